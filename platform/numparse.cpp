@@ -1,0 +1,23 @@
+#include "numparse.h"
+
+#include <cstdlib>
+#include <locale.h>
+
+namespace numparse {
+namespace {
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return loc;
+}
+}  // namespace
+
+double ToDouble(const char* s) {
+  if (!s) return 0.0;
+  return strtod_l(s, nullptr, CLocale());
+}
+
+long ToLong(const char* s) {
+  if (!s) return 0;
+  return strtol(s, nullptr, 10);  // integer parsing ignores the locale's decimal point
+}
+}  // namespace numparse

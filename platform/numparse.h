@@ -1,0 +1,11 @@
+// Number parsing in the C locale (Qt sets the process locale; it must never
+// reach strtod).
+#pragma once
+#include <cstdint>
+
+namespace numparse {
+// Like atof/atol: leading white space skipped, parse stops at the first
+// character that does not belong; 0 when there is no number.
+double ToDouble(const char* s);
+long ToLong(const char* s);
+}  // namespace numparse
