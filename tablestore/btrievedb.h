@@ -1,0 +1,132 @@
+// The base of every table class: the record manager's position block, the
+// open state, the operation wrappers, and the engine that imports a section
+// of an update file one line at a time.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+
+#include "cstring.h"
+
+// Statuses the table layer relies on beyond the record manager's own.
+enum TableStatus : int {
+  kStatusOk = 0,
+  kStatusNotOpen = 3,
+  kStatusKeyNotFound = 4,
+  kStatusDuplicate = 5,
+  kStatusBadKeyNumber = 6,
+  kStatusEndOfFile = 9,
+  kStatusFileNotFound = 12,
+  kStatusWrongLength = 22,
+  kStatusOtherDate = 27,
+  kStatusNoLineTable = 1002,
+};
+
+// Every record-manager call goes through here; the key length is always 255.
+// dataLen may be null (passed as 0); the returned length is written back.
+int BTRV(int op, void* pos, void* data, uint16_t* dataLen, void* keyBuf, int keyNum);
+
+class CBtrieveDB {
+ public:
+  CBtrieveDB();
+  // Virtual: the table factory hands out tables by base pointer, and a
+  // table must close its file whichever pointer deletes it.
+  virtual ~CBtrieveDB();
+  CBtrieveDB(const CBtrieveDB&) = delete;
+  CBtrieveDB& operator=(const CBtrieveDB&) = delete;
+
+  // Slots in the order the table classes override them.
+  virtual int OpenFile(void* data, uint16_t length, const char* name, int mode);
+  virtual int Open(const char* name = nullptr);
+  virtual int Close();
+  virtual int AbortTransaction();
+  virtual int BeginTransaction();
+  virtual int EndTransaction();
+  virtual const char* GetFileName() const { return "BTRIEVE.DB"; }
+  virtual const char* GetTableName() const { return "EMPTY"; }
+  virtual bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate);
+  virtual bool CanExport() { return GetExportRecordLength() != 0; }
+  virtual int ExportFirst(FILE* out);
+  virtual int ExportNext(FILE* out);
+  virtual int ExportRecord(const uint8_t* record, FILE* out);
+  virtual int GetExportRecordLength() { return 0; }
+  virtual int GetImportLineLength() { return 0; }
+  virtual int GetRecordCount();
+  virtual int ClearOwner();
+  virtual int CreateTable(const char* fileName) = 0;
+  virtual int Create(void* spec, uint16_t length, const char* fileName, int mode);
+  virtual int CreateIndex(void* spec, uint16_t length);
+  virtual int Delete();
+  virtual int DropIndex(int keyNum);
+  virtual int Extend(const char* extensionName, int keyNum);
+  virtual int GetDirectory(char* buffer, int drive);
+  virtual int GetDirectRecord(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int GetEqual(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int GetFirst(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int GetGreater(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int GetGreaterOrEqual(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int GetLast(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int GetLess(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int GetLessOrEqual(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int GetNext(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int GetPosition(void* data, uint16_t* length);
+  virtual int GetPrevious(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int Insert(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int Reset(void* key, int keyNum);
+  virtual int SetDirectory(const char* path);
+  virtual int SetOwner(void* data, uint16_t* length, const char* owner, int mode);
+  virtual int Stat(void* buffer, uint16_t* length, char* extensionName);
+  virtual int StepFirst(void* data, uint16_t* length);
+  virtual int StepLast(void* data, uint16_t* length);
+  virtual int StepNext(void* data, uint16_t* length);
+  virtual int StepPrevious(void* data, uint16_t* length);
+  virtual int Stop();
+  virtual int Unlock(void* data, uint16_t* length, int keyNum);
+  virtual int Update(void* data, uint16_t* length, void* key, int keyNum);
+  virtual int Version(void* data, uint16_t* length);
+  virtual int ImportRecord(char firstByte) = 0;
+
+  // The import engine.
+  bool ImportStep();
+  int GetImportProgress() const;
+  uint32_t GetImportOffset() const { return m_importOffset; }
+  CString GetNextImportError();
+  void AddImportError(const CString& text);
+  int GetImportErrorCount() const { return m_importErrors; }
+
+  bool IsOpen() const { return m_open; }
+  const CString& GetOpenFileName() const { return m_openName; }
+
+ protected:
+  // Reads up to n bytes of the import file into buf, advancing the offset;
+  // answers the bytes read.
+  int ReadImport(void* buf, int n);
+  // Reads the rest of a line whose first byte is given until `total` bytes
+  // have been read in all; answers the bytes now in line (first included).
+  int ReadImportLine(char firstByte, char* line, int total);
+  // Records the format error and ends the section at the next step.
+  void ImportFormatError();
+  int ImportVersion() const { return m_importVersion; }
+  int ImportRecreate() const { return m_importRecreate; }
+  bool ImportAtEnd() const { return m_importOffset > m_importEnd; }
+
+ private:
+  void EndImport();
+  int ExportStep(FILE* out, bool first);
+  int Call(int op, void* data, uint16_t* length, void* key, int keyNum);
+  int CallScratch(int op, void* key = nullptr, int keyNum = 0);
+
+  uint8_t m_pos[128];
+  bool m_open = false;
+  bool m_importing = false;
+  FILE* m_importFile = nullptr;
+  uint32_t m_importEnd = 0;
+  uint32_t m_importOffset = 0;
+  int32_t m_importErrors = 0;
+  int32_t m_importVersion = 0;
+  int32_t m_importRecreate = 0;
+  CString m_openName;
+  uint8_t m_scratch[128];
+  uint16_t m_scratchLen = 0;
+  std::deque<CString> m_importErrorList;
+};

@@ -1,0 +1,355 @@
+// A table is declared, not written out by hand: its record layout, keys,
+// update-line fields, line lengths by file version, delete line and write
+// policy are data, and CTable<> does the work they share. A table class adds
+// code only where it really differs (its own finders, a special line).
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "btrievedb.h"
+#include "cstring.h"
+#include "fields.h"
+#include "recmgr.h"
+
+namespace tbl {
+
+// How a value sits in the fixed record.
+enum class Codec : uint8_t {
+  Text,            // NUL-padded at full width, no terminator at full width; read up to the first NUL
+  TextUpper,       // as Text, upper-cased on write and on read
+  TextBlank,       // blank-padded at full width; read whole (trailing blanks kept)
+  TextBlankUpper,  // as TextBlank, upper-cased on write and on read
+  Char,            // one byte
+  CharUpper,       // one byte, upper-cased on write
+  Flag,            // 'Y'/'N'; reads 'Y' or 'y' as true
+  Int8, Int16, Int32, UInt32, Float32, Float64,
+  Time32,          // 32-bit time on disk, 64-bit in memory, -1 none
+  VarText,         // variable-length tail at `offset` (the fixed part's length), up to `width` bytes
+};
+
+// How a value sits in an update line.
+enum class LineCodec : uint8_t {
+  Text,        // the bytes as sent (trailing blanks kept)
+  TextTrim,    // trailing blanks removed
+  TextUpper,   // upper-cased, trailing blanks kept
+  TextUpperTrim,
+  Char, CharUpper,
+  Flag,        // true for 'Y' or 'y'
+  FlagUpper,   // true for 'Y' only
+  Number,      // right-aligned digits, then one sign character (' ' or '-'); width includes the sign
+  Real,        // as Number, with a decimal point
+  Skip,        // present in the line, not carried
+};
+
+// A reference to one member of a record class (or one element of an array
+// member), with its type known, so fields can be converted generically.
+template <class R>
+class Ref {
+ public:
+  enum class Kind : uint8_t { None, Str, Chr, Bool, I16, I32, U32, Flt, Dbl, I64 };
+  Ref() = default;
+  Ref(CString R::*m) : kind_(Kind::Str), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(char R::*m) : kind_(Kind::Chr), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(bool R::*m) : kind_(Kind::Bool), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(int16_t R::*m) : kind_(Kind::I16), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(int32_t R::*m) : kind_(Kind::I32), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(uint32_t R::*m) : kind_(Kind::U32), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(float R::*m) : kind_(Kind::Flt), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(double R::*m) : kind_(Kind::Dbl), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(int64_t R::*m) : kind_(Kind::I64), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  // One element of an array member, e.g. {&CReason::Flags, 3}.
+  template <class T, size_t N>
+  Ref(T (R::*m)[N], size_t i) : kind_(KindOf<T>()), addr_([m, i](R& r) -> void* { return &((r.*m)[i]); }) {}
+
+  Kind kind() const { return kind_; }
+  explicit operator bool() const { return kind_ != Kind::None; }
+  void* Address(R& r) const { return addr_(r); }
+
+  // Numeric and text views, converting as C would between the member's type.
+  double GetNumber(R& r) const;
+  void SetNumber(R& r, double v) const;
+  int64_t GetInteger(R& r) const;
+  void SetInteger(R& r, int64_t v) const;
+  CString GetText(R& r) const;
+  void SetText(R& r, const CString& s) const;
+  char GetChar(R& r) const;
+  void SetChar(R& r, char c) const;
+  bool GetBool(R& r) const;
+  void SetBool(R& r, bool b) const;
+
+ private:
+  template <class T>
+  static constexpr Kind KindOf() {
+    if constexpr (std::is_same_v<T, CString>) return Kind::Str;
+    else if constexpr (std::is_same_v<T, char>) return Kind::Chr;
+    else if constexpr (std::is_same_v<T, bool>) return Kind::Bool;
+    else if constexpr (std::is_same_v<T, int16_t>) return Kind::I16;
+    else if constexpr (std::is_same_v<T, int32_t>) return Kind::I32;
+    else if constexpr (std::is_same_v<T, uint32_t>) return Kind::U32;
+    else if constexpr (std::is_same_v<T, float>) return Kind::Flt;
+    else if constexpr (std::is_same_v<T, double>) return Kind::Dbl;
+    else if constexpr (std::is_same_v<T, int64_t>) return Kind::I64;
+    else static_assert(sizeof(T) == 0, "unsupported member type");
+  }
+
+  Kind kind_ = Kind::None;
+  std::function<void*(R&)> addr_;
+};
+
+// A field of the fixed record.
+template <class R>
+struct Field {
+  int offset;
+  int width;
+  Codec codec;
+  Ref<R> ref;
+};
+
+// A field of the update line. Positions count from the line's first byte.
+// The field is read from sections of file version `since` on (0: always) and
+// up to, not including, `until` (0: no end).
+template <class R>
+struct LineField {
+  int pos;
+  int width;
+  LineCodec codec;
+  Ref<R> ref;
+  int since = 0;
+  int until = 0;
+};
+
+// One key segment as the create specification gives it: 1-based position.
+struct Segment {
+  int position;  // counted from 1
+  int length;
+  uint16_t flags;  // recmgr key flags (duplicates, modifiable, descending, extended type)
+  uint8_t type = 0;  // extended key type
+};
+
+struct Key {
+  std::vector<Segment> segments;
+  int Length() const {
+    int n = 0;
+    for (auto& s : segments) n += s.length;
+    return n;
+  }
+};
+
+// How a full update line is written.
+enum class WritePolicy : uint8_t {
+  RewriteElseInsert,  // Get Equal + Update; Insert when the key is not found
+  InsertOnly,         // the table was emptied at the section start
+};
+
+// Line lengths (newline included) by the first file version they hold for.
+struct LineLength {
+  int since;
+  int length;
+};
+
+template <class R>
+struct TableDef {
+  const char* fileName = nullptr;  // e.g. "CONTROL.DB"
+  const char* displayName = nullptr;  // e.g. "Control"
+  int tableNumber = -1;
+  int recordLength = 0;     // the fixed part for variable-length tables
+  int pageSize = 1024;
+  bool variable = false;
+  int maxRecordLength = 0;  // variable-length tables: fixed part + largest tail
+  std::vector<Key> keys = {};
+  std::vector<Field<R>> fields = {};
+  // Update lines (all empty for a table that is not imported).
+  std::vector<LineLength> lineLengths = {};
+  std::vector<LineField<R>> lineFields = {};
+  int deleteLineLength = 0;  // bytes of a delete line, newline included; 0 = none
+  std::vector<LineField<R>> deleteFields = {};
+  WritePolicy policy = WritePolicy::RewriteElseInsert;
+  const char* deleteMessage = nullptr;  // printf: status (%d), then the delete key text (%s)
+  const char* writeMessage = "Error %d Writing to Database";
+
+  int MaxRecord() const { return variable && maxRecordLength > recordLength ? maxRecordLength : recordLength; }
+  int LineLengthFor(int version) const {
+    int len = 0;
+    for (auto& l : lineLengths)
+      if (version >= l.since) len = l.length;
+    return len;
+  }
+};
+
+// Builds the record manager's create specification for a key list.
+std::vector<uint8_t> BuildSpec(int recordLength, int pageSize, bool variable, const std::vector<Key>& keys);
+
+// Parses a line number field: digits, then the sign character at the end.
+double ParseSignedNumber(const char* p, int width);
+
+template <class R>
+void ApplyLineField(const LineField<R>& f, const char* line, R& obj);
+
+// Formats a declared message: the status, then an optional text.
+CString FormatMessage(const char* fmt, int status, const char* text = "");
+
+}  // namespace tbl
+
+// The table classes derive from CTable<Record, Derived> and provide
+//   static const tbl::TableDef<Record>& Def();
+// Everything the declaration states is generic here; hooks let a table add
+// to it where it differs.
+template <class R, class Derived>
+class CTable : public CBtrieveDB {
+ public:
+  using Record = R;
+
+  CTable() : m_record(static_cast<size_t>(Def().MaxRecord()), 0), m_key(256, 0) {}
+  ~CTable() override { Close(); }
+
+  static const tbl::TableDef<R>& Def() { return Derived::Def(); }
+
+  const char* GetFileName() const override { return Def().fileName; }
+  const char* GetTableName() const override { return Def().displayName; }
+  int GetImportLineLength() override { return Def().LineLengthFor(ImportVersion()); }
+
+  int CreateTable(const char* fileName) override {
+    const auto& d = Def();
+    std::vector<uint8_t> spec = tbl::BuildSpec(d.recordLength, d.pageSize, d.variable, d.keys);
+    int status = Create(spec.data(), static_cast<uint16_t>(spec.size()), fileName, 0);
+    if (status != 0) return status;
+    return Open(fileName);
+  }
+
+  // Record <-> object through the declared fields. ToRecord writes only the
+  // declared bytes, so unused bytes keep what the buffer held.
+  virtual void ToRecord(R& obj, uint8_t* rec);
+  virtual void FromRecord(const uint8_t* rec, R& obj);
+
+  // The key bytes of key `keyNum` of a record, in segment order.
+  void KeyOf(const uint8_t* rec, int keyNum, uint8_t* key) const {
+    int at = 0;
+    for (auto& s : Def().keys.at(static_cast<size_t>(keyNum)).segments) {
+      std::memcpy(key + at, rec + s.position - 1, static_cast<size_t>(s.length));
+      at += s.length;
+    }
+  }
+  // The key bytes an object would be stored under.
+  void KeyOfObject(R& obj, int keyNum, uint8_t* key) {
+    std::vector<uint8_t> tmp(static_cast<size_t>(Def().MaxRecord()), 0);
+    ToRecord(obj, tmp.data());
+    KeyOf(tmp.data(), keyNum, key);
+  }
+
+  // Reads with `op` on key `keyNum` using `key` (at least the key's length),
+  // checks the length, and fills obj on success.
+  int ReadRecord(int op, R& obj, void* key, int keyNum) {
+    if (keyNum < 0 || static_cast<size_t>(keyNum) >= Def().keys.size()) return kStatusBadKeyNumber;
+    uint16_t len = static_cast<uint16_t>(m_record.size());
+    int status = CallOp(op, m_record.data(), &len, key, keyNum);
+    if (status != 0) return status;
+    if (!LengthOk(len)) return kStatusWrongLength;
+    m_lastLength = len;
+    FromRecord(m_record.data(), obj);
+    return 0;
+  }
+
+  // The generic readers: by the object's own key (Get Equal), and walks.
+  int GetRecordByObjectKey(R& obj, int keyNum = 0) {
+    KeyOfObject(obj, keyNum, m_key.data());
+    return ReadRecord(5, obj, m_key.data(), keyNum);
+  }
+  int GetFirstRecord(R& obj, int keyNum = 0) { return ReadRecord(12, obj, m_key.data(), keyNum); }
+  int GetNextRecord(R& obj, int keyNum = 0) { return ReadRecord(6, obj, m_key.data(), keyNum); }
+  int GetLastRecord(R& obj, int keyNum = 0) { return ReadRecord(13, obj, m_key.data(), keyNum); }
+  int GetPreviousRecord(R& obj, int keyNum = 0) { return ReadRecord(7, obj, m_key.data(), keyNum); }
+
+  // Rewrites the stored record with the object's key 0 (read, modify, write).
+  int UpdateRecord(R& obj) {
+    KeyOfObject(obj, 0, m_key.data());
+    uint16_t len = static_cast<uint16_t>(m_record.size());
+    int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
+    if (status != 0) return status;
+    if (!LengthOk(len)) return kStatusWrongLength;
+    ToRecord(obj, m_record.data());
+    len = RecordLengthFor(obj);
+    status = Update(m_record.data(), &len, m_key.data(), 0);
+    if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
+    return status;
+  }
+
+  // Inserts the object as a new record built over zeroes.
+  int InsertRecord(R& obj) {
+    std::fill(m_record.begin(), m_record.end(), 0);
+    ToRecord(obj, m_record.data());
+    uint16_t len = RecordLengthFor(obj);
+    int status = Insert(m_record.data(), &len, m_key.data(), 0);
+    if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
+    return status;
+  }
+
+  // Deletes the record with the object's key 0; a missing record is success.
+  int DeleteRecordByObjectKey(R& obj) {
+    KeyOfObject(obj, 0, m_key.data());
+    uint16_t len = static_cast<uint16_t>(m_record.size());
+    int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
+    if (status == kStatusKeyNotFound) return 0;
+    if (status != 0) return status;
+    return Delete();
+  }
+
+  // The write of one parsed update line, by the table's policy.
+  virtual int WriteImported(R& obj) {
+    if (Def().policy == tbl::WritePolicy::InsertOnly) return InsertRecord(obj);
+    int status = UpdateRecord(obj);
+    if (status == kStatusKeyNotFound) status = InsertRecord(obj);
+    return status;
+  }
+  // The delete of one delete line; the default deletes by key 0.
+  virtual int DeleteImported(R& obj) { return DeleteRecordByObjectKey(obj); }
+  // After the declared line fields are applied: for what a declaration can't say.
+  virtual void ParseLineExtra(const char* /*line*/, int /*length*/, R& /*obj*/) {}
+  // Whether a parsed line is to be written at all (e.g. an expired contract).
+  virtual bool AcceptImported(R& /*obj*/) { return true; }
+  // The text of a delete line's key for the delete message.
+  virtual CString DeleteKeyText(const char* line, int length) { return CString(line, length - 1); }
+  // Records a failed delete; tables whose message takes other arguments
+  // than the key text override this.
+  virtual void ReportDeleteFailure(int status, const char* line, int length) {
+    if (Def().deleteMessage)
+      AddImportError(tbl::FormatMessage(Def().deleteMessage, status, DeleteKeyText(line, length)));
+  }
+
+  // The fixed-length line import every declared table shares.
+  int ImportRecord(char firstByte) override;
+
+ protected:
+  int CallOp(int op, void* data, uint16_t* len, void* key, int keyNum) {
+    switch (op) {
+      case 5: return GetEqual(data, len, key, keyNum);
+      case 6: return GetNext(data, len, key, keyNum);
+      case 7: return GetPrevious(data, len, key, keyNum);
+      case 8: return GetGreater(data, len, key, keyNum);
+      case 9: return GetGreaterOrEqual(data, len, key, keyNum);
+      case 10: return GetLess(data, len, key, keyNum);
+      case 11: return GetLessOrEqual(data, len, key, keyNum);
+      case 12: return GetFirst(data, len, key, keyNum);
+      case 13: return GetLast(data, len, key, keyNum);
+      default: return 1;
+    }
+  }
+  bool LengthOk(uint16_t len) const {
+    const auto& d = Def();
+    if (d.variable) return len >= d.recordLength && len <= d.MaxRecord();
+    return len == d.recordLength;
+  }
+  // The length to write: fixed tables their record length; variable ones the
+  // fixed part and the tail actually used.
+  virtual uint16_t RecordLengthFor(R& obj);
+
+  std::vector<uint8_t> m_record;  // the last record read or written
+  std::vector<uint8_t> m_key;     // key buffer, wide enough for any key
+  uint16_t m_lastLength = 0;
+};
+
+#include "tabledef_impl.h"

@@ -1,0 +1,268 @@
+// Template bodies of tabledef.h.
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+namespace tbl {
+
+template <class R>
+double Ref<R>::GetNumber(R& r) const {
+  void* a = Address(r);
+  switch (kind_) {
+    case Kind::Chr: return *static_cast<char*>(a);
+    case Kind::Bool: return *static_cast<bool*>(a) ? 1 : 0;
+    case Kind::I16: return *static_cast<int16_t*>(a);
+    case Kind::I32: return *static_cast<int32_t*>(a);
+    case Kind::U32: return *static_cast<uint32_t*>(a);
+    case Kind::Flt: return *static_cast<float*>(a);
+    case Kind::Dbl: return *static_cast<double*>(a);
+    case Kind::I64: return static_cast<double>(*static_cast<int64_t*>(a));
+    default: return 0;
+  }
+}
+
+template <class R>
+void Ref<R>::SetNumber(R& r, double v) const {
+  void* a = Address(r);
+  switch (kind_) {
+    case Kind::Chr: *static_cast<char*>(a) = static_cast<char>(v); break;
+    case Kind::Bool: *static_cast<bool*>(a) = v != 0; break;
+    case Kind::I16: *static_cast<int16_t*>(a) = static_cast<int16_t>(v); break;
+    case Kind::I32: *static_cast<int32_t*>(a) = static_cast<int32_t>(v); break;
+    case Kind::U32: *static_cast<uint32_t*>(a) = static_cast<uint32_t>(v); break;
+    case Kind::Flt: *static_cast<float*>(a) = static_cast<float>(v); break;
+    case Kind::Dbl: *static_cast<double*>(a) = v; break;
+    case Kind::I64: *static_cast<int64_t*>(a) = static_cast<int64_t>(v); break;
+    default: break;
+  }
+}
+
+template <class R>
+int64_t Ref<R>::GetInteger(R& r) const {
+  void* a = Address(r);
+  switch (kind_) {
+    case Kind::I64: return *static_cast<int64_t*>(a);
+    case Kind::U32: return *static_cast<uint32_t*>(a);
+    case Kind::Flt: case Kind::Dbl: return static_cast<int64_t>(GetNumber(r));
+    default: return static_cast<int64_t>(GetNumber(r));
+  }
+}
+
+template <class R>
+void Ref<R>::SetInteger(R& r, int64_t v) const {
+  void* a = Address(r);
+  switch (kind_) {
+    case Kind::I64: *static_cast<int64_t*>(a) = v; break;
+    case Kind::I32: *static_cast<int32_t*>(a) = static_cast<int32_t>(v); break;
+    case Kind::U32: *static_cast<uint32_t*>(a) = static_cast<uint32_t>(v); break;
+    case Kind::I16: *static_cast<int16_t*>(a) = static_cast<int16_t>(v); break;
+    default: SetNumber(r, static_cast<double>(v)); break;
+  }
+}
+
+template <class R>
+CString Ref<R>::GetText(R& r) const {
+  if (kind_ == Kind::Str) return *static_cast<CString*>(Address(r));
+  if (kind_ == Kind::Chr) return CString(*static_cast<char*>(Address(r)));
+  return CString();
+}
+
+template <class R>
+void Ref<R>::SetText(R& r, const CString& s) const {
+  if (kind_ == Kind::Str) *static_cast<CString*>(Address(r)) = s;
+  else if (kind_ == Kind::Chr) *static_cast<char*>(Address(r)) = s.IsEmpty() ? '\0' : s[0];
+}
+
+template <class R>
+char Ref<R>::GetChar(R& r) const {
+  if (kind_ == Kind::Chr) return *static_cast<char*>(Address(r));
+  if (kind_ == Kind::Str) {
+    const CString& s = *static_cast<CString*>(Address(r));
+    return s.IsEmpty() ? '\0' : s[0];
+  }
+  return static_cast<char>(GetInteger(r));
+}
+
+template <class R>
+void Ref<R>::SetChar(R& r, char c) const {
+  if (kind_ == Kind::Chr) *static_cast<char*>(Address(r)) = c;
+  else if (kind_ == Kind::Str) *static_cast<CString*>(Address(r)) = CString(c);
+  else if (kind_ == Kind::Bool) *static_cast<bool*>(Address(r)) = (c == 'Y' || c == 'y');
+  else SetInteger(r, c);
+}
+
+template <class R>
+bool Ref<R>::GetBool(R& r) const {
+  if (kind_ == Kind::Bool) return *static_cast<bool*>(Address(r));
+  if (kind_ == Kind::Chr) {
+    char c = *static_cast<char*>(Address(r));
+    return c == 'Y' || c == 'y';
+  }
+  return GetNumber(r) != 0;
+}
+
+template <class R>
+void Ref<R>::SetBool(R& r, bool b) const {
+  if (kind_ == Kind::Bool) *static_cast<bool*>(Address(r)) = b;
+  else if (kind_ == Kind::Chr) *static_cast<char*>(Address(r)) = b ? 'Y' : 'N';
+  else SetNumber(r, b ? 1 : 0);
+}
+
+template <class R>
+void ApplyLineField(const LineField<R>& f, const char* line, R& obj) {
+  const char* p = line + f.pos;
+  switch (f.codec) {
+    case LineCodec::Skip: break;
+    case LineCodec::Text: f.ref.SetText(obj, CString(p, f.width)); break;
+    case LineCodec::TextTrim: {
+      CString s(p, f.width);
+      s.TrimRight(' ');
+      f.ref.SetText(obj, s);
+      break;
+    }
+    case LineCodec::TextUpper: {
+      CString s(p, f.width);
+      f.ref.SetText(obj, s.MakeUpper());
+      break;
+    }
+    case LineCodec::TextUpperTrim: {
+      CString s(p, f.width);
+      s.TrimRight(' ');
+      f.ref.SetText(obj, s.MakeUpper());
+      break;
+    }
+    case LineCodec::Char: f.ref.SetChar(obj, *p); break;
+    case LineCodec::CharUpper:
+      f.ref.SetChar(obj, static_cast<char>(cp1252::ToUpper(static_cast<unsigned char>(*p))));
+      break;
+    case LineCodec::Flag: f.ref.SetBool(obj, *p == 'Y' || *p == 'y'); break;
+    case LineCodec::FlagUpper: f.ref.SetBool(obj, *p == 'Y'); break;
+    case LineCodec::Number: f.ref.SetInteger(obj, static_cast<int64_t>(ParseSignedNumber(p, f.width))); break;
+    case LineCodec::Real: f.ref.SetNumber(obj, ParseSignedNumber(p, f.width)); break;
+  }
+}
+
+}  // namespace tbl
+
+template <class R, class D>
+void CTable<R, D>::ToRecord(R& obj, uint8_t* rec) {
+  using tbl::Codec;
+  for (const auto& f : Def().fields) {
+    switch (f.codec) {
+      case Codec::Text:
+      case Codec::TextBlank:
+        fields::PutText(rec, f.offset, f.width, f.ref.GetText(obj),
+                        f.codec == Codec::Text ? fields::Pad::Nul : fields::Pad::Blank);
+        break;
+      case Codec::TextUpper:
+      case Codec::TextBlankUpper: {
+        CString s = f.ref.GetText(obj);
+        s.MakeUpper();
+        f.ref.SetText(obj, s);
+        fields::PutText(rec, f.offset, f.width, s,
+                        f.codec == Codec::TextUpper ? fields::Pad::Nul : fields::Pad::Blank);
+        break;
+      }
+      case Codec::Char: fields::PutChar(rec, f.offset, f.ref.GetChar(obj)); break;
+      case Codec::CharUpper:
+        fields::PutChar(rec, f.offset,
+                        static_cast<char>(cp1252::ToUpper(static_cast<unsigned char>(f.ref.GetChar(obj)))));
+        break;
+      case Codec::Flag: fields::PutFlag(rec, f.offset, f.ref.GetBool(obj)); break;
+      case Codec::Int8: rec[f.offset] = static_cast<uint8_t>(static_cast<int8_t>(f.ref.GetInteger(obj))); break;
+      case Codec::Int16: fields::PutI16(rec, f.offset, static_cast<int16_t>(f.ref.GetInteger(obj))); break;
+      case Codec::Int32: fields::PutI32(rec, f.offset, static_cast<int32_t>(f.ref.GetInteger(obj))); break;
+      case Codec::UInt32: fields::PutU32(rec, f.offset, static_cast<uint32_t>(f.ref.GetInteger(obj))); break;
+      case Codec::Float32: fields::PutF32(rec, f.offset, static_cast<float>(f.ref.GetNumber(obj))); break;
+      case Codec::Float64: fields::PutF64(rec, f.offset, f.ref.GetNumber(obj)); break;
+      case Codec::Time32: fields::PutTime32(rec, f.offset, f.ref.GetInteger(obj)); break;
+      case Codec::VarText: {
+        CString s = f.ref.GetText(obj);
+        int n = std::min(s.GetLength(), f.width);
+        std::memcpy(rec + f.offset, s.c_str(), static_cast<size_t>(n));
+        if (n < f.width) rec[f.offset + n] = 0;
+        break;
+      }
+    }
+  }
+}
+
+template <class R, class D>
+void CTable<R, D>::FromRecord(const uint8_t* rec, R& obj) {
+  using tbl::Codec;
+  for (const auto& f : Def().fields) {
+    switch (f.codec) {
+      case Codec::Text:
+      case Codec::TextBlank: f.ref.SetText(obj, fields::GetText(rec, f.offset, f.width)); break;
+      case Codec::TextUpper:
+      case Codec::TextBlankUpper: {
+        CString s = fields::GetText(rec, f.offset, f.width);
+        f.ref.SetText(obj, s.MakeUpper());
+        break;
+      }
+      case Codec::Char: case Codec::CharUpper: f.ref.SetChar(obj, fields::GetChar(rec, f.offset)); break;
+      case Codec::Flag: f.ref.SetBool(obj, fields::GetFlag(rec, f.offset)); break;
+      case Codec::Int8: f.ref.SetInteger(obj, static_cast<int8_t>(rec[f.offset])); break;
+      case Codec::Int16: f.ref.SetInteger(obj, fields::GetI16(rec, f.offset)); break;
+      case Codec::Int32: f.ref.SetInteger(obj, fields::GetI32(rec, f.offset)); break;
+      case Codec::UInt32: f.ref.SetInteger(obj, fields::GetU32(rec, f.offset)); break;
+      case Codec::Float32: f.ref.SetNumber(obj, fields::GetF32(rec, f.offset)); break;
+      case Codec::Float64: f.ref.SetNumber(obj, fields::GetF64(rec, f.offset)); break;
+      case Codec::Time32: f.ref.SetInteger(obj, fields::GetTime32(rec, f.offset)); break;
+      case Codec::VarText: {
+        int avail = static_cast<int>(m_lastLength) - f.offset;
+        avail = std::clamp(avail, 0, f.width);
+        f.ref.SetText(obj, fields::GetText(rec, f.offset, avail));
+        break;
+      }
+    }
+  }
+}
+
+template <class R, class D>
+uint16_t CTable<R, D>::RecordLengthFor(R& obj) {
+  const auto& d = Def();
+  if (!d.variable) return static_cast<uint16_t>(d.recordLength);
+  int len = d.recordLength;
+  for (const auto& f : d.fields)
+    if (f.codec == tbl::Codec::VarText) {
+      int n = std::min(f.ref.GetText(obj).GetLength(), f.width);
+      len = std::max(len, f.offset + n);
+    }
+  return static_cast<uint16_t>(len);
+}
+
+template <class R, class D>
+int CTable<R, D>::ImportRecord(char firstByte) {
+  const auto& d = Def();
+  const int full = GetImportLineLength();
+  std::vector<char> line(static_cast<size_t>(std::max(full, d.deleteLineLength)) + 1, 0);
+  line[0] = firstByte;
+  int have = 1;
+  if (d.deleteLineLength > 0) {
+    have += ReadImport(line.data() + have, d.deleteLineLength - have);
+    if (have == d.deleteLineLength && line[static_cast<size_t>(have - 1)] == '\n') {
+      R obj;
+      for (const auto& f : d.deleteFields) tbl::ApplyLineField(f, line.data(), obj);
+      int status = DeleteImported(obj);
+      if (status != 0 && status != kStatusKeyNotFound) ReportDeleteFailure(status, line.data(), have);
+      return 0;
+    }
+  }
+  if (have < full) have += ReadImport(line.data() + have, full - have);
+  if (have < full || line[static_cast<size_t>(full - 1)] != '\n') {
+    ImportFormatError();
+    return 0;
+  }
+  R obj;
+  const int version = ImportVersion();
+  for (const auto& f : d.lineFields) {
+    if (version < f.since || (f.until != 0 && version >= f.until)) continue;
+    tbl::ApplyLineField(f, line.data(), obj);
+  }
+  ParseLineExtra(line.data(), full, obj);
+  if (!AcceptImported(obj)) return 0;
+  int status = WriteImported(obj);
+  if (status != 0) AddImportError(tbl::FormatMessage(d.writeMessage, status));
+  return 0;
+}
