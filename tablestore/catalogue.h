@@ -1,0 +1,188 @@
+// The item catalogue around ITEM.DB: product lines (WHSCODE.DB), major
+// categories (MAJCAT.DB), categories (CATEGORY.DB), vendors, buyers, the two
+// word dictionaries items are searched by (ITEMLKUP.DB, ITEMDICT.DB) and the
+// customer inventory lines (INVITEM.DB, written by the inventory program).
+#pragma once
+#include "tabledef.h"
+
+class CWhscode {
+ public:
+  CString ProductLine;  // 2, upper case
+  CString Description;  // 30
+  bool LastMarginAllowed = true;
+};
+
+class CWhscodeDB : public CTable<CWhscode, CWhscodeDB> {
+ public:
+  static constexpr int kRecordLength = 33;
+  static const tbl::TableDef<CWhscode>& Def();
+
+  int GetRecord(CWhscode& out, const char* productLine);
+  int UpdateRecord(CWhscode& obj) { return CTable::UpdateRecord(obj); }
+  int InsertRecord(CWhscode& obj) { return CTable::InsertRecord(obj); }
+  int DeleteRecord(const char* productLine);
+  void ParseLineExtra(const char* line, int length, CWhscode& obj) override;
+};
+
+class CMajCat {
+ public:
+  CString MajorCategory;  // 3, upper case
+  CString Description;    // 30
+  int32_t Number36 = 0;
+};
+
+class CMajCatDB : public CTable<CMajCat, CMajCatDB> {
+ public:
+  static constexpr int kRecordLength = 40;
+  static const tbl::TableDef<CMajCat>& Def();
+
+  int GetRecord(CMajCat& out, const char* majorCategory);
+  int UpdateRecord(CMajCat& obj) { return CTable::UpdateRecord(obj); }
+  int InsertRecord(CMajCat& obj) { return CTable::InsertRecord(obj); }
+  int DeleteRecord(const char* majorCategory);
+};
+
+class CCategory {
+ public:
+  CString Category;     // 5, upper case
+  CString Description;  // 30
+  CString Code5;        // 3, upper case
+  CString Code38;       // 2, upper case
+  // Sent with the category but not kept in the record: a category read from
+  // the table always answers true.
+  bool LastMarginAllowed = true;
+  int32_t Number40 = 0;
+};
+
+class CCategoryDB : public CTable<CCategory, CCategoryDB> {
+ public:
+  static constexpr int kRecordLength = 48;
+  static const tbl::TableDef<CCategory>& Def();
+
+  int GetRecord(CCategory& out, const char* category);
+  int UpdateRecord(CCategory& obj) { return CTable::UpdateRecord(obj); }
+  int InsertRecord(CCategory& obj) { return CTable::InsertRecord(obj); }
+  int DeleteRecord(const char* category);
+  void ParseLineExtra(const char* line, int length, CCategory& obj) override;
+};
+
+class CVendor {
+ public:
+  CString VendorNumber;  // 6, as sent
+  CString Name;          // 25
+};
+
+class CVendorDB : public CTable<CVendor, CVendorDB> {
+ public:
+  static constexpr int kRecordLength = 31;
+  static const tbl::TableDef<CVendor>& Def();
+
+  int GetRecord(CVendor& out, const char* vendorNumber);
+  int UpdateRecord(CVendor& obj) { return CTable::UpdateRecord(obj); }
+  int InsertRecord(CVendor& obj) { return CTable::InsertRecord(obj); }
+  int DeleteRecord(const char* vendorNumber);
+};
+
+class CBuyer {
+ public:
+  CString BuyerCode;  // 2, upper case
+  CString Name;       // 15
+};
+
+class CBuyerDB : public CTable<CBuyer, CBuyerDB> {
+ public:
+  static constexpr int kRecordLength = 17;
+  static const tbl::TableDef<CBuyer>& Def();
+
+  int GetRecord(CBuyer& out, const char* buyerCode);
+  int UpdateRecord(CBuyer& obj) { return CTable::UpdateRecord(obj); }
+  int InsertRecord(CBuyer& obj) { return CTable::InsertRecord(obj); }
+  int DeleteRecord(const char* buyerCode);
+};
+
+// One item filed under one search word.
+class CItemLookup {
+ public:
+  CString Word;        // 20, upper case
+  CString ItemNumber;  // 12, upper case
+};
+
+class CItemLookupDB : public CTable<CItemLookup, CItemLookupDB> {
+ public:
+  static constexpr int kRecordLength = 32;
+  static const tbl::TableDef<CItemLookup>& Def();
+
+  // 0 when the item is filed under the word, 4 when not.
+  int EntryExists(const char* word, const char* item);
+  // A filing that is not there counts as deleted.
+  int DeleteRecord(const char* word, const char* item);
+  int InsertRecord(CItemLookup& obj);
+  // Walks on along the key the last operation used.
+  int GetNextRecord(CItemLookup& out) { return CTable::GetNextRecord(out, m_keyNumber); }
+  int GetKeyNumber() const { return m_keyNumber; }
+
+  int ImportRecord(char firstByte) override;
+
+ private:
+  // The 32-byte key 1 (word, item), upper-cased, into the key buffer.
+  void BuildFilingKey(const char* word, const char* item);
+  int m_keyNumber = 0;
+};
+
+class CItemDict {
+ public:
+  static constexpr int kMaxText = 12800;
+  CString Word;   // 20, upper case
+  CString Word2;  // 20, upper case
+  CString Text44;  // up to 12800 characters, upper case
+  int32_t Number40 = 0;
+};
+
+// Variable-length records: a fixed part, then the text with its NUL and four
+// zero bytes; the data length is the text's length plus 49.
+class CItemDictDB : public CTable<CItemDict, CItemDictDB> {
+ public:
+  static constexpr int kFixedLength = 47;
+  static constexpr int kMaxRecordLength = CItemDict::kMaxText + 49;
+  static const tbl::TableDef<CItemDict>& Def();
+
+  int GetRecord(CItemDict& out, const char* word);
+  int UpdateRecord(CItemDict& obj) { return CTable::UpdateRecord(obj); }
+  int InsertRecord(CItemDict& obj) { return CTable::InsertRecord(obj); }
+  int DeleteRecord(const char* word);
+
+  void ToRecord(CItemDict& obj, uint8_t* rec) override;
+  void FromRecord(const uint8_t* rec, CItemDict& obj) override;
+  // Older sections carry the text in the line, up to its newline.
+  int ImportRecord(char firstByte) override;
+
+ protected:
+  uint16_t RecordLengthFor(CItemDict& obj) override;
+};
+
+// A customer's inventory line.
+class CInventoryItem {
+ public:
+  CString CustomerNumber;  // 6, right-aligned in the record
+  CString ItemNumber;      // 12
+  CString UnitCode;        // 3
+  int32_t Number21 = 0;    // seven digits in the record
+  int32_t Number28 = 0;
+  int32_t Number40 = 0;
+  double Amount44 = 0;
+  int32_t Number48 = 0;
+  double Amount52 = 0;
+  int64_t Date56 = 0;
+};
+
+// Created here; written by the inventory program and the upgrade. It has no
+// update line, so update sections for it are refused.
+class CInventoryItemDB : public CTable<CInventoryItem, CInventoryItemDB> {
+ public:
+  static constexpr int kRecordLength = 60;
+  static const tbl::TableDef<CInventoryItem>& Def();
+
+  void ToRecord(CInventoryItem& obj, uint8_t* rec) override;
+  void FromRecord(const uint8_t* rec, CInventoryItem& obj) override;
+  int ImportRecord(char) override { return 0; }
+};

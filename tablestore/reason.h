@@ -1,0 +1,45 @@
+// REASON.DB, the reason codes that pickup lines carry, and SHIPVIA.DB, the
+// one-letter shipping types of an order header. Both come from the host; in
+// their update lines the description stands before the code.
+#pragma once
+#include "tabledef.h"
+
+class CReason {
+ public:
+  CString ReasonCode;   // 2 characters, stored and looked up upper-cased
+  CString Description;  // 15 characters
+  bool Flags[7] = {false, false, false, false, false, false, false};
+};
+
+class CReasonDB : public CTable<CReason, CReasonDB> {
+ public:
+  static constexpr int kRecordLength = 24;
+  static const tbl::TableDef<CReason>& Def();
+
+  // The code is looked up upper-cased.
+  int GetRecord(CReason& out, const char* code);
+  int UpdateRecord(CReason& obj) { return CTable::UpdateRecord(obj); }
+  int InsertRecord(CReason& obj) { return CTable::InsertRecord(obj); }
+  // A missing code counts as success.
+  int DeleteRecord(const char* code);
+};
+
+class CShipVia {
+ public:
+  char ShipViaCode = 0;
+  CString Description;  // the record keeps the first 15 characters
+  bool Flag31 = false;
+};
+
+class CShipViaDB : public CTable<CShipVia, CShipViaDB> {
+ public:
+  static constexpr int kRecordLength = 32;
+  static const tbl::TableDef<CShipVia>& Def();
+
+  int UpdateRecord(CShipVia& obj) { return CTable::UpdateRecord(obj); }
+  int InsertRecord(CShipVia& obj) { return CTable::InsertRecord(obj); }
+  int DeleteRecord(char code);
+
+  // The delete message names the code as a character.
+  void ReportDeleteFailure(int status, const char* line, int length) override;
+};
