@@ -1,0 +1,92 @@
+// VELOCITY.DB: the item history, one line per customer, item and unit the
+// customer has bought: the last price and its costs, the last invoice, the
+// weekly and yearly quantities, the purchase dates, and the local price the
+// representative last gave. Rewriting a line whose price has moved on also
+// withdraws the customer's manual price of that item and unit.
+#pragma once
+#include <memory>
+
+#include "clock.h"
+#include "tabledef.h"
+
+class CItemDB;
+
+class CVelocity {
+ public:
+  CString CustomerNumber;
+  CString Category;
+  CString MajorCategory;
+  CString ItemNumber;
+  CString UnitCode;
+  CString Description;
+  CString LocalPriceCode;
+  CString PriceCode;    // method of the last price ("PC  ", "FM  ", ...)
+  CString LastInvoice;
+  qclock::Time PurchaseDate = 0;  // -1 none
+  qclock::Time SecondDate = 0;
+  int32_t UnitIndex = 0;  // 0, 1 or 2: the unit's place among the item's units
+  char LineCode = ' ';
+  float Price = 0;
+  float SalesmanCost = 0;
+  float OfficeCost = 0;
+  float InvoiceCost = 0;
+  float LocalPrice = 0;
+  bool PriceFlag = false;
+  int32_t WeeklyQuantities[6] = {0, 0, 0, 0, 0, 0};
+  int32_t YtdQuantity = 0;
+  int32_t FurtherQuantity = 0;
+  bool Active = false;
+  int32_t LastQuantity = 0;
+};
+
+class CVelocityDB : public CTable<CVelocity, CVelocityDB> {
+ public:
+  static constexpr int kRecordLength = 160;
+  static const tbl::TableDef<CVelocity>& Def();
+
+  CVelocityDB();
+  ~CVelocityDB() override;
+
+  // Also writes the purchase date key (local day, month, year; zeros when
+  // there is no date).
+  void ToRecord(CVelocity& obj, uint8_t* rec) override;
+
+  // The line of one customer, item and unit (key 1).
+  int GetRecord(CVelocity& out, const char* customer, const char* item, const char* unit);
+  // The first line of a customer (keys 0, 1, 3, 4, 5) or of an item (key 2)
+  // in that key's order; 4 when there is none.
+  int FindFirst(CVelocity& out, const char* value, int keyNum);
+  // The customer's first line on or after a date in date order (key 5); the
+  // no-date value starts at the customer's first line.
+  int FindFirstForDate(CVelocity& out, const char* customer, qclock::Time date);
+  // Get Next along the key used last.
+  int GetNextRecord(CVelocity& out);
+  int InsertRecord(CVelocity& obj);
+  // Rewrites the stored line of the object's customer, item and unit.
+  // Without keepText the stored description, categories and unit index are
+  // kept. A line whose price moved on loses its local price, and the
+  // customer's manual price goes too unless quotes are edited locally.
+  int UpdateHistory(CVelocity& obj, bool keepText);
+  // Deletes the line (remove) or marks it inactive.
+  int DeleteHistory(const char* customer, const char* item, const char* unit, bool remove);
+  // Marks every line of an item and unit inactive.
+  int DeactivateItemUnit(const char* item, const char* unit);
+
+  int GetImportLineLength() override;
+  int ImportRecord(char firstByte) override;
+
+  int GetExportRecordLength() override { return kRecordLength; }
+  int ExportRecord(const uint8_t* record, FILE* out) override;
+
+  int GetCurrentKey() const { return m_currentKey; }
+
+ private:
+  void PutKey1(const char* customer, const char* item, const char* unit);
+  int RewriteCurrent(CVelocity& obj);
+  void RemoveManualPrice(const CVelocity& obj);
+  void SkipBadLine(uint32_t lineStart);
+  bool FillFromItem(CVelocity& obj);
+
+  int m_currentKey = 1;
+  std::unique_ptr<CItemDB> m_items;  // ITEM.DB, opened on the first new line of an import
+};
