@@ -1,0 +1,99 @@
+// ITEMUNIT.DB, one record per item and selling unit with the unit's prices,
+// costs and dates, and STOCKST.DB, the names of the one-letter stock status
+// codes. Both come from the host through update files.
+#pragma once
+#include "tabledef.h"
+
+class CItemUnit {
+ public:
+  CString Bin;          // 10, upper case
+  CString ItemNumber;   // 12, upper case
+  CString Description;  // 30
+  CString PricingKey;   // 13, upper case; key into PRICING.DB
+  CString UnitCode;     // 3, upper case
+  CString Text136[10];  // 8 each
+  CString Text216;
+  CString Text36;  // shown as a date text beside the costs
+  CString Text48;  // likewise
+  CString Text308;
+  CString Barcode;  // 20
+  CString Text336;  // 20
+  bool SellingUnit = false;  // false: the host has withdrawn the unit
+  bool Flag120 = false;
+  bool Flag131 = false;
+  char UnitSuffix = ' ';
+  char RoundingCode = ' ';  // ROUND.DB
+  int32_t Number56 = 0;
+  float Amount28 = 0;
+  float Cube = 0;
+  float FutureCost = 0;
+  float Freight = 0;
+  float ACost = 0;
+  float InvoiceCost = 0;  // cost letter 'I'
+  float OfficeCost = 0;   // cost letter 'O'
+  float Amount64 = 0;
+  float UnitSize = 0;     // base units in this unit
+  float SalesCost = 0;    // cost letter 'S'
+  float Weight = 0;
+  float AlternateCost = 0;
+  float Amount292 = 0;
+  float MinimumPrice = 0;
+  float Amount296 = 0;
+  float Amount300 = 0;
+  float Amount304 = 0;
+  float PriceLevels[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  float Amount264 = 0;
+};
+
+class CItemUnitDB : public CTable<CItemUnit, CItemUnitDB> {
+ public:
+  static constexpr int kRecordLength = 356;
+  static const tbl::TableDef<CItemUnit>& Def();
+
+  // One unit of an item (key 2), both upper-cased.
+  int GetRecord(CItemUnit& out, const char* itemNo, const char* unitCode);
+  // The same with item (12) and unit (3) as one 15-character text.
+  int GetRecordByKey(CItemUnit& out, const char* key15);
+  // The first unit of an item (key 1); then GetNextRecord along key 1.
+  int GetFirstForItem(CItemUnit& out, const char* itemNo);
+  // Get Next along key 0, 1 or 2, each through its own key buffer.
+  int GetNextRecord(CItemUnit& out, int keyNo);
+  // By key 2 (item and unit).
+  int UpdateRecord(const CItemUnit& obj);
+  int InsertRecord(const CItemUnit& obj);
+  // The key text upper-cased at the width of the key (0: 13, 1: 12, 2: 15);
+  // with key 0 or 1 only the first matching unit goes. Missing: success.
+  int DeleteRecord(const char* key, int keyNo);
+
+  void ToRecord(CItemUnit& obj, uint8_t* rec) override;
+  void FromRecord(const uint8_t* rec, CItemUnit& obj) override;
+  int WriteImported(CItemUnit& obj) override;
+  int DeleteImported(CItemUnit& obj) override;
+
+ private:
+  static int KeyWidth(int keyNo);
+  int Read(int op, CItemUnit& out, int keyNo);
+  uint8_t m_keys[3][16] = {};
+};
+
+class CStockStatus {
+ public:
+  char StatusCode = 0;  // upper case
+  CString Description;  // 20
+};
+
+class CStockStatusDB : public CTable<CStockStatus, CStockStatusDB> {
+ public:
+  static constexpr int kRecordLength = 21;
+  static const tbl::TableDef<CStockStatus>& Def();
+
+  // The code is looked up upper-cased, as it is stored.
+  int GetRecord(CStockStatus& out, char code);
+  int UpdateRecord(CStockStatus& obj) { return CTable::UpdateRecord(obj); }
+  int InsertRecord(CStockStatus& obj) { return CTable::InsertRecord(obj); }
+  int DeleteRecord(char code);
+
+  void FromRecord(const uint8_t* rec, CStockStatus& obj) override;
+  // The delete message names the code as a character.
+  void ReportDeleteFailure(int status, const char* line, int length) override;
+};
