@@ -94,11 +94,7 @@ const TableDef<CPricing>& CPricingDB::Def() {
   return def;
 }
 
-CString CPricingDB::NormaliseKey(const char* key) {
-  CString k = CString(key).Left(kKeyLength);
-  while (k.GetLength() < kKeyLength) k += ' ';
-  return k.MakeUpper();
-}
+CString CPricingDB::NormaliseKey(const char* key) { return FixedKeyPart(key, kKeyLength); }
 
 void CPricingDB::ToRecord(CPricing& obj, uint8_t* rec) {
   obj.PricingKey = NormaliseKey(obj.PricingKey);
