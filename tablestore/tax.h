@@ -1,0 +1,81 @@
+// The sales tax tables: SLSTAX.DB names each tax jurisdiction with its
+// rate, CUSTTAX.DB lists the tax codes of a customer, and TAXTABLE.DB holds
+// the values of a tax code for a tax class.
+#pragma once
+#include "tabledef.h"
+
+class CCustTax {
+ public:
+  CString TaxClass;        // 2, upper case
+  CString CustomerNumber;  // 6, upper case
+  CString TaxCode;         // 6, upper case
+  int32_t Number16 = -1;
+  char Code14 = 0;
+  float Amount20 = 0;
+};
+
+class CCustTaxDB : public CTable<CCustTax, CCustTaxDB> {
+ public:
+  static constexpr int kRecordLength = 24;
+  static const tbl::TableDef<CCustTax>& Def();
+
+  // The customer's first tax code; 4 when the first record found belongs to
+  // another customer. GetNextRecord goes on with the customer's codes and
+  // answers 4 at the first code of another customer.
+  int GetFirstForCustomer(CCustTax& out, const char* customerNo);
+  int GetNextRecord(CCustTax& out);
+  // A walk of the whole table (no customer to stop at).
+  int GetFirstRecord(CCustTax& out);
+  int UpdateRecord(const CCustTax& tax);
+  int InsertRecord(const CCustTax& tax);
+  // Customer number and tax code, 12 characters; a missing record is 0.
+  int DeleteRecord(const char* key12);
+
+ private:
+  CString m_walkCustomer;  // the customer of the walk; empty for none
+  bool m_walking = false;
+};
+
+class CTaxTable {
+ public:
+  CString TaxCode;   // 6, upper case
+  CString TaxClass;  // 2, upper case
+  char TaxType = 'P';  // 'P': the values are percentages; else fixed amounts
+  float Values[30] = {};
+};
+
+class CTaxTableDB : public CTable<CTaxTable, CTaxTableDB> {
+ public:
+  static constexpr int kRecordLength = 132;
+  static const tbl::TableDef<CTaxTable>& Def();
+
+  // Tax code and class, 8 characters, on key 1.
+  int GetRecord(CTaxTable& out, const char* key8);
+  int UpdateRecord(const CTaxTable& table);
+  int InsertRecord(const CTaxTable& table);
+  int DeleteRecord(const char* key8);
+
+  // Key 0 holds a tax code's classes as duplicates; one entry is found by
+  // key 1, so the import writes and deletes by key 1.
+  int WriteImported(CTaxTable& obj) override;
+  int DeleteImported(CTaxTable& obj) override;
+};
+
+class CSalesTax {
+ public:
+  CString TaxCode;      // 6, upper case
+  CString Code12;       // 2, upper case
+  CString Description;  // 30
+  float Rate = 0;
+};
+
+class CSalesTaxDB : public CTable<CSalesTax, CSalesTaxDB> {
+ public:
+  static constexpr int kRecordLength = 44;
+  static const tbl::TableDef<CSalesTax>& Def();
+
+  int GetRecord(CSalesTax& out, const char* taxCode);
+  int UpdateRecord(const CSalesTax& tax);
+  int InsertRecord(const CSalesTax& tax);
+  int DeleteRecord(const char* taxCode);
+};
