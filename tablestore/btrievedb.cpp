@@ -244,6 +244,17 @@ int CBtrieveDB::ReadImportLine(char firstByte, char* line, int total) {
   return 1 + ReadImport(line + 1, total - 1);
 }
 
+void CBtrieveDB::UnreadImportByte() {
+  if (!m_importFile || m_importOffset == 0) return;
+  if (std::fseek(m_importFile, -1, SEEK_CUR) == 0) --m_importOffset;
+}
+
+int CBtrieveDB::ProbeKey(int getOp, void* key, int keyNum) {
+  if (!m_open) return kStatusNotOpen;
+  m_scratchLen = sizeof m_scratch;
+  return BTRV(getOp + recmgr::kKeyOnly, m_pos, m_scratch, &m_scratchLen, key, keyNum);
+}
+
 void CBtrieveDB::ImportFormatError() {
   AddImportError(CString::Formatted("Invalid Record Format at offset %ld", static_cast<long>(m_importOffset)));
   m_importOffset = m_importEnd + 1;

@@ -109,6 +109,12 @@ class CBtrieveDB {
   int ImportVersion() const { return m_importVersion; }
   int ImportRecreate() const { return m_importRecreate; }
   bool ImportAtEnd() const { return m_importOffset > m_importEnd; }
+  // Gives the last byte read back to the import file, so that the engine
+  // reads it next (a line that runs into the next section's 0xFF).
+  void UnreadImportByte();
+  // A key-only probe (a Get operation plus 50): whether the key exists,
+  // without reading the record. Answers 3 on a closed table.
+  int ProbeKey(int getOp, void* key, int keyNum);
 
  private:
   void EndImport();

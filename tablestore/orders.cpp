@@ -1,0 +1,842 @@
+#include "orders.h"
+
+#include <algorithm>
+
+#include "valuehelpers.h"
+
+using namespace tbl;
+
+namespace {
+
+CString TrimmedRight(const CString& s) {
+  CString r = s;
+  TrimRightBlanks(r);
+  return r;
+}
+
+// A text field of the transmission file: cut, cleaned so that no typed tab
+// or line break can shift the host's fields, and trimmed.
+CString Clean(const CString& s, int cut = -1) {
+  CString r = CleanTransmissionField(cut < 0 ? s : s.Left(cut));
+  TrimRightBlanks(r);
+  return r;
+}
+// The same, keeping trailing blanks (the fields the host reads at full width).
+CString CleanKeep(const CString& s, int cut) { return CleanTransmissionField(s.Left(cut)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Record forms
+
+namespace orderfmt {
+
+CString PackZip(const CString& zip) {
+  CString r;
+  for (char c : zip.str())
+    if (c != ' ' && c != '-') r += c;
+  r = r.Left(9);
+  while (r.GetLength() < 9) r += ' ';
+  return r;
+}
+
+CString UnpackZip(const CString& stored) { return stored.Left(5) + "-" + stored.Mid(5, 4); }
+
+CString PackPhone(const CString& phone) {
+  CString r;
+  for (char c : phone.str())
+    if (c != ' ' && c != '-' && c != '(' && c != ')') r += c;
+  r = r.Left(10);
+  while (r.GetLength() < 10) r += ' ';
+  return r;
+}
+
+CString UnpackPhone(const CString& stored) {
+  return "(" + stored.Left(3) + ") " + stored.Mid(3, 3) + "-" + stored.Mid(6, 4);
+}
+
+CString DateText(qclock::Time t) {
+  std::tm tm{};
+  if (!qclock::ToLocal(t, tm)) return "00/00/0000";
+  return CString::Formatted("%.2d/%.2d/%.4d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+}
+
+void WriteFields(FILE* out, const std::vector<CString>& fields, bool newline) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) std::fputc('\t', out);
+    std::fwrite(fields[i].c_str(), 1, static_cast<size_t>(fields[i].GetLength()), out);
+  }
+  if (newline) std::fputc('\n', out);
+}
+
+}  // namespace orderfmt
+
+// ---------------------------------------------------------------------------
+// COrderItem
+
+COrderItem::COrderItem(const CString& itemKey, int32_t sourceIndex, const CString& description,
+                       const CString& category, int32_t lineKey, bool lineFlag, int32_t quantity)
+    : LineKey(lineKey),
+      Quantity(quantity),
+      SecondQuantity(quantity),
+      ItemKey(itemKey),
+      SourceIndex(sourceIndex),
+      Description(TrimmedRight(description)),
+      Category(category),
+      LineFlag(lineFlag) {
+  ItemKey.MakeUpper();
+  Category.MakeUpper();
+}
+
+COrderItem& COrderItem::CopyFrom(const COrderItem& other) {
+  if (this != &other) *this = other;
+  ItemKey.MakeUpper();
+  return *this;
+}
+
+bool COrderItem::IsEqual(const COrderItem& o) const {
+  return OrderNumber == o.OrderNumber && LineKey == o.LineKey && Quantity == o.Quantity &&
+         SecondQuantity == o.SecondQuantity && ThirdQuantity == o.ThirdQuantity && ManualPrice == o.ManualPrice &&
+         Cost == o.Cost && ThirdValue == o.ThirdValue && ItemKey == o.ItemKey && Comment == o.Comment &&
+         CommentKind == o.CommentKind && SourceIndex == o.SourceIndex && ManualPriceCode == o.ManualPriceCode &&
+         LineFlag == o.LineFlag && HostFlag == o.HostFlag && SecondValue == o.SecondValue &&
+         ThirdFlag == o.ThirdFlag && FourthNumber == o.FourthNumber && TaxFlag == o.TaxFlag &&
+         ReasonCode == o.ReasonCode;
+}
+
+void COrderItem::WriteTransmitLines(FILE* out, const CString& orderKey) const {
+  CString comment = Clean(Comment);
+  std::vector<CString> f;
+  f.reserve(13);
+  f.emplace_back("ORDITEM");
+  f.push_back(orderKey);
+  f.push_back(TrimmedRight(ItemKey.Left(12)));
+  f.push_back(CString::Formatted("%d", Quantity));
+  f.push_back(TrimmedRight(ItemKey.Mid(12)));
+  // A no-charge price of 0.00 is a price too; only "none" (-1) is left out.
+  f.push_back(ManualPrice >= 0.0f ? CString::Formatted("%7.2f", static_cast<double>(ManualPrice)) : CString());
+  f.push_back(TrimmedRight(ManualPriceCode));
+  f.push_back(TaxFlag != ' ' && TaxFlag != '\0' ? CString(TaxFlag) : CString());
+  f.push_back(comment);
+  f.push_back(!comment.IsEmpty() ? CString::Formatted("%2d", CommentKind) : CString());
+  f.push_back(SourceIndex >= 0 ? CString::Formatted("%d", SourceIndex + 1) : CString());
+  f.push_back(Clean(Description));
+  f.push_back(Cost > 0.0f ? CString::Formatted("%2.2f", static_cast<double>(Cost)) : CString());
+  orderfmt::WriteFields(out, f, true);
+}
+
+// ---------------------------------------------------------------------------
+// COrder
+
+COrderItem* COrder::FindLine(int32_t lineKey) const {
+  for (auto& l : Items)
+    if (l->LineKey == lineKey) return l.get();
+  return nullptr;
+}
+
+COrderItem* COrder::FindOffLine(int32_t lineKey, size_t* index) const {
+  for (size_t i = 0; i < OffItems.size(); ++i)
+    if (OffItems[i]->LineKey == lineKey) {
+      if (index) *index = i;
+      return OffItems[i].get();
+    }
+  return nullptr;
+}
+
+void COrder::SetItemQuantity(const CString& itemKey, int32_t sourceIndex, const CString& description,
+                             const CString& category, int32_t lineKey, bool lineFlag, int32_t quantity) {
+  if (COrderItem* l = FindLine(lineKey)) {
+    if (l->Quantity != quantity) {
+      l->Quantity = l->SecondQuantity = quantity;
+      l->LineFlag = lineFlag;
+      l->Changed = true;
+      Changed = true;
+    }
+    return;
+  }
+  size_t at = 0;
+  if (FindOffLine(lineKey, &at)) {
+    std::unique_ptr<COrderItem> l = std::move(OffItems[at]);
+    OffItems.erase(OffItems.begin() + static_cast<std::ptrdiff_t>(at));
+    l->Quantity = l->SecondQuantity = quantity;
+    l->LineFlag = lineFlag;
+    l->Changed = true;
+    Items.push_back(std::move(l));
+    Changed = true;
+    return;
+  }
+  auto l = std::make_unique<COrderItem>(itemKey, sourceIndex, description, category, lineKey, lineFlag, quantity);
+  l->Changed = true;
+  Items.push_back(std::move(l));
+  Changed = true;
+}
+
+void COrder::SetItemPrice(const CString& itemKey, int32_t sourceIndex, const CString& description,
+                          const CString& category, int32_t lineKey, bool lineFlag, float price,
+                          const CString& priceCode, bool taxable) {
+  const char tax = taxable ? 'Y' : 'N';
+  auto apply = [&](COrderItem& l) {
+    l.ManualPrice = l.CurrentPrice = price;
+    l.ManualPriceCode = l.CurrentPriceCode = priceCode;
+    l.TaxFlag = tax;
+    l.LineFlag = lineFlag;
+  };
+  if (COrderItem* l = FindLine(lineKey)) {
+    if (l->ManualPrice == price && l->ManualPriceCode == priceCode && l->TaxFlag == tax) return;
+    apply(*l);
+    l->Changed = true;
+    Changed = true;
+    return;
+  }
+  if (COrderItem* l = FindOffLine(lineKey)) {
+    apply(*l);
+    return;
+  }
+  auto l = std::make_unique<COrderItem>(itemKey, sourceIndex, description, category, lineKey, lineFlag, 0);
+  apply(*l);
+  OffItems.push_back(std::move(l));
+}
+
+void COrder::SetItemComment(const CString& itemKey, int32_t sourceIndex, const CString& description,
+                            const CString& category, int32_t lineKey, bool lineFlag, const CString& comment,
+                            int32_t commentKind) {
+  const CString text = TrimmedRight(comment);
+  auto apply = [&](COrderItem& l) {
+    l.LineFlag = lineFlag;
+    l.Comment = text;
+    l.CommentKind = commentKind;
+  };
+  if (COrderItem* l = FindLine(lineKey)) {
+    if (l->Comment == text && l->CommentKind == commentKind) return;
+    apply(*l);
+    l->Changed = true;
+    Changed = true;
+    return;
+  }
+  if (COrderItem* l = FindOffLine(lineKey)) {
+    apply(*l);
+    return;
+  }
+  auto l = std::make_unique<COrderItem>(itemKey, sourceIndex, description, category, lineKey, lineFlag, 0);
+  apply(*l);
+  OffItems.push_back(std::move(l));
+}
+
+void COrder::SetItemDescriptionCost(int32_t lineKey, const CString& description, float cost) {
+  COrderItem* l = FindLine(lineKey);
+  if (!l) return;
+  const CString text = TrimmedRight(description);
+  if (l->Description == text && l->Cost == cost) return;
+  l->Description = text;
+  l->Cost = cost;
+  l->Changed = true;
+  Changed = true;
+}
+
+bool COrder::SetItemPriceAt(int index, float price, const CString& priceCode) {
+  if (index < 0 || index >= GetItemCount()) return false;
+  Items[static_cast<size_t>(index)]->CurrentPrice = price;
+  Items[static_cast<size_t>(index)]->CurrentPriceCode = priceCode;
+  return true;
+}
+
+bool COrder::RemoveItemByKey(int32_t lineKey) {
+  for (size_t i = 0; i < Items.size(); ++i) {
+    if (Items[i]->LineKey != lineKey) continue;
+    std::unique_ptr<COrderItem> l = std::move(Items[i]);
+    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(i));
+    l->Changed = true;
+    OffItems.push_back(std::move(l));
+    Changed = true;
+    return true;
+  }
+  return false;
+}
+
+void COrder::RemoveZeroQuantityItems() {
+  for (size_t i = 0; i < Items.size();) {
+    if (Items[i]->Quantity != 0) {
+      ++i;
+      continue;
+    }
+    std::unique_ptr<COrderItem> l = std::move(Items[i]);
+    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(i));
+    l->Changed = true;
+    OffItems.push_back(std::move(l));
+    Changed = true;
+  }
+}
+
+bool COrder::DeleteItemAt(int index) {
+  if (index < 0 || index >= GetItemCount()) return false;
+  Items.erase(Items.begin() + index);
+  return true;
+}
+
+bool COrder::FindItemByKey(int32_t lineKey, COrderItem& out) const {
+  const COrderItem* l = FindLine(lineKey);
+  if (!l) return false;
+  out = *l;
+  return true;
+}
+
+int COrder::FindItemIndexByKey(int32_t lineKey) const {
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (Items[i]->LineKey == lineKey) return static_cast<int>(i);
+  return -1;
+}
+
+bool COrder::GetItemAt(int index, COrderItem& out) const {
+  if (index < 0 || index >= GetItemCount()) return false;
+  out = *Items[static_cast<size_t>(index)];
+  return true;
+}
+
+bool COrder::HasItem(const CString& itemNumber, const CString& unit) const {
+  CString key = itemNumber.Left(12);
+  while (key.GetLength() < 12) key += ' ';
+  key += unit;
+  while (key.GetLength() < 15) key += ' ';
+  for (auto& l : Items)
+    if (l->ItemKey == key) return true;
+  return false;
+}
+
+bool COrder::SetItemSequence(const COrderItem& like, int32_t sequence) {
+  for (auto& l : Items)
+    if (l->IsEqual(like)) {
+      l->Sequence = sequence;
+      return true;
+    }
+  return false;
+}
+
+bool COrder::SetItemSequenceAndKey(const COrderItem& like, int32_t value) {
+  for (auto& l : Items)
+    if (l->IsEqual(like)) {
+      l->Sequence = value;
+      l->LineKey = value;
+      return true;
+    }
+  return false;
+}
+
+void COrder::MergeItem(const COrderItem& line) {
+  if (line.Quantity == 0) return;
+  auto at = Items.end();
+  if (line.LineKey != -1) {
+    for (auto it = Items.begin(); it != Items.end(); ++it) {
+      if ((*it)->LineKey == line.LineKey) {
+        if ((*it)->IsDifferent(line)) {
+          (*it)->CopyFrom(line);
+          (*it)->Changed = true;
+          Changed = true;
+        }
+        return;
+      }
+      if (line.Sequence != -1 && at == Items.end() && (*it)->Sequence > line.Sequence) {
+        // Lines keep their display order: the new one goes before the first
+        // line shown after it.
+        at = it;
+        break;
+      }
+    }
+  }
+  auto copy = std::make_unique<COrderItem>(line);
+  copy->ItemKey.MakeUpper();
+  copy->Changed = true;
+  Items.insert(at, std::move(copy));
+  Changed = true;
+}
+
+void COrder::CollectPriceChanges(COrderItemList& out) const {
+  for (auto& l : Items)
+    if (l->IsModified() && l->ManualPrice != -1.0f) out.push_back(std::make_unique<COrderItem>(*l));
+  for (auto& l : OffItems) out.push_back(std::make_unique<COrderItem>(*l));
+}
+
+void COrder::ClearModified() {
+  Changed = false;
+  for (auto& l : Items) l->Changed = false;
+  for (auto& l : OffItems) l->Changed = false;
+}
+
+void COrder::ClearItemSequences() {
+  for (auto& l : Items) l->Sequence = -1;
+  for (auto& l : OffItems) l->Sequence = -1;
+}
+
+void COrder::ClearItemKeys() {
+  for (auto& l : Items) l->LineKey = -1;
+  for (auto& l : OffItems) l->LineKey = -1;
+}
+
+void COrder::Clear() {
+  MerchandiseTotal = -1.0;
+  TaxTotal = 0.0;
+  CostTotal1 = 0.0;
+  TotalPieces = -1;
+  OrderKey.Empty();
+  DateKey.Empty();
+  ConfirmationReference.Empty();
+  Changed = false;
+  Flag = true;
+  Status = 'Y';
+  Items.clear();
+  OffItems.clear();
+}
+
+COrder& COrder::CopyFrom(const COrder& o) {
+  if (this == &o) return *this;
+  Number = o.Number;
+  TotalPieces = o.TotalPieces;
+  MerchandiseTotal = o.MerchandiseTotal;
+  TaxTotal = o.TaxTotal;
+  CostTotal1 = o.CostTotal1;
+  CostTotal2 = o.CostTotal2;
+  FifthTotal = o.FifthTotal;
+  OrderKey = o.OrderKey;
+  DateKey = o.DateKey;
+  CustomerNumber = o.CustomerNumber;
+  CustomerName = o.CustomerName;
+  PONumber = o.PONumber;
+  ShipInstructions = o.ShipInstructions;
+  ARInstructions = o.ARInstructions;
+  ShipDate = o.ShipDate;
+  Status = o.Status;
+  ShipViaCode = o.ShipViaCode;
+  CashFlag = o.CashFlag;
+  Flag = o.Flag;
+  Changed = o.Changed;
+  ShipToName = o.ShipToName;
+  for (int i = 0; i < 3; ++i) ShipToAddress[i] = o.ShipToAddress[i];
+  ShipToCity = o.ShipToCity;
+  ShipToState = o.ShipToState;
+  ShipToZip = o.ShipToZip;
+  ShipToAttention = o.ShipToAttention;
+  ShipToTaxJurisdiction = o.ShipToTaxJurisdiction;
+  ShipToPhone = o.ShipToPhone;
+  ShipToFax = o.ShipToFax;
+  ShipToCode = o.ShipToCode;
+  FaxBackNumber = o.FaxBackNumber;
+  ConfirmationReference = o.ConfirmationReference;
+  Items.clear();
+  OffItems.clear();
+  for (auto& l : o.Items) Items.push_back(std::make_unique<COrderItem>(*l));
+  for (auto& l : o.OffItems) OffItems.push_back(std::make_unique<COrderItem>(*l));
+  return *this;
+}
+
+void COrder::WriteTransmitLines(FILE* out) const {
+  const CString key = Clean(OrderKey, 14);
+  std::vector<CString> f;
+  f.reserve(24);
+  f.emplace_back("ORDER");
+  f.push_back(key);
+  f.push_back(Clean(CustomerNumber, 6));
+  f.push_back(Clean(CustomerName, 25));
+  f.push_back(Clean(PONumber));
+  f.push_back(orderfmt::DateText(ShipDate));
+  f.push_back(Clean(ShipInstructions));
+  f.push_back(Clean(ARInstructions));
+  f.push_back(CleanKeep(ShipToCode, 2));
+  f.push_back(Clean(ShipToName, 25));
+  f.push_back(Clean(ShipToAttention, 15));
+  for (int i = 0; i < 3; ++i) f.push_back(Clean(ShipToAddress[i], 25));
+  f.push_back(Clean(ShipToCity, 15));
+  f.push_back(Clean(ShipToState, 2));
+  f.push_back(CleanKeep(ShipToTaxJurisdiction, 6));
+  f.push_back(Clean(ShipToZip, 10));
+  f.push_back(Clean(ShipToPhone, 25));
+  f.push_back(Clean(ShipToFax, 25));
+  f.push_back(Clean(FaxBackNumber, 20));
+  f.push_back(CString::Formatted("%d", GetItemCount()));
+  f.push_back(CleanKeep(CString(ShipViaCode), 1));
+  f.push_back(CleanKeep(CString(CashFlag), 1));
+  orderfmt::WriteFields(out, f, true);
+  for (auto& l : Items) l->WriteTransmitLines(out, key);
+}
+
+// ---------------------------------------------------------------------------
+// ORDRITEM.DB
+
+const TableDef<COrderItem>& COrderItemDB::Def() {
+  using recmgr::kDuplicates;
+  using recmgr::kInteger;
+  using recmgr::kModifiable;
+  static const TableDef<COrderItem> def{
+      .fileName = "ORDRITEM.DB",
+      .displayName = "Order Item",
+      .recordLength = kRecordLength,
+      .keys = {Key{{Segment{1, 4, kModifiable, kInteger}, Segment{5, 4, kModifiable, kInteger}}},
+               Key{{Segment{1, 4, kDuplicates, kInteger}, Segment{9, 15, kDuplicates}}},
+               Key{{Segment{1, 4, kDuplicates, kInteger}, Segment{9, 12, kDuplicates}}},
+               Key{{Segment{9, 12, kDuplicates}}}},
+      .fields =
+          {
+              {0, 4, Codec::Int32, &COrderItem::OrderNumber},
+              {4, 4, Codec::Int32, &COrderItem::LineNumber},
+              {8, 15, Codec::TextUpper, &COrderItem::ItemKey},
+              {23, 30, Codec::Text, &COrderItem::Description},
+              {53, 3, Codec::TextUpper, &COrderItem::Category},
+              {56, 4, Codec::Int32, &COrderItem::SourceIndex},
+              {60, 4, Codec::Int32, &COrderItem::Quantity},
+              {64, 4, Codec::Int32, &COrderItem::SecondQuantity},
+              {68, 4, Codec::Int32, &COrderItem::ThirdQuantity},
+              {72, 4, Codec::Float32, &COrderItem::ManualPrice},
+              {76, 4, Codec::Float32, &COrderItem::Cost},
+              {80, 4, Codec::Float32, &COrderItem::ThirdValue},
+              {84, 4, Codec::Float32, &COrderItem::SecondValue},
+              {88, 4, Codec::TextUpper, &COrderItem::ManualPriceCode},
+              {92, 60, Codec::Text, &COrderItem::Comment},
+              {152, 4, Codec::Int32, &COrderItem::CommentKind},
+              {156, 1, Codec::Flag, &COrderItem::ThirdFlag},
+              {157, 1, Codec::CharUpper, &COrderItem::TaxFlag},
+              {158, 1, Codec::Flag, &COrderItem::LineFlag},
+              {159, 1, Codec::Flag, &COrderItem::HostFlag},
+              {160, 2, Codec::TextUpper, &COrderItem::ReasonCode},
+              {164, 4, Codec::Int32, &COrderItem::FourthNumber},
+              {168, 4, Codec::Float32, &COrderItem::CurrentPrice},
+              {172, 4, Codec::TextUpper, &COrderItem::CurrentPriceCode},
+          },
+  };
+  return def;
+}
+
+void COrderItemDB::FromRecord(const uint8_t* rec, COrderItem& obj) {
+  CTable::FromRecord(rec, obj);
+  obj.Sequence = -1;
+  obj.LineKey = -1;
+}
+
+void COrderItemDB::SetLineKey(int32_t orderNumber, int32_t lineNumber) {
+  fields::PutI32(m_keys[0], 0, orderNumber);
+  fields::PutI32(m_keys[0], 4, lineNumber);
+}
+
+int COrderItemDB::ReadLine(int op, COrderItem& out, int keyNum) {
+  if (keyNum < 0 || keyNum > 3) return kStatusBadKeyNumber;
+  uint16_t len = static_cast<uint16_t>(m_record.size());
+  int status = CallOp(op, m_record.data(), &len, m_keys[keyNum], keyNum);
+  if (status != 0) return status;
+  if (len != kRecordLength) return kStatusWrongLength;
+  m_lastLength = len;
+  KeyOf(m_record.data(), keyNum, m_keys[keyNum]);
+  FromRecord(m_record.data(), out);
+  return 0;
+}
+
+int COrderItemDB::UpdateRecord(COrderItem& line) { return CTable::UpdateRecord(line); }
+
+int COrderItemDB::InsertLine(COrderItem& line) {
+  if (line.LineNumber == -1) line.LineNumber = NextLineNumber(line.OrderNumber);
+  return CTable::InsertRecord(line);
+}
+
+int COrderItemDB::NextLineNumber(int32_t orderNumber) {
+  for (int32_t n = 0;; ++n) {
+    SetLineKey(orderNumber, n);
+    if (ProbeKey(recmgr::kGetEqual, m_keys[0], 0) != 0) return n;
+  }
+}
+
+int COrderItemDB::DeleteLine(const COrderItem& line) {
+  SetLineKey(line.OrderNumber, line.LineNumber);
+  uint16_t len = static_cast<uint16_t>(m_record.size());
+  int status = GetEqual(m_record.data(), &len, m_keys[0], 0);
+  if (status != 0) return status;
+  return Delete();
+}
+
+int COrderItemDB::DeleteItems(const COrderItemList& lines) {
+  for (auto& l : lines) {
+    if (l->LineNumber == -1) continue;
+    int status = DeleteLine(*l);
+    if (status != 0 && status != kStatusKeyNotFound) return status;
+  }
+  return 0;
+}
+
+int COrderItemDB::DeleteAllLines(int32_t orderNumber) {
+  COrderItem line;
+  int status = GetFirstForOrder(line, orderNumber);
+  while (status == 0) {
+    status = Delete();
+    if (status != 0) return status;
+    status = GetNextRecord(line, 0);
+    if (status == 0 && line.OrderNumber != orderNumber) return 0;
+  }
+  return status == kStatusEndOfFile || status == kStatusKeyNotFound ? 0 : status;
+}
+
+int COrderItemDB::GetFirstForOrder(COrderItem& out, int32_t orderNumber) {
+  SetLineKey(orderNumber, 0);
+  COrderItem found;
+  int status = ReadLine(recmgr::kGetGreaterOrEqual, found, 0);
+  if (status != 0) return status;
+  if (found.OrderNumber != orderNumber) return kStatusKeyNotFound;
+  out = found;
+  return 0;
+}
+
+int COrderItemDB::GetNextRecord(COrderItem& out, int keyNum) {
+  if (keyNum < 0 || keyNum > 3) return kStatusBadKeyNumber;
+  return ReadLine(recmgr::kGetNext, out, keyNum);
+}
+
+// ---------------------------------------------------------------------------
+// ORDER.DB
+
+const TableDef<COrder>& COrderDB::Def() {
+  static const TableDef<COrder> def{
+      .fileName = "ORDER.DB",
+      .displayName = "Order",
+      .recordLength = kRecordLength,
+      .keys = {Key{{Segment{1, 4, 0, recmgr::kInteger}}}, Key{{Segment{5, 14, 0}}}, Key{{Segment{19, 14, 0}}}},
+      // The ZIP, phone and fax are stored in their packed forms (ToRecord).
+      .fields =
+          {
+              {0, 4, Codec::Int32, &COrder::Number},
+              {4, 14, Codec::TextUpper, &COrder::OrderKey},
+              {18, 14, Codec::TextUpper, &COrder::DateKey},
+              {32, 6, Codec::TextUpper, &COrder::CustomerNumber},
+              {38, 14, Codec::Text, &COrder::PONumber},
+              {52, 1, Codec::Char, &COrder::Status},
+              {53, 42, Codec::Text, &COrder::ShipInstructions},
+              {95, 25, Codec::Text, &COrder::ARInstructions},
+              {120, 4, Codec::Time32, &COrder::ShipDate},
+              {124, 1, Codec::Flag, &COrder::Flag},
+              {128, 4, Codec::Int32, &COrder::TotalPieces},
+              {136, 8, Codec::Float64, &COrder::FifthTotal},
+              {144, 8, Codec::Float64, &COrder::MerchandiseTotal},
+              {152, 8, Codec::Float64, &COrder::TaxTotal},
+              {160, 8, Codec::Float64, &COrder::CostTotal1},
+              {168, 8, Codec::Float64, &COrder::CostTotal2},
+              {176, 25, Codec::Text, &COrder::CustomerName},
+              {201, 25, Codec::Text, &COrder::ShipToName},
+              {226, 25, Codec::Text, {&COrder::ShipToAddress, 0}},
+              {251, 25, Codec::Text, {&COrder::ShipToAddress, 1}},
+              {276, 25, Codec::Text, {&COrder::ShipToAddress, 2}},
+              {301, 15, Codec::Text, &COrder::ShipToCity},
+              {316, 2, Codec::Text, &COrder::ShipToState},
+              {327, 15, Codec::Text, &COrder::ShipToAttention},
+              {342, 6, Codec::Text, &COrder::ShipToTaxJurisdiction},
+              {368, 2, Codec::Text, &COrder::ShipToCode},
+              {370, 20, Codec::Text, &COrder::FaxBackNumber},
+              {390, 1, Codec::Char, &COrder::ShipViaCode},
+              {391, 1, Codec::Char, &COrder::CashFlag},
+              {392, 15, Codec::Text, &COrder::ConfirmationReference},
+          },
+  };
+  return def;
+}
+
+void COrderDB::ToRecord(COrder& obj, uint8_t* rec) {
+  CTable::ToRecord(obj, rec);
+  fields::PutText(rec, 318, 9, orderfmt::PackZip(obj.ShipToZip));
+  fields::PutText(rec, 348, 10, orderfmt::PackPhone(obj.ShipToPhone));
+  fields::PutText(rec, 358, 10, orderfmt::PackPhone(obj.ShipToFax));
+}
+
+void COrderDB::FromRecord(const uint8_t* rec, COrder& obj) {
+  CTable::FromRecord(rec, obj);
+  obj.ShipToZip = orderfmt::UnpackZip(fields::GetText(rec, 318, 9));
+  obj.ShipToPhone = orderfmt::UnpackPhone(fields::GetText(rec, 348, 10));
+  obj.ShipToFax = orderfmt::UnpackPhone(fields::GetText(rec, 358, 10));
+}
+
+void COrderDB::KeyFromRecord(const uint8_t* rec, int keyNum, uint8_t* key) const {
+  int at = 0;
+  for (auto& s : OrderDef().keys.at(static_cast<size_t>(keyNum)).segments) {
+    std::memcpy(key + at, rec + s.position - 1, static_cast<size_t>(s.length));
+    at += s.length;
+  }
+}
+
+void COrderDB::SetNumberKey(int32_t number) { fields::PutI32(KeyBuffer(0), 0, number); }
+
+int COrderDB::ReadRaw(int op, int keyNum) {
+  uint8_t* key = KeyBuffer(keyNum);
+  if (!key) return kStatusBadKeyNumber;
+  uint16_t len = static_cast<uint16_t>(m_record.size());
+  int status = CallOp(op, m_record.data(), &len, key, keyNum);
+  if (status != 0) return status;
+  if (len != kRecordLength) return kStatusWrongLength;
+  m_lastLength = len;
+  KeyFromRecord(m_record.data(), keyNum, key);
+  return 0;
+}
+
+int COrderDB::TakeHeader(COrder& out, bool withLines) {
+  FromRecord(m_record.data(), out);
+  return withLines ? LoadOrderItems(out) : 0;
+}
+
+std::unique_ptr<COrderItemDB> COrderDB::CreateItemTable() { return std::make_unique<COrderItemDB>(); }
+
+int COrderDB::NextOrderNumber() {
+  for (int32_t n = 1;; ++n) {
+    SetNumberKey(n);
+    if (ProbeKey(recmgr::kGetEqual, KeyBuffer(0), 0) != 0) return n;
+  }
+}
+
+CString COrderDB::MakeTimeStamp() {
+  std::tm tm{};
+  qclock::ToLocal(qclock::Now(), tm);
+  return CString::Formatted("%4.4d%2.2d%2.2d%2.2d%2.2d%2.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                            tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+int COrderDB::AddOrder(COrder& order, int32_t totalPieces, double merchandise, double tax, double costTotal1,
+                       double costTotal2, double fifthTotal, bool newNumber) {
+  if (newNumber) {
+    order.Number = NextOrderNumber();
+    order.OrderKey = order.DateKey = MakeTimeStamp();
+  }
+  order.TotalPieces = totalPieces;
+  order.MerchandiseTotal = merchandise;
+  order.TaxTotal = tax;
+  order.CostTotal1 = costTotal1;
+  order.CostTotal2 = costTotal2;
+  order.FifthTotal = fifthTotal;
+  return CTable::InsertRecord(order);
+}
+
+int COrderDB::DeleteStoredLines(int32_t number) {
+  std::unique_ptr<COrderItemDB> items = CreateItemTable();
+  if (!items) return kStatusNoLineTable;
+  int status = items->Open();
+  if (status == kStatusFileNotFound) return 0;
+  if (status != 0) return status;
+  return items->DeleteAllLines(number);
+}
+
+int COrderDB::UpdateOrder(COrder& order, int32_t totalPieces, double merchandise, double tax, double costTotal1,
+                          double costTotal2, double fifthTotal, bool deleteAllLines) {
+  order.TotalPieces = totalPieces;
+  order.MerchandiseTotal = merchandise;
+  order.TaxTotal = tax;
+  order.CostTotal1 = costTotal1;
+  order.CostTotal2 = costTotal2;
+  order.FifthTotal = fifthTotal;
+  SetNumberKey(order.Number);
+  int status = ReadRaw(recmgr::kGetEqual, 0);
+  if (status != 0) return status;
+  ToRecord(order, m_record.data());
+  uint16_t len = kRecordLength;
+  status = Update(m_record.data(), &len, KeyBuffer(0), 0);
+  if (status != 0) return status;
+  if (len != kRecordLength) return kStatusWrongLength;
+  if (deleteAllLines) return DeleteStoredLines(order.Number);
+  std::unique_ptr<COrderItemDB> items = CreateItemTable();
+  if (!items) return kStatusNoLineTable;
+  status = items->Open();
+  if (status == kStatusFileNotFound) return 0;
+  if (status != 0) return status;
+  return items->DeleteItems(order.OffItems);
+}
+
+int COrderDB::UpdateOrderItem(const COrderItem& line) {
+  std::unique_ptr<COrderItemDB> items = CreateItemTable();
+  if (!items) return kStatusNoLineTable;
+  int status = items->Open();
+  if (status != 0) return status;
+  COrderItem copy(line);
+  return items->UpdateRecord(copy);
+}
+
+int COrderDB::AddOrderItem(const COrder& order, const COrderItem& line) {
+  std::unique_ptr<COrderItemDB> items = CreateItemTable();
+  if (!items) return kStatusNoLineTable;
+  int status = items->Open();
+  if (status != 0) return status;
+  COrderItem copy(line);
+  copy.OrderNumber = order.Number;
+  return items->InsertLine(copy);
+}
+
+int COrderDB::GetFirstOrder(COrder& out, bool withLines) {
+  SetNumberKey(0);
+  int status = ReadRaw(recmgr::kGetGreaterOrEqual, 0);
+  return status != 0 ? status : TakeHeader(out, withLines);
+}
+
+namespace {
+// The date prefix of the date key: "yyyymmdd" of the local date.
+void DatePrefix(qclock::Time date, char prefix[8]) {
+  std::tm tm{};
+  CString text = qclock::ToLocal(date, tm)
+                     ? CString::Formatted("%4.4d%2.2d%2.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday)
+                     : CString("00000000");
+  std::memcpy(prefix, text.c_str(), 8);
+}
+}  // namespace
+
+int COrderDB::GetFirstOrderForDate(COrder& out, qclock::Time date, bool withLines) {
+  char prefix[8];
+  DatePrefix(date, prefix);
+  uint8_t* key = KeyBuffer(2);
+  std::memset(key, 0, 14);
+  std::memcpy(key, prefix, 8);
+  int status = ReadRaw(recmgr::kGetGreaterOrEqual, 2);
+  if (status != 0) return status;
+  if (std::memcmp(m_record.data() + 18, prefix, 8) != 0) return kStatusKeyNotFound;
+  return TakeHeader(out, withLines);
+}
+
+int COrderDB::GetNextOrderForDate(COrder& out, qclock::Time date, bool withLines) {
+  char prefix[8];
+  DatePrefix(date, prefix);
+  if (std::memcmp(KeyBuffer(2), prefix, 8) != 0) return kStatusOtherDate;
+  int status = ReadRaw(recmgr::kGetNext, 2);
+  if (status != 0) return status;
+  if (std::memcmp(m_record.data() + 18, prefix, 8) != 0) return kStatusKeyNotFound;
+  return TakeHeader(out, withLines);
+}
+
+int COrderDB::InsertOrderRecord(COrder& order) { return CTable::InsertRecord(order); }
+
+int COrderDB::GetNextOrder(COrder& out, bool withLines) {
+  int status = ReadRaw(recmgr::kGetNext, 0);
+  return status != 0 ? status : TakeHeader(out, withLines);
+}
+
+int COrderDB::GetOrderByKey(COrder& out, const char* key, bool withLines) {
+  CString k = CString(key).Left(14);
+  while (k.GetLength() < 14) k += ' ';
+  std::memcpy(KeyBuffer(1), k.c_str(), 14);
+  int status = ReadRaw(recmgr::kGetEqual, 1);
+  return status != 0 ? status : TakeHeader(out, withLines);
+}
+
+int COrderDB::GetOrder(COrder& out, int32_t number, bool withLines) {
+  SetNumberKey(number);
+  int status = ReadRaw(recmgr::kGetEqual, 0);
+  return status != 0 ? status : TakeHeader(out, withLines);
+}
+
+int COrderDB::DeleteOrder(int32_t number) {
+  COrder found;
+  int status = GetOrder(found, number, false);
+  if (status != 0) return status;
+  status = Delete();
+  if (status != 0) return status;
+  return DeleteStoredLines(number);
+}
+
+int COrderDB::LoadOrderItems(COrder& order) {
+  order.Items.clear();
+  std::unique_ptr<COrderItemDB> items = CreateItemTable();
+  if (!items) return kStatusNoLineTable;
+  int status = items->Open();
+  if (status != 0) return status;
+  COrderItem line;
+  status = items->GetFirstForOrder(line, order.Number);
+  while (status == 0) {
+    order.MergeItem(line);
+    status = items->GetNextRecord(line, 0);
+    if (status == 0 && line.OrderNumber != order.Number) return 0;
+  }
+  return status == kStatusEndOfFile || status == kStatusKeyNotFound ? 0 : status;
+}
