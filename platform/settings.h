@@ -1,0 +1,60 @@
+// The suite's registry: one INI file (organisation "Morvenith", application
+// "Quintar 32", normally ~/.config/Morvenith/Quintar 32.ini) read and written
+// through QSettings.
+//
+// Sections are paths whose parts are separated by '\' (or '/'); empty parts
+// are ignored, so "Profiles\ID3\", "Profiles\ID3" and "\Profiles\\ID3" name
+// one section, and "" is the top level. Section and value names are matched
+// without regard to case ("LaptopID" and "LAPTOPID" are one value): an
+// existing name keeps its stored spelling, a new one is stored as given.
+// A value name may not be empty and may not contain a separator.
+//
+// Strings are Windows-1252 at this interface (the file itself is UTF-8).
+// Integers are stored as decimal text; reading an integer from anything that
+// is not decimal text gives the default. Each call reads the file afresh and
+// each write reaches the file before the call returns, so programs that run
+// at the same time see each other's values (the last write of a value wins).
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "cstring.h"
+
+namespace settings {
+
+// Where the registry lives: the file set here, else the file named by the
+// environment variable QUINTAR_SETTINGS_FILE, else the user's default file.
+// An empty path drops the file set here. Tests point this at a scratch file;
+// the environment variable also reaches programs a test starts.
+void SetSettingsFile(const QString& path);
+QString SettingsFile();
+// ~/.config/Morvenith/Quintar 32.ini (honours XDG_CONFIG_HOME).
+QString DefaultSettingsFile();
+
+int GetProfileInt(const CString& section, const CString& entry, int defaultValue);
+CString GetProfileString(const CString& section, const CString& entry,
+                         const CString& defaultValue = CString());
+bool HasProfileValue(const CString& section, const CString& entry);
+
+// false when the value name is invalid or the file could not be written.
+bool WriteProfileInt(const CString& section, const CString& entry, int value);
+bool WriteProfileString(const CString& section, const CString& entry, const CString& value);
+
+// Removes the value (every spelling of it); true when none is left.
+bool DeleteProfileValue(const CString& section, const CString& entry);
+// Removes the section with its values and sub-sections; the top level ("")
+// cannot be removed.
+bool DeleteProfileSection(const CString& section);
+
+// Names of the sub-sections and of the values directly in a section, as
+// stored, sorted (empty when the section does not exist).
+std::vector<CString> GetProfileSubsections(const CString& section);
+std::vector<CString> GetProfileValueNames(const CString& section);
+
+// The user's Documents folder, and the suite's default folder under it
+// ("<Documents>/Quintar 32").
+CString DocumentsFolder();
+CString DefaultDataFolder();
+
+}  // namespace settings

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "settings.h"
+
+using namespace settings;
+
+namespace {
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    // A folder that does not exist yet: the first write creates it.
+    file_ = dir_.path() + "/cfg/Quintar 32.ini";
+    SetSettingsFile(file_);
+  }
+  void TearDown() override { SetSettingsFile(QString()); }
+
+  QByteArray FileText() const {
+    QFile f(file_);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void WriteFileText(const QByteArray& text) const {
+    QDir().mkpath(QFileInfo(file_).path());
+    QFile f(file_);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  }
+
+  QTemporaryDir dir_;
+  QString file_;
+};
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
+  ~EnvGuard() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+}  // namespace
+
+TEST_F(Settings, NamesMatchWithoutRegardToCaseAndKeepOneSpelling) {
+  ASSERT_TRUE(WriteProfileString("Profiles\\ID3\\Generic", "LAPTOPID", "AB1"));
+  EXPECT_EQ(GetProfileString("profiles\\id3\\GENERIC", "LaptopID"), "AB1");
+
+  // A second spelling overwrites the stored value instead of adding one.
+  ASSERT_TRUE(WriteProfileString("PROFILES\\Id3\\generic", "LaptopId", "XY"));
+  EXPECT_EQ(GetProfileString("Profiles\\ID3\\Generic", "LAPTOPID"), "XY");
+  EXPECT_EQ(GetProfileValueNames("Profiles\\ID3\\Generic"), std::vector<CString>{"LAPTOPID"});
+  EXPECT_EQ(GetProfileSubsections(""), std::vector<CString>{"Profiles"});
+  EXPECT_EQ(GetProfileSubsections("Profiles"), std::vector<CString>{"ID3"});
+}
+
+TEST_F(Settings, SectionSpellingsNameOneSection) {
+  ASSERT_TRUE(WriteProfileInt("Profiles\\ID3\\", "Enabled", 1));
+  for (const char* section : {"Profiles\\ID3\\", "Profiles\\ID3", "\\Profiles\\\\ID3", "Profiles/ID3/", "PROFILES\\id3"}) {
+    SCOPED_TRACE(section);
+    EXPECT_EQ(GetProfileInt(section, "ENABLED", 0), 1);
+  }
+  EXPECT_EQ(GetProfileValueNames("Profiles\\ID3"), std::vector<CString>{"Enabled"});
+  EXPECT_EQ(GetProfileSubsections("Profiles"), std::vector<CString>{"ID3"});
+}
+
+TEST_F(Settings, IntegersReadFromDecimalTextOnly) {
+  WriteProfileString("S", "Plain", "12");
+  WriteProfileString("S", "Padded", " -7 ");
+  WriteProfileString("S", "Word", "abc");
+  WriteProfileString("S", "Tail", "3x");
+  WriteProfileString("S", "Empty", "");
+  WriteProfileInt("S", "Int", -2147483647 - 1);
+  EXPECT_EQ(GetProfileInt("S", "Plain", 99), 12);
+  EXPECT_EQ(GetProfileInt("S", "Padded", 99), -7);
+  EXPECT_EQ(GetProfileInt("S", "Word", 99), 99);
+  EXPECT_EQ(GetProfileInt("S", "Tail", 99), 99);
+  EXPECT_EQ(GetProfileInt("S", "Empty", 99), 99);
+  EXPECT_EQ(GetProfileInt("S", "Missing", 99), 99);
+  EXPECT_EQ(GetProfileInt("Nowhere", "Plain", 99), 99);
+  EXPECT_EQ(GetProfileInt("S", "Int", 0), -2147483647 - 1);
+  EXPECT_EQ(GetProfileString("S", "Int"), "-2147483648");
+}
+
+TEST_F(Settings, StringsRoundTripAsWindows1252) {
+  const CString values[] = {
+      CString("\x80 caf\xE9 \x8A\x9F \x81"),    // euro, accented, the high block, an undefined byte
+      CString("  padded  "),                     // fixed-width text keeps its blanks
+      CString("Smith, Jones; \"A\" = [B] #c"),  // INI punctuation
+      CString("@Variant(0)"),
+      CString("C:\\Data\\ID3\\"),
+      CString("line1\r\nline2"),
+  };
+  int i = 0;
+  for (const CString& v : values) {
+    const CString name = CString::Formatted("V%d", i++);
+    ASSERT_TRUE(WriteProfileString("Strings", name, v));
+    EXPECT_EQ(GetProfileString("Strings", name, "default"), v) << name.c_str();
+  }
+  // An empty string is a value, not a missing one.
+  ASSERT_TRUE(WriteProfileString("Strings", "Blank", ""));
+  EXPECT_TRUE(HasProfileValue("Strings", "blank"));
+  EXPECT_EQ(GetProfileString("Strings", "Blank", "default"), "");
+  EXPECT_FALSE(HasProfileValue("Strings", "Missing"));
+  EXPECT_EQ(GetProfileString("Strings", "Missing", "default"), "default");
+}
+
+TEST_F(Settings, HandEditedFileIsReadAndEveryDuplicateSpellingDeleted) {
+  WriteFileText(
+      "[Profiles]\n"
+      "ID1\\Enabled=1\n"
+      "ID1\\ENABLED=1\n"
+      "ID1\\Generic\\CompanyName=Smith, Jones\n"
+      "ID2\\Enabled=1\n");
+  EXPECT_EQ(GetProfileString("Profiles\\ID1\\Generic", "companyname"), "Smith, Jones");
+  EXPECT_EQ(GetProfileInt("Profiles\\ID1\\", "enabled", 0), 1);
+
+  ASSERT_TRUE(DeleteProfileValue("Profiles\\ID1\\", "Enabled"));
+  EXPECT_FALSE(HasProfileValue("Profiles\\ID1", "Enabled"));
+  EXPECT_FALSE(HasProfileValue("Profiles\\ID1", "ENABLED"));
+  EXPECT_EQ(GetProfileInt("Profiles\\ID2\\", "Enabled", 0), 1);
+  EXPECT_TRUE(DeleteProfileValue("Profiles\\ID1\\", "Enabled"));  // already gone
+  EXPECT_TRUE(DeleteProfileValue("Nowhere", "Enabled"));
+}
+
+TEST_F(Settings, DeleteSectionTakesItsSubsectionsAndLeavesTheRest) {
+  WriteProfileInt("Profiles\\ID1\\", "Enabled", 1);
+  WriteProfileString("Profiles\\ID1\\Generic", "LAPTOPID", "A");
+  WriteProfileString("Profiles\\ID1\\Directories", "DatabaseDir", "/d");
+  WriteProfileInt("Profiles\\ID2\\", "Enabled", 1);
+  WriteProfileString("Profiles", "ActiveProfile", "Profiles\\ID2\\");
+
+  ASSERT_TRUE(DeleteProfileSection("profiles\\id1\\"));
+  EXPECT_EQ(GetProfileSubsections("Profiles"), std::vector<CString>{"ID2"});
+  EXPECT_EQ(GetProfileValueNames("Profiles"), std::vector<CString>{"ActiveProfile"});
+  EXPECT_EQ(GetProfileString("Profiles\\ID1\\Generic", "LAPTOPID", "gone"), "gone");
+  EXPECT_TRUE(GetProfileSubsections("Profiles\\ID1").empty());
+  EXPECT_TRUE(DeleteProfileSection("Profiles\\ID7"));  // not there: nothing to do
+
+  // The whole registry is not a section one can delete.
+  EXPECT_FALSE(DeleteProfileSection(""));
+  EXPECT_FALSE(DeleteProfileSection("\\"));
+  EXPECT_EQ(GetProfileInt("Profiles\\ID2", "Enabled", 0), 1);
+}
+
+TEST_F(Settings, InvalidValueNamesAreRefused) {
+  for (const char* entry : {"", "A\\B", "A/B"}) {
+    SCOPED_TRACE(entry);
+    EXPECT_FALSE(WriteProfileString("S", entry, "x"));
+    EXPECT_FALSE(WriteProfileInt("S", entry, 1));
+    EXPECT_EQ(GetProfileString("S", entry, "def"), "def");
+    EXPECT_FALSE(DeleteProfileValue("S", entry));
+  }
+  EXPECT_TRUE(GetProfileSubsections("").empty());
+}
+
+TEST_F(Settings, EachCallSeesTheFileAsItIsNow) {
+  ASSERT_TRUE(WriteProfileInt("Setup", "Installed", 1));
+  EXPECT_TRUE(FileText().contains("Installed=1"));
+  // Another program rewrites the file.
+  WriteFileText("[Setup]\nInstalled=0\nExtra=yes\n");
+  EXPECT_EQ(GetProfileInt("Setup", "Installed", 5), 0);
+  EXPECT_EQ(GetProfileString("Setup", "Extra"), "yes");
+  // A write merges with what the other program wrote.
+  ASSERT_TRUE(WriteProfileInt("Setup", "Installed", 2));
+  EXPECT_EQ(GetProfileString("setup", "extra"), "yes");
+}
+
+TEST(SettingsLocation, SetterThenEnvironmentThenTheUsersDefault) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  EnvGuard xdg("XDG_CONFIG_HOME");
+  EnvGuard env("QUINTAR_SETTINGS_FILE");
+  qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+  qunsetenv("QUINTAR_SETTINGS_FILE");
+  SetSettingsFile(QString());
+
+  const QString expected = dir.path() + "/Morvenith/Quintar 32.ini";
+  EXPECT_EQ(DefaultSettingsFile(), expected);
+  EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "Morvenith", "Quintar 32").fileName(), expected);
+  EXPECT_EQ(SettingsFile(), expected);
+
+  const QString fromEnv = dir.path() + "/env.ini";
+  qputenv("QUINTAR_SETTINGS_FILE", fromEnv.toLocal8Bit());
+  EXPECT_EQ(SettingsFile(), fromEnv);
+  ASSERT_TRUE(WriteProfileInt("Setup", "Installed", 1));
+  EXPECT_TRUE(QFile::exists(fromEnv));
+  EXPECT_FALSE(QFile::exists(expected));
+
+  const QString fromSetter = dir.path() + "/set.ini";
+  SetSettingsFile(fromSetter);
+  EXPECT_EQ(SettingsFile(), fromSetter);
+  EXPECT_EQ(GetProfileInt("Setup", "Installed", 7), 7);
+  SetSettingsFile(QString());
+  EXPECT_EQ(GetProfileInt("Setup", "Installed", 7), 1);
+}
+
+TEST(SettingsFolders, DefaultFolderIsUnderDocuments) {
+  const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  EXPECT_EQ(DocumentsFolder(), CString::FromQString(docs));
+  EXPECT_EQ(DefaultDataFolder(), CString::FromQString(docs) + "/Quintar 32");
+}

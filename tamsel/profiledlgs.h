@@ -1,0 +1,46 @@
+// The profile dialogs: thin views over the models of profilemodel.h.
+#pragma once
+
+#include <QDialog>
+
+#include "profilemodel.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// "Profile Selection": the enabled profiles, for choosing one (selection
+// mode) or for adding and disabling profiles (management mode).
+class CProfileListDlg : public QDialog {
+  Q_OBJECT
+ public:
+  CProfileListDlg(int mode, CProfileUi& ui, const CString& activeLocation = CString(), QWidget* parent = nullptr);
+
+  // After OK in selection mode: the chosen section ("Profiles\ID3\").
+  const CString& SelectedSection() const { return m_model.SelectedSection(); }
+  QTableWidget* List() const { return m_list; }
+
+ private:
+  void OnOk();
+  void OnAddProfile();
+  void OnDisableProfile();
+  void FillProfileList();
+  int FirstSelectedRow() const;
+
+  CProfileListModel m_model;
+  QTableWidget* m_list;
+};
+
+// "Confirm Profile Creation": a laptop id for the first free slot.
+class CCreateProfileDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CCreateProfileDlg(QWidget* parent = nullptr);
+
+ private:
+  void OnLaptopIdEdited(const QString& text);
+  void OnOk();
+
+  CCreateProfileModel m_model;
+  QLineEdit* m_laptopId;
+};
