@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control.h"
+#include "recmgr.h"
 #include "testdb.h"
 
 namespace {
@@ -356,7 +357,8 @@ TEST_F(CostCodeTest, WithoutControlUsesTheBuiltInWordAndKeepsTheMode) {
   WriteControl("OFF", nullptr);
   EXPECT_EQ(FormatCostCode(1.0f, false, false).str(), "  ");
   EXPECT_EQ(GetCostCodeMode(), 2);
-  std::filesystem::remove(Dir() / "CONTROL.DB");
+  ASSERT_EQ(RecMgrDeleteFile("CONTROL.DB"), 0);
+  ASSERT_FALSE(std::filesystem::exists(Dir() / "CONTROL.DB"));
   ResetCostCode();
   EXPECT_EQ(FormatCostCode(12.5f, true, true).str(), "QU.TE");
   EXPECT_EQ(GetCostCodeMode(), 2);  // left as it was
