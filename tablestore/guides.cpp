@@ -127,8 +127,7 @@ CString CGuideHdrDB::NextGuideNumber(int* status) {
   for (int n = 1; n <= 999999; ++n) {
     CString number = CString::Formatted("%.6d", n);
     fields::PutText(k, 0, 6, number);
-    uint16_t len = static_cast<uint16_t>(m_record.size());
-    int probe = GetEqual(m_record.data(), &len, k, 0);
+    int probe = ProbeKey(recmgr::kGetEqual, k, 0);
     if (probe == 0) continue;
     if (status) *status = probe;
     // Only a number the table answered "not found" for is free; a table that

@@ -72,7 +72,6 @@ class CVelocityDB : public CTable<CVelocity, CVelocityDB> {
   // Marks every line of an item and unit inactive.
   int DeactivateItemUnit(const char* item, const char* unit);
 
-  int GetImportLineLength() override;
   int ImportRecord(char firstByte) override;
 
   int GetExportRecordLength() override { return kRecordLength; }
@@ -82,7 +81,7 @@ class CVelocityDB : public CTable<CVelocity, CVelocityDB> {
 
  private:
   void PutKey1(const char* customer, const char* item, const char* unit);
-  int RewriteCurrent(CVelocity& obj);
+  int RewriteCurrent(CVelocity& obj, int keyNum);
   void RemoveManualPrice(const CVelocity& obj);
   void SkipBadLine(uint32_t lineStart);
   bool FillFromItem(CVelocity& obj);
