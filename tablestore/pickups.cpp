@@ -1,0 +1,430 @@
+#include "pickups.h"
+
+#include "orders.h"
+#include "valuehelpers.h"
+
+using namespace tbl;
+
+namespace {
+
+CString Trimmed(const CString& s, int cut = -1) {
+  CString r = cut < 0 ? s : s.Left(cut);
+  TrimRightBlanks(r);
+  return r;
+}
+
+CString Clean(const CString& s, int cut = -1) {
+  CString r = CleanTransmissionField(cut < 0 ? s : s.Left(cut));
+  TrimRightBlanks(r);
+  return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CPickupItem
+
+CPickupItem& CPickupItem::CopyFrom(const CPickupItem& other) {
+  if (this != &other) *this = other;
+  ItemKey.MakeUpper();
+  InvoiceNumber.MakeUpper();
+  return *this;
+}
+
+bool CPickupItem::IsDifferent(const CPickupItem& o) const {
+  return PickupNumber != o.PickupNumber || LineKey != o.LineKey || Quantity != o.Quantity || Amount != o.Amount ||
+         ItemKey != o.ItemKey || InvoiceNumber != o.InvoiceNumber || ReasonCode != o.ReasonCode ||
+         Comment != o.Comment || LineValue != o.LineValue || LineFlag != o.LineFlag || SourceIndex != o.SourceIndex;
+}
+
+void CPickupItem::WriteTransmitLines(FILE* out, const CString& pickupKey) const {
+  std::vector<CString> f;
+  f.reserve(12);
+  f.emplace_back("PCKUPITM");
+  f.push_back(pickupKey);
+  f.push_back(Trimmed(ItemKey, 12));
+  f.push_back(Trimmed(InvoiceNumber, 8));
+  f.push_back(CString::Formatted("%d", LineValue));
+  f.emplace_back(LineFlag ? "Y" : "N");
+  f.push_back(CString::Formatted("%d", Quantity));
+  f.push_back(CString::Formatted("%f", static_cast<double>(Amount)));
+  f.push_back(Trimmed(ItemKey.Mid(12)));
+  f.push_back(Trimmed(ReasonCode));
+  f.push_back(Clean(Comment));
+  f.push_back(SourceIndex >= 0 ? CString::Formatted("%d", SourceIndex + 1) : CString());
+  orderfmt::WriteFields(out, f, true);
+}
+
+// ---------------------------------------------------------------------------
+// CPickup
+
+CPickup& CPickup::operator=(const CPickup& o) {
+  if (this == &o) return *this;
+  Number = o.Number;
+  PieceCount = o.PieceCount;
+  PickupKey = o.PickupKey;
+  CustomerNumber = o.CustomerNumber;
+  CustomerName = o.CustomerName;
+  Instructions = o.Instructions;
+  Code = o.Code;
+  PickupDate = o.PickupDate;
+  TransmitState = o.TransmitState;
+  Flag = o.Flag;
+  LinesChanged = o.LinesChanged;
+  AddressName = o.AddressName;
+  for (int i = 0; i < 3; ++i) Address[i] = o.Address[i];
+  City = o.City;
+  State = o.State;
+  Zip = o.Zip;
+  Attention = o.Attention;
+  TaxJurisdiction = o.TaxJurisdiction;
+  Phone = o.Phone;
+  Fax = o.Fax;
+  AddressCode = o.AddressCode;
+  Items.clear();
+  for (auto& l : o.Items) Items.push_back(std::make_unique<CPickupItem>(*l));
+  return *this;
+}
+
+void CPickup::Clear() {
+  PieceCount = -1;
+  PickupKey.Empty();
+  LinesChanged = false;
+  Flag = true;
+  TransmitState = 'Y';
+  Items.clear();
+}
+
+void CPickup::MergeItem(const CPickupItem& line) {
+  if (line.Quantity == 0) return;
+  auto at = Items.end();
+  if (line.LineKey != -1) {
+    for (auto it = Items.begin(); it != Items.end(); ++it) {
+      if ((*it)->LineKey == line.LineKey) {
+        if ((*it)->IsDifferent(line)) {
+          (*it)->CopyFrom(line);
+          (*it)->Changed = true;
+          LinesChanged = true;
+        }
+        return;
+      }
+      if (line.Sequence != -1 && (*it)->Sequence > line.Sequence) {
+        at = it;
+        break;
+      }
+    }
+  }
+  auto copy = std::make_unique<CPickupItem>(line);
+  copy->ItemKey.MakeUpper();
+  copy->InvoiceNumber.MakeUpper();
+  copy->Changed = true;
+  Items.insert(at, std::move(copy));
+  LinesChanged = true;
+}
+
+void CPickup::WriteTransmitLines(FILE* out) const {
+  const CString key = Trimmed(PickupKey, 12);
+  std::vector<CString> f;
+  f.reserve(20);
+  f.emplace_back("PCKUPHDR");
+  f.push_back(key);
+  f.push_back(Trimmed(CustomerNumber, 6));
+  f.push_back(Clean(CustomerName, 25));
+  f.push_back(Clean(Code, 2));
+  f.push_back(orderfmt::DateText(PickupDate));
+  f.push_back(Clean(Instructions));
+  f.push_back(AddressCode.Left(2));
+  f.push_back(Clean(AddressName, 25));
+  f.push_back(Clean(Attention, 15));
+  for (int i = 0; i < 3; ++i) f.push_back(Clean(Address[i], 25));
+  f.push_back(Clean(City, 15));
+  f.push_back(Clean(State, 2));
+  f.push_back(TaxJurisdiction.Left(6));
+  f.push_back(Clean(Zip, 10));
+  f.push_back(Clean(Phone, 10));
+  f.push_back(Clean(Fax, 10));
+  f.push_back(CString::Formatted("%d", GetItemCount()));
+  orderfmt::WriteFields(out, f, true);
+  for (auto& l : Items) l->WriteTransmitLines(out, key);
+}
+
+// ---------------------------------------------------------------------------
+// PCKITEM.DB
+
+const TableDef<CPickupItem>& CPickupItemDB::Def() {
+  using recmgr::kDuplicates;
+  using recmgr::kInteger;
+  using recmgr::kModifiable;
+  static const TableDef<CPickupItem> def{
+      .fileName = "PCKITEM.DB",
+      .displayName = "Pickup Item",
+      .recordLength = kRecordLength,
+      .keys = {Key{{Segment{1, 4, kModifiable, kInteger}, Segment{5, 4, kModifiable, kInteger}}},
+               Key{{Segment{1, 4, kDuplicates, kInteger}, Segment{9, 23, kDuplicates}}}},
+      .fields =
+          {
+              {0, 4, Codec::Int32, &CPickupItem::PickupNumber},
+              {4, 4, Codec::Int32, &CPickupItem::LineNumber},
+              {8, 8, Codec::TextUpper, &CPickupItem::InvoiceNumber},
+              {16, 15, Codec::TextUpper, &CPickupItem::ItemKey},
+              {31, 30, Codec::Text, &CPickupItem::Description},
+              {61, 3, Codec::TextUpper, &CPickupItem::Category},
+              {64, 2, Codec::TextUpper, &CPickupItem::ReasonCode},
+              {66, 40, Codec::Text, &CPickupItem::Comment},
+              {108, 4, Codec::Int32, &CPickupItem::SourceIndex},
+              {112, 4, Codec::Int32, &CPickupItem::Quantity},
+              {116, 4, Codec::Float32, &CPickupItem::Amount},
+              {120, 4, Codec::Int32, &CPickupItem::LineValue},
+          },
+  };
+  return def;
+}
+
+void CPickupItemDB::FromRecord(const uint8_t* rec, CPickupItem& obj) {
+  CTable::FromRecord(rec, obj);
+  obj.LineFlag = false;
+  obj.Sequence = -1;
+  obj.LineKey = -1;
+}
+
+void CPickupItemDB::SetLineKey(int32_t pickupNumber, int32_t lineNumber) {
+  fields::PutI32(m_key0, 0, pickupNumber);
+  fields::PutI32(m_key0, 4, lineNumber);
+}
+
+int CPickupItemDB::ReadLine(int op, CPickupItem& out) {
+  uint16_t len = static_cast<uint16_t>(m_record.size());
+  int status = CallOp(op, m_record.data(), &len, m_key0, 0);
+  if (status != 0) return status;
+  if (len != kRecordLength) return kStatusWrongLength;
+  m_lastLength = len;
+  KeyOf(m_record.data(), 0, m_key0);
+  FromRecord(m_record.data(), out);
+  return 0;
+}
+
+int CPickupItemDB::NextLineNumber(int32_t pickupNumber) {
+  for (int32_t n = 0;; ++n) {
+    SetLineKey(pickupNumber, n);
+    if (ProbeKey(recmgr::kGetEqual, m_key0, 0) != 0) return n;
+  }
+}
+
+int CPickupItemDB::InsertLine(CPickupItem& line) {
+  if (line.LineNumber == -1) line.LineNumber = NextLineNumber(line.PickupNumber);
+  return CTable::InsertRecord(line);
+}
+
+int CPickupItemDB::GetFirstForPickup(CPickupItem& out, int32_t pickupNumber) {
+  SetLineKey(pickupNumber, 0);
+  CPickupItem found;
+  int status = ReadLine(recmgr::kGetGreaterOrEqual, found);
+  if (status != 0) return status;
+  if (found.PickupNumber != pickupNumber) return kStatusKeyNotFound;
+  out = found;
+  return 0;
+}
+
+int CPickupItemDB::GetNextLine(CPickupItem& out) { return ReadLine(recmgr::kGetNext, out); }
+
+int CPickupItemDB::DeleteAllLines(int32_t pickupNumber) {
+  CPickupItem line;
+  int status = GetFirstForPickup(line, pickupNumber);
+  while (status == 0) {
+    status = Delete();
+    if (status != 0) return status;
+    status = GetNextLine(line);
+    if (status == 0 && line.PickupNumber != pickupNumber) return 0;
+  }
+  return status == kStatusEndOfFile || status == kStatusKeyNotFound ? 0 : status;
+}
+
+// ---------------------------------------------------------------------------
+// PICKUP.DB
+
+const TableDef<CPickup>& CPickupDB::Def() {
+  static const TableDef<CPickup> def{
+      .fileName = "PICKUP.DB",
+      .displayName = "Pickup",
+      .recordLength = kRecordLength,
+      .keys = {Key{{Segment{1, 4, 0, recmgr::kInteger}}}, Key{{Segment{5, 12, 0}}}},
+      // The date, ZIP, phone and fax are stored in their record forms (ToRecord).
+      .fields =
+          {
+              {0, 4, Codec::Int32, &CPickup::Number},
+              {4, 12, Codec::TextUpper, &CPickup::PickupKey},
+              {16, 6, Codec::TextUpper, &CPickup::CustomerNumber},
+              {22, 42, Codec::Text, &CPickup::Instructions},
+              {64, 2, Codec::TextUpper, &CPickup::Code},
+              {74, 1, Codec::Char, &CPickup::TransmitState},
+              {75, 1, Codec::Flag, &CPickup::Flag},
+              {76, 4, Codec::Int32, &CPickup::PieceCount},
+              {80, 25, Codec::Text, &CPickup::CustomerName},
+              {105, 25, Codec::Text, &CPickup::AddressName},
+              {130, 25, Codec::Text, {&CPickup::Address, 0}},
+              {155, 25, Codec::Text, {&CPickup::Address, 1}},
+              {180, 25, Codec::Text, {&CPickup::Address, 2}},
+              {205, 15, Codec::Text, &CPickup::City},
+              {220, 2, Codec::Text, &CPickup::State},
+              {231, 15, Codec::Text, &CPickup::Attention},
+              {246, 6, Codec::Text, &CPickup::TaxJurisdiction},
+              {272, 2, Codec::Text, &CPickup::AddressCode},
+          },
+  };
+  return def;
+}
+
+void CPickupDB::ToRecord(CPickup& obj, uint8_t* rec) {
+  CTable::ToRecord(obj, rec);
+  std::tm tm{};
+  CString date = qclock::ToLocal(obj.PickupDate, tm)
+                     ? CString::Formatted("%.2d/%.2d/%.2d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100)
+                     : CString("00/00/00");
+  fields::PutText(rec, 66, 8, date);
+  fields::PutText(rec, 222, 9, orderfmt::PackZip(obj.Zip));
+  fields::PutText(rec, 252, 10, orderfmt::PackPhone(obj.Phone));
+  fields::PutText(rec, 262, 10, orderfmt::PackPhone(obj.Fax));
+}
+
+void CPickupDB::FromRecord(const uint8_t* rec, CPickup& obj) {
+  CTable::FromRecord(rec, obj);
+  // A date that cannot be read back is no date.
+  qclock::Time date = qclock::kNoTime;
+  if (!ParseShortDate(fields::GetText(rec, 66, 8), date)) date = qclock::kNoTime;
+  obj.PickupDate = date;
+  obj.Zip = orderfmt::UnpackZip(fields::GetText(rec, 222, 9));
+  obj.Phone = orderfmt::UnpackPhone(fields::GetText(rec, 252, 10));
+  obj.Fax = orderfmt::UnpackPhone(fields::GetText(rec, 262, 10));
+}
+
+int CPickupDB::ReadRaw(int op, int keyNum) {
+  uint16_t len = static_cast<uint16_t>(m_record.size());
+  int status = CallOp(op, m_record.data(), &len, m_keys[keyNum], keyNum);
+  if (status != 0) return status;
+  if (len != kRecordLength) return kStatusWrongLength;
+  m_lastLength = len;
+  KeyOf(m_record.data(), keyNum, m_keys[keyNum]);
+  return 0;
+}
+
+int CPickupDB::TakeHeader(CPickup& out, bool withLines) {
+  FromRecord(m_record.data(), out);
+  return withLines ? LoadPickupItems(out) : 0;
+}
+
+std::unique_ptr<CPickupItemDB> CPickupDB::CreateItemTable() { return std::make_unique<CPickupItemDB>(); }
+
+int CPickupDB::NextPickupNumber() {
+  for (int32_t n = 0;; ++n) {
+    fields::PutI32(m_keys[0], 0, n);
+    if (ProbeKey(recmgr::kGetEqual, m_keys[0], 0) != 0) return n;
+  }
+}
+
+CString CPickupDB::MakePickupKey() {
+  std::tm tm{};
+  qclock::ToLocal(qclock::Now(), tm);
+  return CString::Formatted("%2.2d%2.2d%2.2d%2.2d%2.2d%2.2d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100,
+                            tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+int CPickupDB::AddPickup(CPickup& pickup, int32_t pieceCount, bool newNumber) {
+  if (newNumber) {
+    pickup.Number = NextPickupNumber();
+    pickup.PickupKey = MakePickupKey();
+  }
+  pickup.PieceCount = pieceCount;
+  return CTable::InsertRecord(pickup);
+}
+
+int CPickupDB::DeleteStoredLines(int32_t number) {
+  std::unique_ptr<CPickupItemDB> items = CreateItemTable();
+  if (!items) return kStatusNoLineTable;
+  int status = items->Open();
+  if (status == kStatusFileNotFound) return 0;
+  if (status != 0) return status;
+  return items->DeleteAllLines(number);
+}
+
+int CPickupDB::UpdatePickup(CPickup& pickup, int32_t pieceCount, bool deleteLines) {
+  pickup.PieceCount = pieceCount;
+  fields::PutI32(m_keys[0], 0, pickup.Number);
+  int status = ReadRaw(recmgr::kGetEqual, 0);
+  if (status != 0) return status;
+  ToRecord(pickup, m_record.data());
+  uint16_t len = kRecordLength;
+  status = Update(m_record.data(), &len, m_keys[0], 0);
+  if (status != 0) return status;
+  if (len != kRecordLength) return kStatusWrongLength;
+  return deleteLines ? DeleteStoredLines(pickup.Number) : 0;
+}
+
+int CPickupDB::UpdatePickupItem(const CPickupItem& line) {
+  std::unique_ptr<CPickupItemDB> items = CreateItemTable();
+  if (!items) return kStatusNoLineTable;
+  int status = items->Open();
+  if (status != 0) return status;
+  CPickupItem copy(line);
+  return items->UpdateRecord(copy);
+}
+
+int CPickupDB::AddPickupItem(const CPickup& pickup, const CPickupItem& line) {
+  std::unique_ptr<CPickupItemDB> items = CreateItemTable();
+  if (!items) return kStatusNoLineTable;
+  int status = items->Open();
+  if (status != 0) return status;
+  CPickupItem copy(line);
+  copy.PickupNumber = pickup.Number;
+  return items->InsertLine(copy);
+}
+
+int CPickupDB::GetFirstPickup(CPickup& out, bool withLines) {
+  fields::PutI32(m_keys[0], 0, 0);
+  int status = ReadRaw(recmgr::kGetGreaterOrEqual, 0);
+  return status != 0 ? status : TakeHeader(out, withLines);
+}
+
+int CPickupDB::GetNextPickup(CPickup& out, bool withLines) {
+  int status = ReadRaw(recmgr::kGetNext, 0);
+  return status != 0 ? status : TakeHeader(out, withLines);
+}
+
+int CPickupDB::GetPickupByKey(CPickup& out, const char* key, bool withLines) {
+  CString k = CString(key).Left(12);
+  k.MakeUpper();
+  std::memset(m_keys[1], 0, sizeof m_keys[1]);
+  std::memcpy(m_keys[1], k.c_str(), static_cast<size_t>(k.GetLength()));
+  int status = ReadRaw(recmgr::kGetEqual, 1);
+  return status != 0 ? status : TakeHeader(out, withLines);
+}
+
+int CPickupDB::GetPickup(CPickup& out, int32_t number, bool withLines) {
+  fields::PutI32(m_keys[0], 0, number);
+  int status = ReadRaw(recmgr::kGetEqual, 0);
+  return status != 0 ? status : TakeHeader(out, withLines);
+}
+
+int CPickupDB::DeletePickup(int32_t number) {
+  CPickup found;
+  int status = GetPickup(found, number, false);
+  if (status != 0) return status;
+  status = Delete();
+  if (status != 0) return status;
+  return DeleteStoredLines(number);
+}
+
+int CPickupDB::LoadPickupItems(CPickup& pickup) {
+  pickup.Items.clear();
+  std::unique_ptr<CPickupItemDB> items = CreateItemTable();
+  if (!items) return kStatusNoLineTable;
+  int status = items->Open();
+  if (status != 0) return status;
+  CPickupItem line;
+  status = items->GetFirstForPickup(line, pickup.Number);
+  while (status == 0) {
+    pickup.MergeItem(line);
+    status = items->GetNextLine(line);
+    if (status == 0 && line.PickupNumber != pickup.Number) return 0;
+  }
+  return status == kStatusEndOfFile || status == kStatusKeyNotFound ? 0 : status;
+}
