@@ -32,8 +32,10 @@ extern "C" {
 // section: room for 30 bytes; on 0 it holds the active section
 // ("Profiles\ID3\", at most 29 characters and a NUL), or "" when no profile
 // was ever created (the upgrade program then builds the list). -1: profiles
-// exist but none is enabled (the buffer is left as it was), or a failure.
-// window: not used.
+// exist but none is enabled (the buffer is left as it was), or a failure
+// (which leaves the process's profile as it was). Choosing among several profiles
+// shows a dialog and needs the program's QApplication: without one the call
+// fails. window: not used.
 TAMSEL_API int SelectProfile(int force, char* section, void* window);
 
 // The section of this process's active profile, trimmed; "" when none.

@@ -139,6 +139,24 @@ TEST_F(SelectionState, ChoiceStoredMeanwhileIsActivatedWithItsFolder) {
   EXPECT_EQ(Cwd(), Folder(6));
 }
 
+// Every profile disabled by another program since: no section stays active
+// with the folder of a profile that is gone.
+TEST_F(SelectionState, NoEnabledProfileLeavesNoneActive) {
+  EnableSlot(3);
+  settings::WriteProfileInt("Profiles", "Created", 1);
+  CTamselApp app;
+  ASSERT_EQ(app.SelectProfile(0, nullptr), 0);  // the caller need not want the name
+  ASSERT_EQ(app.ProfileDatabaseLocation(), Folder(3));
+
+  settings::DeleteProfileValue("Profiles\\ID3\\", "Enabled");
+  char buffer[30] = "untouched";
+  EXPECT_EQ(app.SelectProfile(0, buffer), -1);
+  EXPECT_STREQ(buffer, "untouched");
+  EXPECT_EQ(app.ProfileLocation(), "");
+  EXPECT_EQ(app.ProfileDatabaseLocation(), "");
+  EXPECT_EQ(settings::GetProfileString("Profiles", "ActiveProfile"), "Profiles\\ID3\\");
+}
+
 TEST_F(SelectionState, FolderMissingOrNotThereLeavesTheCurrentDirectory) {
   // No DatabaseDir at all.
   settings::WriteProfileInt("Profiles\\ID2\\", "Enabled", 1);
