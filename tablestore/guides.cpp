@@ -97,6 +97,7 @@ int CGuideHdrDB::FindGuide(CGuideHdr& out, CString& customer, CString& franchise
 
   CGuideHdr found;
   int status = ReadRecord(recmgr::kGetGreaterOrEqual, found, k, 1);
+  if (status == kStatusEndOfFile) return kStatusKeyNotFound;
   if (status != 0) return status;
   const uint8_t* rec = m_record.data();
   switch (mode) {
