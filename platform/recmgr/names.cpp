@@ -1,0 +1,154 @@
+// Table file names: the caller's 8-bit (Windows-1252) name becomes a UTF-8
+// path, and the file is found in its folder without regard to case.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "internal.h"
+#include "recmgr.h"
+
+namespace recmgr::detail {
+
+namespace {
+
+// Windows-1252 0x80..0x9F; the five unassigned bytes map to the C1 controls.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string ToUtf8(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (unsigned char c : s) {
+    if (c >= 0x80 && c < 0xA0)
+      AppendUtf8(out, kHigh[c - 0x80]);
+    else
+      AppendUtf8(out, c);
+  }
+  return out;
+}
+
+// False when the text is not UTF-8 or holds a character Windows-1252 lacks.
+bool FromUtf8(const char* s, std::string& out) {
+  out.clear();
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  while (*p) {
+    uint32_t c = *p;
+    int more = 0;
+    if (c < 0x80) {
+      more = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      c &= 0x1F;
+      more = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      c &= 0x0F;
+      more = 2;
+    } else {
+      return false;  // beyond the BMP: never in Windows-1252
+    }
+    ++p;
+    for (int i = 0; i < more; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) return false;
+      c = (c << 6) | (*p & 0x3F);
+    }
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    bool found = false;
+    for (int i = 0; i < 32 && !found; ++i) {
+      if (kHigh[i] == c) {
+        out += static_cast<char>(0x80 + i);
+        found = true;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+unsigned char Upper(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+  switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return c;
+  }
+}
+
+std::string UpperName(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(Upper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(static_cast<unsigned char>(a[i])) != Upper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+constexpr size_t kMaxName = 4096;
+
+}  // namespace
+
+int ResolveName(const char* name, ResolvedName& out) {
+  if (!name) return kInvalidFileName;
+  const size_t len = strnlen(name, kMaxName + 1);
+  if (len == 0 || len > kMaxName) return kInvalidFileName;
+  std::string given(name, len);
+  for (char& c : given)
+    if (c == '\\') c = '/';
+  const size_t slash = given.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? given : given.substr(slash + 1);
+  if (base.empty() || base == "." || base == "..") return kInvalidFileName;
+
+  const std::string dirPath = ToUtf8(dir);
+  struct stat st;
+  const std::string exact = dirPath + ToUtf8(base);
+  if (stat(exact.c_str(), &st) == 0) {
+    out = ResolvedName{exact, given, true};
+    return kOk;
+  }
+  // The smallest of the names that match, so that the choice is stable.
+  std::string best;
+  if (DIR* d = opendir(dir.empty() ? "." : dirPath.c_str())) {
+    std::string entry;
+    while (dirent* e = readdir(d)) {
+      if (!FromUtf8(e->d_name, entry) || !SameIgnoringCase(entry, base)) continue;
+      if (best.empty() || entry < best) best = entry;
+    }
+    closedir(d);
+  }
+  if (!best.empty()) {
+    out = ResolvedName{dirPath + ToUtf8(best), dir + best, true};
+    return kOk;
+  }
+  const std::string upper = UpperName(base);
+  out = ResolvedName{dirPath + ToUtf8(upper), dir + upper, false};
+  return kOk;
+}
+
+}  // namespace recmgr::detail

@@ -1,0 +1,775 @@
+#include "recmgr.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace recmgr;
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+struct Seg {
+  uint16_t pos;  // 1-based
+  uint16_t len;
+  uint16_t flags = 0;
+  uint8_t type = kString;
+};
+
+// A create specification; a key's flags are those of its segments.
+Bytes Spec(uint16_t recLen, const std::vector<std::vector<Seg>>& keys, uint16_t fileFlags = 0) {
+  Bytes s(16, 0);
+  auto put16 = [&](size_t at, uint16_t v) {
+    s[at] = static_cast<uint8_t>(v);
+    s[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  put16(0, recLen);
+  put16(2, 1024);
+  put16(4, static_cast<uint16_t>(keys.size()));
+  put16(10, fileFlags);
+  for (const auto& key : keys) {
+    for (size_t i = 0; i < key.size(); ++i) {
+      const size_t at = s.size();
+      s.resize(at + 16, 0);
+      uint16_t flags = key[i].flags;
+      if (i + 1 < key.size()) flags |= kSegmented;
+      if (key[i].type != kString) flags |= kExtendedType;
+      put16(at, key[i].pos);
+      put16(at + 2, key[i].len);
+      put16(at + 4, flags);
+      s[at + 10] = key[i].type;
+    }
+  }
+  return s;
+}
+
+int Create(const std::string& name, const Bytes& spec, int mode = 0) {
+  uint8_t pos[kPositionBlockSize] = {};
+  Bytes data = spec;
+  uint32_t len = static_cast<uint32_t>(data.size());
+  std::string key = name;
+  return RecMgrCall(kCreate, pos, data.data(), &len, key.data(), 255, static_cast<int8_t>(mode));
+}
+
+// One position block with the calls a table makes.
+struct File {
+  uint8_t pos[kPositionBlockSize] = {};
+  uint8_t key[255] = {};
+  uint32_t len = 0;
+
+  int Open(const std::string& name) {
+    std::string n = name;
+    uint32_t l = 0;
+    return RecMgrCall(kOpen, pos, nullptr, &l, n.data(), 255, 0);
+  }
+  int Close() { return RecMgrCall(kClose, pos, nullptr, nullptr, nullptr, 255, 0); }
+  int Op(uint16_t op, void* data, uint32_t size, int keyNum, const void* keyIn = nullptr, size_t keyLen = 0) {
+    if (keyIn) std::memcpy(key, keyIn, keyLen);
+    len = size;
+    return RecMgrCall(op, pos, data, &len, key, 255, static_cast<int8_t>(keyNum));
+  }
+  int Insert(Bytes r, int keyNum = 0) { return Op(kInsert, r.data(), static_cast<uint32_t>(r.size()), keyNum); }
+  int Update(Bytes r, int keyNum = 0) { return Op(kUpdate, r.data(), static_cast<uint32_t>(r.size()), keyNum); }
+  int Delete() { return Op(kDelete, nullptr, 0, 0); }
+  // A Get into `out` (resized to the record's length on success).
+  int Get(uint16_t op, Bytes& out, int keyNum, const Bytes& keyIn = {}, uint32_t size = 512) {
+    out.assign(size, 0);
+    const int s = Op(op, out.data(), size, keyNum, keyIn.empty() ? nullptr : keyIn.data(), keyIn.size());
+    out.resize(len);
+    return s;
+  }
+  uint32_t Count() {
+    uint8_t buf[336] = {};
+    if (Op(kStat, buf, sizeof buf, 0) != kOk) return 0xFFFFFFFF;
+    uint32_t c;
+    std::memcpy(&c, buf + 6, 4);
+    return c;
+  }
+};
+
+Bytes Rec(size_t len, std::initializer_list<std::pair<size_t, Bytes>> fields = {}) {
+  Bytes r(len, 0);
+  for (const auto& [at, b] : fields) std::copy(b.begin(), b.end(), r.begin() + at);
+  return r;
+}
+template <typename T>
+Bytes LE(T v) {
+  Bytes b(sizeof v);
+  std::memcpy(b.data(), &v, sizeof v);
+  return b;
+}
+Bytes Str(const std::string& s, size_t width) {
+  Bytes b(s.begin(), s.end());
+  b.resize(width, 0);
+  return b;
+}
+Bytes Date(int day, int month, int year) {
+  return {static_cast<uint8_t>(day), static_cast<uint8_t>(month), static_cast<uint8_t>(year),
+          static_cast<uint8_t>(year >> 8)};
+}
+Bytes Cat(const Bytes& a, const Bytes& b) {
+  Bytes r = a;
+  r.insert(r.end(), b.begin(), b.end());
+  return r;
+}
+
+class RecMgr : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/recmgr-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    RecMgrStop();
+    fs::current_path(old_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path old_, dir_;
+};
+
+// A plain table: 32-byte records, key 0 unique 4-byte integer at 1, key 1
+// 8-byte string at 5 with duplicates, modifiable.
+const Bytes kPlain = Spec(32, {{{1, 4, 0, kInteger}}, {{5, 8, kDuplicates | kModifiable}}});
+Bytes PlainRec(int32_t id, const std::string& name, uint8_t fill = 0) {
+  Bytes r = Rec(32, {{0, LE(id)}, {4, Str(name, 8)}});
+  r[20] = fill;
+  return r;
+}
+int32_t IdOf(const Bytes& r) {
+  int32_t v;
+  std::memcpy(&v, r.data(), 4);
+  return v;
+}
+
+}  // namespace
+
+// Every key type and direction: records inserted in a scrambled order come
+// back in key order both ways, and each is found by its key, with the key
+// returned in the caller's form.
+TEST_F(RecMgr, KeyOrderForEveryTypeAndDirection) {
+  struct Case {
+    const char* name;
+    std::vector<Seg> segs;  // positions counted from 3 on
+    std::vector<Bytes> ascending;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> cases = {
+      {"string", {{3, 4}}, {Str("", 4), Str("A", 4), Str("AA", 4), Str("AB", 4), Str("B", 4), Str("\x7f", 4), Str("\xe9", 4)}},
+      {"int1", {{3, 1, 0, kInteger}}, {LE<int8_t>(-128), LE<int8_t>(-1), LE<int8_t>(0), LE<int8_t>(1), LE<int8_t>(127)}},
+      {"int2", {{3, 2, 0, kInteger}}, {LE<int16_t>(-32768), LE<int16_t>(-300), LE<int16_t>(-1), LE<int16_t>(0), LE<int16_t>(255), LE<int16_t>(256), LE<int16_t>(32767)}},
+      {"int4", {{3, 4, 0, kInteger}}, {LE<int32_t>(INT32_MIN), LE<int32_t>(-65536), LE<int32_t>(-1), LE<int32_t>(0), LE<int32_t>(1), LE<int32_t>(65536), LE<int32_t>(INT32_MAX)}},
+      {"int8", {{3, 8, 0, kInteger}}, {LE<int64_t>(INT64_MIN), LE<int64_t>(-(1LL << 32)), LE<int64_t>(-1), LE<int64_t>(0), LE<int64_t>(1LL << 40), LE<int64_t>(INT64_MAX)}},
+      {"float4", {{3, 4, 0, kIeee}}, {LE<float>(-INFINITY), LE<float>(-1e10f), LE<float>(-1.5f), LE<float>(-0.25f), LE<float>(0.0f), LE<float>(1e-30f), LE<float>(0.25f), LE<float>(1.5f), LE<float>(1e10f), LE<float>(INFINITY)}},
+      {"float8", {{3, 8, 0, kIeee}}, {LE<double>(-inf), LE<double>(-1e300), LE<double>(-2.5), LE<double>(-1e-300), LE<double>(0.0), LE<double>(3.0), LE<double>(1e300), LE<double>(inf)}},
+      {"date", {{3, 4, 0, kDate}}, {Date(31, 12, 255), Date(1, 1, 256), Date(31, 12, 1999), Date(1, 1, 2000), Date(2, 1, 2000), Date(1, 2, 2000), Date(15, 6, 2024)}},
+      {"int2 descending", {{3, 2, kDescending, kInteger}}, {LE<int16_t>(300), LE<int16_t>(1), LE<int16_t>(0), LE<int16_t>(-1), LE<int16_t>(-300)}},
+      {"string descending", {{3, 3, kDescending}}, {Str("B", 3), Str("AB", 3), Str("A", 3), Str("", 3)}},
+      {"date descending", {{3, 4, kDescending, kDate}}, {Date(1, 1, 2001), Date(31, 12, 2000), Date(1, 12, 2000)}},
+      {"segmented string + int2 descending",
+       {{3, 2}, {9, 2, kDescending, kInteger}},
+       {Cat(Str("A", 2), LE<int16_t>(5)), Cat(Str("A", 2), LE<int16_t>(-5)), Cat(Str("B", 2), LE<int16_t>(7)),
+        Cat(Str("B", 2), LE<int16_t>(0))}},
+  };
+  std::mt19937 rng(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "ORDER.DB";
+    ASSERT_EQ(Create(name, Spec(24, {c.segs})), kOk);
+    File f;
+    ASSERT_EQ(f.Open(name), kOk);
+    std::vector<size_t> order(c.ascending.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    auto recordOf = [&](size_t i) {
+      Bytes r(24, 0);
+      size_t at = 0;
+      for (const Seg& s : c.segs) {
+        std::copy_n(c.ascending[i].begin() + at, s.len, r.begin() + s.pos - 1);
+        at += s.len;
+      }
+      r[23] = static_cast<uint8_t>(i);
+      return r;
+    };
+    for (size_t i : order) ASSERT_EQ(f.Insert(recordOf(i)), kOk);
+
+    Bytes r;
+    std::vector<int> forward, backward;
+    for (int s = f.Get(kGetFirst, r, 0); s == kOk; s = f.Get(kGetNext, r, 0)) forward.push_back(r[23]);
+    for (int s = f.Get(kGetLast, r, 0); s == kOk; s = f.Get(kGetPrevious, r, 0)) backward.push_back(r[23]);
+    std::vector<int> expected;
+    for (size_t i = 0; i < c.ascending.size(); ++i) expected.push_back(static_cast<int>(i));
+    EXPECT_EQ(forward, expected);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(backward, expected);
+
+    for (size_t i = 0; i < c.ascending.size(); ++i) {
+      ASSERT_EQ(f.Get(kGetEqual, r, 0, c.ascending[i]), kOk);
+      EXPECT_EQ(r[23], i);
+      EXPECT_TRUE(std::equal(c.ascending[i].begin(), c.ascending[i].end(), f.key));
+      std::memset(f.key, 0, sizeof f.key);
+      ASSERT_EQ(f.Get(kGetEqual + kKeyOnly, r, 0, c.ascending[i]), kOk);
+      EXPECT_TRUE(r.empty());
+      EXPECT_TRUE(std::equal(c.ascending[i].begin(), c.ascending[i].end(), f.key));
+    }
+    ASSERT_EQ(f.Close(), kOk);
+  }
+}
+
+// Greater, Less and their Equal forms around a key that exists and one that
+// does not; duplicates are found first from above and last from below.
+TEST_F(RecMgr, RangeGetsAndDuplicates) {
+  ASSERT_EQ(Create("RANGE.DB", kPlain), kOk);
+  File f;
+  ASSERT_EQ(f.Open("RANGE.DB"), kOk);
+  // ids 10, 20, 30; names: 10 and 30 share "B", 20 is "A".
+  ASSERT_EQ(f.Insert(PlainRec(10, "B")), kOk);
+  ASSERT_EQ(f.Insert(PlainRec(20, "A")), kOk);
+  ASSERT_EQ(f.Insert(PlainRec(30, "B")), kOk);
+  struct Case {
+    uint16_t op;
+    int keyNum;
+    Bytes key;
+    int status;
+    int32_t id;
+  };
+  const std::vector<Case> cases = {
+      {kGetEqual, 0, LE<int32_t>(20), kOk, 20},          {kGetEqual, 0, LE<int32_t>(25), kKeyNotFound, 0},
+      {kGetGreater, 0, LE<int32_t>(20), kOk, 30},        {kGetGreaterOrEqual, 0, LE<int32_t>(20), kOk, 20},
+      {kGetGreaterOrEqual, 0, LE<int32_t>(25), kOk, 30}, {kGetGreater, 0, LE<int32_t>(30), kEndOfFile, 0},
+      {kGetLess, 0, LE<int32_t>(20), kOk, 10},           {kGetLessOrEqual, 0, LE<int32_t>(20), kOk, 20},
+      {kGetLessOrEqual, 0, LE<int32_t>(15), kOk, 10},    {kGetLess, 0, LE<int32_t>(10), kEndOfFile, 0},
+      {kGetEqual, 1, Str("B", 8), kOk, 10},              {kGetGreaterOrEqual, 1, Str("B", 8), kOk, 10},
+      {kGetLessOrEqual, 1, Str("B", 8), kOk, 30},        {kGetLast, 1, {}, kOk, 30},
+      {kGetFirst, 1, {}, kOk, 20},                       {kGetGreater, 1, Str("A", 8), kOk, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "op " << c.op << " key " << c.keyNum << " id " << c.id);
+    Bytes r;
+    ASSERT_EQ(f.Get(c.op, r, c.keyNum, c.key), c.status);
+    if (c.status == kOk) EXPECT_EQ(IdOf(r), c.id);
+    else EXPECT_TRUE(r.empty());
+  }
+}
+
+// Duplicates come back in insertion order; a Delete in the middle of a walk
+// continues from where the record stood, both ways; Step walks insertion
+// order.
+TEST_F(RecMgr, DuplicatesInInsertionOrderAndDeleteInWalk) {
+  ASSERT_EQ(Create("DUPS.DB", kPlain), kOk);
+  File f;
+  ASSERT_EQ(f.Open("DUPS.DB"), kOk);
+  const std::vector<int32_t> ids = {50, 10, 40, 20, 30};
+  for (int32_t id : ids) ASSERT_EQ(f.Insert(PlainRec(id, "SAME")), kOk);
+  ASSERT_EQ(f.Insert(PlainRec(60, "OTHER")), kOk);
+
+  Bytes r;
+  std::vector<int32_t> walk;
+  ASSERT_EQ(f.Get(kGetEqual, r, 1, Str("SAME", 8)), kOk);
+  walk.push_back(IdOf(r));
+  ASSERT_EQ(f.Get(kGetNext, r, 1), kOk);  // 10
+  walk.push_back(IdOf(r));
+  ASSERT_EQ(f.Delete(), kOk);
+  EXPECT_EQ(f.Delete(), kInvalidPositioning);
+  for (int s = f.Get(kGetNext, r, 1); s == kOk && Str("SAME", 8) == Bytes(r.begin() + 4, r.begin() + 12);
+       s = f.Get(kGetNext, r, 1))
+    walk.push_back(IdOf(r));
+  EXPECT_EQ(walk, (std::vector<int32_t>{50, 10, 40, 20, 30}));
+
+  // Backwards from a deleted record: 40 is gone, Previous from there is 50.
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(40)), kOk);
+  ASSERT_EQ(f.Get(kGetLessOrEqual, r, 1, Str("SAME", 8)), kOk);  // last duplicate: 30
+  EXPECT_EQ(IdOf(r), 30);
+  ASSERT_EQ(f.Get(kGetPrevious, r, 1), kOk);  // 20
+  ASSERT_EQ(f.Get(kGetPrevious, r, 1), kOk);  // 40
+  ASSERT_EQ(f.Delete(), kOk);
+  ASSERT_EQ(f.Get(kGetPrevious, r, 1), kOk);
+  EXPECT_EQ(IdOf(r), 50);
+  ASSERT_EQ(f.Get(kGetPrevious, r, 1), kOk);  // "OTHER" sorts first
+  EXPECT_EQ(IdOf(r), 60);
+  EXPECT_EQ(f.Get(kGetPrevious, r, 1), kEndOfFile);
+  EXPECT_EQ(f.Get(kGetNext, r, 0), kDifferentKeyNumber);
+
+  std::vector<int32_t> steps;
+  Bytes buf(32);
+  for (int s = f.Op(kStepFirst, buf.data(), 32, 0); s == kOk; s = f.Op(kStepNext, buf.data(), 32, 0))
+    steps.push_back(IdOf(buf));
+  EXPECT_EQ(steps, (std::vector<int32_t>{50, 20, 30, 60}));
+  ASSERT_EQ(f.Op(kStepLast, buf.data(), 32, 0), kOk);
+  EXPECT_EQ(IdOf(buf), 60);
+  ASSERT_EQ(f.Op(kStepPrevious, buf.data(), 32, 0), kOk);
+  EXPECT_EQ(IdOf(buf), 30);
+  EXPECT_EQ(f.Get(kGetNext, r, 0), kInvalidPositioning);  // a Step sets no key path
+  EXPECT_EQ(f.Count(), 4u);
+}
+
+// Update rules: a non-modifiable key answers 10, a duplicate on a unique key
+// 5, a modifiable key moves the record; writes keep the current record.
+TEST_F(RecMgr, InsertAndUpdateRules) {
+  const Bytes spec = Spec(32, {{{1, 4, 0, kInteger}}, {{5, 8, kModifiable}}, {{13, 2, kDuplicates | kModifiable, kInteger}}});
+  ASSERT_EQ(Create("UPD.DB", spec), kOk);
+  File f;
+  ASSERT_EQ(f.Open("UPD.DB"), kOk);
+  ASSERT_EQ(f.Insert(PlainRec(1, "ONE")), kOk);
+  ASSERT_EQ(f.Insert(PlainRec(2, "TWO")), kOk);
+  EXPECT_EQ(f.Insert(PlainRec(1, "THREE")), kDuplicateKey);
+  EXPECT_EQ(f.Insert(PlainRec(3, "ONE")), kDuplicateKey);
+  EXPECT_EQ(f.Insert(Rec(31)), kInvalidRecordLength);
+  EXPECT_EQ(f.Insert(PlainRec(9, "X"), 3), kInvalidKeyNumber);
+
+  Bytes r;
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
+  EXPECT_EQ(f.Update(PlainRec(5, "TWO")), kKeyNotModifiable);
+  EXPECT_EQ(f.Update(PlainRec(2, "ONE")), kDuplicateKey);
+  ASSERT_EQ(f.Update(PlainRec(2, "ZWEI", 7), 1), kOk);
+  EXPECT_EQ(Bytes(f.key, f.key + 8), Str("ZWEI", 8));
+  ASSERT_EQ(f.Update(PlainRec(2, "ZWEI", 8), 1), kOk);  // again, same record
+  EXPECT_EQ(f.Get(kGetNext, r, 1), kEndOfFile);
+  ASSERT_EQ(f.Get(kGetEqual, r, 1, Str("ZWEI", 8)), kOk);
+  EXPECT_EQ(r[20], 8);
+  EXPECT_EQ(f.Get(kGetEqual, r, 1, Str("TWO", 8)), kKeyNotFound);
+  EXPECT_EQ(f.Count(), 2u);
+  // Another block of this process re-keys the record: the stale one may not
+  // write its keys back.
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
+  File g;
+  ASSERT_EQ(g.Open("UPD.DB"), kOk);
+  ASSERT_EQ(g.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
+  ASSERT_EQ(g.Update(PlainRec(2, "DREI"), 0), kOk);
+  EXPECT_EQ(f.Update(PlainRec(2, "ZWEI", 9), 1), kConflict);
+}
+
+// Statuses of misuse and of the read buffer.
+TEST_F(RecMgr, Statuses) {
+  File f;
+  Bytes r;
+  EXPECT_EQ(f.Open("MISSING.DB"), kFileNotFound);
+  EXPECT_EQ(f.Get(kGetFirst, r, 0), kFileNotOpen);  // never opened
+  EXPECT_EQ(f.Close(), kFileNotOpen);
+  ASSERT_EQ(Create("S.DB", kPlain), kOk);
+  EXPECT_EQ(Create("s.db", kPlain, -1), kFileAlreadyExists);
+  ASSERT_EQ(f.Open("S.DB"), kOk);
+  EXPECT_EQ(f.Get(kGetNext, r, 0), kInvalidPositioning);
+  EXPECT_EQ(f.Get(kGetFirst, r, 0), kEndOfFile);
+  EXPECT_EQ(f.Get(kGetFirst, r, 2), kInvalidKeyNumber);
+  EXPECT_EQ(f.Get(kGetFirst, r, -1), kInvalidKeyNumber);
+  EXPECT_EQ(f.Op(kStepNext, nullptr, 0, 0), kInvalidPositioning);
+  ASSERT_EQ(f.Insert(PlainRec(7, "SEVEN", 0x5A)), kOk);
+  EXPECT_EQ(f.Get(kGetNext, r, 0), kEndOfFile);
+  EXPECT_EQ(f.Get(kGetPrevious, r, 0), kEndOfFile);
+
+  // Short buffer: what fits, the length copied, and the record current.
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(7), 10), kDataBufferTooShort);
+  const Bytes seven = PlainRec(7, "SEVEN", 0x5A);
+  EXPECT_EQ(r, Bytes(seven.begin(), seven.begin() + 10));
+  uint8_t posBuf[4];
+  ASSERT_EQ(f.Op(kGetPosition, posBuf, 4, 0), kOk);
+  EXPECT_EQ(f.len, 4u);
+
+  // Get Direct from the position makes the record current on the key given.
+  Bytes direct(32, 0);
+  std::memcpy(direct.data(), posBuf, 4);
+  ASSERT_EQ(f.Op(kGetDirect, direct.data(), 32, 1), kOk);
+  EXPECT_EQ(direct, seven);
+  EXPECT_EQ(Bytes(f.key, f.key + 8), Str("SEVEN", 8));
+  uint32_t bad = 999;
+  std::memcpy(direct.data(), &bad, 4);
+  EXPECT_EQ(f.Op(kGetDirect, direct.data(), 32, 0), kInvalidRecordAddress);
+
+  // Stat: the specification as created with the record count.
+  Bytes stat(400, 0);
+  ASSERT_EQ(f.Op(kStat, stat.data(), 400, 0), kOk);
+  ASSERT_EQ(f.len, kPlain.size());
+  Bytes expect = kPlain;
+  expect[6] = 1;
+  EXPECT_EQ(Bytes(stat.begin(), stat.begin() + f.len), expect);
+
+  uint8_t version[16];
+  EXPECT_EQ(RecMgrCall(kVersion, nullptr, version, &f.len, nullptr, 255, 0), kOk);
+  for (int op : std::vector<int>{kBeginTransaction, kEndTransaction, kAbortTransaction, kExtend, kUnlock,
+                                 kSetOwner, 99, kStepFirst + kKeyOnly})
+    EXPECT_EQ(f.Op(static_cast<uint16_t>(op), r.data(), 0, 0), kInvalidOperation) << op;
+
+  // A copied block after Close, and after Reset, is closed.
+  File copy = f;
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(copy.Get(kGetFirst, r, 0), kFileNotOpen);
+  ASSERT_EQ(f.Open("S.DB"), kOk);
+  EXPECT_EQ(RecMgrCall(kReset, copy.pos, nullptr, nullptr, nullptr, 255, 0), kOk);
+  EXPECT_EQ(f.Get(kGetFirst, r, 0), kFileNotOpen);
+
+  // Malformed specifications.
+  EXPECT_EQ(Create("BAD.DB", Spec(8, {{{6, 4}}})), kInvalidKeyPosition);
+  EXPECT_EQ(Create("BAD.DB", Spec(8, {{{1, 3, 0, kInteger}}})), kInvalidKeyLength);
+  EXPECT_EQ(Create("BAD.DB", Bytes(kPlain.begin(), kPlain.end() - 1)), kDataBufferTooShort);
+  EXPECT_FALSE(fs::exists("BAD.DB"));
+}
+
+// Variable-length records keep their length; the fixed part is the minimum.
+TEST_F(RecMgr, VariableLengthRecords) {
+  ASSERT_EQ(Create("VAR.DB", Spec(8, {{{1, 4, 0, kInteger}}}, 1)), kOk);
+  File f;
+  ASSERT_EQ(f.Open("VAR.DB"), kOk);
+  for (int32_t id = 1; id <= 3; ++id) {
+    Bytes r = Cat(LE(id), Bytes(4 + 100 * (id - 1), static_cast<uint8_t>(id)));
+    ASSERT_EQ(f.Insert(r), kOk);
+  }
+  EXPECT_EQ(f.Insert(Bytes(7, 0)), kInvalidRecordLength);
+  Bytes r;
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(3)), kOk);
+  EXPECT_EQ(r.size(), 208u);
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(1)), kOk);
+  EXPECT_EQ(r.size(), 8u);
+  ASSERT_EQ(f.Update(Cat(LE<int32_t>(1), Bytes(1000, 9))), kOk);
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(1), 100), kDataBufferTooShort);
+  EXPECT_EQ(r.size(), 100u);
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(1), 2000), kOk);
+  EXPECT_EQ(r.size(), 1004u);
+}
+
+// A file made with another record length opens; reads with the table's
+// buffer show the difference the table checks for.
+TEST_F(RecMgr, OtherRecordLength) {
+  ASSERT_EQ(Create("OTHER.DB", Spec(40, {{{1, 4, 0, kInteger}}})), kOk);
+  File f;
+  ASSERT_EQ(f.Open("OTHER.DB"), kOk);
+  Bytes r(40, 3);
+  ASSERT_EQ(f.Insert(r), kOk);
+  EXPECT_EQ(f.Insert(Bytes(32, 4)), kInvalidRecordLength);
+  Bytes got;
+  EXPECT_EQ(f.Get(kGetFirst, got, 0, {}, 32), kDataBufferTooShort);
+  EXPECT_EQ(got.size(), 32u);
+  EXPECT_EQ(f.Get(kGetFirst, got, 0, {}, 64), kOk);
+  EXPECT_EQ(got.size(), 40u);
+}
+
+// Garbage, a database that is not ours and a damaged table answer statuses.
+TEST_F(RecMgr, CorruptAndForeignFiles) {
+  {
+    std::ofstream out("GARBAGE.DB", std::ios::binary);
+    std::mt19937 rng(1);
+    for (int i = 0; i < 8192; ++i) out.put(static_cast<char>(rng()));
+  }
+  File f;
+  EXPECT_EQ(f.Open("GARBAGE.DB"), kIoError);
+  EXPECT_EQ(RecMgrCheckFile("GARBAGE.DB"), kIoError);
+  Bytes r;
+  EXPECT_EQ(f.Get(kGetFirst, r, 0), kFileNotOpen);
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open("FOREIGN.DB", &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(f.Open("FOREIGN.DB"), kNotARecordManagerFile);
+  std::ofstream("EMPTY.DB").close();
+  EXPECT_EQ(f.Open("EMPTY.DB"), kNotARecordManagerFile);
+
+  // A table whose pages were overwritten.
+  ASSERT_EQ(Create("DAMAGED.DB", kPlain), kOk);
+  ASSERT_EQ(f.Open("DAMAGED.DB"), kOk);
+  for (int32_t id = 0; id < 300; ++id) ASSERT_EQ(f.Insert(PlainRec(id, "N" + std::to_string(id))), kOk);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(RecMgrCheckFile("DAMAGED.DB"), kOk);
+  {
+    std::fstream io("DAMAGED.DB", std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(3 * 4096 + 100);
+    for (int i = 0; i < 3000; ++i) io.put('\xA5');
+  }
+  EXPECT_EQ(RecMgrCheckFile("DAMAGED.DB"), kIoError);
+  if (f.Open("DAMAGED.DB") == kOk) {
+    int s = f.Get(kGetFirst, r, 0);
+    int n = 0;
+    while (s == kOk && n++ < 1000) s = f.Get(kGetNext, r, 0);
+    EXPECT_TRUE(s == kIoError || s == kEndOfFile) << s;
+  }
+}
+
+// Names: matched without regard to case, created upper-case, backslashes
+// as separators.
+TEST_F(RecMgr, FileNames) {
+  fs::create_directory("sub");
+  ASSERT_EQ(Create("sub\\MixedCase.db", kPlain), kOk);
+  EXPECT_TRUE(fs::exists("sub/MIXEDCASE.DB"));
+  File f;
+  ASSERT_EQ(f.Open("SUB/mixedcase.DB"), kFileNotFound);  // only the file name ignores case
+  ASSERT_EQ(f.Open("sub/mixedcase.DB"), kOk);
+  char out[64];
+  ASSERT_EQ(RecMgrResolveName("sub\\mixedCASE.db", out, sizeof out), kOk);
+  EXPECT_STREQ(out, "sub/MIXEDCASE.DB");
+  ASSERT_EQ(RecMgrResolveName("new\xe9.db", out, sizeof out), kOk);
+  EXPECT_STREQ(out, "NEW\xc9.DB");
+  EXPECT_EQ(RecMgrResolveName("sub\\mixedCASE.db", out, 5), kDataBufferTooShort);
+  EXPECT_EQ(RecMgrResolveName("sub/", out, sizeof out), kInvalidFileName);
+  // Windows-1252 names become UTF-8 on disk.
+  ASSERT_EQ(Create("caf\xe9.db", kPlain), kOk);
+  EXPECT_TRUE(fs::exists(u8"CAFÉ.DB"));
+  File g;
+  EXPECT_EQ(g.Open("CAF\xc9.DB"), kOk);
+}
+
+// Create mode 0 clears an existing file in place, also while others have it
+// open; another specification must wait until nobody has it open.
+TEST_F(RecMgr, CreateReplacesInPlace) {
+  ASSERT_EQ(Create("RE.DB", kPlain), kOk);
+  File f;
+  ASSERT_EQ(f.Open("RE.DB"), kOk);
+  ASSERT_EQ(f.Insert(PlainRec(1, "A")), kOk);
+  struct stat before;
+  ASSERT_EQ(stat("RE.DB", &before), 0);
+  ASSERT_EQ(Create("RE.DB", kPlain), kOk);
+  Bytes r;
+  EXPECT_EQ(f.Get(kGetFirst, r, 0), kEndOfFile);
+  ASSERT_EQ(f.Insert(PlainRec(2, "B")), kOk);
+  const Bytes other = Spec(16, {{{1, 2}}});
+  EXPECT_EQ(Create("RE.DB", other), kFileInUse);
+  EXPECT_EQ(f.Count(), 1u);
+  ASSERT_EQ(f.Close(), kOk);
+  ASSERT_EQ(Create("RE.DB", other), kOk);
+  ASSERT_EQ(f.Open("RE.DB"), kOk);
+  EXPECT_EQ(f.Count(), 0u);
+  EXPECT_EQ(f.Insert(Bytes(16, 1)), kOk);
+  struct stat after;
+  ASSERT_EQ(stat("RE.DB", &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);  // cleared in place, never unlinked
+  // A file that is not ours is replaced when nobody has it open.
+  ASSERT_EQ(f.Close(), kOk);
+  std::ofstream("JUNK.DB") << "not a table";
+  ASSERT_EQ(Create("JUNK.DB", kPlain), kOk);
+  ASSERT_EQ(f.Open("JUNK.DB"), kOk);
+  EXPECT_EQ(f.Count(), 0u);
+}
+
+// Copy, replace, rename and delete refuse while the file is open here or in
+// another process, and work once it is closed, leaving no companions.
+TEST_F(RecMgr, WholeFileFunctions) {
+  ASSERT_EQ(Create("LIVE.DB", kPlain), kOk);
+  File f;
+  ASSERT_EQ(f.Open("LIVE.DB"), kOk);
+  for (int32_t id = 0; id < 50; ++id) ASSERT_EQ(f.Insert(PlainRec(id, "LIVE")), kOk);
+  fs::create_directory("backup");
+  EXPECT_EQ(RecMgrCopyFile("LIVE.DB", "backup/LIVE.DB"), kFileInUse);
+  EXPECT_EQ(RecMgrRenameFile("live.db", "OLD.DB"), kFileInUse);
+  EXPECT_EQ(RecMgrDeleteFile("LIVE.DB"), kFileInUse);
+  ASSERT_EQ(f.Close(), kOk);
+
+  // Open in another process.
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    File c;
+    char b = c.Open("LIVE.DB") == kOk ? 1 : 0;
+    (void)!write(ready[1], &b, 1);
+    (void)!read(done[0], &b, 1);
+    _exit(0);
+  }
+  char b = 0;
+  ASSERT_EQ(read(ready[0], &b, 1), 1);
+  ASSERT_EQ(b, 1);
+  EXPECT_EQ(RecMgrCopyFile("LIVE.DB", "backup/LIVE.DB"), kFileInUse);
+  EXPECT_EQ(RecMgrDeleteFile("LIVE.DB"), kFileInUse);
+  EXPECT_EQ(RecMgrReplaceFile("LIVE.DB", "backup/LIVE.DB"), kFileNotFound);
+  (void)!write(done[1], &b, 1);
+  waitpid(pid, nullptr, 0);
+
+  ASSERT_EQ(RecMgrCopyFile("live.db", "backup/LIVE.DB"), kOk);
+  for (const char* p : {"LIVE.DB-wal", "LIVE.DB-shm", "backup/LIVE.DB-wal", "backup/LIVE.DB.part"})
+    EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_EQ(RecMgrCheckFile("backup/LIVE.DB"), kOk);
+
+  // Change the live file, then restore the backup over it.
+  ASSERT_EQ(f.Open("LIVE.DB"), kOk);
+  ASSERT_EQ(f.Insert(PlainRec(99, "NEW")), kOk);
+  EXPECT_EQ(RecMgrReplaceFile("LIVE.DB", "backup/LIVE.DB"), kFileInUse);
+  ASSERT_EQ(f.Close(), kOk);
+  ASSERT_EQ(RecMgrReplaceFile("LIVE.DB", "backup/LIVE.DB"), kOk);
+  ASSERT_EQ(f.Open("LIVE.DB"), kOk);
+  EXPECT_EQ(f.Count(), 50u);
+  ASSERT_EQ(f.Close(), kOk);
+  std::ofstream("backup/BAD.DB") << "garbage garbage garbage";
+  EXPECT_EQ(RecMgrReplaceFile("LIVE.DB", "backup/BAD.DB"), kIoError);
+  EXPECT_EQ(RecMgrCopyFile("backup/BAD.DB", "X.DB"), kIoError);
+  EXPECT_EQ(RecMgrCheckFile("LIVE.DB"), kOk);
+
+  // Rename: not onto another file; then the old name is gone.
+  EXPECT_EQ(RecMgrRenameFile("LIVE.DB", "backup/live.db"), kFileAlreadyExists);
+  EXPECT_EQ(RecMgrRenameFile("LIVE.DB", "backup/BAD.DB"), kFileAlreadyExists);
+  ASSERT_EQ(RecMgrRenameFile("LIVE.DB", "renamed.db"), kOk);
+  EXPECT_TRUE(fs::exists("RENAMED.DB"));
+  EXPECT_EQ(f.Open("LIVE.DB"), kFileNotFound);
+  ASSERT_EQ(f.Open("RENAMED.DB"), kOk);
+  EXPECT_EQ(f.Count(), 50u);
+  ASSERT_EQ(f.Close(), kOk);
+  ASSERT_EQ(RecMgrDeleteFile("renamed.DB"), kOk);
+  EXPECT_FALSE(fs::exists("RENAMED.DB"));
+  EXPECT_EQ(RecMgrDeleteFile("RENAMED.DB"), kOk);
+}
+
+// Two processes insert into and read one file at the same time.
+TEST_F(RecMgr, TwoProcessesShareAFile) {
+  ASSERT_EQ(Create("SHARED.DB", kPlain), kOk);
+  constexpr int kEach = 400;
+  auto work = [](int parity) {
+    File f;
+    if (f.Open("SHARED.DB") != kOk) return 1;
+    Bytes r;
+    for (int i = 0; i < kEach; ++i) {
+      const int32_t id = 2 * i + parity;
+      if (f.Insert(PlainRec(id, parity ? "ODD" : "EVEN")) != kOk) return 2;
+      if (f.Get(kGetEqual, r, 0, LE(id)) != kOk || IdOf(r) != id) return 3;
+      if (i % 50 == 0) {  // a walk over what both have written so far
+        int32_t last = -1;
+        for (int s = f.Get(kGetFirst, r, 0); s == kOk; s = f.Get(kGetNext, r, 0)) {
+          if (IdOf(r) <= last) return 4;
+          last = IdOf(r);
+        }
+      }
+    }
+    return f.Close() == kOk ? 0 : 5;
+  };
+  const pid_t pid = fork();
+  if (pid == 0) _exit(work(1));
+  EXPECT_EQ(work(0), 0);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  File f;
+  ASSERT_EQ(f.Open("SHARED.DB"), kOk);
+  EXPECT_EQ(f.Count(), 2u * kEach);
+  Bytes r;
+  int n = 0;
+  for (int s = f.Get(kGetFirst, r, 0); s == kOk; s = f.Get(kGetNext, r, 0)) EXPECT_EQ(IdOf(r), n++);
+  EXPECT_EQ(n, 2 * kEach);
+}
+
+// Threads of one process, each with its own position block.
+TEST_F(RecMgr, ThreadsWithTheirOwnBlocks) {
+  ASSERT_EQ(Create("THREADS.DB", kPlain), kOk);
+  std::vector<std::thread> threads;
+  std::vector<int> failures(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t, &failures] {
+      File f;
+      if (f.Open("THREADS.DB") != kOk) ++failures[t];
+      Bytes r;
+      for (int32_t i = 0; i < 100; ++i) {
+        const int32_t id = t * 1000 + i;
+        if (f.Insert(PlainRec(id, "T")) != kOk || f.Get(kGetEqual, r, 0, LE(id)) != kOk) ++failures[t];
+      }
+      f.Close();
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
+  File f;
+  ASSERT_EQ(f.Open("THREADS.DB"), kOk);
+  EXPECT_EQ(f.Count(), 400u);
+}
+
+// A writer that holds the file longer than the busy timeout gets kFileInUse.
+TEST_F(RecMgr, BusyFileAnswersInUse) {
+  ASSERT_EQ(Create("BUSY.DB", kPlain), kOk);
+  File f;
+  ASSERT_EQ(f.Open("BUSY.DB"), kOk);
+  ASSERT_EQ(f.Insert(PlainRec(1, "A")), kOk);
+  ASSERT_EQ(f.Close(), kOk);  // a child must not share its parent's open files
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    char b = sqlite3_open("BUSY.DB", &db) == SQLITE_OK &&
+             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    (void)!write(ready[1], &b, 1);
+    (void)!read(done[0], &b, 1);
+    _exit(0);
+  }
+  char b = 0;
+  ASSERT_EQ(read(ready[0], &b, 1), 1);
+  ASSERT_EQ(b, 1);
+  ASSERT_EQ(f.Open("BUSY.DB"), kOk);
+  EXPECT_EQ(f.Insert(PlainRec(2, "B")), kFileInUse);
+  Bytes r;
+  EXPECT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(1)), kOk);  // readers go on
+  (void)!write(done[1], &b, 1);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(f.Insert(PlainRec(2, "B")), kOk);
+}
+
+// A child killed while inserting, again and again: every insert it was
+// answered 0 for is there, and the files stay sound.
+TEST_F(RecMgr, KilledWritersLoseNothing) {
+  const char* names[2] = {"KILL1.DB", "KILL2.DB"};
+  for (const char* n : names) ASSERT_EQ(Create(n, kPlain), kOk);
+  std::set<int32_t> reported[2];
+  std::mt19937 rng(42);
+  constexpr int kRounds = 24;
+  for (int round = 0; round < kRounds; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      File files[2];
+      for (int i = 0; i < 2; ++i)
+        if (files[i].Open(names[i]) != kOk) _exit(1);
+      for (int32_t n = 0;; ++n) {
+        const int32_t id = round * 100000 + n;
+        const std::string name = "R" + std::to_string(n % 7);
+        const int s = files[n % 2].Insert(PlainRec(id, name, static_cast<uint8_t>(n)));
+        if (s != kOk) _exit(10 + s);
+        if (write(fds[1], &id, sizeof id) != sizeof id) _exit(2);
+      }
+    }
+    close(fds[1]);
+    const size_t before = rng() % 150 + 1;
+    int32_t id;
+    size_t got = 0;
+    while (got < before && read(fds[0], &id, sizeof id) == sizeof id) {
+      reported[(id % 100000) % 2].insert(id);
+      ++got;
+    }
+    if (round % 2) usleep(rng() % 3000);
+    kill(pid, SIGKILL);
+    while (read(fds[0], &id, sizeof id) == sizeof id) reported[(id % 100000) % 2].insert(id);
+    close(fds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFSIGNALED(st)) << "child ended on its own: " << WEXITSTATUS(st);
+  }
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(RecMgrCheckFile(names[i]), kOk);
+    File f;
+    ASSERT_EQ(f.Open(names[i]), kOk);
+    const uint32_t count = f.Count();
+    EXPECT_GE(count, reported[i].size());
+    EXPECT_LE(count, reported[i].size() + kRounds);  // at most one answered but not reported per kill
+    Bytes r;
+    size_t missing = 0;
+    for (int32_t id : reported[i])
+      if (f.Get(kGetEqual, r, 0, LE(id)) != kOk) ++missing;
+    EXPECT_EQ(missing, 0u);
+  }
+}
