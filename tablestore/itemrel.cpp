@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "historders.h"
 #include "valuehelpers.h"
 
 using namespace tbl;
@@ -49,9 +50,8 @@ const TableDef<CItemProp>& CItemPropDB::Def() {
 }
 
 bool CItemPropDB::KeyExists(int keyNum) {
-  // Only whether the key is there matters; the record read is not used.
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  return GetEqual(m_record.data(), &len, m_key.data(), keyNum) == 0;
+  // Only whether the key is there matters; no record is read.
+  return ProbeKey(recmgr::kGetEqual, m_key.data(), keyNum) == 0;
 }
 
 int CItemPropDB::IsItemAllowed(const char* item, const char* customer, const char* chain, char mode) {
@@ -396,6 +396,16 @@ void COutDB::ParseLineExtra(const char* line, int, COut& obj) {
   // A blank date gives no date; one that cannot be read keeps the time the
   // object was made.
   ParseShortDate(date, obj.ShipDate);
+
+  // The historical order of the same host order, if there is one; the table
+  // is only opened for the moment of the lookup.
+  obj.OrderNumber = 0;
+  CHistOrderDB orders;
+  if (orders.Open() == 0) {
+    COrder order;
+    if (orders.GetHistOrder(order, CHistOrderDB::HostOrderKey(CString(line, 9)), 3, false) == 0)
+      obj.OrderNumber = order.Number;
+  }
 }
 
 int COutDB::Read(int op, COut& out, int keyNo) {

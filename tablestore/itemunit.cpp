@@ -1,5 +1,7 @@
 #include "itemunit.h"
 
+#include "velocity.h"
+
 using namespace tbl;
 
 namespace {
@@ -227,9 +229,20 @@ int CItemUnitDB::DeleteImported(CItemUnit& obj) {
 }
 
 int CItemUnitDB::WriteImported(CItemUnit& obj) {
+  bool inserted = false;
   int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  return status;
+  if (status == kStatusKeyNotFound) {
+    status = InsertRecord(obj);
+    inserted = true;
+  }
+  if (status != 0 || obj.SellingUnit) return status;
+  // A withdrawn unit: its item-history lines are no longer active. Without
+  // an item history there is nothing to do.
+  CVelocityDB history;
+  int v = history.Open();
+  if (v == 0) v = history.DeactivateItemUnit(obj.ItemNumber, obj.UnitCode);
+  if (!inserted || v == 0 || v == kStatusKeyNotFound || v == kStatusFileNotFound) return 0;
+  return v;
 }
 
 // ---- STOCKST.DB ------------------------------------------------------------
