@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pickups.h"
+#include "testdb.h"
+
+namespace {
+using Pickups = DbFolderTest;
+
+std::string I32(int32_t v) {
+  std::string s(4, '\0');
+  fields::PutI32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
+  return s;
+}
+std::string F32(float v) {
+  std::string s(4, '\0');
+  fields::PutF32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
+  return s;
+}
+std::string Z(const std::string& s, size_t width) { return W(s, width, '\0'); }
+
+struct At {
+  int offset;
+  std::string bytes;
+};
+
+void ExpectImage(const std::string& actual, const std::vector<At>& cases) {
+  std::string expected(actual.size(), '\0');
+  for (const At& c : cases) expected.replace(static_cast<size_t>(c.offset), c.bytes.size(), c.bytes);
+  for (size_t i = 0; i < actual.size(); ++i)
+    if (actual[i] != expected[i]) {
+      ADD_FAILURE() << "first difference at offset " << i << ": "
+                    << static_cast<int>(static_cast<unsigned char>(actual[i])) << " instead of "
+                    << static_cast<int>(static_cast<unsigned char>(expected[i]));
+      return;
+    }
+}
+
+std::string RawRecord(CBtrieveDB& db, std::string key, size_t length) {
+  std::string rec(length, '\0');
+  uint16_t len = static_cast<uint16_t>(rec.size());
+  key.resize(32, '\0');
+  EXPECT_EQ(db.GetEqual(rec.data(), &len, key.data(), 0), 0);
+  EXPECT_EQ(len, length);
+  return rec;
+}
+
+template <class F>
+std::string Written(F&& write) {
+  FILE* f = std::tmpfile();
+  write(f);
+  std::string s(static_cast<size_t>(std::ftell(f)), '\0');
+  std::rewind(f);
+  s.resize(std::fread(s.data(), 1, s.size(), f));
+  std::fclose(f);
+  return s;
+}
+
+struct PinnedClock {
+  explicit PinnedClock(qclock::Time t) { qclock::PinNow(t); }
+  ~PinnedClock() { qclock::SetNowForTests({}); }
+};
+
+CPickup SamplePickup() {
+  CPickup p;
+  p.Number = 3;
+  p.PickupKey = "030507140209";
+  p.CustomerNumber = "ab1234";
+  p.Instructions = "ring bell";
+  p.Code = "dm";
+  p.PickupDate = qclock::FromLocal(2007, 3, 6, 12);
+  p.CustomerName = "Corner Deli";
+  p.AddressName = "Back dock";
+  p.Address[0] = "1 Main St";
+  p.City = "Springfield";
+  p.State = "IL";
+  p.Zip = "62701-1234";
+  p.Attention = "Pat";
+  p.TaxJurisdiction = "IL001";
+  p.Phone = "(217) 555-0100";
+  p.AddressCode = "02";
+  return p;
+}
+
+CPickupItem SampleLine() {
+  CPickupItem l;
+  l.PickupNumber = 3;
+  l.LineNumber = 0;
+  l.InvoiceNumber = "inv00042";
+  l.ItemKey = "abc123      cs ";
+  l.Description = "Flour";
+  l.Category = "bk";
+  l.ReasonCode = "dm";
+  l.Comment = "damaged box";
+  l.SourceIndex = 2;
+  l.Quantity = 5;
+  l.Amount = 12.75f;
+  l.LineValue = 7;
+  l.LineFlag = true;
+  return l;
+}
+
+void CreateBoth() {
+  CPickupDB db;
+  ASSERT_EQ(db.CreateTable("PICKUP.DB"), 0);
+  CPickupItemDB items;
+  ASSERT_EQ(items.CreateTable("PCKITEM.DB"), 0);
+}
+}  // namespace
+
+TEST_F(Pickups, HeaderRecordIsTheFileLayout) {
+  CreateBoth();
+  CPickupDB db;
+  ASSERT_EQ(db.Open(), 0);
+  CPickup p = SamplePickup();
+  ASSERT_EQ(db.AddPickup(p, 4, false), 0);
+  ExpectImage(RawRecord(db, I32(3), 276), {
+                                              {0, I32(3)},
+                                              {4, "030507140209"},
+                                              {16, "AB1234"},
+                                              {22, Z("ring bell", 42)},
+                                              {64, "DM"},
+                                              {66, "03/06/07"},
+                                              {74, "Y"},
+                                              {75, "Y"},
+                                              {76, I32(4)},
+                                              {80, Z("Corner Deli", 25)},
+                                              {105, Z("Back dock", 25)},
+                                              {130, Z("1 Main St", 25)},
+                                              {205, Z("Springfield", 15)},
+                                              {220, "IL"},
+                                              {222, "627011234"},
+                                              {231, Z("Pat", 15)},
+                                              {246, Z("IL001", 6)},
+                                              {252, "2175550100"},
+                                              {262, std::string(10, ' ')},
+                                              {272, "02"},
+                                          });
+  CPickup back;
+  ASSERT_EQ(db.GetPickupByKey(back, "030507140209", false), 0);
+  EXPECT_EQ(back.Number, 3);
+  EXPECT_EQ(back.PickupDate, p.PickupDate);
+  EXPECT_EQ(back.Zip, "62701-1234");
+  EXPECT_EQ(back.Phone, "(217) 555-0100");
+  EXPECT_EQ(back.PieceCount, 4);
+}
+
+TEST_F(Pickups, LineRecordIsTheFileLayout) {
+  CreateBoth();
+  CPickupItemDB items;
+  ASSERT_EQ(items.Open(), 0);
+  CPickupItem l = SampleLine();
+  ASSERT_EQ(items.InsertLine(l), 0);
+  ExpectImage(RawRecord(items, I32(3) + I32(0), 124), {
+                                                          {0, I32(3)},
+                                                          {4, I32(0)},
+                                                          {8, "INV00042"},
+                                                          {16, "ABC123      CS "},
+                                                          {31, Z("Flour", 30)},
+                                                          {61, Z("BK", 3)},
+                                                          {64, "DM"},
+                                                          {66, Z("damaged box", 40)},
+                                                          {108, I32(2)},
+                                                          {112, I32(5)},
+                                                          {116, F32(12.75f)},
+                                                          {120, I32(7)},
+                                                      });
+  CPickupItem back;
+  back.Sequence = back.LineKey = 9;
+  ASSERT_EQ(items.GetFirstForPickup(back, 3), 0);
+  EXPECT_FALSE(back.LineFlag);  // not stored
+  EXPECT_EQ(back.Sequence, -1);
+  EXPECT_EQ(back.LineKey, -1);
+  EXPECT_EQ(back.InvoiceNumber, "INV00042");
+}
+
+TEST_F(Pickups, NumbersKeysAndDates) {
+  CreateBoth();
+  PinnedClock clock(qclock::FromLocal(2007, 3, 5, 14, 2, 9));
+  EXPECT_EQ(CPickupDB::MakePickupKey(), "030507140209");
+  CPickupDB db;
+  ASSERT_EQ(db.Open(), 0);
+  CPickup first;
+  ASSERT_EQ(db.AddPickup(first, 1, true), 0);
+  EXPECT_EQ(first.Number, 0);
+  EXPECT_EQ(first.PickupKey, "030507140209");
+  EXPECT_EQ(first.PieceCount, 1);
+  CPickup given;
+  given.Number = 5;
+  given.PickupKey = "KEY5";
+  given.PickupDate = qclock::FromLocal(2012, 11, 30, 8);
+  ASSERT_EQ(db.AddPickup(given, 2, false), 0);
+  EXPECT_EQ(given.Number, 5);
+  EXPECT_EQ(given.PickupKey, "KEY5");
+  std::string rec = RawRecord(db, I32(5), 276);
+  EXPECT_EQ(rec.substr(66, 8), "11/30/12");
+  qclock::PinNow(qclock::FromLocal(2007, 3, 5, 14, 2, 10));
+  CPickup next;
+  ASSERT_EQ(db.AddPickup(next, 0, true), 0);
+  EXPECT_EQ(next.Number, 1);
+
+  CPickup back;
+  ASSERT_EQ(db.GetPickup(back, 5, false), 0);
+  EXPECT_EQ(back.PickupDate, qclock::FromLocal(2012, 11, 30, 12));  // the date, at noon
+  ASSERT_EQ(db.GetPickupByKey(back, "key5", false), 0);
+  EXPECT_EQ(back.Number, 5);
+  EXPECT_EQ(db.GetPickup(back, 9, false), 4);
+}
+
+TEST_F(Pickups, LinesAreLoadedSavedAndDeletedWithTheirPickup) {
+  CreateBoth();
+  CPickupDB db;
+  ASSERT_EQ(db.Open(), 0);
+  for (int n : {0, 1}) {
+    CPickup p;
+    p.Number = n;
+    p.PickupKey = CString::Formatted("K%d", n);
+    ASSERT_EQ(db.AddPickup(p, 0, false), 0);
+    for (int q : {2, 0, 3}) {
+      CPickupItem l;
+      l.Quantity = q;
+      l.PickupNumber = 99;  // the pickup's number is the one stored
+      ASSERT_EQ(db.AddPickupItem(p, l), 0);
+    }
+  }
+  CPickup p;
+  ASSERT_EQ(db.GetPickup(p, 0, true), 0);
+  ASSERT_EQ(p.GetItemCount(), 2);
+  EXPECT_EQ(p.Items[0]->Quantity, 2);
+  EXPECT_EQ(p.Items[1]->LineNumber, 2);
+  EXPECT_EQ(p.Items[1]->PickupNumber, 0);
+  EXPECT_TRUE(p.LinesChanged);
+
+  CPickupItem change = *p.Items[1];
+  change.Quantity = 8;
+  ASSERT_EQ(db.UpdatePickupItem(change), 0);
+  ASSERT_EQ(db.GetPickup(p, 0, true), 0);
+  EXPECT_EQ(p.Items[1]->Quantity, 8);
+
+  ASSERT_EQ(db.UpdatePickup(p, 10, true), 0);
+  ASSERT_EQ(db.GetPickup(p, 0, true), 0);
+  EXPECT_EQ(p.GetItemCount(), 0);
+  EXPECT_EQ(p.PieceCount, 10);
+
+  ASSERT_EQ(db.DeletePickup(1), 0);
+  EXPECT_EQ(db.GetPickup(p, 1, false), 4);
+  CPickupItemDB items;
+  ASSERT_EQ(items.Open(), 0);
+  EXPECT_EQ(items.GetRecordCount(), 0);
+  ASSERT_EQ(db.DeletePickup(0), 0);  // no lines left: still success
+  EXPECT_EQ(db.DeletePickup(0), 4);
+
+  CPickup walk;
+  EXPECT_EQ(db.GetFirstPickup(walk, false), 9);
+  items.Close();
+  ASSERT_EQ(RecMgrDeleteFile("PCKITEM.DB"), 0);
+  CPickup q;
+  q.Number = 4;
+  q.PickupKey = "K4";
+  ASSERT_EQ(db.AddPickup(q, 0, false), 0);
+  EXPECT_EQ(db.UpdatePickup(q, 0, true), 0);  // a missing line file has no lines to delete
+  EXPECT_EQ(db.GetPickup(q, 4, true), 12);    // but loading them needs it
+}
+
+TEST_F(Pickups, TransmissionLines) {
+  CPickup p = SamplePickup();
+  p.CustomerNumber = "AB1234";
+  p.Code = "DM";
+  p.Instructions = "ring\tbell";
+  p.Items.push_back(std::make_unique<CPickupItem>(SampleLine()));
+  CPickupItem bare;
+  bare.ItemKey = "XYZ         EA ";
+  bare.InvoiceNumber = "INV1";
+  bare.Quantity = 1;
+  p.Items.push_back(std::make_unique<CPickupItem>(bare));
+  EXPECT_EQ(Written([&](FILE* f) { p.WriteTransmitLines(f); }),
+            "PCKUPHDR\t030507140209\tAB1234\tCorner Deli\tDM\t03/06/2007\tring bell\t02\tBack dock\tPat\t"
+            "1 Main St\t\t\tSpringfield\tIL\tIL001\t62701-1234\t(217) 555-\t\t2\n"
+            "PCKUPITM\t030507140209\tabc123\tinv00042\t7\tY\t5\t12.750000\tcs\tdm\tdamaged box\t3\n"
+            "PCKUPITM\t030507140209\tXYZ\tINV1\t0\tN\t1\t0.000000\tEA\t\t\t\n");
+}
+
+TEST_F(Pickups, LinesDifferInWhatThePickupProgramEdits) {
+  const CPickupItem base = SampleLine();
+  struct Case {
+    const char* name;
+    void (*change)(CPickupItem&);
+    bool different;
+  };
+  const Case cases[] = {
+      {"amount", [](CPickupItem& l) { l.Amount = 1; }, true},
+      {"invoice", [](CPickupItem& l) { l.InvoiceNumber = "X"; }, true},
+      {"line flag", [](CPickupItem& l) { l.LineFlag = false; }, true},
+      {"line value", [](CPickupItem& l) { l.LineValue = 0; }, true},
+      {"description", [](CPickupItem& l) { l.Description = "x"; }, false},
+      {"line number", [](CPickupItem& l) { l.LineNumber = 4; }, false},
+  };
+  for (const Case& c : cases) {
+    CPickupItem other = base;
+    c.change(other);
+    EXPECT_EQ(other.IsDifferent(base), c.different) << c.name;
+  }
+  CPickup p;
+  CPickupItem l = base;
+  l.LineKey = 1;
+  l.CopyFrom(CPickupItem(l));  // keys in their stored case
+  EXPECT_EQ(l.InvoiceNumber, "INV00042");
+  p.MergeItem(l);
+  p.LinesChanged = false;
+  p.MergeItem(l);
+  EXPECT_FALSE(p.LinesChanged);
+  l.Amount = 2;
+  p.MergeItem(l);
+  EXPECT_TRUE(p.LinesChanged);
+  EXPECT_FLOAT_EQ(p.Items[0]->Amount, 2);
+  p.Clear();
+  EXPECT_EQ(p.GetItemCount(), 0);
+  EXPECT_EQ(p.TransmitState, 'Y');
+  EXPECT_EQ(p.PieceCount, -1);
+}
