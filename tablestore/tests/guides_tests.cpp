@@ -251,3 +251,27 @@ TEST_F(Guides, UpdateRecordFindsTheLineByNumber) {
   CGuideItem copy;
   EXPECT_EQ(copy.CopyFrom(back)->LineNumber, 7);
 }
+
+TEST_F(Guides, ExportWritesTheLines) {
+  CGuideHdrDB hdr;
+  ASSERT_EQ(hdr.CreateTable("GDEHDR.DB"), 0);
+  CGuideHdr h = Header("000001", "CH1", "", "", "Dairy");
+  ASSERT_EQ(hdr.InsertRecord(h), 0);
+  CGuideItemDB items;
+  ASSERT_EQ(items.CreateTable("GDEITEM.DB"), 0);
+  CGuideItem g = Line("000001", -3, 12, "ITEM1", qclock::FromLocal(2005, 7, 4, 12));
+  ASSERT_EQ(items.InsertRecord(g), 0);
+  auto exported = [](CBtrieveDB& t) {
+    FILE* out = std::tmpfile();
+    int status = t.ExportFirst(out);
+    while (status == 0) status = t.ExportNext(out);
+    std::string text(256, '\0');
+    std::rewind(out);
+    text.resize(std::fread(text.data(), 1, text.size(), out));
+    std::fclose(out);
+    return text;
+  };
+  // The header's texts right-aligned; the line's numbers one wider than the import's.
+  EXPECT_EQ(exported(hdr), "000001      " + std::string("CH1 ") + std::string(8, ' ') + W("", 30) + "Dairy\n");
+  EXPECT_EQ(exported(items), "000001" + N(-3, 11) + "       ITEM1 CS" + N(12, 11) + "07/04/2005\n");
+}
