@@ -162,7 +162,7 @@ int CheckConnection(sqlite3* db) {
   FileSpec spec;
   if (int s = ReadSpec(db, spec)) return s;
   std::string sql = "SELECT d";
-  for (size_t k = 0; k < spec.keys.size(); ++k) sql += ",k" + std::to_string(k);
+  for (size_t k = 0; k < spec.keys.size(); ++k) sql += Tag(",k", static_cast<long>(k));
   sql += " FROM r";
   sqlite3_stmt* st = nullptr;
   rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);

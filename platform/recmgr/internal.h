@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ struct FileSpec {
 };
 
 constexpr int kMaxKeyLength = 255;
+
+// Column names and parameter numbers of our SQL ("k3", "?5"): made from our
+// own key numbers, never from caller data.
+inline std::string Tag(const char* prefix, long n) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%s%ld", prefix, n);
+  return b;
+}
 
 // Checks and reads a create specification; answers a status.
 int ParseSpec(const uint8_t* data, uint32_t length, FileSpec& out);

@@ -168,7 +168,7 @@ sqlite3_stmt* Prepare(Handle& h, const std::string& sql) {
 sqlite3_stmt* KeyStmt(Handle& h, int key, KeyQuery q, bool keyOnly) {
   sqlite3_stmt*& slot = h.keyStmts[(key * kKeyQueryCount + q) * 2 + (keyOnly ? 1 : 0)];
   if (slot) return slot;
-  const std::string k = "k" + std::to_string(key);
+  const std::string k = Tag("k", key);
   const std::string up = " ORDER BY " + k + ",id LIMIT 1";
   const std::string down = " ORDER BY " + k + " DESC,id DESC LIMIT 1";
   std::string sql = keyOnly ? "SELECT id," + k + " FROM r" : "SELECT id,d," + k + " FROM r";
@@ -197,8 +197,8 @@ sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
       sql = "INSERT INTO r(d";
       std::string values = "?1";
       for (int k = 0; k < h.KeyCount(); ++k) {
-        sql += ",k" + std::to_string(k);
-        values += ",?" + std::to_string(k + 2);
+        sql += Tag(",k", k);
+        values += Tag(",?", k + 2);
       }
       sql += ") VALUES(" + values + ")";
       break;
@@ -227,9 +227,9 @@ sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
     if (it != h.updates.end()) return it->second;
   }
   std::string sql = "UPDATE r SET d=?1";
-  std::string where = " WHERE id=?" + std::to_string(h.KeyCount() + 2);
+  std::string where = Tag(" WHERE id=?", h.KeyCount() + 2);
   for (int k = 0; k < h.KeyCount(); ++k) {
-    const std::string col = "k" + std::to_string(k) + "=?" + std::to_string(k + 2);
+    const std::string col = Tag("k", k) + Tag("=?", k + 2);
     if (changed[k] == '1')
       sql += "," + col;
     else
@@ -612,15 +612,15 @@ std::vector<std::string> SchemaSql(const FileSpec& spec, bool dropOld) {
   }
   sqls.push_back("CREATE TABLE meta(spec BLOB NOT NULL)");
   std::string table = "CREATE TABLE r(id INTEGER PRIMARY KEY,d BLOB NOT NULL";
-  for (size_t k = 0; k < spec.keys.size(); ++k) table += ",k" + std::to_string(k) + " BLOB NOT NULL";
+  for (size_t k = 0; k < spec.keys.size(); ++k) table += Tag(",k", static_cast<long>(k)) + " BLOB NOT NULL";
   sqls.push_back(table + ")");
   for (size_t k = 0; k < spec.keys.size(); ++k) {
-    const std::string n = std::to_string(k);
-    sqls.push_back(std::string(spec.keys[k].duplicates ? "CREATE INDEX" : "CREATE UNIQUE INDEX") + " r_k" +
-                   n + " ON r(k" + n + ")");
+    const long n = static_cast<long>(k);
+    sqls.push_back(std::string(spec.keys[k].duplicates ? "CREATE INDEX" : "CREATE UNIQUE INDEX") + Tag(" r_k", n) +
+                   Tag(" ON r(k", n) + ")");
   }
-  sqls.push_back("PRAGMA application_id=" + std::to_string(kApplicationId));
-  sqls.push_back("PRAGMA user_version=" + std::to_string(kFormatVersion));
+  sqls.push_back(Tag("PRAGMA application_id=", kApplicationId));
+  sqls.push_back(Tag("PRAGMA user_version=", kFormatVersion));
   return sqls;
 }
 
