@@ -215,9 +215,8 @@ void CItemLookupDB::BuildFilingKey(const char* word, const char* item) {
 int CItemLookupDB::EntryExists(const char* word, const char* item) {
   BuildFilingKey(word, item);
   m_keyNumber = 1;
-  // Only the answer matters; the record read is not used.
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  return GetEqual(m_record.data(), &len, m_key.data(), 1);
+  // Only whether the filing is there matters; no record is read.
+  return ProbeKey(recmgr::kGetEqual, m_key.data(), 1);
 }
 
 int CItemLookupDB::DeleteRecord(const char* word, const char* item) {
@@ -240,8 +239,7 @@ int CItemLookupDB::InsertRecord(CItemLookup& obj) {
   return status;
 }
 
-int CItemLookupDB::ImportRecord(char firstByte) {
-  (void)firstByte;  // the action letter
+int CItemLookupDB::ImportRecord(char actionLetter) {
   char line[33];
   if (ReadImport(line, 33) != 33 || line[32] != '\n') {
     ImportFormatError();
@@ -249,7 +247,7 @@ int CItemLookupDB::ImportRecord(char firstByte) {
   }
   CString word(line, 20);
   CString item(line + 20, 12);
-  if (firstByte == 'D') {
+  if (actionLetter == 'D') {
     int status = DeleteRecord(word, item);
     if (status != 0 && status != kStatusKeyNotFound)
       AddImportError(FormatMessage("Error %d deleting item dict word %s", status, word));

@@ -121,7 +121,8 @@ class CItemLookupDB : public CTable<CItemLookup, CItemLookupDB> {
   int GetNextRecord(CItemLookup& out) { return CTable::GetNextRecord(out, m_keyNumber); }
   int GetKeyNumber() const { return m_keyNumber; }
 
-  int ImportRecord(char firstByte) override;
+  // The line opens with an action letter; only 'D' deletes.
+  int ImportRecord(char actionLetter) override;
 
  private:
   // The 32-byte key 1 (word, item), upper-cased, into the key buffer.
