@@ -666,6 +666,13 @@ int Create(const void* data, const uint32_t* dataLen, const void* keyBuf, int mo
     if (status == kOk) status = UseWal(c.db);
   }
   c.Close();
+  // A file this call made and could not finish goes again, so that the
+  // name still answers "not found".
+  if (status != kOk && alone && !name.exists) {
+    unlink(WalPath(name.path).c_str());
+    unlink(ShmPath(name.path).c_str());
+    unlink(name.path.c_str());
+  }
   ReleaseFile(lock);
   return status;
 }

@@ -758,6 +758,7 @@ TEST_F(RecMgr, KilledWritersLoseNothing) {
     waitpid(pid, &st, 0);
     ASSERT_TRUE(WIFSIGNALED(st)) << "child ended on its own: " << WEXITSTATUS(st);
   }
+  EXPECT_GT(reported[0].size() + reported[1].size(), size_t{kRounds});
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(RecMgrCheckFile(names[i]), kOk);
