@@ -36,6 +36,19 @@ std::vector<uint8_t> FirstStored(CBtrieveDB& t) {
   return buf;
 }
 
+// How many keys read the stored record (each key up to the first key number
+// the file does not have); -1 when a key fails to read it.
+int KeysReading(CBtrieveDB& t) {
+  uint8_t buf[512];
+  uint8_t key[256];
+  for (int k = 0;; ++k) {
+    uint16_t len = sizeof buf;
+    int s = t.GetFirst(buf, &len, key, k);
+    if (s == kStatusBadKeyNumber) return k;
+    if (s != 0) return -1;
+  }
+}
+
 std::string CommissionLine(double margin, double base, double columnStep) {
   std::string line = N(margin, 11, 2);
   for (int k = 0; k < 20; ++k) line += N(k * columnStep, 11, 2);
@@ -84,6 +97,7 @@ TEST_F(CommTables, ImportedLinesGiveTheFileLayout) {
     EXPECT_EQ(t->GetImportLineLength(), static_cast<int>(c.line.size()));
     EXPECT_TRUE(ImportLines(*t, c.tableNumber, c.line).empty());
     EXPECT_EQ(FirstStored(*t), c.record);
+    EXPECT_EQ(KeysReading(*t), 1);
   }
 }
 

@@ -49,6 +49,19 @@ std::vector<uint8_t> FirstStored(CBtrieveDB& t) {
   return buf;
 }
 
+// How many keys read the stored record (each key up to the first key number
+// the file does not have); -1 when a key fails to read it.
+int KeysReading(CBtrieveDB& t) {
+  uint8_t buf[512];
+  uint8_t key[256];
+  for (int k = 0;; ++k) {
+    uint16_t len = sizeof buf;
+    int s = t.GetFirst(buf, &len, key, k);
+    if (s == kStatusBadKeyNumber) return k;
+    if (s != 0) return -1;
+  }
+}
+
 template <class T>
 struct Failing : T {
   int WriteImported(typename T::Record&) override { return 80; }
@@ -160,6 +173,7 @@ TEST_F(Contracts, ImportedLinesGiveTheFileLayout) {
     EXPECT_TRUE(ImportLines(t, c.line, c.version).empty());
     EXPECT_EQ(t.GetImportLineLength(), static_cast<int>(c.line.size()));
     EXPECT_EQ(FirstStored(t), c.record);
+    EXPECT_EQ(KeysReading(t), 4);
   }
 }
 
@@ -272,6 +286,7 @@ TEST_F(Contracts, BillAndHoldContracts) {
                                 .F(32, 10)
                                 .F(36, 2.5f)
                                 .b);
+  EXPECT_EQ(KeysReading(t), 3);
   EXPECT_TRUE(ImportLines(t, line("", "C1", "N1", -3, 2.5) + line("CH", "", "N2", 4, 1) +
                                  line("CH", "", "N3", 5, 1))
                   .empty());
@@ -301,6 +316,7 @@ TEST_F(Contracts, PricingSequences) {
   r.T(0, "    ").T(4, "C1    ").T(10, W("Mixed Case text", 30)).T(40, "CUSTPROG");
   for (int i = 0; i < 9; ++i) r.I(72 + 4 * i, i == 1 ? -1 : 1 + i);
   EXPECT_EQ(FirstStored(t), r.b);
+  EXPECT_EQ(KeysReading(t), 3);
 
   EXPECT_TRUE(ImportLines(t, line("CH", "", "", 20) + line("", "C1", "", 30)).empty());  // C1 rewritten
   EXPECT_EQ(t.GetRecordCount(), 2);

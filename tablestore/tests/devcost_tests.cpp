@@ -30,6 +30,19 @@ std::vector<uint8_t> FirstStored(CBtrieveDB& t) {
   return buf;
 }
 
+// How many keys read the stored record (each key up to the first key number
+// the file does not have); -1 when a key fails to read it.
+int KeysReading(CBtrieveDB& t) {
+  uint8_t buf[512];
+  uint8_t key[256];
+  for (int k = 0;; ++k) {
+    uint16_t len = sizeof buf;
+    int s = t.GetFirst(buf, &len, key, k);
+    if (s == kStatusBadKeyNumber) return k;
+    if (s != 0) return -1;
+  }
+}
+
 std::vector<std::string> ImportLines(CBtrieveDB& t, const std::string& lines, int version, bool recreate = false) {
   UpdateFile f;
   uint32_t start = f.Section(46, version, recreate);
@@ -71,6 +84,7 @@ TEST_F(DevCost, ImportedLinesGiveTheFileLayout) {
     EXPECT_TRUE(ImportLines(*t, c.line, c.version).empty());
     EXPECT_EQ(t->GetImportLineLength(), static_cast<int>(c.line.size()));
     EXPECT_EQ(FirstStored(*t), c.record);
+    EXPECT_EQ(KeysReading(*t), 2);
   }
 }
 

@@ -49,6 +49,19 @@ std::vector<uint8_t> FirstStored(CBtrieveDB& t) {
   return buf;
 }
 
+// How many keys read the stored record (each key up to the first key number
+// the file does not have); -1 when a key fails to read it.
+int KeysReading(CBtrieveDB& t) {
+  uint8_t buf[512];
+  uint8_t key[256];
+  for (int k = 0;; ++k) {
+    uint16_t len = sizeof buf;
+    int s = t.GetFirst(buf, &len, key, k);
+    if (s == kStatusBadKeyNumber) return k;
+    if (s != 0) return -1;
+  }
+}
+
 template <class T>
 struct Failing : T {
   int WriteImported(typename T::Record&) override { return 80; }
@@ -110,6 +123,7 @@ TEST_F(Specials, ImportedLinesGiveTheFileLayout) {
     EXPECT_EQ(t->GetImportLineLength(), static_cast<int>(c.line.size()));
     EXPECT_TRUE(ImportLines(*t, c.line).empty());
     EXPECT_EQ(FirstStored(*t), c.record);
+    EXPECT_EQ(KeysReading(*t), std::string(c.name) == "SPCLHDR.DB" ? 1 : 2);
   }
 }
 
