@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using CommissionParameters = DbFolderTest;
+using CommissionControl = DbFolderTest;
 
 struct Loaded {
   bool lineInvoice;
@@ -64,7 +64,7 @@ class CommissionProfiles : public DbFolderTest {
 
 }  // namespace
 
-TEST_F(CommissionParameters, WithoutCommissionKeysEveryParameterHasItsDefault) {
+TEST_F(CommissionControl, WithoutCommissionKeysEveryParameterHasItsDefault) {
   for (bool withTable : {false, true}) {
     if (withTable) fixture::PutUnrelatedControl();
     CSendrix app;
@@ -75,7 +75,7 @@ TEST_F(CommissionParameters, WithoutCommissionKeysEveryParameterHasItsDefault) {
   }
 }
 
-TEST_F(CommissionParameters, ReadsTheFourKeys) {
+TEST_F(CommissionControl, ReadsTheFourKeys) {
   fixture::PutFlag("SLS_CONTROL.LINE_INV", true);
   fixture::PutText("SLS_CONTROL.COMM_TABLE", "ordsize");
   fixture::PutFlag("SLS_CONTROL.SALES_MARGIN", false);
