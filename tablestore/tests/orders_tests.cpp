@@ -604,3 +604,20 @@ TEST_F(Orders, TransmissionFieldsCannotShiftTheHostsColumns) {
   EXPECT_NE(line.find("\tP 1\t"), std::string::npos) << line;
   EXPECT_NE(line.find("\t 1\t"), std::string::npos) << line;
 }
+
+TEST_F(Orders, WithoutALineTableTheOrderOperationsAnswer1002) {
+  struct NoLines : COrderDB {
+    std::unique_ptr<COrderItemDB> CreateItemTable() override { return nullptr; }
+  };
+  StoreOrders({{1, {1}}});
+  NoLines db;
+  ASSERT_EQ(db.Open(), 0);
+  COrder o;
+  EXPECT_EQ(db.GetOrder(o, 1, true), 1002);
+  ASSERT_EQ(db.GetOrder(o, 1, false), 0);
+  EXPECT_EQ(db.UpdateOrder(o, 0, 0, 0, 0, 0, 0, false), 1002);
+  EXPECT_EQ(db.UpdateOrder(o, 0, 0, 0, 0, 0, 0, true), 1002);
+  EXPECT_EQ(db.AddOrderItem(o, COrderItem()), 1002);
+  EXPECT_EQ(db.UpdateOrderItem(COrderItem()), 1002);
+  EXPECT_EQ(db.DeleteOrder(1), 1002);
+}
