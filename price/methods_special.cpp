@@ -1,0 +1,116 @@
+// The specials a customer is entitled to for an item unit: the special price
+// found last, and the sum of the discounts.
+#include <memory>
+
+#include "clock.h"
+#include "methods.h"
+#include "pricecontext.h"
+#include "specials.h"
+#include "valuehelpers.h"
+
+namespace pricemethods {
+
+namespace {
+
+// The customer-list key: customer at 0, chain at 6, franchise at 10, the
+// special id at 18; blanks elsewhere.
+constexpr int kListKeyLength = 24;
+
+CString ListKey(int position, const CString& code, int width, const CString& specialId) {
+  CString key(' ', kListKeyLength);
+  const CString part = Padded(code, width);
+  for (int i = 0; i < width; ++i) key.SetAt(position + i, part[i]);
+  const CString id = Padded(specialId, 6);
+  for (int i = 0; i < 6; ++i) key.SetAt(18 + i, id[i]);
+  return key;
+}
+
+// Whether the customer gets a special of a header: within the header's
+// window, and by its customer list against its open-to-all flag.
+class Entitlement {
+ public:
+  Entitlement(const SpecialPriceRequest& request, qclock::Time now) : request_(request), now_(now) {}
+
+  bool Applies(const CString& specialId) {
+    if (!headersOpen_) {
+      headersOpen_ = true;
+      headersOk_ = headers_.Open() == 0;
+    }
+    if (!headersOk_) return false;
+    CSpecialHdr header;
+    if (headers_.GetRecord(header, specialId) != 0) return false;
+    // A header with no start has been running since the first days of
+    // the clock; one with no end (-1) is over.
+    const qclock::Time start =
+        header.StartTime == qclock::kNoTime ? qclock::FromLocal(1970, 1, 3, 0, 0, 0) : header.StartTime;
+    if (!(start < now_) || header.EndTime < now_) return false;
+
+    if (!listOpen_) {
+      listOpen_ = true;
+      listOk_ = list_.Open() == 0;
+    }
+    if (!listOk_) return header.OpenToAll;
+
+    const CString chain = FieldText(request_.Chain);
+    CSpecialCust entry;
+    bool listed = list_.GetRecord(entry, ListKey(0, FieldText(request_.CustomerNumber), 6, specialId)) == 0;
+    if (!listed && Padded(chain, 4) != "    ") listed = list_.GetRecord(entry, ListKey(6, chain, 4, specialId)) == 0;
+    if (!listed) listed = list_.GetRecord(entry, ListKey(10, FieldText(request_.Franchise), 8, specialId)) == 0;
+
+    if (listed) return header.OpenToAll ? entry.Included : true;
+    return header.OpenToAll;
+  }
+
+ private:
+  const SpecialPriceRequest& request_;
+  qclock::Time now_;
+  CSpecialHdrDB headers_;
+  CSpecialCustDB list_;
+  bool headersOpen_ = false;
+  bool headersOk_ = false;
+  bool listOpen_ = false;
+  bool listOk_ = false;
+};
+
+}  // namespace
+
+int CalcSpecialPrice(SpecialPriceRequest& request) {
+  request.PriceFound = 0;
+  request.DiscountFound = 0;
+  request.Discount = 0.0f;
+
+  const CString item = Padded(FieldText(request.ItemNumber), 12).MakeUpper();
+  const CString unit = Padded(FieldText(request.UnitCode), 3).MakeUpper();
+  const qclock::Time now = qclock::Now();
+
+  CSpecialDB specials;
+  if (specials.Open() != 0) return 0;
+  Entitlement entitlement(request, now);
+
+  CSpecial special;
+  int status = specials.GetFirstForItem(special, item, unit, true);
+  while (status == 0) {
+    if (Padded(special.ItemNumber, 12) != item || Padded(special.UnitCode, 3) != unit) break;
+    bool applies = special.EndTime > now;
+    if (applies && special.Restricted && !request.IncludeRestricted) applies = false;
+    if (applies) {
+      CString id = special.SpecialId;
+      TrimLeftBlanks(id);
+      if (!id.IsEmpty()) applies = entitlement.Applies(id);
+    }
+    if (applies) {
+      request.Restricted = special.Restricted ? 1 : 0;
+      if (special.Kind) {
+        request.PriceFound = 1;
+        request.SpecialPrice = special.Amount3;
+      } else {
+        request.DiscountFound = 1;
+        request.Discount += special.Amount3;
+      }
+    }
+    status = specials.GetNextRecord(special, CSpecialDB::kKeyItemUnit, true);
+  }
+  return 0;
+}
+
+}  // namespace pricemethods
