@@ -41,7 +41,7 @@ Outcome RunKeys(double start, const std::string& keys) {
 
 }  // namespace
 
-TEST(CalculatorModel, KeySequences) {
+TEST(PriceCalculatorModel, KeySequences) {
   struct Case {
     double start;
     const char* keys;
@@ -76,7 +76,7 @@ TEST(CalculatorModel, KeySequences) {
   }
 }
 
-TEST(CalculatorModel, DisplayFormat) {
+TEST(PriceCalculatorModel, DisplayFormat) {
   const std::pair<double, const char*> cases[] = {
       {12.5, "12.5"},         {3.0, "3."},           {0.0, "0."},
       {0.05, "0.05"},         {0.5, "0.5"},          {1e-9, "0.000000001"},
@@ -86,7 +86,7 @@ TEST(CalculatorModel, DisplayFormat) {
   for (const auto& [value, text] : cases) EXPECT_EQ(CCalcModel::Format(value), text) << value;
 }
 
-TEST(CalculatorModel, OperatorIndicator) {
+TEST(PriceCalculatorModel, OperatorIndicator) {
   CCalcModel m(1.0);
   m.Open();
   EXPECT_EQ(m.Indicator(), " ");
@@ -100,7 +100,7 @@ TEST(CalculatorModel, OperatorIndicator) {
   EXPECT_EQ(m.Pending(), CCalcModel::kEquals);
 }
 
-TEST(CalculatorDialog, ButtonsDriveTheModelAndUseValAccepts) {
+TEST(PriceCalculatorDialog, ButtonsDriveTheModelAndUseValAccepts) {
   EnsureApp();
   CCalcDlg dlg(12.5, nullptr);
   dlg.show();
@@ -120,7 +120,7 @@ TEST(CalculatorDialog, ButtonsDriveTheModelAndUseValAccepts) {
   EXPECT_DOUBLE_EQ(dlg.Result(), 25.0);
 }
 
-TEST(CalculatorDialog, DisplayCalculatorHandsBackTheAccumulatorOnUseVal) {
+TEST(PriceCalculatorDialog, DisplayCalculatorHandsBackTheAccumulatorOnUseVal) {
   EnsureApp();
   double value = 10.0;
   QTimer::singleShot(0, [] {

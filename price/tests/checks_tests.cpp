@@ -9,7 +9,7 @@
 
 namespace {
 
-class Rounding : public PriceTest {
+class PriceRounding : public PriceTest {
  protected:
   void SetUp() override {
     PriceTest::SetUp();
@@ -37,7 +37,7 @@ class Rounding : public PriceTest {
   }
 };
 
-class Validation : public PriceTest {
+class PriceValidation : public PriceTest {
  protected:
   void SetUp() override {
     PriceTest::SetUp();
@@ -65,7 +65,7 @@ class Validation : public PriceTest {
 
 }  // namespace
 
-TEST_F(Rounding, IncrementsOfRoundDb) {
+TEST_F(PriceRounding, IncrementsOfRoundDb) {
   struct Case {
     char code;
     double in, out;
@@ -85,14 +85,14 @@ TEST_F(Rounding, IncrementsOfRoundDb) {
   }
 }
 
-TEST_F(Rounding, FailsWithoutItsArguments) {
+TEST_F(PriceRounding, FailsWithoutItsArguments) {
   double value = 1.0;
   CItemUnit unit;
   EXPECT_EQ(::Round(nullptr, &value), -1);
   EXPECT_EQ(::Round(&unit, nullptr), -1);
 }
 
-TEST_F(Validation, HighMarginQuestion) {
+TEST_F(PriceValidation, HighMarginQuestion) {
   {
     msgbox::Script script({msgbox::IdNo});
     float price = 10.0f;
@@ -120,7 +120,7 @@ TEST_F(Validation, HighMarginQuestion) {
   }
 }
 
-TEST_F(Validation, CostMinimumOfControlDb) {
+TEST_F(PriceValidation, CostMinimumOfControlDb) {
   EmptyControl();
   Text("CALL_REMOTE.MIN_COST", "Office");
   Real("CALL_REMOTE.MIN_MARGIN%", 20.0);
@@ -147,7 +147,7 @@ TEST_F(Validation, CostMinimumOfControlDb) {
   }
 }
 
-TEST_F(Validation, CostMinimumByLetterAndItsMarginFallback) {
+TEST_F(PriceValidation, CostMinimumByLetterAndItsMarginFallback) {
   struct Case {
     const char* rule;
     bool marginKey;  // CALL_REMOTE.MIN_MARGIN% 20, else the MIN_COST record's 50
@@ -176,7 +176,7 @@ TEST_F(Validation, CostMinimumByLetterAndItsMarginFallback) {
   }
 }
 
-TEST_F(Validation, NoCostMinimumLeavesItemMinimumAndSalesCost) {
+TEST_F(PriceValidation, NoCostMinimumLeavesItemMinimumAndSalesCost) {
   EmptyControl();
   Text("CALL_REMOTE.MIN_COST", "N");
   Real("OE_CONTROL.MIN_SLS_MARG", 30.0);  // not used: no margin minimums
@@ -204,7 +204,7 @@ TEST_F(Validation, NoCostMinimumLeavesItemMinimumAndSalesCost) {
 
 // Without a cost rule: the sales and office minimums of the margins, asked
 // by cost level.
-TEST_F(Validation, MarginMinimumsByCostLevel) {
+TEST_F(PriceValidation, MarginMinimumsByCostLevel) {
   EmptyControl();
   Real("OE_CONTROL.MIN_SLS_MARG", 20.0);
   Real("OE_CONTROL.MIN_OFF_MARG", 10.0);
@@ -255,7 +255,7 @@ TEST_F(Validation, MarginMinimumsByCostLevel) {
   }
 }
 
-TEST_F(Validation, OfficeMinimumAboveThePrice) {
+TEST_F(PriceValidation, OfficeMinimumAboveThePrice) {
   EmptyControl();
   Real("OE_CONTROL.MIN_OFF_MARG", 25.0);
   Reload();
@@ -283,7 +283,7 @@ TEST_F(Validation, OfficeMinimumAboveThePrice) {
   }
 }
 
-TEST_F(Validation, AFailureInsideIsARefusal) {
+TEST_F(PriceValidation, AFailureInsideIsARefusal) {
   msgbox::SetHandler([](const msgbox::Request&) -> int { throw std::runtime_error("no answer"); });
   float price = 10.0f;
   EXPECT_FALSE(Check(price, 4.0f, 0.0f, 0.0f));

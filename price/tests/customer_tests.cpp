@@ -9,7 +9,7 @@
 
 namespace {
 
-class CustomerPricing : public PriceTest {
+class PriceCustomerContext : public PriceTest {
  protected:
   void SetUp() override {
     PriceTest::SetUp();
@@ -82,7 +82,7 @@ class CustomerPricing : public PriceTest {
 
 }  // namespace
 
-TEST_F(CustomerPricing, TakesTheCustomersSetUpAndReadsItOnce) {
+TEST_F(PriceCustomerContext, TakesTheCustomersSetUpAndReadsItOnce) {
   Customer("C00001", "CH01", "FR000001");
   ASSERT_TRUE(LoadCustomerPricing("C00001"));
   EXPECT_TRUE(Ctx().Prepared);
@@ -106,7 +106,7 @@ TEST_F(CustomerPricing, TakesTheCustomersSetUpAndReadsItOnce) {
   EXPECT_FALSE(LoadCustomerPricing("C00001"));
 }
 
-TEST_F(CustomerPricing, SequenceOfTheCustomerThenOfItsChainThenTheSystems) {
+TEST_F(PriceCustomerContext, SequenceOfTheCustomerThenOfItsChainThenTheSystems) {
   Customer("C00001", "CH01", "        ");
   Customer("C00002", "CH01", "        ");
   Customer("C00003", "    ", "        ");
@@ -130,7 +130,7 @@ TEST_F(CustomerPricing, SequenceOfTheCustomerThenOfItsChainThenTheSystems) {
   EXPECT_TRUE(Ctx().CustomProgram.IsEmpty());
 }
 
-TEST_F(CustomerPricing, CustomerMarkupBeforeTheChains) {
+TEST_F(PriceCustomerContext, CustomerMarkupBeforeTheChains) {
   Customer("C00001", "CH01", "        ", 'Y');
   Customer("C00002", "CH01", "        ", 'N');
   Customer("C00003", "CH02", "        ", 'N');
@@ -159,7 +159,7 @@ TEST_F(CustomerPricing, CustomerMarkupBeforeTheChains) {
   EXPECT_FLOAT_EQ(Ctx().MarkupValue, 0.0f);
 }
 
-TEST_F(CustomerPricing, ProductLineMarkupsByChainFranchiseOrCustomer) {
+TEST_F(PriceCustomerContext, ProductLineMarkupsByChainFranchiseOrCustomer) {
   Customer("C00001", "CH01", "FR000001");
   Customer("C00002", "    ", "FR000002");
   Customer("C00003", "    ", "        ");
@@ -179,7 +179,7 @@ TEST_F(CustomerPricing, ProductLineMarkupsByChainFranchiseOrCustomer) {
 // neither its chain, franchise, price code and markup for the unknown
 // customer, nor a cache entry that would price the previous customer with
 // the system's sequence afterwards.
-TEST_F(CustomerPricing, AnUnreadableCustomerLeavesNoPreviousCustomerBehind) {
+TEST_F(PriceCustomerContext, AnUnreadableCustomerLeavesNoPreviousCustomerBehind) {
   Customer("C00001", "CH01", "FR000001", 'Y');
   Markup("CH01", "        ", "      ");
   Sequence("    ", "C00001", 1, 1);
@@ -209,7 +209,7 @@ TEST_F(CustomerPricing, AnUnreadableCustomerLeavesNoPreviousCustomerBehind) {
   EXPECT_FALSE(LoadCustomerPricing("C00001"));
 }
 
-TEST_F(CustomerPricing, MissingSideTablesAreSkipped) {
+TEST_F(PriceCustomerContext, MissingSideTablesAreSkipped) {
   Customer("C00001", "CH01", "FR000001", 'N');
   ASSERT_TRUE(LoadCustomerPricing("C00001"));
   EXPECT_EQ(Ctx().Chain, "CH01");

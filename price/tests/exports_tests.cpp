@@ -43,10 +43,10 @@ TEST(PriceLibrary, ShowsOnlyItsDeclaredExports) {
   for (const std::string& name : kFrame) EXPECT_TRUE(names.count(name)) << name << " is missing";
 }
 
-using ExportGuard = PriceTest;
+using PriceExportGuard = PriceTest;
 
 // An exception inside an export ends it with the export's failure value.
-TEST_F(ExportGuard, FailuresBecomeTheFailureValue) {
+TEST_F(PriceExportGuard, FailuresBecomeTheFailureValue) {
   double value = 1.0;
   EXPECT_EQ(Round(nullptr, &value), -1);
   EXPECT_EQ(DisplayCalculator(nullptr, nullptr), -1);
@@ -57,7 +57,7 @@ TEST_F(ExportGuard, FailuresBecomeTheFailureValue) {
   EXPECT_FALSE(ValidatePrice(nullptr, nullptr, 0.5f, 0.0f, 0.0f, 0, 0, 0.0f, 0.0f));
 }
 
-TEST_F(ExportGuard, FilterAndIdleHaveNothingToDo) {
+TEST_F(PriceExportGuard, FilterAndIdleHaveNothingToDo) {
   EXPECT_EQ(FilterDllMsg(nullptr), 0);
   ProcessDllIdle();
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Parameters = PriceTest;
+using PriceParameters = PriceTest;
 
 void ExpectSteps(const PriceSteps& s, std::initializer_list<int> v) {
   // purchase, price contract, cost plus, market, special, last margin, matrix, custom, count
@@ -20,7 +20,7 @@ void ExpectSteps(const PriceSteps& s, std::initializer_list<int> v) {
 
 }  // namespace
 
-TEST_F(Parameters, WithoutControlDbTheDefaultSequenceAndTheRoleLevel) {
+TEST_F(PriceParameters, WithoutControlDbTheDefaultSequenceAndTheRoleLevel) {
   SetRole(1, "SALESMNGR");
   Reload();
   const PricingParameters& p = Params();
@@ -41,7 +41,7 @@ TEST_F(Parameters, WithoutControlDbTheDefaultSequenceAndTheRoleLevel) {
   ExpectSteps(PriceContext().Steps, {1, 2, 3, 4, 5, 6, 7, -1, 7});
 }
 
-TEST_F(Parameters, AnEmptyControlDbSwitchesEveryMethodOff) {
+TEST_F(PriceParameters, AnEmptyControlDbSwitchesEveryMethodOff) {
   EmptyControl();
   Reload();
   const PricingParameters& p = Params();
@@ -55,7 +55,7 @@ TEST_F(Parameters, AnEmptyControlDbSwitchesEveryMethodOff) {
 }
 
 // One key (or a few) set in CONTROL.DB and what the parameters then say.
-TEST_F(Parameters, EachKey) {
+TEST_F(PriceParameters, EachKey) {
   struct Case {
     const char* name;
     std::function<void()> setup;
@@ -186,7 +186,7 @@ TEST_F(Parameters, EachKey) {
 
 // The cost level: the role of the profile, replaced by CALL_REMOTE.COST_LEVEL
 // when that key exists; the margin base is limited by the level.
-TEST_F(Parameters, CostLevelAndMarginBase) {
+TEST_F(PriceParameters, CostLevelAndMarginBase) {
   struct Case {
     const char* role;        // nullptr: no value
     const char* costLevel;   // nullptr: no key
@@ -224,7 +224,7 @@ TEST_F(Parameters, CostLevelAndMarginBase) {
   }
 }
 
-TEST_F(Parameters, TheRoleIsReadFromTheActiveProfile) {
+TEST_F(PriceParameters, TheRoleIsReadFromTheActiveProfile) {
   SetRole(1, "SALESREP");
   SetRole(2, "SUPERSALES");
   settings::WriteProfileString("Generic", "Status", "SALESMNGR");
@@ -236,7 +236,7 @@ TEST_F(Parameters, TheRoleIsReadFromTheActiveProfile) {
 
 // What a missing CONTROL.DB leaves unchanged stays so within one profile,
 // but another profile never inherits it.
-TEST_F(Parameters, UnchangedValuesStayWithinTheirProfile) {
+TEST_F(PriceParameters, UnchangedValuesStayWithinTheirProfile) {
   SetRole(1, "SUPERSALES");
   EmptyControl();
   Flag("AR_CONTROL.TAX_CLASS&", true);
@@ -265,7 +265,7 @@ TEST_F(Parameters, UnchangedValuesStayWithinTheirProfile) {
   EXPECT_EQ(CostLevel(), 0);
 }
 
-TEST_F(Parameters, TwoReloadsOfOneProfileSetTheFolderOnce) {
+TEST_F(PriceParameters, TwoReloadsOfOneProfileSetTheFolderOnce) {
   Reload();
   ASSERT_EQ(QDir::currentPath(), Folder(1));
   const QString elsewhere = dir_.path();
