@@ -1,5 +1,7 @@
 #include "valuehelpers.h"
 
+#include "settings.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +35,9 @@ int HexDigit(char c) {
 }  // namespace
 
 std::array<uint8_t, 4> GetScrambleKey() {
-  const char* env = std::getenv("QUINTAR_SCRAMBLE_KEY");
-  if (!env || std::strlen(env) != 8) return kDefaultScrambleKey;
+  const CString setting = settings::GetProfileString("Security", "ScrambleKey", "");
+  const char* env = setting.c_str();
+  if (std::strlen(env) != 8) return kDefaultScrambleKey;
   std::array<uint8_t, 4> key{};
   for (size_t i = 0; i < key.size(); ++i) {
     int hi = HexDigit(env[2 * i]);
@@ -140,8 +143,9 @@ void LoadCostCode() {
 }  // namespace
 
 CString GetDefaultCostCodeWord() {
-  const char* env = std::getenv("QUINTAR_COST_CODE_WORD");
-  if (env && std::strlen(env) == 10) {
+  const CString setting = settings::GetProfileString("Security", "CostCodeWord", "");
+  const char* env = setting.c_str();
+  if (std::strlen(env) == 10) {
     bool distinct = true;
     for (int i = 0; i < 10 && distinct; ++i)
       for (int j = i + 1; j < 10; ++j)

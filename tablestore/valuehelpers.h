@@ -17,7 +17,8 @@ int GetProgramBuild();    // 4
 
 // The scrambler's four key bytes. Every program must use the same bytes, or
 // values scrambled by one cannot be read by another; the built-in default can
-// be overridden by QUINTAR_SCRAMBLE_KEY (eight hex digits, key bytes in order).
+// be overridden by the setting "Security" / "ScrambleKey" (eight hex digits,
+// key bytes in order).
 std::array<uint8_t, 4> GetScrambleKey();
 
 // Scrambles in place: each byte becomes two characters with codes 65 to 128.
@@ -29,8 +30,8 @@ void ScrambleText(CString& text);
 void UnscrambleText(CString& text);
 
 // The cost-code word used when CONTROL.DB gives none: ten distinct letters,
-// one for each of the digits 1 to 9 and 0. Overridable by
-// QUINTAR_COST_CODE_WORD (exactly ten distinct characters, else ignored).
+// one for each of the digits 1 to 9 and 0. Overridable by the setting
+// "Security" / "CostCodeWord" (exactly ten distinct characters, else ignored).
 CString GetDefaultCostCodeWord();
 
 // The amount as cost-code text by the ENCODE_STATUS control parameter:

@@ -8,27 +8,34 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 #include "control.h"
+#include "settings.h"
 #include "recmgr.h"
 #include "testdb.h"
 
 namespace {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
+// Points the registry at a scratch file holding one "Security" value for the
+// life of the object.
+class ScopedSetting {
  public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
+  ScopedSetting(const char* name, const char* value) {
+    char tmpl[] = "/tmp/quintar-settings-XXXXXX";
+    int fd = mkstemp(tmpl);
+    if (fd >= 0) close(fd);
+    path_ = tmpl;
+    settings::SetSettingsFile(QString::fromStdString(path_));
+    settings::WriteProfileString("Security", name, value);
   }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+  ~ScopedSetting() {
+    settings::SetSettingsFile(QString());
+    std::remove(path_.c_str());
   }
 
  private:
-  const char* name_;
-  std::optional<std::string> old_;
+  std::string path_;
 };
 
 std::string AllBytes() {
@@ -85,11 +92,11 @@ TEST(ScrambleText, KeepsTheStoredFormOfTheBuiltInKey) {
   EXPECT_EQ(text.str(), "V\\");
 }
 
-TEST(ScrambleText, KeyOverrideFromTheEnvironment) {
+TEST(ScrambleText, KeyOverrideFromTheSettings) {
   CString builtIn("SALESREP");
   ScrambleText(builtIn);
   {
-    ScopedEnv env("QUINTAR_SCRAMBLE_KEY", "01a2B3c4");
+    ScopedSetting env("ScrambleKey", "01a2B3c4");
     EXPECT_EQ(GetScrambleKey(), (std::array<uint8_t, 4>{0x01, 0xA2, 0xB3, 0xC4}));
     CString text("SALESREP");
     ScrambleText(text);
@@ -98,7 +105,7 @@ TEST(ScrambleText, KeyOverrideFromTheEnvironment) {
     EXPECT_EQ(text, "SALESREP");
   }
   for (const char* bad : {"", "0123456", "012345678", "0123456G"}) {
-    ScopedEnv env("QUINTAR_SCRAMBLE_KEY", bad);
+    ScopedSetting env("ScrambleKey", bad);
     CString text("SALESREP");
     ScrambleText(text);
     EXPECT_EQ(text, builtIn) << "override '" << bad << "'";
@@ -363,12 +370,12 @@ TEST_F(CostCodeTest, WithoutControlUsesTheBuiltInWordAndKeepsTheMode) {
   EXPECT_EQ(FormatCostCode(12.5f, true, true).str(), "QU.TE");
   EXPECT_EQ(GetCostCodeMode(), 2);  // left as it was
   {
-    ScopedEnv env("QUINTAR_COST_CODE_WORD", "ZYXWVUTSRQ");
+    ScopedSetting env("CostCodeWord", "ZYXWVUTSRQ");
     ResetCostCode();
     EXPECT_EQ(FormatCostCode(12.5f, true, true).str(), "ZY.VQ");
   }
   for (const char* bad : {"ZYXWVUTSR", "ZYXWVUTSRQP", "ZYXWVUTSRZ"}) {
-    ScopedEnv env("QUINTAR_COST_CODE_WORD", bad);
+    ScopedSetting env("CostCodeWord", bad);
     ResetCostCode();
     EXPECT_EQ(FormatCostCode(12.5f, true, true).str(), "QU.TE") << bad;
   }
