@@ -5,6 +5,7 @@
 #include "mnprice.h"
 #include "msgbox.h"
 #include "pricecontext.h"
+#include "priceseldlg.h"
 #include "valuehelpers.h"
 
 namespace pricemethods {
@@ -111,10 +112,8 @@ int QuotePrice(QuotePriceRequest& request) {
   return 0;
 }
 
-// The price selection dialog is not part of the library yet: until it is,
-// every price change ends as if the user had cancelled it.
-int RunPriceSelectionDialog(const PriceChangeRequest& /*request*/, void* /*parent*/, PriceSelection& /*chosen*/) {
-  return msgbox::IdCancel;
+int RunPriceSelectionDialog(const PriceChangeRequest& request, void* parent, PriceSelection& chosen) {
+  return RunPriceDlg(request, parent, chosen);
 }
 
 int ChangePrice(PriceChangeRequest& request, void* parent) {
