@@ -210,25 +210,29 @@ bool CBtrieveDB::BeginImport(const char* path, uint32_t startOffset, int fileVer
   m_importErrors = 0;
 
   if (recreate) {
-    CString name = (m_open && !m_openName.IsEmpty()) ? m_openName : CString(GetFileName());
-    Close();
-    // Another program may still have the file open; then it can be neither
-    // deleted nor moved, and the create below clears it in place.
-    if (RecMgrDeleteFile(name) != 0) {
-      char tmpl[] = "TEMP/TMPXXXXXX";
-      int fd = mkstemp(tmpl);
-      if (fd >= 0) {
-        close(fd);
-        unlink(tmpl);
-        RecMgrRenameFile(name, tmpl);
-      }
-    }
-    if (CreateTable(name) != 0) {
+    const CString name = (m_open && !m_openName.IsEmpty()) ? m_openName : CString(GetFileName());
+    if (RecreateFile(*this, name) != 0) {
       EndImport();
       return false;
     }
   }
   return true;
+}
+
+int CBtrieveDB::RecreateFile(CBtrieveDB& table, const char* name) {
+  table.Close();
+  // Another program may still have the file open; then it can be neither
+  // deleted nor moved, and the create below clears it in place.
+  if (RecMgrDeleteFile(name) != 0) {
+    char tmpl[] = "TEMP/TMPXXXXXX";
+    int fd = mkstemp(tmpl);
+    if (fd >= 0) {
+      close(fd);
+      unlink(tmpl);
+      RecMgrRenameFile(name, tmpl);
+    }
+  }
+  return table.CreateTable(name);
 }
 
 int CBtrieveDB::ReadImport(void* buf, int n) {

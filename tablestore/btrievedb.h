@@ -115,6 +115,11 @@ class CBtrieveDB {
   // A key-only probe (a Get operation plus 50): whether the key exists,
   // without reading the record. Answers 3 on a closed table.
   int ProbeKey(int getOp, void* key, int keyNum);
+  // Empties a table file by deleting and re-creating it under `name`; a
+  // file another program still holds is moved aside to TEMP first, and
+  // where it can be neither deleted nor moved the create clears it in
+  // place. Answers the create's status.
+  static int RecreateFile(CBtrieveDB& table, const char* name);
 
  private:
   void EndImport();

@@ -1,7 +1,5 @@
 #include "historders.h"
 
-#include <unistd.h>
-
 #include "numparse.h"
 #include "recmgr.h"
 #include "valuehelpers.h"
@@ -12,23 +10,6 @@ namespace {
 
 constexpr int kOrderKeyVersion = 0x302;  // the line brings its own 14-character order key
 constexpr int kShipViaVersion = 0x307;   // the line brings the ship-via code
-
-// Empties a table file by deleting and re-creating it; a file another
-// program still holds is moved aside first.
-int RecreateFile(CBtrieveDB& table, const char* name) {
-  table.Close();
-  if (RecMgrDeleteFile(name) != 0) {
-    char tmpl[] = "TEMP/TMPXXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd >= 0) {
-      close(fd);
-      unlink(tmpl);
-      RecMgrRenameFile(name, tmpl);
-    }
-  }
-  return table.CreateTable(name);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
