@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cp1252.h"  // the code page's case and code points, cp1252::
+
 class QString;
 
 class CString {
@@ -91,13 +93,3 @@ class CString {
  private:
   std::string s_;
 };
-
-namespace cp1252 {
-// The Windows-1252 upper/lower case of one byte.
-unsigned char ToUpper(unsigned char c);
-unsigned char ToLower(unsigned char c);
-// One byte to its Unicode code point (undefined bytes map to themselves) and back
-// ('?' for a code point the code page lacks).
-char32_t ToUnicode(unsigned char c);
-unsigned char FromUnicode(char32_t u);
-}  // namespace cp1252

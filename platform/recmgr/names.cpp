@@ -5,19 +5,13 @@
 
 #include <cstring>
 
+#include "../cp1252.h"
 #include "internal.h"
 #include "recmgr.h"
 
 namespace recmgr::detail {
 
 namespace {
-
-// Windows-1252 0x80..0x9F; the five unassigned bytes map to the C1 controls.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, uint32_t c) {
   if (c < 0x80) {
@@ -35,12 +29,7 @@ void AppendUtf8(std::string& out, uint32_t c) {
 std::string ToUtf8(const std::string& s) {
   std::string out;
   out.reserve(s.size());
-  for (unsigned char c : s) {
-    if (c >= 0x80 && c < 0xA0)
-      AppendUtf8(out, kHigh[c - 0x80]);
-    else
-      AppendUtf8(out, c);
-  }
+  for (unsigned char c : s) AppendUtf8(out, cp1252::ToUnicode(c));
   return out;
 }
 
@@ -67,44 +56,23 @@ bool FromUtf8(const char* s, std::string& out) {
       if ((*p & 0xC0) != 0x80) return false;
       c = (c << 6) | (*p & 0x3F);
     }
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    bool found = false;
-    for (int i = 0; i < 32 && !found; ++i) {
-      if (kHigh[i] == c) {
-        out += static_cast<char>(0x80 + i);
-        found = true;
-      }
-    }
-    if (!found) return false;
+    const int byte = cp1252::ByteOf(c);
+    if (byte < 0) return false;
+    out += static_cast<char>(byte);
   }
   return true;
 }
 
-unsigned char Upper(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-  switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
-  }
-}
-
 std::string UpperName(const std::string& s) {
   std::string out = s;
-  for (char& c : out) c = static_cast<char>(Upper(static_cast<unsigned char>(c)));
+  for (char& c : out) c = static_cast<char>(cp1252::ToUpper(static_cast<unsigned char>(c)));
   return out;
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(static_cast<unsigned char>(a[i])) != Upper(static_cast<unsigned char>(b[i])))
+    if (cp1252::ToUpper(static_cast<unsigned char>(a[i])) != cp1252::ToUpper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
