@@ -143,21 +143,23 @@ class Sequence {
 void Sequence::PrepareLevels() {
   const CustomerPricingContext& context = PriceContext();
   priceCodeInUse_ = context.PriceCode;
-  CPriceCodeDB codes;
-  const bool codesOpen = codes.Open() == 0;
-  CPriceCode record;
-  if (codesOpen && PriceParams().EnableLastPriceCode) {
-    const CString last = FieldText(request_.LastPriceCode);
-    if (!last.IsEmpty() && codes.GetRecord(record, last) == 0) priceCodeInUse_ = last;
-  }
-
-  // The market level of the customer's own price code. A price code the
-  // price codes do not hold names no level: no market price then.
   marketLevel_ = -1;
-  if (codesOpen && codes.GetRecord(record, context.PriceCode) == 0) marketLevel_ = record.SecondLevelNumber - 1;
+  {
+    CPriceCodeDB codes;
+    CPriceCode record;
+    if (codes.Open() == 0) {
+      if (PriceParams().EnableLastPriceCode) {
+        const CString last = FieldText(request_.LastPriceCode);
+        if (!last.IsEmpty() && codes.GetRecord(record, last) == 0) priceCodeInUse_ = last;
+      }
+      // The market level of the customer's own price code. A price code the
+      // price codes do not hold names no level: no market price then.
+      if (codes.GetRecord(record, context.PriceCode) == 0) marketLevel_ = record.SecondLevelNumber - 1;
+    }
+  }
   constexpr int kPriceLevels = sizeof(CItemUnit::PriceLevels) / sizeof(CItemUnit::PriceLevels[0]);
-  marketPrice_ = marketLevel_ >= 0 && marketLevel_ < kPriceLevels ? itemUnit_.PriceLevels[marketLevel_] : 0.0f;
   if (marketLevel_ >= kPriceLevels) marketLevel_ = -1;
+  marketPrice_ = marketLevel_ >= 0 ? itemUnit_.PriceLevels[marketLevel_] : 0.0f;
 
   MatrixLevel level;
   if (FindMatrixLevel(priceCodeInUse_, itemUnit_, level)) matrixEntry_ = level;

@@ -15,31 +15,6 @@ Maker Make() {
   return [] { return std::make_unique<T>(); };
 }
 
-std::string I32(int32_t v) {
-  std::string s(4, '\0');
-  fields::PutI32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string Z(size_t n) { return std::string(n, '\0'); }
-
-// The stored bytes of the record with that key 0.
-std::string Raw(CBtrieveDB& t, std::string key, int keyNum = 0) {
-  std::string rec(13000, '\0');
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  key.resize(64, '\0');
-  int status = t.GetEqual(rec.data(), &len, key.data(), keyNum);
-  if (status != 0) return "<status " + std::to_string(status) + ">";
-  rec.resize(len);
-  return rec;
-}
-
-std::vector<std::string> ImportLines(CBtrieveDB& t, int number, int version, const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(number, version);
-  for (auto& l : lines) f.Line(l);
-  return RunImport(t, f.Write(), start, version);
-}
-
 std::string CategoryLine(const std::string& code, const std::string& desc, const std::string& tail = "") {
   return "xyz" + W(desc, 30) + "zz" + "c3" + N(-42, 6) + "ab1" + W(code, 5) + tail + "\n";
 }
@@ -79,7 +54,7 @@ TEST_F(Catalogue, UpdateLinesGiveTheRecordBytes) {
   for (const auto& c : cases) {
     auto t = c.make();
     ASSERT_EQ(t->CreateTable(t->GetFileName()), 0) << c.name;
-    EXPECT_TRUE(ImportLines(*t, c.number, c.version, {c.line}).empty()) << c.name;
+    EXPECT_TRUE(ImportSection(*t, c.number, c.version, {c.line}).empty()) << c.name;
     EXPECT_EQ(Raw(*t, c.key), c.record) << c.name;
   }
 }
@@ -88,7 +63,7 @@ TEST_F(Catalogue, RecordsReadBack) {
   {
     CCategoryDB t;
     ASSERT_EQ(t.CreateTable("CATEGORY.DB"), 0);
-    ASSERT_TRUE(ImportLines(t, 2, 0x309, {CategoryLine("cat01", "Cheese", "N")}).empty());
+    ASSERT_TRUE(ImportSection(t, 2, 0x309, {CategoryLine("cat01", "Cheese", "N")}).empty());
     CCategory c;
     ASSERT_EQ(t.GetRecord(c, "cat01"), 0);
     EXPECT_EQ(c.Category, "CAT01");
@@ -100,7 +75,7 @@ TEST_F(Catalogue, RecordsReadBack) {
   {
     CItemDictDB t;
     ASSERT_EQ(t.CreateTable("ITEMDICT.DB"), 0);
-    ASSERT_TRUE(ImportLines(t, 5, 0x302, {DictLine("apple", "fruit", 7) + "Red apples\n"}).empty());
+    ASSERT_TRUE(ImportSection(t, 5, 0x302, {DictLine("apple", "fruit", 7) + "Red apples\n"}).empty());
     CItemDict d;
     ASSERT_EQ(t.GetRecord(d, W("apple", 20).c_str()), 0);  // lower case
     EXPECT_EQ(d.Word, W("APPLE", 20));
@@ -130,13 +105,13 @@ TEST_F(Catalogue, LowerCaseCodesFindTheirRecords) {
   for (const auto& c : cases) {
     auto t = c.make();
     ASSERT_EQ(t->CreateTable(t->GetFileName()), 0) << c.name;
-    EXPECT_TRUE(ImportLines(*t, c.number, 0x309, {c.first, c.second}).empty()) << c.name;
+    EXPECT_TRUE(ImportSection(*t, c.number, 0x309, {c.first, c.second}).empty()) << c.name;
     EXPECT_EQ(t->GetRecordCount(), 1) << c.name;
     std::string any(13000, '\0'), key(64, '\0');
     uint16_t len = static_cast<uint16_t>(any.size());
     ASSERT_EQ(t->GetFirst(any.data(), &len, key.data(), 0), 0) << c.name;
     EXPECT_NE(any.find("TWO"), std::string::npos) << c.name;
-    EXPECT_TRUE(ImportLines(*t, c.number, 0x309, {c.del}).empty()) << c.name;
+    EXPECT_TRUE(ImportSection(*t, c.number, 0x309, {c.del}).empty()) << c.name;
     EXPECT_EQ(t->GetRecordCount(), 0) << c.name;
   }
 }
@@ -148,7 +123,7 @@ TEST_F(Catalogue, MajorCategoryUpdateClearsNumber36) {
   m.MajorCategory = "MC1";
   m.Number36 = 55;
   ASSERT_EQ(t.InsertRecord(m), 0);
-  EXPECT_TRUE(ImportLines(t, 40, 0x309, {"MC1" + W("Dairy", 30) + "\n"}).empty());
+  EXPECT_TRUE(ImportSection(t, 40, 0x309, {"MC1" + W("Dairy", 30) + "\n"}).empty());
   ASSERT_EQ(t.GetRecord(m, "MC1"), 0);
   EXPECT_EQ(m.Number36, 0);
   EXPECT_EQ(m.Description, W("Dairy", 30));
@@ -159,11 +134,11 @@ TEST_F(Catalogue, MajorCategoryUpdateClearsNumber36) {
 TEST_F(Catalogue, CategoryLineLengthFollowsTheVersion) {
   CCategoryDB t;
   ASSERT_EQ(t.CreateTable("CATEGORY.DB"), 0);
-  auto errors = ImportLines(t, 2, 0x309, {CategoryLine("cat01", "One"), CategoryLine("cat02", "Two")});
+  auto errors = ImportSection(t, 2, 0x309, {CategoryLine("cat01", "One"), CategoryLine("cat02", "Two")});
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("Invalid Record Format at offset ", 0), 0u);
   EXPECT_EQ(t.GetRecordCount(), 0);
-  EXPECT_TRUE(ImportLines(t, 2, 0x308, {CategoryLine("cat01", "One"), CategoryLine("cat02", "Two")}).empty());
+  EXPECT_TRUE(ImportSection(t, 2, 0x308, {CategoryLine("cat01", "One"), CategoryLine("cat02", "Two")}).empty());
   EXPECT_EQ(t.GetRecordCount(), 2);
   EXPECT_EQ(t.GetImportLineLength(), 52);
 }
@@ -173,7 +148,7 @@ TEST_F(Catalogue, OldDictionaryTextIsCutAt12800) {
   ASSERT_EQ(t.CreateTable("ITEMDICT.DB"), 0);
   std::string text(13000, 'x');
   text[12799] = 'y';
-  EXPECT_TRUE(ImportLines(t, 5, 0x302, {DictLine("long", "", 0) + text + "\n", DictLine("next", "", 1) + "b\n"}).empty());
+  EXPECT_TRUE(ImportSection(t, 5, 0x302, {DictLine("long", "", 0) + text + "\n", DictLine("next", "", 1) + "b\n"}).empty());
   CItemDict d;
   ASSERT_EQ(t.GetRecord(d, W("LONG", 20).c_str()), 0);
   ASSERT_EQ(d.Text44.GetLength(), 12800);
@@ -183,7 +158,7 @@ TEST_F(Catalogue, OldDictionaryTextIsCutAt12800) {
   EXPECT_EQ(d.Text44, "B");
 
   // A text without its newline at the end of the data is a format error.
-  auto errors = ImportLines(t, 5, 0x302, {DictLine("cut", "", 0) + "no end"});
+  auto errors = ImportSection(t, 5, 0x302, {DictLine("cut", "", 0) + "no end"});
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("Invalid Record Format at offset ", 0), 0u);
   EXPECT_EQ(t.GetRecord(d, W("CUT", 20).c_str()), 4);
@@ -196,7 +171,7 @@ TEST_F(Catalogue, LookupFilingsAreAddedOnceAndDeletedByUpperCaseKey) {
   auto line = [](char letter, const std::string& word, const std::string& item) {
     return std::string(1, letter) + W(word, 20) + W(item, 12) + "\n";
   };
-  EXPECT_TRUE(ImportLines(t, 49, 0x309,
+  EXPECT_TRUE(ImportSection(t, 49, 0x309,
                           {line('A', "apple", "it1"), line('A', "APPLE", "IT1"), line('A', "apple", "it2"),
                            line('D', "pear", "it1"), line('d', "apple", "it3")})
                   .empty());
@@ -205,7 +180,7 @@ TEST_F(Catalogue, LookupFilingsAreAddedOnceAndDeletedByUpperCaseKey) {
   EXPECT_EQ(t.EntryExists(W("apple", 20).c_str(), W("it2", 12).c_str()), 0);
   EXPECT_EQ(t.GetKeyNumber(), 1);
   EXPECT_EQ(t.EntryExists(W("apple", 20).c_str(), W("it9", 12).c_str()), 4);
-  EXPECT_TRUE(ImportLines(t, 49, 0x309, {line('D', "apple", "it1")}).empty());
+  EXPECT_TRUE(ImportSection(t, 49, 0x309, {line('D', "apple", "it1")}).empty());
   EXPECT_EQ(t.EntryExists(W("APPLE", 20).c_str(), W("IT1", 12).c_str()), 4);
   EXPECT_EQ(t.GetRecordCount(), 2);
 
@@ -280,6 +255,6 @@ TEST_F(Catalogue, MessagesOfFailedLines) {
   };
   for (const auto& c : cases) {
     auto t = c.make();
-    EXPECT_EQ(ImportLines(*t, c.number, c.version, {c.del, c.upd}), c.messages) << c.messages[0];
+    EXPECT_EQ(ImportSection(*t, c.number, c.version, {c.del, c.upd}), c.messages) << c.messages[0];
   }
 }

@@ -7,35 +7,6 @@
 namespace {
 using ItemRelations = DbFolderTest;
 
-std::string I32(int32_t v) {
-  std::string s(4, '\0');
-  fields::PutI32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string F32(float v) {
-  std::string s(4, '\0');
-  fields::PutF32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string Z(size_t n) { return std::string(n, '\0'); }
-
-std::string Raw(CBtrieveDB& t, std::string key, int keyNum) {
-  std::string rec(512, '\0');
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  key.resize(64, '\0');
-  int status = t.GetEqual(rec.data(), &len, key.data(), keyNum);
-  if (status != 0) return "<status " + std::to_string(status) + ">";
-  rec.resize(len);
-  return rec;
-}
-
-std::vector<std::string> ImportLines(CBtrieveDB& t, int number, int version, const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(number, version);
-  for (auto& l : lines) f.Line(l);
-  return RunImport(t, f.Write(), start, version);
-}
-
 std::string PropLine(char letter, const std::string& chain, const std::string& customer, const std::string& item) {
   return std::string(1, letter) + W(chain, 4) + W(customer, 6) + W(item, 12) + "\n";
 }
@@ -61,13 +32,12 @@ std::string OutLine(const OutFields& o) {
          o.substituted + W("Short on stock", 60) + o.code156 + "\n";
 }
 
-qclock::Time Noon(int y, int m, int d) { return qclock::FromLocal(y, m, d, 12, 0, 0); }
 }  // namespace
 
 TEST_F(ItemRelations, IsItemAllowed) {
   CItemPropDB t;
   ASSERT_EQ(t.CreateTable("ITEMPROP.DB"), 0);
-  ASSERT_TRUE(ImportLines(t, 27, 0x309,
+  ASSERT_TRUE(ImportSection(t, 27, 0x309,
                           {PropLine('A', "ch01", "", "prop1"), PropLine('A', "", "c00001", "prop1"),
                            PropLine('A', "ch09", "", "prop2")})
                   .empty());
@@ -99,18 +69,18 @@ TEST_F(ItemRelations, IsItemAllowed) {
 TEST_F(ItemRelations, ProprietaryLinesUpdateAndDeleteInAnyCase) {
   CItemPropDB t;
   ASSERT_EQ(t.CreateTable("ITEMPROP.DB"), 0);
-  EXPECT_TRUE(ImportLines(t, 27, 0x309, {PropLine('A', "ch01", "c00001", "prop1"), PropLine('A', "CH01", "C00001", "PROP1")})
+  EXPECT_TRUE(ImportSection(t, 27, 0x309, {PropLine('A', "ch01", "c00001", "prop1"), PropLine('A', "CH01", "C00001", "PROP1")})
                   .empty());
   EXPECT_EQ(t.GetRecordCount(), 1);
   EXPECT_EQ(Raw(t, "CH01C00001" + W("PROP1", 12), 3), "CH01C00001" + W("PROP1", 12));
   // Deletes by 'D' or 'd'; the byte after the key is not examined.
   std::string del = PropLine('d', "ch01", "c00001", "prop1");
   del.back() = 'x';
-  EXPECT_TRUE(ImportLines(t, 27, 0x309, {del, PropLine('D', "none", "", "x")}).empty());
+  EXPECT_TRUE(ImportSection(t, 27, 0x309, {del, PropLine('D', "none", "", "x")}).empty());
   EXPECT_EQ(t.GetRecordCount(), 0);
 
   CItemPropDB closed;
-  EXPECT_EQ(ImportLines(closed, 27, 0x309, {PropLine('D', "ch01", "", "p"), PropLine('A', "ch01", "", "p")}),
+  EXPECT_EQ(ImportSection(closed, 27, 0x309, {PropLine('D', "ch01", "", "p"), PropLine('A', "ch01", "", "p")}),
             (std::vector<std::string>{"Error 3 Deleting Item Prop\n" + W("ch01", 10) + W("p", 12),
                                       "Error 3 Writing to database"}));
 }
@@ -119,7 +89,7 @@ TEST_F(ItemRelations, SubstituteAndSuggestionPairs) {
   {
     CItemSubDB t;
     ASSERT_EQ(t.CreateTable("ITEMSUB.DB"), 0);
-    EXPECT_TRUE(ImportLines(t, 19, 0x309,
+    EXPECT_TRUE(ImportSection(t, 19, 0x309,
                             {PairLine('A', "item1", "sub1"), PairLine('d', "item1", "sub2"),  // 'd' adds
                              PairLine('A', "item1", "sub1"), PairLine('A', "item2", "sub9"),
                              PairLine('D', "item3", "none")})  // missing: nothing recorded
@@ -134,29 +104,29 @@ TEST_F(ItemRelations, SubstituteAndSuggestionPairs) {
     ASSERT_EQ(t.GetNextRecord(s), 0);
     EXPECT_EQ(s.ItemNumber, W("item2", 12));  // the caller stops at another item
     EXPECT_EQ(t.GetFirstForItem(s, W("item0", 12).c_str()), 4);
-    EXPECT_TRUE(ImportLines(t, 19, 0x309, {PairLine('D', "item1", "sub2")}).empty());
+    EXPECT_TRUE(ImportSection(t, 19, 0x309, {PairLine('D', "item1", "sub2")}).empty());
     EXPECT_EQ(t.GetRecordCount(), 2);
   }
   {
     CItemSugDB t;
     ASSERT_EQ(t.CreateTable("ITEMSUG.DB"), 0);
-    EXPECT_TRUE(ImportLines(t, 20, 0x309, {PairLine('A', "item1", "sug1")}).empty());
+    EXPECT_TRUE(ImportSection(t, 20, 0x309, {PairLine('A', "item1", "sug1")}).empty());
     EXPECT_EQ(Raw(t, W("item1", 12) + W("sug1", 12), 1), W("item1", 12) + W("sug1", 12));
     CItemSug s;
     ASSERT_EQ(t.GetFirstForItem(s, W("item1", 12).c_str()), 0);
     EXPECT_EQ(s.SuggestedItem, W("sug1", 12));
   }
   CItemSubDB sub;  // closed: every operation answers 3
-  EXPECT_EQ(ImportLines(sub, 19, 0x309, {PairLine('D', "i1", "s1"), PairLine('A', "i1", "s1")}),
+  EXPECT_EQ(ImportSection(sub, 19, 0x309, {PairLine('D', "i1", "s1"), PairLine('A', "i1", "s1")}),
             (std::vector<std::string>{"Error 3 Deleting Substitute " + W("i1", 12) + " for " + W("s1", 12),
                                       "Error 3 Writing to Database"}));
   CItemSugDB sug;
-  EXPECT_EQ(ImportLines(sug, 20, 0x309, {PairLine('D', "i1", "s1")}),
+  EXPECT_EQ(ImportSection(sug, 20, 0x309, {PairLine('D', "i1", "s1")}),
             (std::vector<std::string>{"Error 3 Deleting Suggest " + W("i1", 12) + " for " + W("s1", 12)}));
   // The newline is tested first, whatever the letter.
   std::string cut = PairLine('D', "i1", "s1");
   cut.back() = 'x';
-  auto errors = ImportLines(sug, 20, 0x309, {cut});
+  auto errors = ImportSection(sug, 20, 0x309, {cut});
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("Invalid Record Format at offset ", 0), 0u);
 }
@@ -208,7 +178,7 @@ TEST_F(ItemRelations, OutLinesGiveTheRecordAndFindTheirOrder) {
   COutDB t;
   ASSERT_EQ(t.CreateTable("OUT.DB"), 0);
   ASSERT_EQ(OutLine(a).size(), 156u);
-  EXPECT_TRUE(ImportLines(t, 50, 0x309, {OutLine(a), OutLine(b)}).empty());
+  EXPECT_TRUE(ImportSection(t, 50, 0x309, {OutLine(a), OutLine(b)}).empty());
 
   const std::string tail = W("item-1", 12) + "cs " + Z(1) + F32(12.5f) + F32(10) + F32(-2.5f) + "c72" +
                            W("text75", 10) + W("text85", 10);
@@ -235,7 +205,7 @@ TEST_F(ItemRelations, OutLinesGiveTheRecordAndFindTheirOrder) {
 
   // The same host order and line again rewrites it.
   a.ordered = 3;
-  EXPECT_TRUE(ImportLines(t, 50, 0x309, {OutLine(a)}).empty());
+  EXPECT_TRUE(ImportSection(t, 50, 0x309, {OutLine(a)}).empty());
   EXPECT_EQ(t.GetRecordCount(), 2);
   ASSERT_EQ(t.GetFirstFromDate(o, Noon(2024, 3, 15), false), 0);
   EXPECT_FLOAT_EQ(o.QuantityOrdered, 3);
@@ -261,7 +231,7 @@ TEST_F(ItemRelations, OutsByDate) {
   }
   COutDB t;
   ASSERT_EQ(t.CreateTable("OUT.DB"), 0);
-  ASSERT_TRUE(ImportLines(t, 50, 0x309, text).empty());
+  ASSERT_TRUE(ImportSection(t, 50, 0x309, text).empty());
 
   auto order = [](const COut& o) { return o.HostOrderNumber.Left(2).str(); };
   COut o;
@@ -294,11 +264,11 @@ TEST_F(ItemRelations, OutLineWithoutItsNewlineEndsTheSection) {
   b.hostOrder = "H2";
   COutDB t;
   ASSERT_EQ(t.CreateTable("OUT.DB"), 0);
-  auto errors = ImportLines(t, 50, 0x309, {bad, OutLine(b)});
+  auto errors = ImportSection(t, 50, 0x309, {bad, OutLine(b)});
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("Invalid Record Format at offset ", 0), 0u);
   EXPECT_EQ(t.GetRecordCount(), 0);
   COutDB closed;
-  EXPECT_EQ(ImportLines(closed, 50, 0x309, {OutLine(b)}),
+  EXPECT_EQ(ImportSection(closed, 50, 0x309, {OutLine(b)}),
             (std::vector<std::string>{"Error 3 writing to Outs and Subs database\n"}));
 }

@@ -9,23 +9,6 @@
 namespace {
 using ItemUnits = DbFolderTest;
 
-std::string Raw(CBtrieveDB& t, std::string key, int keyNum) {
-  std::string rec(512, '\0');
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  key.resize(64, '\0');
-  int status = t.GetEqual(rec.data(), &len, key.data(), keyNum);
-  if (status != 0) return "<status " + std::to_string(status) + ">";
-  rec.resize(len);
-  return rec;
-}
-
-std::vector<std::string> ImportLines(CBtrieveDB& t, int number, int version, const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(number, version);
-  for (auto& l : lines) f.Line(l);
-  return RunImport(t, f.Write(), start, version);
-}
-
 // A full line of the newest layout; older versions take its first part.
 std::string UnitLine(const std::string& item, const std::string& unit, char selling, int version, char suffix = 'b') {
   std::string l(543, ' ');
@@ -127,7 +110,7 @@ TEST_F(ItemUnits, EachLineVersionGivesItsRecord) {
     CItemUnitDB t;
     ASSERT_EQ(t.CreateTable("ITEMUNIT.DB"), 0);
     std::string line = UnitLine("item-1", "cs", 'Y', version);
-    EXPECT_TRUE(ImportLines(t, 6, version, {line}).empty()) << std::hex << version;
+    EXPECT_TRUE(ImportSection(t, 6, version, {line}).empty()) << std::hex << version;
     EXPECT_EQ(t.GetImportLineLength(), static_cast<int>(line.size()));
     EXPECT_EQ(Raw(t, kKey2, 2), UnitRecord(version)) << std::hex << version;
   }
@@ -147,7 +130,7 @@ TEST_F(ItemUnits, UnitsOfAnItemAndDeletesByKey) {
   CItemUnitDB t;
   ASSERT_EQ(t.CreateTable("ITEMUNIT.DB"), 0);
   const int v = 0x401;
-  EXPECT_TRUE(ImportLines(t, 6, v,
+  EXPECT_TRUE(ImportSection(t, 6, v,
                           {UnitLine("item-1", "cs", 'Y', v, 'b'), UnitLine("item-1", "ea", 'Y', v, 'a'),
                            UnitLine("item-1", "bx", 'Y', v, 'c'), UnitLine("item-2", "cs", 'Y', v, 'a')})
                   .empty());
@@ -173,7 +156,7 @@ TEST_F(ItemUnits, UnitsOfAnItemAndDeletesByKey) {
   EXPECT_EQ(t.DeleteRecord("nothing", 1), 0);
   EXPECT_EQ(t.DeleteRecord("x", 7), 6);
   // A delete line by item and unit, sent in lower case.
-  EXPECT_TRUE(ImportLines(t, 6, v, {W("item-1", 12) + "ea \n", W("item-9", 12) + "ea \n"}).empty());
+  EXPECT_TRUE(ImportSection(t, 6, v, {W("item-1", 12) + "ea \n", W("item-9", 12) + "ea \n"}).empty());
   EXPECT_EQ(t.GetRecordCount(), 2);
 }
 
@@ -183,7 +166,7 @@ TEST_F(ItemUnits, WithdrawnUnitDeactivatesItsHistory) {
     // Without VELOCITY.DB the withdrawal is no error, on insert or update.
     CItemUnitDB t;
     ASSERT_EQ(t.CreateTable("ITEMUNIT.DB"), 0);
-    EXPECT_TRUE(ImportLines(t, 6, v, {UnitLine("item-1", "cs", 'N', v), UnitLine("item-1", "cs", 'N', v)}).empty());
+    EXPECT_TRUE(ImportSection(t, 6, v, {UnitLine("item-1", "cs", 'N', v), UnitLine("item-1", "cs", 'N', v)}).empty());
     ASSERT_FALSE(std::filesystem::exists("VELOCITY.DB"));
   }
   CVelocityDB history;
@@ -199,14 +182,14 @@ TEST_F(ItemUnits, WithdrawnUnitDeactivatesItsHistory) {
   history.Close();
   CItemUnitDB t;
   ASSERT_EQ(t.Open(), 0);
-  EXPECT_TRUE(ImportLines(t, 6, v, {UnitLine("item-1", "cs", 'Y', v)}).empty());  // still sold: nothing changes
+  EXPECT_TRUE(ImportSection(t, 6, v, {UnitLine("item-1", "cs", 'Y', v)}).empty());  // still sold: nothing changes
   ASSERT_EQ(history.Open(), 0);
   CVelocity line;
   ASSERT_EQ(history.GetRecord(line, "C00001", W("ITEM-1", 12).c_str(), "CS "), 0);
   EXPECT_TRUE(line.Active);
   history.Close();
 
-  EXPECT_TRUE(ImportLines(t, 6, v, {UnitLine("item-1", "cs", 'N', v)}).empty());
+  EXPECT_TRUE(ImportSection(t, 6, v, {UnitLine("item-1", "cs", 'N', v)}).empty());
   ASSERT_EQ(history.Open(), 0);
   ASSERT_EQ(history.GetRecord(line, "C00001", W("ITEM-1", 12).c_str(), "CS "), 0);
   EXPECT_FALSE(line.Active);
@@ -217,22 +200,22 @@ TEST_F(ItemUnits, WithdrawnUnitDeactivatesItsHistory) {
 TEST_F(ItemUnits, StockStatusCodesAreUpperCasedForStoreAndLookup) {
   CStockStatusDB t;
   ASSERT_EQ(t.CreateTable("STOCKST.DB"), 0);
-  EXPECT_TRUE(ImportLines(t, 13, 0x309, {W("Discontinued", 20) + "d\n", W("Discontinued now", 20) + "d\n"}).empty());
+  EXPECT_TRUE(ImportSection(t, 13, 0x309, {W("Discontinued", 20) + "d\n", W("Discontinued now", 20) + "d\n"}).empty());
   EXPECT_EQ(t.GetRecordCount(), 1);
   EXPECT_EQ(Raw(t, "D", 0), "D" + W("Discontinued now", 20));
   CStockStatus s;
   ASSERT_EQ(t.GetRecord(s, 'd'), 0);
   EXPECT_EQ(s.StatusCode, 'D');
-  EXPECT_TRUE(ImportLines(t, 13, 0x309, {"d\n", "q\n"}).empty());
+  EXPECT_TRUE(ImportSection(t, 13, 0x309, {"d\n", "q\n"}).empty());
   EXPECT_EQ(t.GetRecordCount(), 0);
 }
 
 TEST_F(ItemUnits, FailedLinesCarryTheirMessages) {
   CItemUnitDB units;  // closed: every operation answers 3
-  EXPECT_EQ(ImportLines(units, 6, 0x401, {W("item-1", 12) + "cs \n", UnitLine("item-1", "cs", 'Y', 0x401)}),
+  EXPECT_EQ(ImportSection(units, 6, 0x401, {W("item-1", 12) + "cs \n", UnitLine("item-1", "cs", 'Y', 0x401)}),
             (std::vector<std::string>{"Error 3 Deleting Item Unit " + W("item-1", 12) + "cs ",
                                       "Error 3 Writing to Unit Database"}));
   CStockStatusDB stock;
-  EXPECT_EQ(ImportLines(stock, 13, 0x309, {"x\n", W("y", 20) + "Y\n"}),
+  EXPECT_EQ(ImportSection(stock, 13, 0x309, {"x\n", W("y", 20) + "Y\n"}),
             (std::vector<std::string>{"Error 3 Deleting Stock Status x", "Error 3 Writing to Database"}));
 }
