@@ -26,11 +26,7 @@ std::string UpdateLine(const Parts& p, char flag, char action = 'A') {
 }
 
 std::vector<std::string> Import(CAuthDB& db, const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(25, 0x309);
-  for (const auto& l : lines) f.Line(l);
-  std::string path = f.Write();
-  return RunImport(db, path, start, 0x309);
+  return ImportSection(db, 25, 0x309, lines);
 }
 
 bool Authorized(CAuthDB& db, const Parts& p) {

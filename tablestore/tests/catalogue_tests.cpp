@@ -148,7 +148,8 @@ TEST_F(Catalogue, OldDictionaryTextIsCutAt12800) {
   ASSERT_EQ(t.CreateTable("ITEMDICT.DB"), 0);
   std::string text(13000, 'x');
   text[12799] = 'y';
-  EXPECT_TRUE(ImportSection(t, 5, 0x302, {DictLine("long", "", 0) + text + "\n", DictLine("next", "", 1) + "b\n"}).empty());
+  EXPECT_TRUE(
+      ImportSection(t, 5, 0x302, {DictLine("long", "", 0) + text + "\n", DictLine("next", "", 1) + "b\n"}).empty());
   CItemDict d;
   ASSERT_EQ(t.GetRecord(d, W("LONG", 20).c_str()), 0);
   ASSERT_EQ(d.Text44.GetLength(), 12800);
@@ -172,8 +173,8 @@ TEST_F(Catalogue, LookupFilingsAreAddedOnceAndDeletedByUpperCaseKey) {
     return std::string(1, letter) + W(word, 20) + W(item, 12) + "\n";
   };
   EXPECT_TRUE(ImportSection(t, 49, 0x309,
-                          {line('A', "apple", "it1"), line('A', "APPLE", "IT1"), line('A', "apple", "it2"),
-                           line('D', "pear", "it1"), line('d', "apple", "it3")})
+                            {line('A', "apple", "it1"), line('A', "APPLE", "IT1"), line('A', "apple", "it2"),
+                             line('D', "pear", "it1"), line('d', "apple", "it3")})
                   .empty());
   // Filed already: unchanged. Only 'D' deletes; 'd' files the item.
   EXPECT_EQ(t.GetRecordCount(), 3);

@@ -7,35 +7,6 @@
 namespace {
 using ChainTerms = DbFolderTest;
 
-std::string I32(int32_t v) {
-  std::string s(4, '\0');
-  fields::PutI32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string F32(float v) {
-  std::string s(4, '\0');
-  fields::PutF32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string Z(size_t n) { return std::string(n, '\0'); }
-
-std::string Raw(CBtrieveDB& t, std::string key) {
-  std::string rec(512, '\0');
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  key.resize(64, '\0');
-  int status = t.GetEqual(rec.data(), &len, key.data(), 0);
-  if (status != 0) return "<status " + std::to_string(status) + ">";
-  rec.resize(len);
-  return rec;
-}
-
-std::vector<std::string> ImportLines(CBtrieveDB& t, int number, int version, const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(number, version);
-  for (auto& l : lines) f.Line(l);
-  return RunImport(t, f.Write(), start, version);
-}
-
 std::string ChainLine(const std::string& code, const std::string& phone0 = "", const std::string& flags = "yNxY") {
   return W(code, 4) + W("T14", 14) + W("Chain Name", 25) + "C2" + W("Text 25", 25) + W("1 Main St", 25) +
          W("Suite 2", 25) + W("", 25) + W("Springfield", 15) + W(phone0, 13) + W("", 13) + W("", 13) + "IL" +
@@ -47,8 +18,6 @@ std::string ChainRecord(const std::string& code) {
          W("", 25) + W("Springfield", 15) + Z(39) + "IL" + Z(11) + F32(12.5f) + "PS" + Z(2) + F32(-0.25f) + "YNxY" +
          W("PO-DEFAULT", 14) + Z(2);
 }
-
-qclock::Time Noon(int y, int m, int d) { return qclock::FromLocal(y, m, d, 12, 0, 0); }
 
 std::string ArLine(double amount, char flag, const std::string& customer, const std::string& invoice,
                    const std::string& ship, const std::string& due = "") {
@@ -64,7 +33,7 @@ TEST_F(ChainTerms, ChainLineGivesTheRecordAndExportsBack) {
   ASSERT_EQ(t.CreateTable("CHAIN.DB"), 0);
   std::string line = ChainLine("ab12", "(555)123-4567");
   ASSERT_EQ(line.size(), 254u);
-  EXPECT_TRUE(ImportLines(t, 30, 0x309, {line}).empty());
+  EXPECT_TRUE(ImportSection(t, 30, 0x309, {line}).empty());
   const std::string rec = Raw(t, "AB12");
   EXPECT_EQ(rec, ChainRecord("AB12"));
 
@@ -103,12 +72,12 @@ TEST_F(ChainTerms, ChainUpdateKeepsUnusedBytesAndDeletesByUpperCaseCode) {
   uint16_t len = static_cast<uint16_t>(rec.size());
   std::string key = "AB12" + Z(60);
   ASSERT_EQ(t.Insert(rec.data(), &len, key.data(), 0), 0);
-  EXPECT_TRUE(ImportLines(t, 30, 0x309, {ChainLine("ab12")}).empty());
+  EXPECT_TRUE(ImportSection(t, 30, 0x309, {ChainLine("ab12")}).empty());
   std::string back = Raw(t, "AB12");
   EXPECT_EQ(back[160], 'r');
   EXPECT_EQ(back[243], 'z');
   EXPECT_EQ(t.GetRecordCount(), 1);
-  EXPECT_TRUE(ImportLines(t, 30, 0x309, {"ab12\n", "none\n"}).empty());  // a missing chain is no error
+  EXPECT_TRUE(ImportSection(t, 30, 0x309, {"ab12\n", "none\n"}).empty());  // a missing chain is no error
   EXPECT_EQ(t.GetRecordCount(), 0);
 }
 
@@ -129,24 +98,24 @@ TEST_F(ChainTerms, TermsLinesByFileVersion) {
   for (const auto& c : cases) {
     CTermsDB t;
     ASSERT_EQ(t.CreateTable("TERMS.DB"), 0);
-    EXPECT_TRUE(ImportLines(t, 14, c.version, {c.line}).empty()) << std::hex << c.version;
+    EXPECT_TRUE(ImportSection(t, 14, c.version, {c.line}).empty()) << std::hex << c.version;
     EXPECT_EQ(Raw(t, "n3"), "n3" + W("Net 30", 20) + Z(2) + I32(c.aging[0]) + I32(c.aging[1]) + I32(c.aging[2]) +
                                  I32(c.aging[3]))
         << std::hex << c.version;
     CTerms terms;
     ASSERT_EQ(t.GetRecord(terms, "n3"), 0);  // stored and searched as sent
     EXPECT_EQ(terms.AgingDays[2], c.aging[2]);
-    EXPECT_TRUE(ImportLines(t, 14, c.version, {"n3\n", "zz\n"}).empty());
+    EXPECT_TRUE(ImportSection(t, 14, c.version, {"n3\n", "zz\n"}).empty());
     EXPECT_EQ(t.GetRecordCount(), 0);
   }
 }
 
 TEST_F(ChainTerms, FailedChainAndTermsLinesCarryTheirMessages) {
   CChainDB chain;  // closed: every operation answers 3
-  EXPECT_EQ(ImportLines(chain, 30, 0x309, {"ab12\n", ChainLine("ab12")}),
+  EXPECT_EQ(ImportSection(chain, 30, 0x309, {"ab12\n", ChainLine("ab12")}),
             (std::vector<std::string>{"Error 3 Deleting Chain ab12", "Error 3 Writing to Database"}));
   CTermsDB terms;
-  EXPECT_EQ(ImportLines(terms, 14, 0x309, {"n3\n", W("x", 20) + "n3" + W("", 24) + "\n"}),
+  EXPECT_EQ(ImportSection(terms, 14, 0x309, {"n3\n", W("x", 20) + "n3" + W("", 24) + "\n"}),
             (std::vector<std::string>{"Error 3 Deleting Terms n3", "Error 3 Writing to Database"}));
 }
 
@@ -164,7 +133,7 @@ TEST_F(ChainTerms, ArLinesGiveTheRecordBytes) {
   };
   for (const auto& c : cases) {
     CArDB t;
-    EXPECT_TRUE(ImportLines(t, 0, c.version, {c.line}).empty()) << std::hex << c.version;
+    EXPECT_TRUE(ImportSection(t, 0, c.version, {c.line}).empty()) << std::hex << c.version;
     EXPECT_EQ(Raw(t, "c00001"), "c00001" + Z(2) + I32(static_cast<int32_t>(c.ship)) +
                                     I32(static_cast<int32_t>(c.due)) + W("Invoice text", 20) + W("inv1", 8) +
                                     W("b8", 8) + "di" + Z(2) + F32(-120.25f) + F32(-1.5f) + "Y" + Z(3))

@@ -9,64 +9,14 @@
 namespace {
 using CommTables = DbFolderTest;
 
-// Expected record bytes, built field by field over zeroes.
-struct Rec {
-  std::vector<uint8_t> b;
-  explicit Rec(int n) : b(static_cast<size_t>(n), 0) {}
-  Rec& T(int off, const std::string& s) {
-    std::memcpy(b.data() + off, s.data(), s.size());
-    return *this;
-  }
-  Rec& F(int off, float v) {
-    fields::PutF32(b.data(), off, v);
-    return *this;
-  }
-  Rec& I(int off, int32_t v) {
-    fields::PutI32(b.data(), off, v);
-    return *this;
-  }
-};
-
-// The first record of the table as stored.
-std::vector<uint8_t> FirstStored(CBtrieveDB& t) {
-  std::vector<uint8_t> buf(512, 0);
-  uint16_t len = static_cast<uint16_t>(buf.size());
-  if (t.StepFirst(buf.data(), &len) != 0) return {};
-  buf.resize(len);
-  return buf;
-}
-
-// How many keys read the stored record (each key up to the first key number
-// the file does not have); -1 when a key fails to read it.
-int KeysReading(CBtrieveDB& t) {
-  uint8_t buf[512];
-  uint8_t key[256];
-  for (int k = 0;; ++k) {
-    uint16_t len = sizeof buf;
-    int s = t.GetFirst(buf, &len, key, k);
-    if (s == kStatusBadKeyNumber) return k;
-    if (s != 0) return -1;
-  }
-}
-
 std::string CommissionLine(double margin, double base, double columnStep) {
   std::string line = N(margin, 11, 2);
   for (int k = 0; k < 20; ++k) line += N(k * columnStep, 11, 2);
   return line + N(base, 11, 2) + "\n";
 }
 
-// Every write and delete the engine makes fails with status 80.
-template <class T>
-struct Failing : T {
-  int WriteImported(typename T::Record&) override { return 80; }
-  int DeleteImported(typename T::Record&) override { return 80; }
-};
-
 std::vector<std::string> ImportLines(CBtrieveDB& t, int tableNumber, const std::string& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(tableNumber, 0x404);
-  f.Line(lines);
-  return RunImport(t, f.Write(), start, 0x404);
+  return ImportSection(t, tableNumber, 0x404, {lines});
 }
 }  // namespace
 

@@ -10,16 +10,9 @@
 namespace {
 using Customer = DbFolderTest;
 
-struct At {
-  int pos;
-  std::string text;
-};
-
 // An update line of CUST.DB: blanks, the given fields, and the newline.
 std::string CustLine(const std::vector<At>& fields, int length = 623) {
-  std::string line(static_cast<size_t>(length - 1), ' ');
-  for (const auto& f : fields) line.replace(static_cast<size_t>(f.pos), f.text.size(), f.text);
-  return line + '\n';
+  return Image(static_cast<size_t>(length - 1), fields, ' ') + '\n';
 }
 
 // Every field of the line, with values that show each conversion.
@@ -137,21 +130,6 @@ std::vector<uint8_t> ExpectedRecord(bool withCreditDays) {
   return r;
 }
 
-std::vector<uint8_t> RawRecord(CCustomerDB& db, const std::string& number) {
-  std::vector<uint8_t> rec(600, 0);
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  std::string key = W(number, 6, '\0');
-  EXPECT_EQ(db.GetEqual(rec.data(), &len, key.data(), 0), 0);
-  rec.resize(len);
-  return rec;
-}
-
-void ExpectBytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < got.size(); ++i)
-    EXPECT_EQ(got[i], want[i]) << "offset " << i << " '" << char(got[i]) << "' vs '" << char(want[i]) << "'";
-}
-
 CCustomer MakeCustomer(const std::string& number, const std::string& name, bool quote) {
   CCustomer c;
   c.CustomerNumber = number;
@@ -180,7 +158,7 @@ TEST_F(Customer, UpdateLineGivesTheRecordByteForByteInEachLineVersion) {
     ASSERT_EQ(db.CreateTable("CUST.DB"), 0);
     EXPECT_TRUE(RunImport(db, path, start, c.version).empty());
     EXPECT_EQ(db.GetImportLineLength(), c.length);
-    ExpectBytes(RawRecord(db, "AB0001"), ExpectedRecord(c.creditDays));
+    ExpectBytes(RawBytes(db, "AB0001"), ExpectedRecord(c.creditDays));
 
     CCustomer out;
     ASSERT_EQ(db.GetRecord(out, "AB0001", 0), 0);
@@ -205,7 +183,7 @@ TEST_F(Customer, ZipAndPhonesAreStoredAsDigitsAndReadBackInTheirForms) {
   c.Phone[1] = "";
   c.Fax = "555 123 4567";
   ASSERT_EQ(db.InsertRecord(c), 0);
-  std::vector<uint8_t> rec = RawRecord(db, "Z1");
+  std::vector<uint8_t> rec = RawBytes(db, "Z1");
   EXPECT_EQ(std::string(rec.begin() + 137, rec.begin() + 146), "123456789");
   EXPECT_EQ(std::string(rec.begin() + 166, rec.begin() + 176), "5551234567");
   EXPECT_EQ(std::string(rec.begin() + 176, rec.begin() + 186), W("", 10));
@@ -384,7 +362,7 @@ TEST_F(Customer, ExportWritesTheLineTheImportReads) {
   std::fclose(out);
 
   // The exported line, imported again, gives the same record.
-  std::vector<uint8_t> original = RawRecord(db, "AB0001");
+  std::vector<uint8_t> original = RawBytes(db, "AB0001");
   std::string line;
   {
     FILE* in = std::fopen("EXPORT.TXT", "rb");
@@ -404,5 +382,5 @@ TEST_F(Customer, ExportWritesTheLineTheImportReads) {
   CCustomerDB copy;
   ASSERT_EQ(copy.CreateTable("COPY.DB"), 0);
   ASSERT_TRUE(RunImport(copy, path2, start2, 0x309).empty());
-  ExpectBytes(RawRecord(copy, "AB0001"), original);
+  ExpectBytes(RawBytes(copy, "AB0001"), original);
 }

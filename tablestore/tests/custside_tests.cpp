@@ -12,32 +12,8 @@
 namespace {
 using CustSide = DbFolderTest;
 
-std::string F32(float v) {
-  uint8_t b[4];
-  fields::PutF32(b, 0, v);
-  return std::string(reinterpret_cast<char*>(b), 4);
-}
-std::string I32(int32_t v) {
-  uint8_t b[4];
-  fields::PutI32(b, 0, v);
-  return std::string(reinterpret_cast<char*>(b), 4);
-}
-std::string Z(int n) { return std::string(static_cast<size_t>(n), '\0'); }
-
 std::vector<std::string> Import(CBtrieveDB& db, int table, const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(table, 0x309);
-  for (const auto& l : lines) f.Line(l);
-  std::string path = f.Write();
-  return RunImport(db, path, start, 0x309);
-}
-
-std::string Raw(CBtrieveDB& db, std::string key, int keyNum = 0) {
-  std::vector<char> rec(5000);
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  key.resize(64, '\0');
-  EXPECT_EQ(db.GetEqual(rec.data(), &len, key.data(), keyNum), 0);
-  return std::string(rec.data(), len);
+  return ImportSection(db, table, 0x309, lines);
 }
 
 class ScopedTz {
@@ -62,7 +38,7 @@ TEST_F(CustSide, GuideChoiceMakesAnEmptyNoteAndLaterKeepsTheRest) {
   CCustNoteDB db;
   ASSERT_EQ(db.CreateTable("CUSTNOTE.DB"), 0);
   ASSERT_EQ(db.SaveGuideChoice("c00001", 3, 1, "GD01"), 0);
-  EXPECT_EQ(Raw(db, "C00001"),
+  EXPECT_EQ(RawRecord(db, "C00001"),
             "C00001" + Z(2) + I32(3) + I32(1) + "GD01" + Z(2) + Z(1) + Z(35) + "NNNNNNN" + Z(3));
   CCustNote note;
   ASSERT_EQ(db.GetRecord(note, "C00001"), 0);
@@ -94,8 +70,8 @@ TEST_F(CustSide, GuideChoiceMakesAnEmptyNoteAndLaterKeepsTheRest) {
     EXPECT_EQ(out.VisitTimes[0].Hour, 0);
     EXPECT_EQ(out.NoteText, "Call first");
   }
-  EXPECT_EQ(Raw(db, "C00001").substr(23, 15), "00:0000:0009:30");
-  EXPECT_EQ(Raw(db, "C00001").size(), 68u + 10);
+  EXPECT_EQ(RawRecord(db, "C00001").substr(23, 15), "00:0000:0009:30");
+  EXPECT_EQ(RawRecord(db, "C00001").size(), 68u + 10);
 }
 
 TEST_F(CustSide, NotesAreCutAndDamagedTimesAreRefused) {
@@ -174,8 +150,8 @@ TEST_F(CustSide, RouteLinesAddressTheKeyInItsOwnOrder) {
                               "C000012" "01" "abc" "def" "01/15/2024\n"})
                   .empty());
   EXPECT_EQ(db.GetRecordCount(), 2);
-  EXPECT_EQ(Raw(db, "C00001013"), "C00001013ghijkl" + Z(1) + I32(-1));
-  EXPECT_EQ(Raw(db, "C00001012"),
+  EXPECT_EQ(RawRecord(db, "C00001013"), "C00001013ghijkl" + Z(1) + I32(-1));
+  EXPECT_EQ(RawRecord(db, "C00001012"),
             "C00001012abcdef" + Z(1) + I32(static_cast<int32_t>(qclock::FromLocal(2024, 1, 15, 12, 0, 0))));
   CCustRte r;
   ASSERT_EQ(db.GetFirstRecord(r), 0);
@@ -202,7 +178,7 @@ TEST_F(CustSide, ShipToLineGivesTheRecordAndExportsTheSameLine) {
   CCustShipToDB db;
   ASSERT_EQ(db.CreateTable("SHIPTO.DB"), 0);
   ASSERT_TRUE(Import(db, 23, {ShipToLine("c00001a1")}).empty());
-  std::string rec = Raw(db, "C00001A1");
+  std::string rec = RawRecord(db, "C00001A1");
   EXPECT_EQ(rec, "C00001A1" + W("Receiving", 20) + W("1 Pier Rd", 25) + W("Gate 2", 25) + W("", 25) +
                      W("Milwaukee", 15) + "4145550199" + "WI001 " + W("Dock Name", 25) + "4145550100" + "WI" +
                      "532021234");
@@ -259,7 +235,7 @@ TEST_F(CustSide, CustomerItemHistoryLineGivesTheRecordAndRewritesIt) {
     ints += I32(i - 3);
     floats += F32(static_cast<float>(i * 2));
   }
-  EXPECT_EQ(Raw(db, "C00001" + Z(2) + I32(2024) + "ITEM0000000"),
+  EXPECT_EQ(RawRecord(db, "C00001" + Z(2) + I32(2024) + "ITEM0000000"),
             "C00001" + Z(2) + I32(2024) + "ITEM00000001" + "CS " + Z(1) + ints + floats);
   EXPECT_EQ(CVelYr().Number8, -1);
 }

@@ -9,60 +9,6 @@
 namespace {
 using HistOrders = DbFolderTest;
 
-std::string I32(int32_t v) {
-  std::string s(4, '\0');
-  fields::PutI32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string F32(float v) {
-  std::string s(4, '\0');
-  fields::PutF32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string F64(double v) {
-  std::string s(8, '\0');
-  fields::PutF64(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string Z(const std::string& s, size_t width) { return W(s, width, '\0'); }
-
-struct At {
-  int offset;
-  std::string bytes;
-};
-
-std::string Image(size_t length, const std::vector<At>& cases) {
-  std::string image(length, '\0');
-  for (const At& c : cases) image.replace(static_cast<size_t>(c.offset), c.bytes.size(), c.bytes);
-  return image;
-}
-
-void ExpectSame(const std::string& actual, const std::string& expected) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < actual.size(); ++i)
-    if (actual[i] != expected[i]) {
-      ADD_FAILURE() << "first difference at offset " << i << ": "
-                    << static_cast<int>(static_cast<unsigned char>(actual[i])) << " instead of "
-                    << static_cast<int>(static_cast<unsigned char>(expected[i]));
-      return;
-    }
-}
-
-std::string RawRecord(CBtrieveDB& db, const std::string& key, int keyNum, size_t length) {
-  std::string rec(length + 16, '\0');
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  std::string k = key;
-  k.resize(32, '\0');
-  EXPECT_EQ(db.GetEqual(rec.data(), &len, k.data(), keyNum), 0);
-  rec.resize(len);
-  return rec;
-}
-
-struct PinnedClock {
-  explicit PinnedClock(qclock::Time t) { qclock::PinNow(t); }
-  ~PinnedClock() { qclock::SetNowForTests({}); }
-};
-
 // One HORDER line as the host writes it.
 struct HostOrder {
   std::string orderKey12 = "070305140209";
@@ -118,23 +64,15 @@ struct HostLine {
 
 std::vector<std::string> ImportOrders(const std::vector<std::string>& lines, int version = 0x307,
                                       bool recreate = false) {
-  UpdateFile f;
-  uint32_t start = f.Section(7, version, recreate);
-  for (auto& l : lines) f.Line(l);
-  std::string path = f.Write("HORDER.TXT");
   CHistOrderDB db;
   if (db.Open() == kStatusFileNotFound) db.CreateTable("HORDER.DB");
-  return RunImport(db, path, start, version, recreate);
+  return ImportSection(db, 7, version, lines, recreate);
 }
 
 std::vector<std::string> ImportLines(const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(8, 0x307);
-  for (auto& l : lines) f.Line(l);
-  std::string path = f.Write("HORDRITM.TXT");
   CHistOrderItemDB db;
   if (db.Open() == kStatusFileNotFound) db.CreateTable("HORDRITM.DB");
-  return RunImport(db, path, start, 0x307);
+  return ImportSection(db, 8, 0x307, lines);
 }
 
 void CreateBoth() {
@@ -178,7 +116,7 @@ TEST_F(HistOrders, HeaderLinesByFileVersion) {
     EXPECT_TRUE(ImportOrders({line}, c.version).empty());
     CHistOrderDB db;
     ASSERT_EQ(db.Open(), 0);
-    std::string rec = RawRecord(db, I32(1), 0, 408);
+    std::string rec = RawRecord(db, I32(1));
     ExpectSame(rec, Image(408, {
                                    {0, I32(1)},
                                    {4, c.orderKey},
@@ -381,7 +319,7 @@ TEST_F(HistOrders, LineRecordsWithAndWithoutComment) {
     CHistOrderItemDB items;
     ASSERT_EQ(items.Open(), 0);
     EXPECT_EQ(items.GetRecordCount(), 1);
-    std::string rec = RawRecord(items, I32(1) + I32(4), 0, 176);
+    std::string rec = RawRecord(items, I32(1) + I32(4));
     ExpectSame(rec, Image(176, {
                                    {0, I32(1)},
                                    {4, I32(4)},

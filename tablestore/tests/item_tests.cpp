@@ -10,7 +10,7 @@
 namespace {
 using Item = DbFolderTest;
 
-struct At {
+struct LineField {
   int pos;
   std::string text;
   int since = 0;
@@ -18,8 +18,8 @@ struct At {
 };
 
 // Every field of an update line, with values that show each conversion.
-const std::vector<At>& LineFields() {
-  static const std::vector<At> fields = {
+const std::vector<LineField>& LineFields() {
+  static const std::vector<LineField> fields = {
       {0, N(10.5, 11, 2)},   {11, "Y"},           {12, N(-2, 11, 2)},   {23, "ok1 "},
       {27, "ZZZZZ"},  // not read
       {32, N(5, 6)},         {38, N(12, 6)},      {44, W("Best Brand", 15)}, {59, "b1"},
@@ -108,27 +108,8 @@ std::vector<uint8_t> ExpectedRecord(int version, const std::string& notes) {
   return r;
 }
 
-std::vector<uint8_t> RawRecord(CItemDB& db, const std::string& number) {
-  std::vector<uint8_t> rec(5000, 0);
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  std::string key = W(number, 12, '\0');
-  EXPECT_EQ(db.GetEqual(rec.data(), &len, key.data(), 0), 0);
-  rec.resize(len);
-  return rec;
-}
-
-void ExpectBytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < got.size(); ++i)
-    EXPECT_EQ(got[i], want[i]) << "offset " << i << " '" << char(got[i]) << "' vs '" << char(want[i]) << "'";
-}
-
 std::vector<std::string> ImportLines(CItemDB& db, int version, const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(4, version);
-  for (const auto& l : lines) f.Line(l);
-  std::string path = f.Write();
-  return RunImport(db, path, start, version);
+  return ImportSection(db, 4, version, lines);
 }
 }  // namespace
 
@@ -144,7 +125,7 @@ TEST_F(Item, UpdateLineGivesTheRecordByteForByteInEachLineVersion) {
     ASSERT_EQ(db.CreateTable("ITEM.DB"), 0);
     EXPECT_TRUE(ImportLines(db, c.version, {ItemLine(c.version, "Line one\xfeLine two")}).empty());
     EXPECT_EQ(db.GetImportLineLength(), c.lineLength);
-    ExpectBytes(RawRecord(db, "ITEM00000001"), ExpectedRecord(c.version, "Line one\r\nLine two"));
+    ExpectBytes(RawBytes(db, "ITEM00000001"), ExpectedRecord(c.version, "Line one\r\nLine two"));
 
     CItem out;
     ASSERT_EQ(db.GetRecord(out, "item00000001"), 0);
@@ -172,7 +153,7 @@ TEST_F(Item, NotesAreCutAtTheirLimitAndTheNextLineStillFollows) {
     CItemDB db;
     ASSERT_EQ(db.CreateTable("ITEM.DB"), 0);
     EXPECT_TRUE(ImportLines(db, 0x401, {ItemLine(0x401, c.notes), ItemLine(0x401, "next", "ITEM00000002")}).empty());
-    std::vector<uint8_t> rec = RawRecord(db, "ITEM00000001");
+    std::vector<uint8_t> rec = RawBytes(db, "ITEM00000001");
     EXPECT_EQ(rec.size(), 388 + stored.size());  // 388 for an item without notes
     CItem out;
     ASSERT_EQ(db.GetRecord(out, "ITEM00000001"), 0);
@@ -197,7 +178,7 @@ TEST_F(Item, RewritesKeepNothingOfLongerNotesAndGiveThePreviousRecord) {
   EXPECT_EQ(previous.Notes.str(), std::string(100, 'L'));
   EXPECT_EQ(previous.Description, "Mixed Case");
   EXPECT_EQ(previous.ItemNumber, "ABC");
-  std::vector<uint8_t> rec = RawRecord(db, "ABC");
+  std::vector<uint8_t> rec = RawBytes(db, "ABC");
   ASSERT_EQ(rec.size(), 388u + 5);
   EXPECT_EQ(std::string(rec.begin() + 384, rec.begin() + 389), "short");
   for (size_t i = 389; i < rec.size(); ++i) EXPECT_EQ(rec[i], 0) << i;

@@ -38,8 +38,8 @@ TEST_F(ItemRelations, IsItemAllowed) {
   CItemPropDB t;
   ASSERT_EQ(t.CreateTable("ITEMPROP.DB"), 0);
   ASSERT_TRUE(ImportSection(t, 27, 0x309,
-                          {PropLine('A', "ch01", "", "prop1"), PropLine('A', "", "c00001", "prop1"),
-                           PropLine('A', "ch09", "", "prop2")})
+                            {PropLine('A', "ch01", "", "prop1"), PropLine('A', "", "c00001", "prop1"),
+                             PropLine('A', "ch09", "", "prop2")})
                   .empty());
   const std::string prop1 = W("PROP1", 12), blanks4 = "    ", blanks6 = "      ";
   struct Case {
@@ -69,8 +69,9 @@ TEST_F(ItemRelations, IsItemAllowed) {
 TEST_F(ItemRelations, ProprietaryLinesUpdateAndDeleteInAnyCase) {
   CItemPropDB t;
   ASSERT_EQ(t.CreateTable("ITEMPROP.DB"), 0);
-  EXPECT_TRUE(ImportSection(t, 27, 0x309, {PropLine('A', "ch01", "c00001", "prop1"), PropLine('A', "CH01", "C00001", "PROP1")})
-                  .empty());
+  EXPECT_TRUE(
+      ImportSection(t, 27, 0x309, {PropLine('A', "ch01", "c00001", "prop1"), PropLine('A', "CH01", "C00001", "PROP1")})
+          .empty());
   EXPECT_EQ(t.GetRecordCount(), 1);
   EXPECT_EQ(Raw(t, "CH01C00001" + W("PROP1", 12), 3), "CH01C00001" + W("PROP1", 12));
   // Deletes by 'D' or 'd'; the byte after the key is not examined.
@@ -90,9 +91,9 @@ TEST_F(ItemRelations, SubstituteAndSuggestionPairs) {
     CItemSubDB t;
     ASSERT_EQ(t.CreateTable("ITEMSUB.DB"), 0);
     EXPECT_TRUE(ImportSection(t, 19, 0x309,
-                            {PairLine('A', "item1", "sub1"), PairLine('d', "item1", "sub2"),  // 'd' adds
-                             PairLine('A', "item1", "sub1"), PairLine('A', "item2", "sub9"),
-                             PairLine('D', "item3", "none")})  // missing: nothing recorded
+                              {PairLine('A', "item1", "sub1"), PairLine('d', "item1", "sub2"),  // 'd' adds
+                               PairLine('A', "item1", "sub1"), PairLine('A', "item2", "sub9"),
+                               PairLine('D', "item3", "none")})  // missing: nothing recorded
                     .empty());
     EXPECT_EQ(t.GetRecordCount(), 3);
     EXPECT_EQ(Raw(t, W("item1", 12) + W("sub1", 12), 1), W("item1", 12) + W("sub1", 12) + Z(18));

@@ -131,8 +131,8 @@ TEST_F(ItemUnits, UnitsOfAnItemAndDeletesByKey) {
   ASSERT_EQ(t.CreateTable("ITEMUNIT.DB"), 0);
   const int v = 0x401;
   EXPECT_TRUE(ImportSection(t, 6, v,
-                          {UnitLine("item-1", "cs", 'Y', v, 'b'), UnitLine("item-1", "ea", 'Y', v, 'a'),
-                           UnitLine("item-1", "bx", 'Y', v, 'c'), UnitLine("item-2", "cs", 'Y', v, 'a')})
+                            {UnitLine("item-1", "cs", 'Y', v, 'b'), UnitLine("item-1", "ea", 'Y', v, 'a'),
+                             UnitLine("item-1", "bx", 'Y', v, 'c'), UnitLine("item-2", "cs", 'Y', v, 'a')})
                   .empty());
   // Key 0 lists the units in suffix order.
   CItemUnit u;

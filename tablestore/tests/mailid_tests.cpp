@@ -9,38 +9,6 @@
 namespace {
 using Mail = DbFolderTest;
 
-std::string I32(int32_t v) {
-  std::string s(4, '\0');
-  fields::PutI32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string Z(const std::string& s, size_t width) { return W(s, width, '\0'); }
-
-std::string RawRecord(CBtrieveDB& db, std::string key) {
-  std::string rec(6000, '\0');
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  key.resize(32, '\0');
-  EXPECT_EQ(db.GetEqual(rec.data(), &len, key.data(), 0), 0);
-  rec.resize(len);
-  return rec;
-}
-
-template <class F>
-std::string Written(F&& write) {
-  FILE* f = std::tmpfile();
-  write(f);
-  std::string s(static_cast<size_t>(std::ftell(f)), '\0');
-  std::rewind(f);
-  s.resize(std::fread(s.data(), 1, s.size(), f));
-  std::fclose(f);
-  return s;
-}
-
-struct PinnedClock {
-  explicit PinnedClock(qclock::Time t) { qclock::PinNow(t); }
-  ~PinnedClock() { qclock::SetNowForTests({}); }
-};
-
 const qclock::Time kMarch5 = qclock::FromLocal(2007, 3, 5, 14, 2);
 
 CMailMsg SampleMessage() {
@@ -65,13 +33,9 @@ std::string MessageLine(char kind, const std::string& id, const std::string& tex
 }
 
 std::vector<std::string> ImportMail(const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(21, 0x307);
-  for (auto& l : lines) f.Line(l);
-  std::string path = f.Write();
   CMailMsgDB db;
   if (db.Open() == kStatusFileNotFound) db.CreateTable("MAIL.DB");
-  return RunImport(db, path, start, 0x307);
+  return ImportSection(db, 21, 0x307, lines);
 }
 
 CMailMsg Stored(const char* id) {

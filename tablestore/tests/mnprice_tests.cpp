@@ -5,17 +5,16 @@
 #include "testdb.h"
 
 namespace {
-class ManualPrices : public DbFolderTest {
+class ManualPrices : public PinnedNowTest {
  protected:
+  ManualPrices() : PinnedNowTest(qclock::FromLocal(2024, 1, 2, 3, 4, 5)) {}
   void SetUp() override {
-    DbFolderTest::SetUp();
-    qclock::PinNow(qclock::FromLocal(2024, 1, 2, 3, 4, 5));
+    PinnedNowTest::SetUp();
     ASSERT_EQ(db.CreateTable("MNPRICE.DB"), 0);
   }
   void TearDown() override {
     db.Close();
-    qclock::SetNowForTests({});
-    DbFolderTest::TearDown();
+    PinnedNowTest::TearDown();
   }
   // The stored record's bytes under key 0.
   std::string Raw(const std::string& key33) {

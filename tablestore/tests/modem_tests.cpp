@@ -9,22 +9,6 @@
 namespace {
 using Modem = DbFolderTest;
 
-std::string I32(int32_t v) {
-  std::string s(4, '\0');
-  fields::PutI32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string Z(const std::string& s, size_t width) { return W(s, width, '\0'); }
-
-std::string RawRecord(CBtrieveDB& db, std::string key) {
-  std::string rec(228, '\0');
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  key.resize(32, '\0');
-  EXPECT_EQ(db.GetEqual(rec.data(), &len, key.data(), 0), 0);
-  EXPECT_EQ(len, 228);
-  return rec;
-}
-
 std::string Scrambled(const char* plain) {
   CString s(plain);
   ScrambleText(s);
@@ -56,7 +40,7 @@ TEST_F(Modem, RecordIsTheFileLayout) {
   const std::string expected = std::string("000001") + Z("Office line", 35) + Z("host.example", 25) +
                                Z(Scrambled("s3cret"), 50) + Z("rep17", 50) + Z("Office VPN", 50) + I32(8192) +
                                I32(2121) + "YN" + std::string(2, '\0');
-  EXPECT_EQ(RawRecord(db, "000001"), expected);
+  EXPECT_EQ(RawRecord(db, "000001", 0, 228), expected);
 
   CModemProfile back;
   ASSERT_EQ(db.GetRecord(back, "000001"), 0);
@@ -68,7 +52,7 @@ TEST_F(Modem, RecordIsTheFileLayout) {
 
   // Saving the same object again stores the same scrambled form.
   ASSERT_EQ(db.UpdateRecord(back), 0);
-  EXPECT_EQ(RawRecord(db, "000001"), expected);
+  EXPECT_EQ(RawRecord(db, "000001", 0, 228), expected);
 }
 
 TEST_F(Modem, FlagsAreYesOnlyForOne) {
@@ -80,7 +64,7 @@ TEST_F(Modem, FlagsAreYesOnlyForOne) {
     p.UseDialUp = v;
     p.ActiveFtp = v;
     ASSERT_EQ(db.AddProfile(p), 0);
-    std::string rec = RawRecord(db, p.ProfileNumber.str());
+    std::string rec = RawRecord(db, p.ProfileNumber.str(), 0, 228);
     EXPECT_EQ(rec.substr(224, 2), v == 1 ? "YY" : "NN") << v;
   }
 }

@@ -10,60 +10,6 @@
 namespace {
 using Orders = DbFolderTest;
 
-std::string I32(int32_t v) {
-  std::string s(4, '\0');
-  fields::PutI32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string F32(float v) {
-  std::string s(4, '\0');
-  fields::PutF32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string F64(double v) {
-  std::string s(8, '\0');
-  fields::PutF64(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string Z(const std::string& s, size_t width) { return W(s, width, '\0'); }
-
-struct At {
-  int offset;
-  std::string bytes;
-};
-
-// Compares a record with the image the cases give over zeroes.
-void ExpectImage(const uint8_t* rec, size_t length, const std::vector<At>& cases) {
-  std::string expected(length, '\0');
-  for (const At& c : cases) expected.replace(static_cast<size_t>(c.offset), c.bytes.size(), c.bytes);
-  std::string actual(reinterpret_cast<const char*>(rec), length);
-  for (size_t i = 0; i < length; ++i)
-    if (actual[i] != expected[i]) {
-      ADD_FAILURE() << "first difference at offset " << i << ": "
-                    << static_cast<int>(static_cast<unsigned char>(actual[i])) << " instead of "
-                    << static_cast<int>(static_cast<unsigned char>(expected[i]));
-      return;
-    }
-}
-
-// What a writer puts into the transmission file.
-template <class F>
-std::string Written(F&& write) {
-  FILE* f = std::tmpfile();
-  write(f);
-  std::string s(static_cast<size_t>(std::ftell(f)), '\0');
-  std::rewind(f);
-  size_t got = std::fread(s.data(), 1, s.size(), f);
-  s.resize(got);
-  std::fclose(f);
-  return s;
-}
-
-struct PinnedClock {
-  explicit PinnedClock(qclock::Time t) { qclock::PinNow(t); }
-  ~PinnedClock() { qclock::SetNowForTests({}); }
-};
-
 COrder SampleOrder() {
   COrder o;
   o.Number = 7;
@@ -144,7 +90,7 @@ TEST_F(Orders, HeaderRecordIsTheFileLayout) {
   std::string key = I32(7);
   ASSERT_EQ(db.GetEqual(rec, &len, key.data(), 0), 0);
   ASSERT_EQ(len, COrderDB::kRecordLength);
-  ExpectImage(rec, len,
+  ExpectImage(std::string(reinterpret_cast<const char*>(rec), len),
               {
                   {0, I32(7)},
                   {4, "20070305140209"},
@@ -201,7 +147,7 @@ TEST_F(Orders, LineRecordIsTheFileLayout) {
   std::string key = I32(7) + I32(3);
   ASSERT_EQ(db.GetEqual(rec, &len, key.data(), 0), 0);
   ASSERT_EQ(len, COrderItemDB::kRecordLength);
-  ExpectImage(rec, len,
+  ExpectImage(std::string(reinterpret_cast<const char*>(rec), len),
               {
                   {0, I32(7)},
                   {4, I32(3)},

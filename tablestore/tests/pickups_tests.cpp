@@ -9,60 +9,6 @@
 namespace {
 using Pickups = DbFolderTest;
 
-std::string I32(int32_t v) {
-  std::string s(4, '\0');
-  fields::PutI32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string F32(float v) {
-  std::string s(4, '\0');
-  fields::PutF32(reinterpret_cast<uint8_t*>(s.data()), 0, v);
-  return s;
-}
-std::string Z(const std::string& s, size_t width) { return W(s, width, '\0'); }
-
-struct At {
-  int offset;
-  std::string bytes;
-};
-
-void ExpectImage(const std::string& actual, const std::vector<At>& cases) {
-  std::string expected(actual.size(), '\0');
-  for (const At& c : cases) expected.replace(static_cast<size_t>(c.offset), c.bytes.size(), c.bytes);
-  for (size_t i = 0; i < actual.size(); ++i)
-    if (actual[i] != expected[i]) {
-      ADD_FAILURE() << "first difference at offset " << i << ": "
-                    << static_cast<int>(static_cast<unsigned char>(actual[i])) << " instead of "
-                    << static_cast<int>(static_cast<unsigned char>(expected[i]));
-      return;
-    }
-}
-
-std::string RawRecord(CBtrieveDB& db, std::string key, size_t length) {
-  std::string rec(length, '\0');
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  key.resize(32, '\0');
-  EXPECT_EQ(db.GetEqual(rec.data(), &len, key.data(), 0), 0);
-  EXPECT_EQ(len, length);
-  return rec;
-}
-
-template <class F>
-std::string Written(F&& write) {
-  FILE* f = std::tmpfile();
-  write(f);
-  std::string s(static_cast<size_t>(std::ftell(f)), '\0');
-  std::rewind(f);
-  s.resize(std::fread(s.data(), 1, s.size(), f));
-  std::fclose(f);
-  return s;
-}
-
-struct PinnedClock {
-  explicit PinnedClock(qclock::Time t) { qclock::PinNow(t); }
-  ~PinnedClock() { qclock::SetNowForTests({}); }
-};
-
 CPickup SamplePickup() {
   CPickup p;
   p.Number = 3;
@@ -116,28 +62,28 @@ TEST_F(Pickups, HeaderRecordIsTheFileLayout) {
   ASSERT_EQ(db.Open(), 0);
   CPickup p = SamplePickup();
   ASSERT_EQ(db.AddPickup(p, 4, false), 0);
-  ExpectImage(RawRecord(db, I32(3), 276), {
-                                              {0, I32(3)},
-                                              {4, "030507140209"},
-                                              {16, "AB1234"},
-                                              {22, Z("ring bell", 42)},
-                                              {64, "DM"},
-                                              {66, "03/06/07"},
-                                              {74, "Y"},
-                                              {75, "Y"},
-                                              {76, I32(4)},
-                                              {80, Z("Corner Deli", 25)},
-                                              {105, Z("Back dock", 25)},
-                                              {130, Z("1 Main St", 25)},
-                                              {205, Z("Springfield", 15)},
-                                              {220, "IL"},
-                                              {222, "627011234"},
-                                              {231, Z("Pat", 15)},
-                                              {246, Z("IL001", 6)},
-                                              {252, "2175550100"},
-                                              {262, std::string(10, ' ')},
-                                              {272, "02"},
-                                          });
+  ExpectImage(RawRecord(db, I32(3), 0, 276), {
+                                                 {0, I32(3)},
+                                                 {4, "030507140209"},
+                                                 {16, "AB1234"},
+                                                 {22, Z("ring bell", 42)},
+                                                 {64, "DM"},
+                                                 {66, "03/06/07"},
+                                                 {74, "Y"},
+                                                 {75, "Y"},
+                                                 {76, I32(4)},
+                                                 {80, Z("Corner Deli", 25)},
+                                                 {105, Z("Back dock", 25)},
+                                                 {130, Z("1 Main St", 25)},
+                                                 {205, Z("Springfield", 15)},
+                                                 {220, "IL"},
+                                                 {222, "627011234"},
+                                                 {231, Z("Pat", 15)},
+                                                 {246, Z("IL001", 6)},
+                                                 {252, "2175550100"},
+                                                 {262, std::string(10, ' ')},
+                                                 {272, "02"},
+                                             });
   CPickup back;
   ASSERT_EQ(db.GetPickupByKey(back, "030507140209", false), 0);
   EXPECT_EQ(back.Number, 3);
@@ -153,20 +99,20 @@ TEST_F(Pickups, LineRecordIsTheFileLayout) {
   ASSERT_EQ(items.Open(), 0);
   CPickupItem l = SampleLine();
   ASSERT_EQ(items.InsertLine(l), 0);
-  ExpectImage(RawRecord(items, I32(3) + I32(0), 124), {
-                                                          {0, I32(3)},
-                                                          {4, I32(0)},
-                                                          {8, "INV00042"},
-                                                          {16, "ABC123      CS "},
-                                                          {31, Z("Flour", 30)},
-                                                          {61, Z("BK", 3)},
-                                                          {64, "DM"},
-                                                          {66, Z("damaged box", 40)},
-                                                          {108, I32(2)},
-                                                          {112, I32(5)},
-                                                          {116, F32(12.75f)},
-                                                          {120, I32(7)},
-                                                      });
+  ExpectImage(RawRecord(items, I32(3) + I32(0), 0, 124), {
+                                                             {0, I32(3)},
+                                                             {4, I32(0)},
+                                                             {8, "INV00042"},
+                                                             {16, "ABC123      CS "},
+                                                             {31, Z("Flour", 30)},
+                                                             {61, Z("BK", 3)},
+                                                             {64, "DM"},
+                                                             {66, Z("damaged box", 40)},
+                                                             {108, I32(2)},
+                                                             {112, I32(5)},
+                                                             {116, F32(12.75f)},
+                                                             {120, I32(7)},
+                                                         });
   CPickupItem back;
   back.Sequence = back.LineKey = 9;
   ASSERT_EQ(items.GetFirstForPickup(back, 3), 0);
@@ -194,7 +140,7 @@ TEST_F(Pickups, NumbersKeysAndDates) {
   ASSERT_EQ(db.AddPickup(given, 2, false), 0);
   EXPECT_EQ(given.Number, 5);
   EXPECT_EQ(given.PickupKey, "KEY5");
-  std::string rec = RawRecord(db, I32(5), 276);
+  std::string rec = RawRecord(db, I32(5), 0, 276);
   EXPECT_EQ(rec.substr(66, 8), "11/30/12");
   qclock::PinNow(qclock::FromLocal(2007, 3, 5, 14, 2, 10));
   CPickup next;

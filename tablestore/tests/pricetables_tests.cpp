@@ -9,56 +9,8 @@
 namespace {
 using PriceTables = DbFolderTest;
 
-// Expected record bytes, built field by field over zeroes.
-struct Rec {
-  std::vector<uint8_t> b;
-  explicit Rec(int n) : b(static_cast<size_t>(n), 0) {}
-  Rec& T(int off, const std::string& s) {
-    std::memcpy(b.data() + off, s.data(), s.size());
-    return *this;
-  }
-  Rec& F(int off, float v) {
-    fields::PutF32(b.data(), off, v);
-    return *this;
-  }
-  Rec& I(int off, int32_t v) {
-    fields::PutI32(b.data(), off, v);
-    return *this;
-  }
-};
-
-std::vector<uint8_t> FirstStored(CBtrieveDB& t) {
-  std::vector<uint8_t> buf(512, 0);
-  uint16_t len = static_cast<uint16_t>(buf.size());
-  if (t.StepFirst(buf.data(), &len) != 0) return {};
-  buf.resize(len);
-  return buf;
-}
-
-// How many keys read the stored record (each key up to the first key number
-// the file does not have); -1 when a key fails to read it.
-int KeysReading(CBtrieveDB& t) {
-  uint8_t buf[512];
-  uint8_t key[256];
-  for (int k = 0;; ++k) {
-    uint16_t len = sizeof buf;
-    int s = t.GetFirst(buf, &len, key, k);
-    if (s == kStatusBadKeyNumber) return k;
-    if (s != 0) return -1;
-  }
-}
-
-template <class T>
-struct Failing : T {
-  int WriteImported(typename T::Record&) override { return 80; }
-  int DeleteImported(typename T::Record&) override { return 80; }
-};
-
 std::vector<std::string> ImportLines(CBtrieveDB& t, const std::string& lines, int version = 0x404) {
-  UpdateFile f;
-  uint32_t start = f.Section(10, version);
-  f.Line(lines);
-  return RunImport(t, f.Write(), start, version);
+  return ImportSection(t, 10, version, {lines});
 }
 
 std::string PriceCodeLine(const std::string& first, const std::string& desc, const std::string& second,

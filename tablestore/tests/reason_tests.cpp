@@ -6,16 +6,6 @@
 namespace {
 using ReasonTables = DbFolderTest;
 
-// The stored bytes of the record with that key.
-std::string Raw(CBtrieveDB& t, std::string key, int length) {
-  std::string rec(static_cast<size_t>(length) + 8, '\0');
-  uint16_t len = static_cast<uint16_t>(rec.size());
-  key.resize(64, '\0');
-  EXPECT_EQ(t.GetEqual(rec.data(), &len, key.data(), 0), 0) << key;
-  rec.resize(len);
-  return rec;
-}
-
 std::string ReasonLine(const std::string& desc, const std::string& code, const std::string& flags) {
   return W(desc, 15) + W(code, 2) + W(flags, 7) + "\n";
 }
@@ -33,7 +23,7 @@ TEST_F(ReasonTables, ReasonLinesGiveTheRecordBytes) {
   ASSERT_EQ(t.CreateTable("REASON.DB"), 0);
   EXPECT_TRUE(RunImport(t, path, start, 0x309).empty());
   // Only 'Y' and 'y' are true; every flag is stored as 'Y' or 'N'.
-  EXPECT_EQ(Raw(t, "DM", 24), std::string("DM") + W("Damaged", 15) + "YYNNNNY");
+  EXPECT_EQ(RawRecord(t, "DM"), std::string("DM") + W("Damaged", 15) + "YYNNNNY");
 
   CReason r;
   ASSERT_EQ(t.GetRecord(r, "dm"), 0);
@@ -77,8 +67,8 @@ TEST_F(ReasonTables, ShipViaLinesKeepFifteenCharactersAndUpperCaseTheCode) {
   ASSERT_EQ(t.CreateTable("SHIPVIA.DB"), 0);
   EXPECT_TRUE(RunImport(t, path, start, 0x309).empty());
   std::string golden = "T" + std::string("Truck delivery ") + std::string(15, '\0') + "Y";
-  EXPECT_EQ(Raw(t, "T", 32), golden);
-  EXPECT_EQ(Raw(t, "W", 32), "W" + W("Will call", 15) + std::string(15, '\0') + "N");
+  EXPECT_EQ(RawRecord(t, "T"), golden);
+  EXPECT_EQ(RawRecord(t, "W"), "W" + W("Will call", 15) + std::string(15, '\0') + "N");
 
   CShipVia s;
   ASSERT_EQ(t.GetFirstRecord(s), 0);

@@ -9,70 +9,10 @@
 namespace {
 
 // Each test in a fresh folder, with "now" pinned to 15 June 2024 10:00 local.
-class Specials : public DbFolderTest {
- protected:
-  void SetUp() override {
-    DbFolderTest::SetUp();
-    qclock::PinNow(kNow);
-  }
-  void TearDown() override {
-    qclock::SetNowForTests({});
-    DbFolderTest::TearDown();
-  }
-  static inline const qclock::Time kNow = qclock::FromLocal(2024, 6, 15, 10, 0, 0);
-};
-
-qclock::Time Noon(int y, int m, int d) { return qclock::FromLocal(y, m, d, 12, 0, 0); }
-
-struct Rec {
-  std::vector<uint8_t> b;
-  explicit Rec(int n) : b(static_cast<size_t>(n), 0) {}
-  Rec& T(int off, const std::string& s) {
-    std::memcpy(b.data() + off, s.data(), s.size());
-    return *this;
-  }
-  Rec& F(int off, float v) {
-    fields::PutF32(b.data(), off, v);
-    return *this;
-  }
-  Rec& I(int off, int32_t v) {
-    fields::PutI32(b.data(), off, v);
-    return *this;
-  }
-};
-
-std::vector<uint8_t> FirstStored(CBtrieveDB& t) {
-  std::vector<uint8_t> buf(512, 0);
-  uint16_t len = static_cast<uint16_t>(buf.size());
-  if (t.StepFirst(buf.data(), &len) != 0) return {};
-  buf.resize(len);
-  return buf;
-}
-
-// How many keys read the stored record (each key up to the first key number
-// the file does not have); -1 when a key fails to read it.
-int KeysReading(CBtrieveDB& t) {
-  uint8_t buf[512];
-  uint8_t key[256];
-  for (int k = 0;; ++k) {
-    uint16_t len = sizeof buf;
-    int s = t.GetFirst(buf, &len, key, k);
-    if (s == kStatusBadKeyNumber) return k;
-    if (s != 0) return -1;
-  }
-}
-
-template <class T>
-struct Failing : T {
-  int WriteImported(typename T::Record&) override { return 80; }
-  int DeleteImported(typename T::Record&) override { return 80; }
-};
+using Specials = PinnedNowTest;
 
 std::vector<std::string> ImportLines(CBtrieveDB& t, const std::string& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(12, 0x404);
-  f.Line(lines);
-  return RunImport(t, f.Write(), start, 0x404);
+  return ImportSection(t, 12, 0x404, {lines});
 }
 
 std::string SpecialLine(const std::string& id, const std::string& item, const std::string& unit,

@@ -11,32 +11,8 @@
 namespace {
 using Tax = DbFolderTest;
 
-std::string F32(float v) {
-  uint8_t b[4];
-  fields::PutF32(b, 0, v);
-  return std::string(reinterpret_cast<char*>(b), 4);
-}
-std::string I32(int32_t v) {
-  uint8_t b[4];
-  fields::PutI32(b, 0, v);
-  return std::string(reinterpret_cast<char*>(b), 4);
-}
-std::string Z(int n) { return std::string(static_cast<size_t>(n), '\0'); }
-
 std::vector<std::string> Import(CBtrieveDB& db, int table, const std::vector<std::string>& lines) {
-  UpdateFile f;
-  uint32_t start = f.Section(table, 0x309);
-  for (const auto& l : lines) f.Line(l);
-  std::string path = f.Write();
-  return RunImport(db, path, start, 0x309);
-}
-
-std::string Raw(CBtrieveDB& db, std::string key, int keyNum) {
-  char rec[512];
-  uint16_t len = sizeof rec;
-  key.resize(64, '\0');
-  EXPECT_EQ(db.GetEqual(rec, &len, key.data(), keyNum), 0);
-  return std::string(rec, len);
+  return ImportSection(db, table, 0x309, lines);
 }
 
 std::string CustTaxLine(const std::string& cust, const std::string& code, const std::string& cls = "ab") {
@@ -75,7 +51,7 @@ TEST_F(Tax, UpdateLinesGiveTheRecordsByteForByte) {
     ASSERT_EQ(db->CreateTable(db->GetFileName()), 0);
     EXPECT_EQ(static_cast<size_t>(db->GetImportLineLength()), c.line.size());
     EXPECT_TRUE(Import(*db, c.table, {c.line}).empty());
-    EXPECT_EQ(Raw(*db, c.key, c.keyNum), c.record);
+    EXPECT_EQ(RawRecord(*db, c.key, c.keyNum), c.record);
   }
 }
 

@@ -58,11 +58,7 @@ class History : public DbFolderTest {
   }
 
   std::vector<std::string> Import(const std::vector<std::string>& lines, int version) {
-    UpdateFile f;
-    uint32_t start = f.Section(9, version);
-    for (auto& l : lines) f.Line(l);
-    std::string path = f.Write();
-    return RunImport(db, path, start, version);
+    return ImportSection(db, 9, version, lines);
   }
   CVelocity Get(const std::string& customer = "C00001", const std::string& item = kItem1,
                 const std::string& unit = "CS ") {
