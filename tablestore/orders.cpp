@@ -6,22 +6,13 @@
 
 using namespace tbl;
 
+using orderfmt::Clean;
+using orderfmt::Trimmed;
+
 namespace {
 
-CString TrimmedRight(const CString& s) {
-  CString r = s;
-  TrimRightBlanks(r);
-  return r;
-}
-
-// A text field of the transmission file: cut, cleaned so that no typed tab
-// or line break can shift the host's fields, and trimmed.
-CString Clean(const CString& s, int cut = -1) {
-  CString r = CleanTransmissionField(cut < 0 ? s : s.Left(cut));
-  TrimRightBlanks(r);
-  return r;
-}
-// The same, keeping trailing blanks (the fields the host reads at full width).
+// A cleaned transmission field that keeps its trailing blanks (the fields
+// the host reads at full width).
 CString CleanKeep(const CString& s, int cut) { return CleanTransmissionField(s.Left(cut)); }
 
 }  // namespace
@@ -30,6 +21,18 @@ CString CleanKeep(const CString& s, int cut) { return CleanTransmissionField(s.L
 // Record forms
 
 namespace orderfmt {
+
+CString Trimmed(const CString& s, int cut) {
+  CString r = cut < 0 ? s : s.Left(cut);
+  TrimRightBlanks(r);
+  return r;
+}
+
+CString Clean(const CString& s, int cut) {
+  CString r = CleanTransmissionField(cut < 0 ? s : s.Left(cut));
+  TrimRightBlanks(r);
+  return r;
+}
 
 CString PackZip(const CString& zip) {
   CString r;
@@ -81,7 +84,7 @@ COrderItem::COrderItem(const CString& itemKey, int32_t sourceIndex, const CStrin
       SecondQuantity(quantity),
       ItemKey(itemKey),
       SourceIndex(sourceIndex),
-      Description(TrimmedRight(description)),
+      Description(Trimmed(description)),
       Category(category),
       LineFlag(lineFlag) {
   ItemKey.MakeUpper();
@@ -110,12 +113,12 @@ void COrderItem::WriteTransmitLines(FILE* out, const CString& orderKey) const {
   f.reserve(13);
   f.emplace_back("ORDITEM");
   f.push_back(orderKey);
-  f.push_back(TrimmedRight(ItemKey.Left(12)));
+  f.push_back(Trimmed(ItemKey.Left(12)));
   f.push_back(CString::Formatted("%d", Quantity));
-  f.push_back(TrimmedRight(ItemKey.Mid(12)));
+  f.push_back(Trimmed(ItemKey.Mid(12)));
   // A no-charge price of 0.00 is a price too; only "none" (-1) is left out.
   f.push_back(ManualPrice >= 0.0f ? CString::Formatted("%7.2f", static_cast<double>(ManualPrice)) : CString());
-  f.push_back(TrimmedRight(ManualPriceCode));
+  f.push_back(Trimmed(ManualPriceCode));
   f.push_back(TaxFlag != ' ' && TaxFlag != '\0' ? CString(TaxFlag) : CString());
   f.push_back(comment);
   f.push_back(!comment.IsEmpty() ? CString::Formatted("%2d", CommentKind) : CString());
@@ -171,18 +174,11 @@ void COrder::SetItemQuantity(const CString& itemKey, int32_t sourceIndex, const 
   Changed = true;
 }
 
-void COrder::SetItemPrice(const CString& itemKey, int32_t sourceIndex, const CString& description,
-                          const CString& category, int32_t lineKey, bool lineFlag, float price,
-                          const CString& priceCode, bool taxable) {
-  const char tax = taxable ? 'Y' : 'N';
-  auto apply = [&](COrderItem& l) {
-    l.ManualPrice = l.CurrentPrice = price;
-    l.ManualPriceCode = l.CurrentPriceCode = priceCode;
-    l.TaxFlag = tax;
-    l.LineFlag = lineFlag;
-  };
+template <class Unchanged, class Apply>
+void COrder::EditLine(const CString& itemKey, int32_t sourceIndex, const CString& description,
+                      const CString& category, int32_t lineKey, bool lineFlag, Unchanged unchanged, Apply apply) {
   if (COrderItem* l = FindLine(lineKey)) {
-    if (l->ManualPrice == price && l->ManualPriceCode == priceCode && l->TaxFlag == tax) return;
+    if (unchanged(*l)) return;
     apply(*l);
     l->Changed = true;
     Changed = true;
@@ -195,37 +191,41 @@ void COrder::SetItemPrice(const CString& itemKey, int32_t sourceIndex, const CSt
   auto l = std::make_unique<COrderItem>(itemKey, sourceIndex, description, category, lineKey, lineFlag, 0);
   apply(*l);
   OffItems.push_back(std::move(l));
+}
+
+void COrder::SetItemPrice(const CString& itemKey, int32_t sourceIndex, const CString& description,
+                          const CString& category, int32_t lineKey, bool lineFlag, float price,
+                          const CString& priceCode, bool taxable) {
+  const char tax = taxable ? 'Y' : 'N';
+  EditLine(
+      itemKey, sourceIndex, description, category, lineKey, lineFlag,
+      [&](const COrderItem& l) { return l.ManualPrice == price && l.ManualPriceCode == priceCode && l.TaxFlag == tax; },
+      [&](COrderItem& l) {
+        l.ManualPrice = l.CurrentPrice = price;
+        l.ManualPriceCode = l.CurrentPriceCode = priceCode;
+        l.TaxFlag = tax;
+        l.LineFlag = lineFlag;
+      });
 }
 
 void COrder::SetItemComment(const CString& itemKey, int32_t sourceIndex, const CString& description,
                             const CString& category, int32_t lineKey, bool lineFlag, const CString& comment,
                             int32_t commentKind) {
-  const CString text = TrimmedRight(comment);
-  auto apply = [&](COrderItem& l) {
-    l.LineFlag = lineFlag;
-    l.Comment = text;
-    l.CommentKind = commentKind;
-  };
-  if (COrderItem* l = FindLine(lineKey)) {
-    if (l->Comment == text && l->CommentKind == commentKind) return;
-    apply(*l);
-    l->Changed = true;
-    Changed = true;
-    return;
-  }
-  if (COrderItem* l = FindOffLine(lineKey)) {
-    apply(*l);
-    return;
-  }
-  auto l = std::make_unique<COrderItem>(itemKey, sourceIndex, description, category, lineKey, lineFlag, 0);
-  apply(*l);
-  OffItems.push_back(std::move(l));
+  const CString text = Trimmed(comment);
+  EditLine(
+      itemKey, sourceIndex, description, category, lineKey, lineFlag,
+      [&](const COrderItem& l) { return l.Comment == text && l.CommentKind == commentKind; },
+      [&](COrderItem& l) {
+        l.LineFlag = lineFlag;
+        l.Comment = text;
+        l.CommentKind = commentKind;
+      });
 }
 
 void COrder::SetItemDescriptionCost(int32_t lineKey, const CString& description, float cost) {
   COrderItem* l = FindLine(lineKey);
   if (!l) return;
-  const CString text = TrimmedRight(description);
+  const CString text = Trimmed(description);
   if (l->Description == text && l->Cost == cost) return;
   l->Description = text;
   l->Cost = cost;
@@ -240,14 +240,18 @@ bool COrder::SetItemPriceAt(int index, float price, const CString& priceCode) {
   return true;
 }
 
+void COrder::TakeOffOrder(size_t index) {
+  std::unique_ptr<COrderItem> l = std::move(Items[index]);
+  Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(index));
+  l->Changed = true;
+  OffItems.push_back(std::move(l));
+  Changed = true;
+}
+
 bool COrder::RemoveItemByKey(int32_t lineKey) {
   for (size_t i = 0; i < Items.size(); ++i) {
     if (Items[i]->LineKey != lineKey) continue;
-    std::unique_ptr<COrderItem> l = std::move(Items[i]);
-    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(i));
-    l->Changed = true;
-    OffItems.push_back(std::move(l));
-    Changed = true;
+    TakeOffOrder(i);
     return true;
   }
   return false;
@@ -255,15 +259,10 @@ bool COrder::RemoveItemByKey(int32_t lineKey) {
 
 void COrder::RemoveZeroQuantityItems() {
   for (size_t i = 0; i < Items.size();) {
-    if (Items[i]->Quantity != 0) {
+    if (Items[i]->Quantity != 0)
       ++i;
-      continue;
-    }
-    std::unique_ptr<COrderItem> l = std::move(Items[i]);
-    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(i));
-    l->Changed = true;
-    OffItems.push_back(std::move(l));
-    Changed = true;
+    else
+      TakeOffOrder(i);
   }
 }
 
@@ -322,31 +321,7 @@ bool COrder::SetItemSequenceAndKey(const COrderItem& like, int32_t value) {
 }
 
 void COrder::MergeItem(const COrderItem& line) {
-  if (line.Quantity == 0) return;
-  auto at = Items.end();
-  if (line.LineKey != -1) {
-    for (auto it = Items.begin(); it != Items.end(); ++it) {
-      if ((*it)->LineKey == line.LineKey) {
-        if ((*it)->IsDifferent(line)) {
-          (*it)->CopyFrom(line);
-          (*it)->Changed = true;
-          Changed = true;
-        }
-        return;
-      }
-      if (line.Sequence != -1 && at == Items.end() && (*it)->Sequence > line.Sequence) {
-        // Lines keep their display order: the new one goes before the first
-        // line shown after it.
-        at = it;
-        break;
-      }
-    }
-  }
-  auto copy = std::make_unique<COrderItem>(line);
-  copy->ItemKey.MakeUpper();
-  copy->Changed = true;
-  Items.insert(at, std::move(copy));
-  Changed = true;
+  if (headerlines::MergeLine(Items, line)) Changed = true;
 }
 
 void COrder::CollectPriceChanges(COrderItemList& out) const {
@@ -509,37 +484,6 @@ void COrderItemDB::FromRecord(const uint8_t* rec, COrderItem& obj) {
   obj.LineKey = -1;
 }
 
-void COrderItemDB::SetLineKey(int32_t orderNumber, int32_t lineNumber) {
-  fields::PutI32(m_keys[0], 0, orderNumber);
-  fields::PutI32(m_keys[0], 4, lineNumber);
-}
-
-int COrderItemDB::ReadLine(int op, COrderItem& out, int keyNum) {
-  if (keyNum < 0 || keyNum > 3) return kStatusBadKeyNumber;
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = CallOp(op, m_record.data(), &len, m_keys[keyNum], keyNum);
-  if (status != 0) return status;
-  if (len != kRecordLength) return kStatusWrongLength;
-  m_lastLength = len;
-  KeyOf(m_record.data(), keyNum, m_keys[keyNum]);
-  FromRecord(m_record.data(), out);
-  return 0;
-}
-
-int COrderItemDB::UpdateRecord(COrderItem& line) { return CTable::UpdateRecord(line); }
-
-int COrderItemDB::InsertLine(COrderItem& line) {
-  if (line.LineNumber == -1) line.LineNumber = NextLineNumber(line.OrderNumber);
-  return CTable::InsertRecord(line);
-}
-
-int COrderItemDB::NextLineNumber(int32_t orderNumber) {
-  for (int32_t n = 0;; ++n) {
-    SetLineKey(orderNumber, n);
-    if (ProbeKey(recmgr::kGetEqual, m_keys[0], 0) != 0) return n;
-  }
-}
-
 int COrderItemDB::DeleteLine(const COrderItem& line) {
   SetLineKey(line.OrderNumber, line.LineNumber);
   uint16_t len = static_cast<uint16_t>(m_record.size());
@@ -555,33 +499,6 @@ int COrderItemDB::DeleteItems(const COrderItemList& lines) {
     if (status != 0 && status != kStatusKeyNotFound) return status;
   }
   return 0;
-}
-
-int COrderItemDB::DeleteAllLines(int32_t orderNumber) {
-  COrderItem line;
-  int status = GetFirstForOrder(line, orderNumber);
-  while (status == 0) {
-    status = Delete();
-    if (status != 0) return status;
-    status = GetNextRecord(line, 0);
-    if (status == 0 && line.OrderNumber != orderNumber) return 0;
-  }
-  return status == kStatusEndOfFile || status == kStatusKeyNotFound ? 0 : status;
-}
-
-int COrderItemDB::GetFirstForOrder(COrderItem& out, int32_t orderNumber) {
-  SetLineKey(orderNumber, 0);
-  COrderItem found;
-  int status = ReadLine(recmgr::kGetGreaterOrEqual, found, 0);
-  if (status != 0) return status;
-  if (found.OrderNumber != orderNumber) return kStatusKeyNotFound;
-  out = found;
-  return 0;
-}
-
-int COrderItemDB::GetNextRecord(COrderItem& out, int keyNum) {
-  if (keyNum < 0 || keyNum > 3) return kStatusBadKeyNumber;
-  return ReadLine(recmgr::kGetNext, out, keyNum);
 }
 
 // ---------------------------------------------------------------------------
@@ -653,33 +570,9 @@ void COrderDB::KeyFromRecord(const uint8_t* rec, int keyNum, uint8_t* key) const
   }
 }
 
-void COrderDB::SetNumberKey(int32_t number) { fields::PutI32(KeyBuffer(0), 0, number); }
-
-int COrderDB::ReadRaw(int op, int keyNum) {
-  uint8_t* key = KeyBuffer(keyNum);
-  if (!key) return kStatusBadKeyNumber;
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = CallOp(op, m_record.data(), &len, key, keyNum);
-  if (status != 0) return status;
-  if (len != kRecordLength) return kStatusWrongLength;
-  m_lastLength = len;
-  KeyFromRecord(m_record.data(), keyNum, key);
-  return 0;
-}
-
-int COrderDB::TakeHeader(COrder& out, bool withLines) {
-  FromRecord(m_record.data(), out);
-  return withLines ? LoadOrderItems(out) : 0;
-}
-
 std::unique_ptr<COrderItemDB> COrderDB::CreateItemTable() { return std::make_unique<COrderItemDB>(); }
 
-int COrderDB::NextOrderNumber() {
-  for (int32_t n = 1;; ++n) {
-    SetNumberKey(n);
-    if (ProbeKey(recmgr::kGetEqual, KeyBuffer(0), 0) != 0) return n;
-  }
-}
+int COrderDB::NextOrderNumber() { return NextFreeNumber(1); }
 
 CString COrderDB::MakeTimeStamp() {
   std::tm tm{};
@@ -688,79 +581,43 @@ CString COrderDB::MakeTimeStamp() {
                             tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
+namespace {
+// The totals an order is stored with.
+void SetTotals(COrder& order, int32_t totalPieces, double merchandise, double tax, double costTotal1,
+               double costTotal2, double fifthTotal) {
+  order.TotalPieces = totalPieces;
+  order.MerchandiseTotal = merchandise;
+  order.TaxTotal = tax;
+  order.CostTotal1 = costTotal1;
+  order.CostTotal2 = costTotal2;
+  order.FifthTotal = fifthTotal;
+}
+}  // namespace
+
 int COrderDB::AddOrder(COrder& order, int32_t totalPieces, double merchandise, double tax, double costTotal1,
                        double costTotal2, double fifthTotal, bool newNumber) {
   if (newNumber) {
     order.Number = NextOrderNumber();
     order.OrderKey = order.DateKey = MakeTimeStamp();
   }
-  order.TotalPieces = totalPieces;
-  order.MerchandiseTotal = merchandise;
-  order.TaxTotal = tax;
-  order.CostTotal1 = costTotal1;
-  order.CostTotal2 = costTotal2;
-  order.FifthTotal = fifthTotal;
+  SetTotals(order, totalPieces, merchandise, tax, costTotal1, costTotal2, fifthTotal);
   return CTable::InsertRecord(order);
-}
-
-int COrderDB::DeleteStoredLines(int32_t number) {
-  std::unique_ptr<COrderItemDB> items = CreateItemTable();
-  if (!items) return kStatusNoLineTable;
-  int status = items->Open();
-  if (status == kStatusFileNotFound) return 0;
-  if (status != 0) return status;
-  return items->DeleteAllLines(number);
 }
 
 int COrderDB::UpdateOrder(COrder& order, int32_t totalPieces, double merchandise, double tax, double costTotal1,
                           double costTotal2, double fifthTotal, bool deleteAllLines) {
-  order.TotalPieces = totalPieces;
-  order.MerchandiseTotal = merchandise;
-  order.TaxTotal = tax;
-  order.CostTotal1 = costTotal1;
-  order.CostTotal2 = costTotal2;
-  order.FifthTotal = fifthTotal;
-  SetNumberKey(order.Number);
-  int status = ReadRaw(recmgr::kGetEqual, 0);
+  SetTotals(order, totalPieces, merchandise, tax, costTotal1, costTotal2, fifthTotal);
+  int status = RewriteHeader(order);
   if (status != 0) return status;
-  ToRecord(order, m_record.data());
-  uint16_t len = kRecordLength;
-  status = Update(m_record.data(), &len, KeyBuffer(0), 0);
-  if (status != 0) return status;
-  if (len != kRecordLength) return kStatusWrongLength;
   if (deleteAllLines) return DeleteStoredLines(order.Number);
-  std::unique_ptr<COrderItemDB> items = CreateItemTable();
-  if (!items) return kStatusNoLineTable;
-  status = items->Open();
-  if (status == kStatusFileNotFound) return 0;
-  if (status != 0) return status;
-  return items->DeleteItems(order.OffItems);
+  return WithLineTable(LineFile::Optional, [&](COrderItemDB& items) { return items.DeleteItems(order.OffItems); });
 }
 
-int COrderDB::UpdateOrderItem(const COrderItem& line) {
-  std::unique_ptr<COrderItemDB> items = CreateItemTable();
-  if (!items) return kStatusNoLineTable;
-  int status = items->Open();
-  if (status != 0) return status;
-  COrderItem copy(line);
-  return items->UpdateRecord(copy);
-}
+int COrderDB::UpdateOrderItem(const COrderItem& line) { return UpdateLine(line); }
 
-int COrderDB::AddOrderItem(const COrder& order, const COrderItem& line) {
-  std::unique_ptr<COrderItemDB> items = CreateItemTable();
-  if (!items) return kStatusNoLineTable;
-  int status = items->Open();
-  if (status != 0) return status;
-  COrderItem copy(line);
-  copy.OrderNumber = order.Number;
-  return items->InsertLine(copy);
-}
+int COrderDB::AddOrderItem(const COrder& order, const COrderItem& line) { return AddLine(order, line); }
 
-int COrderDB::GetFirstOrder(COrder& out, bool withLines) {
-  SetNumberKey(0);
-  int status = ReadRaw(recmgr::kGetGreaterOrEqual, 0);
-  return status != 0 ? status : TakeHeader(out, withLines);
-}
+int COrderDB::GetFirstOrder(COrder& out, bool withLines) { return FirstHeader(out, withLines); }
 
 namespace {
 // The date prefix of the date key: "yyyymmdd" of the local date.
@@ -797,46 +654,17 @@ int COrderDB::GetNextOrderForDate(COrder& out, qclock::Time date, bool withLines
 
 int COrderDB::InsertOrderRecord(COrder& order) { return CTable::InsertRecord(order); }
 
-int COrderDB::GetNextOrder(COrder& out, bool withLines) {
-  int status = ReadRaw(recmgr::kGetNext, 0);
-  return status != 0 ? status : TakeHeader(out, withLines);
-}
+int COrderDB::GetNextOrder(COrder& out, bool withLines) { return NextHeader(out, withLines); }
 
 int COrderDB::GetOrderByKey(COrder& out, const char* key, bool withLines) {
   CString k = CString(key).Left(14);
   while (k.GetLength() < 14) k += ' ';
   std::memcpy(KeyBuffer(1), k.c_str(), 14);
-  int status = ReadRaw(recmgr::kGetEqual, 1);
-  return status != 0 ? status : TakeHeader(out, withLines);
+  return ReadHeader(recmgr::kGetEqual, 1, out, withLines);
 }
 
-int COrderDB::GetOrder(COrder& out, int32_t number, bool withLines) {
-  SetNumberKey(number);
-  int status = ReadRaw(recmgr::kGetEqual, 0);
-  return status != 0 ? status : TakeHeader(out, withLines);
-}
+int COrderDB::GetOrder(COrder& out, int32_t number, bool withLines) { return HeaderByNumber(out, number, withLines); }
 
-int COrderDB::DeleteOrder(int32_t number) {
-  COrder found;
-  int status = GetOrder(found, number, false);
-  if (status != 0) return status;
-  status = Delete();
-  if (status != 0) return status;
-  return DeleteStoredLines(number);
-}
+int COrderDB::DeleteOrder(int32_t number) { return DeleteHeader(number); }
 
-int COrderDB::LoadOrderItems(COrder& order) {
-  order.Items.clear();
-  std::unique_ptr<COrderItemDB> items = CreateItemTable();
-  if (!items) return kStatusNoLineTable;
-  int status = items->Open();
-  if (status != 0) return status;
-  COrderItem line;
-  status = items->GetFirstForOrder(line, order.Number);
-  while (status == 0) {
-    order.MergeItem(line);
-    status = items->GetNextRecord(line, 0);
-    if (status == 0 && line.OrderNumber != order.Number) return 0;
-  }
-  return status == kStatusEndOfFile || status == kStatusKeyNotFound ? 0 : status;
-}
+int COrderDB::LoadOrderItems(COrder& order) { return LoadLines(order); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "headerlines.h"
 #include "tabledef.h"
 
 // One line of an order (ORDRITEM.DB, HORDRITM.DB).
@@ -152,41 +153,37 @@ class COrder {
  private:
   COrderItem* FindLine(int32_t lineKey) const;
   COrderItem* FindOffLine(int32_t lineKey, size_t* index = nullptr) const;
+  // Moves the line at that position off the order, marking it and the order.
+  void TakeOffOrder(size_t index);
+  // Applies an edit to the line with that key: a line on the order takes it
+  // and is marked with the order unless unchanged(line) holds; a line off
+  // the order takes it unmarked; else a new line off the order is made.
+  template <class Unchanged, class Apply>
+  void EditLine(const CString& itemKey, int32_t sourceIndex, const CString& description, const CString& category,
+                int32_t lineKey, bool lineFlag, Unchanged unchanged, Apply apply);
 };
 
-// ORDRITEM.DB: the lines of the local orders.
-class COrderItemDB : public CTable<COrderItem, COrderItemDB> {
+// ORDRITEM.DB: the lines of the local orders. The line table (headerlines.h)
+// gives UpdateRecord, InsertLine, NextLineNumber and DeleteAllLines.
+class COrderItemDB : public CLineTable<COrderItem, COrderItemDB, &COrderItem::OrderNumber, 4> {
  public:
   static constexpr int kRecordLength = 176;
   static const tbl::TableDef<COrderItem>& Def();
 
   void FromRecord(const uint8_t* rec, COrderItem& obj) override;
 
-  // Rewrites the stored line with the line's order and line number.
-  int UpdateRecord(COrderItem& line);
-  // Inserts the line; a line number of -1 first becomes the next free one.
-  int InsertLine(COrderItem& line);
-  int NextLineNumber(int32_t orderNumber);
   int DeleteLine(const COrderItem& line);
   // Deletes every stored line of the list; a missing line is no error.
   int DeleteItems(const COrderItemList& lines);
-  int DeleteAllLines(int32_t orderNumber);
   // The order's first line; 4 when the first line found is another order's.
-  int GetFirstForOrder(COrderItem& out, int32_t orderNumber);
+  int GetFirstForOrder(COrderItem& out, int32_t orderNumber) { return FirstLineOf(out, orderNumber); }
   // Get Next on key 0 to 3, each from its own key buffer; 6 for another key.
-  int GetNextRecord(COrderItem& out, int keyNum);
-
- protected:
-  int ReadLine(int op, COrderItem& out, int keyNum);
-  uint8_t* KeyBuffer(int keyNum) { return m_keys[keyNum]; }
-  void SetLineKey(int32_t orderNumber, int32_t lineNumber);
-
-  uint8_t m_keys[4][32] = {};
+  int GetNextRecord(COrderItem& out, int keyNum) { return ReadLine(recmgr::kGetNext, out, keyNum); }
 };
 
 // ORDER.DB: the local order headers. Owns every order-level operation; the
 // line table is only reached through it.
-class COrderDB : public CTable<COrder, COrderDB> {
+class COrderDB : public CHeaderLinesTable<COrder, COrderItemDB, COrderDB> {
  public:
   static constexpr int kRecordLength = 408;
   static const tbl::TableDef<COrder>& Def();
@@ -217,25 +214,30 @@ class COrderDB : public CTable<COrder, COrderDB> {
   static CString MakeTimeStamp();
 
  protected:
+  // ReadRaw, TakeHeader, SetNumberKey and DeleteStoredLines come with the
+  // header table (headerlines.h).
+
   // The table's own declaration (the historical table has other keys).
   virtual const tbl::TableDef<COrder>& OrderDef() const { return Def(); }
   virtual uint8_t* KeyBuffer(int keyNum) { return keyNum >= 0 && keyNum < 3 ? m_keys[keyNum] : nullptr; }
-  // Reads a record with op on keyNum from that key's buffer into m_record;
-  // checks the length and keeps the found key in the buffer.
-  int ReadRaw(int op, int keyNum);
-  // Fills out from the record just read and, when asked, loads its lines.
-  int TakeHeader(COrder& out, bool withLines);
-  // Puts an order number into the key 0 buffer.
-  void SetNumberKey(int32_t number);
   void KeyFromRecord(const uint8_t* rec, int keyNum, uint8_t* key) const;
-  // Deletes the line table's lines of an order (missing line file = success).
-  int DeleteStoredLines(int32_t number);
 
   uint8_t m_keys[3][32] = {};
+
+ private:
+  friend CHeaderLinesTable<COrder, COrderItemDB, COrderDB>;
+  static constexpr auto kLoadLines = &COrderDB::LoadOrderItems;
+  static constexpr auto kReadByNumber = &COrderDB::GetOrder;
 };
 
-// The ZIP and phone forms of the order and pickup records.
+// The text, ZIP and phone forms of the order and pickup records and of their
+// transmission lines.
 namespace orderfmt {
+// The text cut to `cut` characters (whole when negative), trailing blanks removed.
+CString Trimmed(const CString& s, int cut = -1);
+// A text field of the transmission file: cut, cleaned so that no typed tab
+// or line break can shift the host's fields, and trimmed.
+CString Clean(const CString& s, int cut = -1);
 // "nnnnn-nnnn" -> the digits without blanks and '-', blank-padded to 9.
 CString PackZip(const CString& zip);
 CString UnpackZip(const CString& stored);

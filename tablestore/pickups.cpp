@@ -5,21 +5,8 @@
 
 using namespace tbl;
 
-namespace {
-
-CString Trimmed(const CString& s, int cut = -1) {
-  CString r = cut < 0 ? s : s.Left(cut);
-  TrimRightBlanks(r);
-  return r;
-}
-
-CString Clean(const CString& s, int cut = -1) {
-  CString r = CleanTransmissionField(cut < 0 ? s : s.Left(cut));
-  TrimRightBlanks(r);
-  return r;
-}
-
-}  // namespace
+using orderfmt::Clean;
+using orderfmt::Trimmed;
 
 // ---------------------------------------------------------------------------
 // CPickupItem
@@ -96,30 +83,7 @@ void CPickup::Clear() {
 }
 
 void CPickup::MergeItem(const CPickupItem& line) {
-  if (line.Quantity == 0) return;
-  auto at = Items.end();
-  if (line.LineKey != -1) {
-    for (auto it = Items.begin(); it != Items.end(); ++it) {
-      if ((*it)->LineKey == line.LineKey) {
-        if ((*it)->IsDifferent(line)) {
-          (*it)->CopyFrom(line);
-          (*it)->Changed = true;
-          LinesChanged = true;
-        }
-        return;
-      }
-      if (line.Sequence != -1 && (*it)->Sequence > line.Sequence) {
-        at = it;
-        break;
-      }
-    }
-  }
-  auto copy = std::make_unique<CPickupItem>(line);
-  copy->ItemKey.MakeUpper();
-  copy->InvoiceNumber.MakeUpper();
-  copy->Changed = true;
-  Items.insert(at, std::move(copy));
-  LinesChanged = true;
+  if (headerlines::MergeLine(Items, line)) LinesChanged = true;
 }
 
 void CPickup::WriteTransmitLines(FILE* out) const {
@@ -187,58 +151,6 @@ void CPickupItemDB::FromRecord(const uint8_t* rec, CPickupItem& obj) {
   obj.LineKey = -1;
 }
 
-void CPickupItemDB::SetLineKey(int32_t pickupNumber, int32_t lineNumber) {
-  fields::PutI32(m_key0, 0, pickupNumber);
-  fields::PutI32(m_key0, 4, lineNumber);
-}
-
-int CPickupItemDB::ReadLine(int op, CPickupItem& out) {
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = CallOp(op, m_record.data(), &len, m_key0, 0);
-  if (status != 0) return status;
-  if (len != kRecordLength) return kStatusWrongLength;
-  m_lastLength = len;
-  KeyOf(m_record.data(), 0, m_key0);
-  FromRecord(m_record.data(), out);
-  return 0;
-}
-
-int CPickupItemDB::NextLineNumber(int32_t pickupNumber) {
-  for (int32_t n = 0;; ++n) {
-    SetLineKey(pickupNumber, n);
-    if (ProbeKey(recmgr::kGetEqual, m_key0, 0) != 0) return n;
-  }
-}
-
-int CPickupItemDB::InsertLine(CPickupItem& line) {
-  if (line.LineNumber == -1) line.LineNumber = NextLineNumber(line.PickupNumber);
-  return CTable::InsertRecord(line);
-}
-
-int CPickupItemDB::GetFirstForPickup(CPickupItem& out, int32_t pickupNumber) {
-  SetLineKey(pickupNumber, 0);
-  CPickupItem found;
-  int status = ReadLine(recmgr::kGetGreaterOrEqual, found);
-  if (status != 0) return status;
-  if (found.PickupNumber != pickupNumber) return kStatusKeyNotFound;
-  out = found;
-  return 0;
-}
-
-int CPickupItemDB::GetNextLine(CPickupItem& out) { return ReadLine(recmgr::kGetNext, out); }
-
-int CPickupItemDB::DeleteAllLines(int32_t pickupNumber) {
-  CPickupItem line;
-  int status = GetFirstForPickup(line, pickupNumber);
-  while (status == 0) {
-    status = Delete();
-    if (status != 0) return status;
-    status = GetNextLine(line);
-    if (status == 0 && line.PickupNumber != pickupNumber) return 0;
-  }
-  return status == kStatusEndOfFile || status == kStatusKeyNotFound ? 0 : status;
-}
-
 // ---------------------------------------------------------------------------
 // PICKUP.DB
 
@@ -297,29 +209,9 @@ void CPickupDB::FromRecord(const uint8_t* rec, CPickup& obj) {
   obj.Fax = orderfmt::UnpackPhone(fields::GetText(rec, 262, 10));
 }
 
-int CPickupDB::ReadRaw(int op, int keyNum) {
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = CallOp(op, m_record.data(), &len, m_keys[keyNum], keyNum);
-  if (status != 0) return status;
-  if (len != kRecordLength) return kStatusWrongLength;
-  m_lastLength = len;
-  KeyOf(m_record.data(), keyNum, m_keys[keyNum]);
-  return 0;
-}
-
-int CPickupDB::TakeHeader(CPickup& out, bool withLines) {
-  FromRecord(m_record.data(), out);
-  return withLines ? LoadPickupItems(out) : 0;
-}
-
 std::unique_ptr<CPickupItemDB> CPickupDB::CreateItemTable() { return std::make_unique<CPickupItemDB>(); }
 
-int CPickupDB::NextPickupNumber() {
-  for (int32_t n = 0;; ++n) {
-    fields::PutI32(m_keys[0], 0, n);
-    if (ProbeKey(recmgr::kGetEqual, m_keys[0], 0) != 0) return n;
-  }
-}
+int CPickupDB::NextPickupNumber() { return NextFreeNumber(0); }
 
 CString CPickupDB::MakePickupKey() {
   std::tm tm{};
@@ -337,94 +229,33 @@ int CPickupDB::AddPickup(CPickup& pickup, int32_t pieceCount, bool newNumber) {
   return CTable::InsertRecord(pickup);
 }
 
-int CPickupDB::DeleteStoredLines(int32_t number) {
-  std::unique_ptr<CPickupItemDB> items = CreateItemTable();
-  if (!items) return kStatusNoLineTable;
-  int status = items->Open();
-  if (status == kStatusFileNotFound) return 0;
-  if (status != 0) return status;
-  return items->DeleteAllLines(number);
-}
-
 int CPickupDB::UpdatePickup(CPickup& pickup, int32_t pieceCount, bool deleteLines) {
   pickup.PieceCount = pieceCount;
-  fields::PutI32(m_keys[0], 0, pickup.Number);
-  int status = ReadRaw(recmgr::kGetEqual, 0);
+  int status = RewriteHeader(pickup);
   if (status != 0) return status;
-  ToRecord(pickup, m_record.data());
-  uint16_t len = kRecordLength;
-  status = Update(m_record.data(), &len, m_keys[0], 0);
-  if (status != 0) return status;
-  if (len != kRecordLength) return kStatusWrongLength;
   return deleteLines ? DeleteStoredLines(pickup.Number) : 0;
 }
 
-int CPickupDB::UpdatePickupItem(const CPickupItem& line) {
-  std::unique_ptr<CPickupItemDB> items = CreateItemTable();
-  if (!items) return kStatusNoLineTable;
-  int status = items->Open();
-  if (status != 0) return status;
-  CPickupItem copy(line);
-  return items->UpdateRecord(copy);
-}
+int CPickupDB::UpdatePickupItem(const CPickupItem& line) { return UpdateLine(line); }
 
-int CPickupDB::AddPickupItem(const CPickup& pickup, const CPickupItem& line) {
-  std::unique_ptr<CPickupItemDB> items = CreateItemTable();
-  if (!items) return kStatusNoLineTable;
-  int status = items->Open();
-  if (status != 0) return status;
-  CPickupItem copy(line);
-  copy.PickupNumber = pickup.Number;
-  return items->InsertLine(copy);
-}
+int CPickupDB::AddPickupItem(const CPickup& pickup, const CPickupItem& line) { return AddLine(pickup, line); }
 
-int CPickupDB::GetFirstPickup(CPickup& out, bool withLines) {
-  fields::PutI32(m_keys[0], 0, 0);
-  int status = ReadRaw(recmgr::kGetGreaterOrEqual, 0);
-  return status != 0 ? status : TakeHeader(out, withLines);
-}
+int CPickupDB::GetFirstPickup(CPickup& out, bool withLines) { return FirstHeader(out, withLines); }
 
-int CPickupDB::GetNextPickup(CPickup& out, bool withLines) {
-  int status = ReadRaw(recmgr::kGetNext, 0);
-  return status != 0 ? status : TakeHeader(out, withLines);
-}
+int CPickupDB::GetNextPickup(CPickup& out, bool withLines) { return NextHeader(out, withLines); }
 
 int CPickupDB::GetPickupByKey(CPickup& out, const char* key, bool withLines) {
   CString k = CString(key).Left(12);
   k.MakeUpper();
   std::memset(m_keys[1], 0, sizeof m_keys[1]);
   std::memcpy(m_keys[1], k.c_str(), static_cast<size_t>(k.GetLength()));
-  int status = ReadRaw(recmgr::kGetEqual, 1);
-  return status != 0 ? status : TakeHeader(out, withLines);
+  return ReadHeader(recmgr::kGetEqual, 1, out, withLines);
 }
 
 int CPickupDB::GetPickup(CPickup& out, int32_t number, bool withLines) {
-  fields::PutI32(m_keys[0], 0, number);
-  int status = ReadRaw(recmgr::kGetEqual, 0);
-  return status != 0 ? status : TakeHeader(out, withLines);
+  return HeaderByNumber(out, number, withLines);
 }
 
-int CPickupDB::DeletePickup(int32_t number) {
-  CPickup found;
-  int status = GetPickup(found, number, false);
-  if (status != 0) return status;
-  status = Delete();
-  if (status != 0) return status;
-  return DeleteStoredLines(number);
-}
+int CPickupDB::DeletePickup(int32_t number) { return DeleteHeader(number); }
 
-int CPickupDB::LoadPickupItems(CPickup& pickup) {
-  pickup.Items.clear();
-  std::unique_ptr<CPickupItemDB> items = CreateItemTable();
-  if (!items) return kStatusNoLineTable;
-  int status = items->Open();
-  if (status != 0) return status;
-  CPickupItem line;
-  status = items->GetFirstForPickup(line, pickup.Number);
-  while (status == 0) {
-    pickup.MergeItem(line);
-    status = items->GetNextLine(line);
-    if (status == 0 && line.PickupNumber != pickup.Number) return 0;
-  }
-  return status == kStatusEndOfFile || status == kStatusKeyNotFound ? 0 : status;
-}
+int CPickupDB::LoadPickupItems(CPickup& pickup) { return LoadLines(pickup); }

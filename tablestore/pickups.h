@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "headerlines.h"
 #include "tabledef.h"
 
 // One line of a pickup (PCKITEM.DB).
@@ -87,35 +88,23 @@ class CPickup {
   CPickupItemList Items;
 };
 
-// PCKITEM.DB: the lines of the pickups.
-class CPickupItemDB : public CTable<CPickupItem, CPickupItemDB> {
+// PCKITEM.DB: the lines of the pickups. The line table (headerlines.h) gives
+// UpdateRecord, InsertLine, NextLineNumber and DeleteAllLines.
+class CPickupItemDB : public CLineTable<CPickupItem, CPickupItemDB, &CPickupItem::PickupNumber, 1> {
  public:
   static constexpr int kRecordLength = 124;
   static const tbl::TableDef<CPickupItem>& Def();
 
   void FromRecord(const uint8_t* rec, CPickupItem& obj) override;
 
-  // Rewrites the stored line with the line's pickup and line number.
-  int UpdateRecord(CPickupItem& line) { return CTable::UpdateRecord(line); }
-  // Inserts the line; a line number of -1 first becomes the next free one.
-  int InsertLine(CPickupItem& line);
-  int NextLineNumber(int32_t pickupNumber);
   // The pickup's first line; 4 when the first line found is another pickup's.
-  int GetFirstForPickup(CPickupItem& out, int32_t pickupNumber);
+  int GetFirstForPickup(CPickupItem& out, int32_t pickupNumber) { return FirstLineOf(out, pickupNumber); }
   // Get Next on key 0.
-  int GetNextLine(CPickupItem& out);
-  // Deletes every stored line of a pickup.
-  int DeleteAllLines(int32_t pickupNumber);
-
- private:
-  int ReadLine(int op, CPickupItem& out);
-  void SetLineKey(int32_t pickupNumber, int32_t lineNumber);
-
-  uint8_t m_key0[8] = {};
+  int GetNextLine(CPickupItem& out) { return ReadLine(recmgr::kGetNext, out, 0); }
 };
 
 // PICKUP.DB: the pickup headers. Owns every pickup-level operation.
-class CPickupDB : public CTable<CPickup, CPickupDB> {
+class CPickupDB : public CHeaderLinesTable<CPickup, CPickupItemDB, CPickupDB> {
  public:
   static constexpr int kRecordLength = 276;
   static const tbl::TableDef<CPickup>& Def();
@@ -141,9 +130,11 @@ class CPickupDB : public CTable<CPickup, CPickupDB> {
   static CString MakePickupKey();
 
  private:
-  int ReadRaw(int op, int keyNum);
-  int TakeHeader(CPickup& out, bool withLines);
-  int DeleteStoredLines(int32_t number);
+  friend CHeaderLinesTable<CPickup, CPickupItemDB, CPickupDB>;
+  static constexpr auto kLoadLines = &CPickupDB::LoadPickupItems;
+  static constexpr auto kReadByNumber = &CPickupDB::GetPickup;
+
+  uint8_t* KeyBuffer(int keyNum) { return keyNum >= 0 && keyNum < 2 ? m_keys[keyNum] : nullptr; }
 
   uint8_t m_keys[2][16] = {};
 };
