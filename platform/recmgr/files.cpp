@@ -47,19 +47,40 @@ bool SameFile(const std::string& path, const struct stat& st) {
   return stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
 }
 
-// One attempt at a hold; kFileInUse means "try again".
-int TryAcquire(const std::string& path, bool create, bool exclusive, FileLock*& out) {
+// One attempt at a hold; kFileInUse means "try again". `known`: what the
+// path named a moment ago, when the caller has just looked.
+int TryAcquire(const std::string& path, bool create, bool exclusive, FileLock*& out, const FileId* known) {
   std::lock_guard<std::mutex> guard(GlobalMutex());
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    if (FileLock* e = Find(st)) {
-      if (exclusive || e->exclusive) return kFileInUse;
-      ++e->refs;
-      out = e;
-      return kOk;
+  // A file of which only pooled connections remain holds no flock: it is
+  // taken again, and the path checked again, since the file may have been
+  // replaced meanwhile (then the path names another file: look again).
+  for (int attempt = 0;; ++attempt) {
+    FileId id;
+    if (attempt == 0 && known) {
+      id = *known;
+    } else if (stat(path.c_str(), &st) == 0) {
+      id = {st.st_dev, st.st_ino};
+    } else {
+      if (errno != ENOENT || !create) return MapErrno(errno);
+      break;
     }
-  } else if (errno != ENOENT || !create) {
-    return MapErrno(errno);
+    auto it = Registry().find({id.dev, id.ino});
+    if (it == Registry().end()) break;
+    FileLock* e = it->second.get();
+    if (exclusive || e->exclusive) return kFileInUse;
+    if (e->refs == 0) {
+      if (flock(e->fd, LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK ? kFileInUse : kIoError;
+      FileId now;
+      if (!IdOf(path, now) || !(now == id)) {
+        flock(e->fd, LOCK_UN);
+        if (attempt == 2) return kFileInUse;
+        continue;
+      }
+    }
+    ++e->refs;
+    out = e;
+    return kOk;
   }
   const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
   if (fd < 0) return MapErrno(errno);
@@ -71,7 +92,7 @@ int TryAcquire(const std::string& path, bool create, bool exclusive, FileLock*& 
     // The path now names a file this process already uses: keep the
     // descriptor until that entry goes.
     e->extraFds.push_back(fd);
-    if (exclusive || e->exclusive) return kFileInUse;
+    if (exclusive || e->exclusive || e->refs == 0) return kFileInUse;
     ++e->refs;
     out = e;
     return kOk;
@@ -94,6 +115,14 @@ int TryAcquire(const std::string& path, bool create, bool exclusive, FileLock*& 
   out = lock.get();
   Registry()[{st.st_dev, st.st_ino}] = std::move(lock);
   return kOk;
+}
+
+// Closes the entry's descriptors once nothing uses the file.
+void CloseIfUnused(FileLock* lock) {
+  if (lock->refs > 0 || lock->pooled > 0) return;
+  for (int fd : lock->extraFds) close(fd);
+  close(lock->fd);
+  Registry().erase({lock->dev, lock->ino});
 }
 
 void SyncFolderOf(const std::string& path) {
@@ -226,6 +255,8 @@ int CopyFile(const char* fromName, const char* toName, bool verify) {
   ResolvedName from, to;
   if (ResolveName(fromName, from) || ResolveName(toName, to)) return kInvalidFileName;
   if (!from.exists) return kFileNotFound;
+  DropPooled(from.path);
+  if (to.exists) DropPooled(to.path);
   Holds holds;
   if (int s = AcquireExclusive(from.path, false, holds.a)) return s;
   if (to.exists) {
@@ -244,7 +275,13 @@ int CopyFile(const char* fromName, const char* toName, bool verify) {
   return kOk;
 }
 
-void ForkPrepare() { GlobalMutex().lock(); }
+// The pool is emptied first: a child must not use, nor close, connections
+// of its parent, and a file SQLite knows from an inherited connection could
+// not be opened soundly in the child either.
+void ForkPrepare() {
+  GlobalMutex().lock();
+  DrainPool(true);
+}
 void ForkParent() { GlobalMutex().unlock(); }
 void ForkChild() {
   GlobalMutex().unlock();
@@ -264,25 +301,58 @@ std::mutex& GlobalMutex() {
   return *m;
 }
 
-int AcquireShared(const std::string& path, bool create, FileLock*& out) {
+int AcquireShared(const std::string& path, bool create, FileLock*& out, const FileId* known) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-  for (;;) {
-    const int s = TryAcquire(path, create, false, out);
+  for (;; known = nullptr) {
+    const int s = TryAcquire(path, create, false, out, known);
     if (s != kFileInUse || std::chrono::steady_clock::now() >= deadline) return s;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
 int AcquireExclusive(const std::string& path, bool create, FileLock*& out) {
-  return TryAcquire(path, create, true, out);
+  return TryAcquire(path, create, true, out, nullptr);
+}
+
+void ReleaseFileLocked(FileLock* lock) {
+  if (--lock->refs > 0) return;
+  if (lock->pooled > 0) {
+    // Pooled connections keep the descriptor, without the flock.
+    flock(lock->fd, LOCK_UN);
+    lock->exclusive = false;
+    return;
+  }
+  CloseIfUnused(lock);
 }
 
 void ReleaseFile(FileLock* lock) {
   std::lock_guard<std::mutex> guard(GlobalMutex());
-  if (--lock->refs > 0) return;
-  for (int fd : lock->extraFds) close(fd);
-  close(lock->fd);
-  Registry().erase({lock->dev, lock->ino});
+  ReleaseFileLocked(lock);
+}
+
+void KeepFileLocked(FileLock* lock) { ++lock->pooled; }
+
+void ForgetKeptFile(FileLock* lock, bool locked) {
+  std::unique_lock<std::mutex> guard(GlobalMutex(), std::defer_lock);
+  if (!locked) guard.lock();
+  --lock->pooled;
+  CloseIfUnused(lock);
+}
+
+int HoldKeptFile(FileLock* lock, bool locked) {
+  std::unique_lock<std::mutex> guard(GlobalMutex(), std::defer_lock);
+  if (!locked) guard.lock();
+  if (lock->exclusive) return kFileInUse;
+  if (lock->refs == 0 && flock(lock->fd, LOCK_SH | LOCK_NB) != 0) return kFileInUse;
+  ++lock->refs;
+  return kOk;
+}
+
+bool IdOf(const std::string& path, FileId& out) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  out = {st.st_dev, st.st_ino};
+  return true;
 }
 
 void AbandonFilesAfterFork() {
@@ -394,6 +464,7 @@ RECMGR_API int RecMgrRenameFile(const char* fromName, const char* toName) {
         return kOk;  // names of one file
       return kFileAlreadyExists;
     }
+    DropPooled(from.path);
     Holds holds;
     if (int s = AcquireExclusive(from.path, false, holds.a)) return s;
     {
@@ -422,6 +493,7 @@ RECMGR_API int RecMgrDeleteFile(const char* name) {
     ResolvedName file;
     if (ResolveName(name, file)) return kInvalidFileName;
     if (!file.exists) return kOk;
+    DropPooled(file.path);
     Holds holds;
     if (int s = AcquireExclusive(file.path, false, holds.a)) return s == kFileNotFound ? kOk : s;
     // The log goes before the file so that no stale log outlives it.
@@ -452,6 +524,7 @@ RECMGR_API int RecMgrCheckFile(const char* name) {
     ResolvedName file;
     if (ResolveName(name, file)) return kInvalidFileName;
     if (!file.exists) return kFileNotFound;
+    DropPooled(file.path);
     FileLock* lock = nullptr;
     if (int s = AcquireShared(file.path, false, lock)) return s;
     int status;

@@ -97,7 +97,7 @@ int ResolveName(const char* name, ResolvedName& out) {
   struct stat st;
   const std::string exact = dirPath + ToUtf8(base);
   if (stat(exact.c_str(), &st) == 0) {
-    out = ResolvedName{exact, given, true};
+    out = ResolvedName{exact, given, true, true, st.st_dev, st.st_ino};
     return kOk;
   }
   // The smallest of the names that match, so that the choice is stable.

@@ -31,30 +31,15 @@ struct PosBlock {
 constexpr uint32_t kPosMagic = 0x4F50524D;  // "MRPO"
 static_assert(sizeof(PosBlock) <= kPositionBlockSize);
 
-// In the order of the Get operation codes.
-enum KeyQuery {
-  kqEqual, kqNext, kqPrevious, kqGreater, kqGreaterOrEqual, kqLess, kqLessOrEqual, kqFirst, kqLast,
-  kKeyQueryCount
-};
 static_assert(kGetLast - kGetEqual == kqLast);
-enum FileQuery {
-  kfInsert, kfDelete, kfStepFirst, kfStepLast, kfStepNext, kfStepPrevious, kfDirect, kfCount,
-  kFileQueryCount
-};
 
 struct Handle {
   std::mutex m;
   bool open = false;
   uint32_t slot = 0;
   uint64_t serial = 0;
-  sqlite3* db = nullptr;
-  FileLock* file = nullptr;
-  FileSpec spec;
+  std::unique_ptr<Conn> c;          // the file's connection, specification and statements
   std::vector<uint32_t> keyOffset;  // of each key in the key arrays below
-  std::vector<sqlite3_stmt*> keyStmts;
-  sqlite3_stmt* fileStmts[kFileQueryCount] = {};
-  sqlite3_stmt* updateSame = nullptr;  // no key changes
-  std::unordered_map<std::string, sqlite3_stmt*> updates;
 
   // Current record (Update, Delete, Get Position) with all its keys stored.
   bool haveRecord = false;
@@ -70,26 +55,18 @@ struct Handle {
   uint8_t logVal[kMaxKeyLength] = {};
   uint8_t probe[kMaxKeyLength] = {};
 
-  const KeyDef& Key(int k) const { return spec.keys[k]; }
+  const FileSpec& Spec() const { return c->spec; }
+  const KeyDef& Key(int k) const { return c->spec.keys[k]; }
   uint8_t* RecKey(int k) { return recKeys.data() + keyOffset[k]; }
   uint8_t* NewKey(int k) { return newKeys.data() + keyOffset[k]; }
-  int KeyCount() const { return static_cast<int>(spec.keys.size()); }
+  int KeyCount() const { return static_cast<int>(c->spec.keys.size()); }
 
   void Forget() { haveRecord = havePhysical = haveLogical = false; }
 
+  // The connection goes to the pool (or is closed) and the file is released.
   void Close() {
-    for (sqlite3_stmt* s : keyStmts) sqlite3_finalize(s);
-    for (sqlite3_stmt*& s : fileStmts) sqlite3_finalize(s);
-    sqlite3_finalize(updateSame);
-    for (auto& [mask, s] : updates) sqlite3_finalize(s);
-    keyStmts.clear();
-    updates.clear();
-    updateSame = nullptr;
-    sqlite3_close_v2(db);
-    db = nullptr;
-    if (file) ReleaseFile(file);
-    file = nullptr;
     open = false;
+    if (c) PoolOrClose(std::move(c));
   }
 };
 
@@ -157,7 +134,7 @@ void CloseHandle(const HandlePtr& h, void* pos) {
 
 sqlite3_stmt* Prepare(Handle& h, const std::string& sql) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v3(h.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v3(h.c->db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
     sqlite3_finalize(st);
     return nullptr;
   }
@@ -166,7 +143,7 @@ sqlite3_stmt* Prepare(Handle& h, const std::string& sql) {
 
 // Key numbers and kinds are ours; no caller data enters SQL text.
 sqlite3_stmt* KeyStmt(Handle& h, int key, KeyQuery q, bool keyOnly) {
-  sqlite3_stmt*& slot = h.keyStmts[(key * kKeyQueryCount + q) * 2 + (keyOnly ? 1 : 0)];
+  sqlite3_stmt*& slot = h.c->keyStmts[(key * kKeyQueryCount + q) * 2 + (keyOnly ? 1 : 0)];
   if (slot) return slot;
   const std::string k = Tag("k", key);
   const std::string up = " ORDER BY " + k + ",id LIMIT 1";
@@ -189,7 +166,7 @@ sqlite3_stmt* KeyStmt(Handle& h, int key, KeyQuery q, bool keyOnly) {
 }
 
 sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
-  sqlite3_stmt*& slot = h.fileStmts[q];
+  sqlite3_stmt*& slot = h.c->fileStmts[q];
   if (slot) return slot;
   std::string sql;
   switch (q) {
@@ -221,10 +198,10 @@ sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
 // was read is not written with stale keys.
 sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
   const bool none = changed.find('1') == std::string::npos;
-  if (none && h.updateSame) return h.updateSame;
+  if (none && h.c->updateSame) return h.c->updateSame;
   if (!none) {
-    auto it = h.updates.find(changed);
-    if (it != h.updates.end()) return it->second;
+    auto it = h.c->updates.find(changed);
+    if (it != h.c->updates.end()) return it->second;
   }
   std::string sql = "UPDATE r SET d=?1";
   std::string where = Tag(" WHERE id=?", h.KeyCount() + 2);
@@ -236,7 +213,7 @@ sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
       where += " AND " + col;
   }
   sqlite3_stmt* st = Prepare(h, sql + where);
-  if (st) (none ? h.updateSame : h.updates[changed]) = st;
+  if (st) (none ? h.c->updateSame : h.c->updates[changed]) = st;
   return st;
 }
 
@@ -271,7 +248,7 @@ void SetCurrent(Handle& h, int64_t rowid, const uint8_t* record, int key) {
 
 // A stored record: at least the fixed part; anything else is damage.
 bool RecordSound(const Handle& h, const void* d, int n) {
-  return d && n >= h.spec.recordLength && (h.spec.variable || n == h.spec.recordLength);
+  return d && n >= h.Spec().recordLength && (h.Spec().variable || n == h.Spec().recordLength);
 }
 
 // ---- Operations ----
@@ -385,8 +362,8 @@ int GetByRowid(Handle& h, FileQuery q, int64_t rowid, int keyNum, void* data, ui
 // The record the caller passed: its stored length, or a status.
 int RecordLength(const Handle& h, const void* data, const uint32_t* dataLen, uint32_t& length) {
   const uint32_t n = Capacity(data, dataLen);
-  if (n < h.spec.recordLength) return kInvalidRecordLength;
-  length = h.spec.variable ? n : h.spec.recordLength;
+  if (n < h.Spec().recordLength) return kInvalidRecordLength;
+  length = h.Spec().variable ? n : h.Spec().recordLength;
   return kOk;
 }
 
@@ -408,7 +385,7 @@ int Insert(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
   const int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return MapSqlite(rc);
-  const int64_t rowid = sqlite3_last_insert_rowid(h.db);
+  const int64_t rowid = sqlite3_last_insert_rowid(h.c->db);
   h.recKeys.swap(h.newKeys);
   h.haveRecord = h.havePhysical = h.haveLogical = true;
   h.physRowid = h.logRowid = rowid;
@@ -440,7 +417,7 @@ int Update(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
   const int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return MapSqlite(rc);
-  if (sqlite3_changes(h.db) == 0) return kConflict;
+  if (sqlite3_changes(h.c->db) == 0) return kConflict;
   h.recKeys.swap(h.newKeys);
   h.haveLogical = true;
   h.logKey = keyNum;
@@ -458,7 +435,7 @@ int Delete(Handle& h) {
   const int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return MapSqlite(rc);
-  if (sqlite3_changes(h.db) == 0) return kConflict;
+  if (sqlite3_changes(h.c->db) == 0) return kConflict;
   h.haveRecord = false;  // Next, Previous and Step go on from where it stood
   return kOk;
 }
@@ -476,7 +453,7 @@ int Stat(Handle& h, void* data, uint32_t* dataLen, void* keyBuf) {
     NoData(dataLen);
     return MapSqlite(rc) ? MapSqlite(rc) : kIoError;
   }
-  std::vector<uint8_t> answer = h.spec.raw;
+  std::vector<uint8_t> answer = h.Spec().raw;
   const uint32_t c = count > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<uint32_t>(count);
   for (int i = 0; i < 4; ++i) answer[6 + i] = static_cast<uint8_t>(c >> (8 * i));
   if (keyBuf) *static_cast<char*>(keyBuf) = 0;  // no extension file
@@ -554,31 +531,34 @@ int Open(void* pos, void* keyBuf) {
   if (ResolveName(static_cast<const char*>(keyBuf), name)) return kInvalidFileName;
   if (!name.exists) return kFileNotFound;
   FileLock* lock = nullptr;
-  if (int s = AcquireShared(name.path, false, lock)) return s;
-  Connection c;
-  FileSpec spec;
-  int status = OpenConnection(name.path, false, &c.db);
-  if (status == kOk) status = CheckOurs(c.db);
-  if (status == kOk) status = ReadSpec(c.db, spec);
-  if (status == kOk) status = UseWal(c.db);
-  if (status != kOk) {
-    c.Close();
-    ReleaseFile(lock);
-    return status;
+  const FileId id{name.dev, name.ino};
+  if (int s = AcquireShared(name.path, false, lock, name.haveId ? &id : nullptr)) return s;
+  const std::string path = AbsolutePath(name.path);
+  std::unique_ptr<Conn> c = TakePooled(lock, name.path, path);
+  if (!c) {
+    c = std::make_unique<Conn>();
+    int status = OpenConnection(name.path, false, &c->db);
+    if (status == kOk) status = CheckOurs(c->db);
+    if (status == kOk) status = ReadSpec(c->db, c->spec);
+    if (status == kOk) status = UseWal(c->db);
+    if (status != kOk) {
+      c->Close(false);
+      ReleaseFile(lock);
+      return status;
+    }
+    c->file = lock;
+    c->path = path;
+    c->keyStmts.assign(c->spec.keys.size() * kKeyQueryCount * 2, nullptr);
   }
   auto h = std::make_shared<Handle>();
-  h->db = c.db;
-  c.db = nullptr;
-  h->file = lock;
-  h->spec = std::move(spec);
+  h->c = std::move(c);
   uint32_t total = 0;
-  for (const KeyDef& k : h->spec.keys) {
+  for (const KeyDef& k : h->Spec().keys) {
     h->keyOffset.push_back(total);
     total += k.length;
   }
   h->recKeys.assign(total, 0);
   h->newKeys.assign(total, 0);
-  h->keyStmts.assign(h->spec.keys.size() * kKeyQueryCount * 2, nullptr);
   h->open = true;
   Register(h, pos);
   return kOk;
@@ -634,6 +614,7 @@ int Create(const void* data, const uint32_t* dataLen, const void* keyBuf, int mo
   ResolvedName name;
   if (ResolveName(static_cast<const char*>(keyBuf), name)) return kInvalidFileName;
   if (name.exists && mode != 0) return kFileAlreadyExists;
+  if (name.exists) DropPooled(name.path);
   FileLock* lock = nullptr;
   int status = AcquireExclusive(name.path, true, lock);
   const bool alone = status == kOk;
@@ -740,6 +721,7 @@ void CloseAllHandles() {
     std::lock_guard<std::mutex> lock(h->m);
     if (h->open) h->Close();
   }
+  DrainPool(false);
 }
 
 void AbandonHandlesAfterFork() {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -773,4 +774,204 @@ TEST_F(RecMgr, KilledWritersLoseNothing) {
       if (f.Get(kGetEqual, r, 0, LE(id)) != kOk) ++missing;
     EXPECT_EQ(missing, 0u);
   }
+}
+
+// ---- A closed file's connection kept for the next Open ----
+
+namespace {
+
+// Another process, made by fork() at once, that does `work` when told to:
+// so that it shares nothing this process sets up in between.
+class OtherProcess {
+ public:
+  explicit OtherProcess(const std::function<int()>& work) {
+    if (pipe(go_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      char b;
+      _exit(read(go_[0], &b, 1) == 1 ? work() : 99);
+    }
+  }
+  ~OtherProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(go_[0]);
+    close(go_[1]);
+  }
+  // Lets it do the work; answers its result (0 for success).
+  int Run() {
+    int st = 0;
+    const bool ok = pid_ > 0 && write(go_[1], "g", 1) == 1 && waitpid(pid_, &st, 0) == pid_;
+    pid_ = -1;
+    return ok && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int go_[2] = {-1, -1};
+};
+
+// Runs `work` in a child made by fork() now; answers its result.
+int InChild(const std::function<int()>& work) { return OtherProcess(work).Run(); }
+
+// The ids of a file's records in key order; {-1} when it cannot be read.
+std::vector<int32_t> Ids(const std::string& name) {
+  File f;
+  if (f.Open(name) != kOk) return {-1};
+  std::vector<int32_t> ids;
+  Bytes r;
+  for (int s = f.Get(kGetFirst, r, 0); s == kOk; s = f.Get(kGetNext, r, 0)) ids.push_back(IdOf(r));
+  f.Close();
+  return ids;
+}
+
+// A file with the records of these ids.
+int Fill(const std::string& name, std::initializer_list<int32_t> ids, const Bytes& spec = kPlain) {
+  if (int s = Create(name, spec)) return s;
+  File f;
+  if (int s = f.Open(name)) return s;
+  for (int32_t id : ids)
+    if (int s = f.Insert(PlainRec(id, "R"))) return s;
+  return f.Close();
+}
+
+// The descriptors of this process, all or those on the file (or its log
+// and index).
+size_t OpenDescriptors(const std::string& name = "") {
+  const std::string path = name.empty() ? "" : (fs::current_path() / name).string();
+  size_t n = 0;
+  for (auto it = fs::directory_iterator("/proc/self/fd"); it != fs::directory_iterator(); ++it) {
+    std::error_code ec;
+    const std::string target = fs::read_symlink(it->path(), ec).string();
+    if (path.empty() || target.rfind(path, 0) == 0) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+// Whole-file work between a Close and the next Open, here or in another
+// process: the Open sees the file now at the name, never the one it closed.
+// Renaming away and back keeps the file but not its index of the log; the
+// other process then writes through its own.
+TEST_F(RecMgr, WholeFileWorkBetweenCloseAndOpenIsSeen) {
+  struct Case {
+    const char* what;
+    std::function<int()> work;  // with SAME.DB closed here
+    std::vector<int32_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"replaced by a backup", [] { return RecMgrReplaceFile("SAME.DB", "backup.db"); }, {100, 101}},
+      {"deleted and created again",
+       [] {
+         if (int s = RecMgrDeleteFile("SAME.DB")) return s;
+         return Fill("SAME.DB", {7});
+       },
+       {7}},
+      {"renamed, another file given its name",
+       [] {
+         if (int s = RecMgrRenameFile("SAME.DB", "AWAY.DB")) return s;
+         return RecMgrCopyFile("backup.db", "SAME.DB");
+       },
+       {100, 101}},
+      {"renamed away and back, then written",
+       [] {
+         if (int s = RecMgrRenameFile("SAME.DB", "AWAY.DB")) return s;
+         if (int s = RecMgrRenameFile("AWAY.DB", "SAME.DB")) return s;
+         File f;
+         if (int s = f.Open("SAME.DB")) return s;
+         if (int s = f.Insert(PlainRec(50, "BACK"))) return s;
+         return f.Close();
+       },
+       {1, 2, 3, 50}},
+  };
+  // In another process, also with this session ended before the next Open.
+  enum Where { kHere, kOtherProcess, kOtherThenStop, kChildAfterClose };
+  const char* const whereText[] = {" here", " in another process", " in another process, then Stop",
+                                   " in a child made after the Close"};
+  for (const Where where : {kHere, kOtherProcess, kOtherThenStop, kChildAfterClose}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + whereText[where]);
+      RecMgrDeleteFile("AWAY.DB");
+      ASSERT_EQ(Fill("backup.db", {100, 101}), kOk);
+      ASSERT_EQ(Fill("SAME.DB", {1, 2, 3}), kOk);
+      OtherProcess other(c.work);
+      ASSERT_EQ(Ids("SAME.DB"), (std::vector<int32_t>{1, 2, 3}));  // read, closed
+      ASSERT_EQ(where == kHere ? c.work() : where == kChildAfterClose ? InChild(c.work) : other.Run(), 0);
+      if (where == kOtherThenStop) RecMgrStop();
+      EXPECT_EQ(Ids("SAME.DB"), c.expected);
+      File f;
+      ASSERT_EQ(f.Open("SAME.DB"), kOk);  // and it works on as that file
+      ASSERT_EQ(f.Insert(PlainRec(999, "MORE")), kOk);
+      ASSERT_EQ(f.Close(), kOk);
+      EXPECT_EQ(RecMgrCheckFile("SAME.DB"), kOk);
+      EXPECT_EQ(Ids("SAME.DB").back(), 999);
+    }
+  }
+}
+
+// Another process's work after our Close: its whole-file work is not
+// refused, its records are seen at our next Open, and so is a file it
+// created afresh with another specification. At the end of the session the
+// file is self-contained again.
+TEST_F(RecMgr, AnotherProcessAfterOurClose) {
+  ASSERT_EQ(Fill("SHARE.DB", {1, 2, 3, 4}), kOk);
+  OtherProcess writer([] {
+    if (RecMgrCopyFile("SHARE.DB", "COPY.DB") != kOk) return 1;
+    File f;
+    Bytes r;
+    if (f.Open("SHARE.DB") != kOk || f.Insert(PlainRec(5, "NEW")) != kOk) return 2;
+    if (f.Get(kGetEqual, r, 0, LE<int32_t>(2)) != kOk || f.Delete() != kOk) return 3;
+    if (f.Get(kGetEqual, r, 0, LE<int32_t>(3)) != kOk) return 4;
+    r[20] = 0x33;
+    if (f.Update(r) != kOk) return 5;
+    return f.Close() == kOk ? 0 : 6;
+  });
+  OtherProcess creator([] { return Create("SHARE.DB", Spec(16, {{{1, 2}}})); });
+  ASSERT_EQ(Ids("SHARE.DB"), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(writer.Run(), 0);
+  EXPECT_EQ(Ids("SHARE.DB"), (std::vector<int32_t>{1, 3, 4, 5}));
+  File f;
+  Bytes r;
+  ASSERT_EQ(f.Open("SHARE.DB"), kOk);
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(3)), kOk);
+  EXPECT_EQ(r[20], 0x33);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(Ids("COPY.DB"), (std::vector<int32_t>{1, 2, 3, 4}));
+
+  // Re-created in place with another layout while we had it closed.
+  EXPECT_EQ(creator.Run(), 0);
+  ASSERT_EQ(f.Open("SHARE.DB"), kOk);
+  EXPECT_EQ(f.Count(), 0u);
+  EXPECT_EQ(f.Insert(Bytes(32, 1)), kOk);  // stored at the new record length
+  ASSERT_EQ(f.Get(kGetFirst, r, 0), kOk);
+  EXPECT_EQ(r.size(), 16u);
+  ASSERT_EQ(f.Close(), kOk);
+
+  // A child made now holds nothing of the file: its parent's closed files
+  // are not handed down.
+  EXPECT_GT(OpenDescriptors("SHARE.DB"), 0u);
+  EXPECT_EQ(InChild([] { return static_cast<int>(OpenDescriptors("SHARE.DB")); }), 0);
+
+  RecMgrStop();
+  EXPECT_EQ(OpenDescriptors("SHARE.DB"), 0u);
+  for (const char* p : {"SHARE.DB-wal", "SHARE.DB-shm"}) EXPECT_FALSE(fs::exists(p)) << p;
+}
+
+// Many files opened and closed one after another: what is kept for them
+// stays bounded, and the end of the session lets go of all of it.
+TEST_F(RecMgr, ClosedFilesKeepBoundedResources) {
+  const size_t before = OpenDescriptors();
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = "MANY" + std::to_string(i) + ".DB";
+    ASSERT_EQ(Fill(name, {i}), kOk);
+    ASSERT_EQ(Ids(name), std::vector<int32_t>{i});
+  }
+  EXPECT_LE(OpenDescriptors(), before + 4 * 64);
+  for (int i = 0; i < 150; i += 7) EXPECT_EQ(Ids("MANY" + std::to_string(i) + ".DB"), std::vector<int32_t>{i});
+  RecMgrStop();
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_FALSE(fs::exists("MANY149.DB-wal"));
 }
