@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,11 +130,12 @@ extern "C" int __wrap_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* d
     std::fprintf(stderr, "price_bench: the pricing made a call the reads cannot replay (operation %d)\n", op);
     std::abort();
   }
-  c.status = __real_RecMgrCall(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
+  const int status = __real_RecMgrCall(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
+  c.status = status;
   c.length = dataLen ? *dataLen : 0;
-  if (op == recmgr::kOpen && c.status == recmgr::kOk) g_keyLengths[c.block] = KeyLengths(pos);
+  if (op == recmgr::kOpen && status == recmgr::kOk) g_keyLengths[c.block] = KeyLengths(pos);
   g_calls.push_back(std::move(c));
-  return c.status;
+  return status;
 }
 
 namespace {
@@ -163,6 +164,7 @@ bool HasFranchise(int c) { return c % 3 == 2; }
 
 // The items of the order: 500 different item units.
 std::vector<std::pair<int, const char*>> g_order;
+int OrderItem(int line) { return g_order[static_cast<size_t>(line % kOrderLines)].first; }
 
 void BuildDatabase() {
   std::mt19937 rng(20240615);
@@ -235,7 +237,7 @@ void BuildDatabase() {
   // Contracts: five per customer, twenty per chain, five per franchise, on
   // random items; for the order's customer, every eighth line of the order.
   auto itemOf = [&](int c, int k) {
-    if (c == kOrderCustomer && k * 8 < kOrderLines) return g_order[static_cast<size_t>(k * 8)].first;
+    if (c == kOrderCustomer && k * 8 < kOrderLines) return OrderItem(k * 8);
     return pick(kItems);
   };
   int contract = 0;
@@ -259,8 +261,7 @@ void BuildDatabase() {
     const std::string chain = ChainCode(ch), franchise = FranchiseCode(ch);
     for (int k = 0; k < 25; ++k) {
       const std::string id = contractId();
-      const int i = ch == ChainOfCustomer(kOrderCustomer) && k < 20 ? g_order[static_cast<size_t>(8 * k + 3)].first
-                                                                    : pick(kItems);
+      const int i = ch == ChainOfCustomer(kOrderCustomer) && k < 20 ? OrderItem(8 * k + 3) : pick(kItems);
       const std::string item = ItemNo(i);
       Contract r;
       r.id = id.c_str();
@@ -285,7 +286,7 @@ void BuildDatabase() {
       AddPurchaseContract(number.c_str(), customer.c_str(), "", item.c_str(), 10.0f, 7.77f);
   }
   for (int k = 0; k < 10; ++k) {
-    const std::string number = Num("Q", k, 5), item = ItemNo(g_order[static_cast<size_t>(40 * k + 5)].first);
+    const std::string number = Num("Q", k, 5), item = ItemNo(OrderItem(40 * k + 5));
     if (fresh("PC" + orderCustomer + item))
       AddPurchaseContract(number.c_str(), orderCustomer.c_str(), "", item.c_str(), k % 2 ? 10.0f : 0.0f, 7.77f);
   }
@@ -323,13 +324,13 @@ void BuildDatabase() {
     if (h == 4) AddSpecialListEntry(id.c_str(), orderCustomer.c_str(), "", "", true);
   }
   for (int k = 0; k < 1500; ++k) {
-    const int i = k < 60 ? g_order[static_cast<size_t>(8 * k + 1) % kOrderLines].first : pick(kItems);
+    const int i = k < 60 ? OrderItem(8 * k + 1) : pick(kItems);
     const std::string item = ItemNo(i);
     if (fresh("SP" + item))
       AddSpecial("", item.c_str(), k % 3 != 0, k % 3 ? 9.00f : 0.40f, k % 11 == 10 ? Now() : Now() + 30 * kDay);
   }
   for (int k = 0; k < 500; ++k) {
-    const int i = k < 40 ? g_order[static_cast<size_t>(8 * k + 2) % kOrderLines].first : pick(kItems);
+    const int i = k < 40 ? OrderItem(8 * k + 2) : pick(kItems);
     const std::string id = Num("H", k % 20, 6), item = ItemNo(i);
     if (fresh("SP" + id + item))
       AddSpecial(id.c_str(), item.c_str(), k % 2 == 0, k % 2 ? 0.25f : 8.50f);
@@ -339,20 +340,20 @@ void BuildDatabase() {
   for (int k = 0; k < 2000; ++k) {
     const bool order = k < 40;
     const std::string customer = order ? orderCustomer : CustomerNo(pick(kCustomers));
-    const std::string item = ItemNo(order ? g_order[static_cast<size_t>(12 * k + 4) % kOrderLines].first : pick(kItems));
+    const std::string item = ItemNo(order ? OrderItem(12 * k + 4) : pick(kItems));
     if (fresh("DC" + customer + item))
       AddDevCost(customer.c_str(), item.c_str(), 6.00f, 7.00f, 8.00f, k % 4 == 0, 5.00f, 6.00f, 7.00f);
   }
   for (int k = 0; k < 2000; ++k) {
     const bool order = k < 40;
     const std::string customer = order ? orderCustomer : CustomerNo(pick(kCustomers));
-    const std::string item = ItemNo(order ? g_order[static_cast<size_t>(12 * k + 6) % kOrderLines].first : pick(kItems));
+    const std::string item = ItemNo(order ? OrderItem(12 * k + 6) : pick(kItems));
     if (fresh("AL" + customer + item))
       AddAllowance(customer.c_str(), item.c_str(), 0.30f);
   }
   for (int k = 0; k < 1000; ++k) {
     const bool order = k < 25;
-    const std::string item = ItemNo(order ? g_order[static_cast<size_t>(20 * k + 7) % kOrderLines].first : pick(kItems));
+    const std::string item = ItemNo(order ? OrderItem(20 * k + 7) : pick(kItems));
     if (order && k % 5 == 0) {
       if (fresh("MN" + orderChain + item)) AddManualPrice(orderChain.c_str(), "", "", item.c_str(), 'F', 10.10f);
     } else {
@@ -362,7 +363,7 @@ void BuildDatabase() {
     }
   }
   for (int n = 0; n < kOrderLines; n += 2) {
-    const std::string item = ItemNo(g_order[static_cast<size_t>(n)].first);
+    const std::string item = ItemNo(OrderItem(n));
     if (fresh("VE" + orderCustomer + item)) AddHistory(orderCustomer.c_str(), item.c_str(), 12.00f, 9.00f);
   }
   for (int k = 0; k < 5000; ++k) {
@@ -464,6 +465,7 @@ void GetOnOpenTable(benchmark::State& state) {
 // Keeps the median time of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
@@ -555,7 +557,8 @@ int main(int argc, char** argv) {
   }
   registered.push_back(benchmark::RegisterBenchmark("OpenGetClose", OpenGetClose));
   registered.push_back(benchmark::RegisterBenchmark("GetOnOpenTable", GetOnOpenTable));
-  for (auto* b : registered) b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
+  for (auto* b : registered)
+    b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -570,6 +573,11 @@ int main(int argc, char** argv) {
     std::printf("  %3d lines: %.2f  (pricing %.1f us per line, reads %.1f us per line)\n", lines,
                 p->second / r->second, p->second / lines, r->second / lines);
   }
+  const auto ogc = reporter.times.find("OpenGetClose/");
+  const auto get = reporter.times.find("GetOnOpenTable/");
+  if (ogc != reporter.times.end() && get != reporter.times.end())
+    std::printf("Open and Close of a table: %.1f us (with a Get Equal %.1f us, the Get alone %.1f us)\n",
+                ogc->second - get->second, ogc->second, get->second);
   RecMgrStop();
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -167,9 +167,9 @@ void PoolOrClose(std::unique_ptr<Conn> c) {
   if (keep) {
     std::lock_guard<std::mutex> guard(GlobalMutex());
     if (lock->pooled == 0 && !lock->exclusive) {
-      KeepFileLocked(lock);
       auto& pool = Pool();
       pool.push_back(std::move(c));
+      KeepFileLocked(lock);
       // Only the most recent keep their page caches.
       if (pool.size() > kWarmFiles) sqlite3_db_release_memory(pool[pool.size() - 1 - kWarmFiles]->db);
       if (pool.size() > kPoolFiles) {

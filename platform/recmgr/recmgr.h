@@ -39,6 +39,10 @@
 // - A position block works only in the process that opened it: a child made
 //   by fork() opens its own files (and must not open those its parent had
 //   open at the fork).
+// - A Close keeps the file's connection (at most one per file, for the 64
+//   files closed last) for the next Open of the same file; it holds no
+//   lock that refuses whole-file work. Stop, Reset, RecMgrStop, the end of
+//   the process and fork() let go of them all.
 #pragma once
 #include <cstdint>
 
