@@ -544,7 +544,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::map<int, int> opCounts;
-  for (const Call& c : g_calls) ++opCounts[c.op];
+  std::set<std::string> files;
+  for (const Call& c : g_calls) {
+    ++opCounts[c.op];
+    if (c.op == recmgr::kOpen) files.insert(reinterpret_cast<const char*>(c.key.data()));
+  }
+  std::printf("Table files the pricing opens:");
+  for (const std::string& f : files) std::printf(" %s", f.c_str());
+  std::printf("\n");
   std::printf("Record-manager calls per line: %.1f (", static_cast<double>(g_calls.size()) / kOrderLines);
   for (const auto& [op, count] : opCounts)
     std::printf(" op %d: %.1f", op, static_cast<double>(count) / kOrderLines);
@@ -558,8 +565,15 @@ int main(int argc, char** argv) {
   registered.push_back(benchmark::RegisterBenchmark("OpenGetClose", OpenGetClose));
   registered.push_back(benchmark::RegisterBenchmark("GetOnOpenTable", GetOnOpenTable));
   for (auto* b : registered)
-    b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
-  benchmark::Initialize(&argc, argv);
+    b->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)->UseRealTime();
+  // Repetitions of the benchmarks interleaved, so that a busy moment of the
+  // machine does not fall on one side of a ratio only (a flag given on the
+  // command line still wins).
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
