@@ -12,6 +12,7 @@
 
 #include "cstring.h"
 #include "price.h"
+#include "pricecontext.h"
 
 class CItemUnit;
 class CPricing;
@@ -96,5 +97,11 @@ inline bool FindMatrixLevel(const char* priceCode, const CItemUnit& itemUnit, Ma
 // 0, as the level rules say; a margin above 100 would give a negative price
 // and gives none (false).
 bool LevelPrice(const MatrixLevel& level, float cost, float& price);
+
+// The customer's own markup over `cost`: 'C' adds the value, 'P' takes it as
+// a percentage, any other letter as a margin; then the add-on. A margin of
+// 100 or more would divide by nothing, so the customer's margin is held at 99
+// from here on.
+float CustomerMarkupPrice(CustomerPricingContext& context, float cost);
 
 }  // namespace pricemethods

@@ -158,4 +158,17 @@ int WhsMarkupPrice(MarkupPriceRequest& request, const DeviatedCostRecord* devCos
   return 0;
 }
 
+float CustomerMarkupPrice(CustomerPricingContext& context, float cost) {
+  float price;
+  if (context.MarkupType == 'C') {
+    price = cost + context.MarkupValue;
+  } else if (context.MarkupType == 'P') {
+    price = cost * (1.0f + context.MarkupValue / 100.0f);
+  } else {
+    if (context.MarkupValue >= 100.0f) context.MarkupValue = 99.0f;
+    price = cost / (1.0f - context.MarkupValue / 100.0f);
+  }
+  return price + context.MarkupAddOn;
+}
+
 }  // namespace pricemethods

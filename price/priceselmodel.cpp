@@ -385,17 +385,7 @@ void CPriceSelectionModel::PrepareCostPlus(const DeviatedCostRecord& dev) {
       case 'S': cost = m_line.SalesCost; break;
       default: cost = m_line.OfficeCost; break;
     }
-    if (context.MarkupType == 'C') {
-      price = cost + context.MarkupValue;
-    } else if (context.MarkupType == 'P') {
-      price = cost * (1.0f + context.MarkupValue / 100.0f);
-    } else {
-      // A margin of 100 or more has no price; the customer keeps 99 from
-      // here on, as the price sequence does.
-      if (context.MarkupValue >= 100.0f) context.MarkupValue = 99.0f;
-      price = cost / (1.0f - context.MarkupValue / 100.0f);
-    }
-    price += context.MarkupAddOn;
+    price = pricemethods::CustomerMarkupPrice(context, cost);
   }
   m_m.CostPlusPrice = static_cast<float>(Rounded(RoundToCents(price)));
   m_m.CostPlusMethodCode = "FM";

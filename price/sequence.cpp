@@ -296,17 +296,7 @@ bool Sequence::CostPlusStep() {
              : costType == 'S' ? itemUnit_.SalesCost
                                : itemUnit_.OfficeCost;
     }
-    if (context.MarkupType == 'C') {
-      price = cost + context.MarkupValue;
-    } else if (context.MarkupType == 'P') {
-      price = cost * (1.0f + context.MarkupValue / 100.0f);
-    } else {
-      // A margin of 100 or more would divide by nothing: the customer's
-      // margin is held at 99 from here on.
-      if (context.MarkupValue >= 100.0f) context.MarkupValue = 99.0f;
-      price = cost / (1.0f - context.MarkupValue / 100.0f);
-    }
-    price += context.MarkupAddOn;
+    price = pricemethods::CustomerMarkupPrice(context, cost);
   }
   request_.ComputedPrice = RoundWith(itemUnit_, price);
   SetCode("FM  ");
