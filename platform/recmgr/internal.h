@@ -33,7 +33,7 @@ struct FileSpec {
   uint16_t recordLength = 0;
   bool variable = false;
   std::vector<KeyDef> keys;
-  std::vector<uint8_t> raw;  // the specification as created (16 + 16 per segment)
+  std::vector<uint8_t> raw;  // the create layout as given (16 + 16 per segment)
 };
 
 constexpr int kMaxKeyLength = 255;

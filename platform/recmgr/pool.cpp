@@ -14,7 +14,7 @@
 // them. Whole-file work can replace, rename or delete the file meanwhile,
 // so a pooled connection is used again only after the file is held again
 // and the path still names the file it knows, with the log and index it
-// uses and the specification it read. A connection that no longer belongs
+// uses and the create layout it read. A connection that no longer belongs
 // to the file at its path is closed without a checkpoint, so that SQLite
 // neither writes into nor removes the files now under that path.
 #include <limits.h>

@@ -396,7 +396,7 @@ TEST_F(RecMgr, Statuses) {
   std::memcpy(direct.data(), &bad, 4);
   EXPECT_EQ(f.Op(kGetDirect, direct.data(), 32, 0), kInvalidRecordAddress);
 
-  // Stat: the specification as created with the record count.
+  // Stat: the create layout as given, with the record count.
   Bytes stat(400, 0);
   ASSERT_EQ(f.Op(kStat, stat.data(), 400, 0), kOk);
   ASSERT_EQ(f.len, kPlain.size());
