@@ -1,7 +1,7 @@
 // Specials: SPECIAL.DB holds a promotion on one item unit up to an end time
 // (a special price or a discount); a special that names a special id belongs
 // to a header in SPCLHDR.DB (start, end, open to all), and SPCLCST.DB lists
-// per special id the customers, chains and franchises included or kept out.
+// for each special id the customers, chains and franchises included or kept out.
 #pragma once
 #include "clock.h"
 #include "pricetables.h"

@@ -319,12 +319,7 @@ TEST_F(Contracts, FailuresAreReportedInTheTablesOwnWords) {
   ContractFields k;
   k.end = "12/31/2030";
   const std::string del = DeleteLine("ch", "c1", "i1", "cs");
-  struct Case {
-    const char* name;
-    std::function<std::unique_ptr<CBtrieveDB>()> make;
-    std::string lines;
-    std::vector<std::string> messages;
-  } cases[] = {
+  const std::vector<ImportMessagesCase> cases = {
       {"PCONT.DB", [] { return std::make_unique<Failing<CPriceContractDB>>(); }, del + ContractLine(k),
        {"Error 80 Deleting PriceContract for " + del.substr(0, 33), "Error 80 Writing to database"}},
       {"PRCHCONT.DB", [] { return std::make_unique<Failing<CPurchContractDB>>(); },
@@ -334,12 +329,7 @@ TEST_F(Contracts, FailuresAreReportedInTheTablesOwnWords) {
        "ch  c1    \n" + std::string(124, ' ') + "\n",
        {"Error 80 Deleting PriceSeq for ch  c1    ", "Error 80 Writing to database"}},
   };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto t = c.make();
-    ASSERT_EQ(t->CreateTable(c.name), 0);
-    EXPECT_EQ(ImportLines(*t, c.lines), c.messages);
-  }
+  ExpectImportMessages(22, cases);
 }
 
 TEST_F(Contracts, ExportLineOfAContract) {

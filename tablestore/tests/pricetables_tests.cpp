@@ -123,12 +123,7 @@ TEST_F(PriceTables, PricingAndRoundingLookups) {
 }
 
 TEST_F(PriceTables, FailuresAreReportedInTheTablesOwnWords) {
-  struct Case {
-    const char* name;
-    std::function<std::unique_ptr<CBtrieveDB>()> make;
-    std::string lines;
-    std::vector<std::string> messages;
-  } cases[] = {
+  const std::vector<ImportMessagesCase> cases = {
       {"PRICECD.DB", [] { return std::make_unique<Failing<CPriceCodeDB>>(); },
        "ab  \n" + PriceCodeLine("    1", "x", "    1", "AB  "),
        {"Error 80 Deleting Price Code ab  ", "Error 80 Writing to database"}},
@@ -139,10 +134,5 @@ TEST_F(PriceTables, FailuresAreReportedInTheTablesOwnWords) {
       {"ROUND.DB", [] { return std::make_unique<Failing<CRoundDB>>(); }, "x\nx" + W("", 10) + "00001 N\n",
        {"Error 80 Deleting Round x", "Error 80 Writing to Database"}},
   };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto t = c.make();
-    ASSERT_EQ(t->CreateTable(c.name), 0);
-    EXPECT_EQ(ImportLines(*t, c.lines), c.messages);
-  }
+  ExpectImportMessages(10, cases);
 }

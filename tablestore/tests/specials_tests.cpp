@@ -214,12 +214,7 @@ TEST_F(Specials, BadLinesCostTheLineOrTheSection) {
 }
 
 TEST_F(Specials, FailuresAreReportedInTheTablesOwnWords) {
-  struct Case {
-    const char* name;
-    std::function<std::unique_ptr<CBtrieveDB>()> make;
-    std::string lines;
-    std::vector<std::string> messages;
-  } cases[] = {
+  const std::vector<ImportMessagesCase> cases = {
       {"SPECIAL.DB", [] { return std::make_unique<Failing<CSpecialDB>>(); },
        "s1    i1          cs \n" + SpecialLine("S1", "I1", "CS", "12/31/2030"),
        {"Error 80 Deleting Special for s1    i1          cs ", "Error 80 Writing to database"}},
@@ -229,12 +224,7 @@ TEST_F(Specials, FailuresAreReportedInTheTablesOwnWords) {
        std::string(24, 'c') + "\n" + std::string(25, 'c') + "\n",
        {"Error 80 Deleting Order Guide Cust " + std::string(24, 'c'), "Error 80 Writing to Database"}},
   };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto t = c.make();
-    ASSERT_EQ(t->CreateTable(c.name), 0);
-    EXPECT_EQ(ImportLines(*t, c.lines), c.messages);
-  }
+  ExpectImportMessages(12, cases);
 }
 
 TEST_F(Specials, ExportLinesAreTheImportLines) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,24 @@ inline std::vector<std::string> ImportSection(CBtrieveDB& table, int tableNumber
   uint32_t start = f.Section(tableNumber, version, recreate);
   for (const auto& l : lines) f.Line(l);
   return RunImport(table, f.Write(), start, version, recreate);
+}
+
+// A table of cases: each case's lines, imported into a new table of its kind
+// created under its name, record exactly its messages.
+struct ImportMessagesCase {
+  const char* name;
+  std::function<std::unique_ptr<CBtrieveDB>()> make;
+  std::string lines;
+  std::vector<std::string> messages;
+};
+
+inline void ExpectImportMessages(int tableNumber, const std::vector<ImportMessagesCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = c.make();
+    ASSERT_EQ(t->CreateTable(c.name), 0);
+    EXPECT_EQ(ImportSection(*t, tableNumber, 0x404, {c.lines}), c.messages);
+  }
 }
 
 // Every write and delete the engine makes fails with status 80.
