@@ -352,7 +352,7 @@ sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
           sql += Tag(",o", k);
           values += "," + EndOfGroup(k, k + 2);
         }
-      sql += ") VALUES(" + values + ") RETURNING id" + EveryOrder(h);
+      sql += ") VALUES(" + values + ")";
       break;
     }
     case kfDelete: sql = "DELETE FROM r WHERE id=?1 AND v=?2"; break;
@@ -370,8 +370,7 @@ sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
 
 // An update writes the record only when it is still as it was read (its
 // change counter), and sets the keys that change; a key with duplicates
-// whose value changes goes to the end of its new group. It answers the
-// record's places in every group.
+// whose value changes goes to the end of its new group.
 sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
   const bool none = changed.find('1') == std::string::npos;
   if (none && h.c->updateSame) return h.c->updateSame;
@@ -385,7 +384,7 @@ sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
     sql += "," + Tag("k", k) + Tag("=?", k + 2);
     if (h.Key(k).duplicates) sql += "," + Tag("o", k) + "=" + EndOfGroup(k, k + 2);
   }
-  sql += Tag(" WHERE id=?", h.KeyCount() + 2) + Tag(" AND v=?", h.KeyCount() + 3) + " RETURNING id" + EveryOrder(h);
+  sql += Tag(" WHERE id=?", h.KeyCount() + 2) + Tag(" AND v=?", h.KeyCount() + 3);
   sqlite3_stmt* st = Prepare(h, sql);
   if (st) (none ? h.c->updateSame : h.c->updates[changed]) = st;
   return st;
@@ -551,25 +550,31 @@ void BindKeys(Handle& h, sqlite3_stmt* st) {
     sqlite3_bind_blob(st, k + 2, h.NewKey(k), h.Key(k).length, SQLITE_STATIC);
 }
 
-// Runs an Insert or Update that answers the written record's row id and
-// places (none when the Update found the record changed); then the
-// written record is current, its key path on keyNum.
-int RunWrite(Handle& h, sqlite3_stmt* st, int keyNum, int64_t version, void* keyBuf) {
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_ROW) {
-    sqlite3_reset(st);
-    return rc == SQLITE_DONE ? kConflict : MapSqlite(rc);
-  }
-  const int64_t rowid = sqlite3_column_int64(st, 0);
-  const int64_t order = sqlite3_column_int64(st, 1 + keyNum);
-  rc = sqlite3_step(st);
+// The record's place in a key's group, read back after a write: 0 for a
+// unique key, or when the record is gone again.
+int64_t ReadOrder(Handle& h, int64_t rowid, int key) {
+  if (!h.Key(key).duplicates) return 0;
+  sqlite3_stmt* st = FileStmt(h, kfDirect);
+  if (!st) return 0;
+  sqlite3_bind_int64(st, 1, rowid);
+  const int64_t order = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, fcOrders + key) : 0;
+  sqlite3_reset(st);
+  return order;
+}
+
+// Runs an Insert or Update; then the written record is current, its key
+// path on keyNum. An Update that finds the record changed writes nothing.
+int RunWrite(Handle& h, sqlite3_stmt* st, bool insert, int keyNum, int64_t version, void* keyBuf) {
+  const int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return MapSqlite(rc) ? MapSqlite(rc) : kIoError;
+  if (!insert && sqlite3_changes(h.c->db) == 0) return kConflict;
+  const int64_t rowid = insert ? sqlite3_last_insert_rowid(h.c->db) : h.physRowid;
   h.recKeys.swap(h.newKeys);
   h.haveRecord = h.havePhysical = true;
   h.version = version;
   h.physRowid = rowid;
-  SetLogical(h, keyNum, h.RecKey(keyNum), order, rowid);
+  SetLogical(h, keyNum, h.RecKey(keyNum), ReadOrder(h, rowid, keyNum), rowid);
   if (keyBuf) DecodeKey(h.Key(keyNum), h.logVal, static_cast<uint8_t*>(keyBuf));
   return kOk;
 }
@@ -585,8 +590,7 @@ int Insert(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
   if (int s = JoinTransaction(*h.c)) return s;
   sqlite3_bind_blob(st, 1, record, static_cast<int>(length), SQLITE_STATIC);
   BindKeys(h, st);
-  const int s = RunWrite(h, st, keyNum, 0, keyBuf);
-  return s == kConflict ? kIoError : s;  // an insert always answers its row
+  return RunWrite(h, st, true, keyNum, 0, keyBuf);
 }
 
 int Update(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, int keyNum) {
@@ -610,7 +614,7 @@ int Update(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
   BindKeys(h, st);
   sqlite3_bind_int64(st, h.KeyCount() + 2, h.physRowid);
   sqlite3_bind_int64(st, h.KeyCount() + 3, h.version);
-  return RunWrite(h, st, keyNum, h.version + 1, keyBuf);
+  return RunWrite(h, st, false, keyNum, h.version + 1, keyBuf);
 }
 
 int Delete(Handle& h) {
