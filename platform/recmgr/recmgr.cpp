@@ -90,6 +90,9 @@ struct TransactionState {
   std::mutex m;
   bool active = false;
   std::vector<Conn*> files;  // in the order of their first write
+  // Set when SQLite rolled back a file's part on its own (a full disk, an
+  // I/O error): the transaction can then only be aborted.
+  int lost = kOk;
 };
 
 TransactionState*& TxPtr() {
@@ -105,7 +108,9 @@ int JoinTransaction(Conn& c) {
   TransactionState& t = Tx();
   {
     std::lock_guard<std::mutex> guard(t.m);
-    if (!t.active || c.inTransaction) return kOk;
+    if (!t.active) return kOk;
+    if (t.lost) return t.lost;
+    if (c.inTransaction) return kOk;
     c.inTransaction = true;
     t.files.push_back(&c);
   }
@@ -129,20 +134,35 @@ int JoinTransaction(Conn& c) {
   return status;
 }
 
+// After a failed write: when the file's part of the transaction is gone
+// (SQLite rolls a transaction back by itself on some errors), later writes
+// would each commit on their own, so the transaction is marked lost.
+int NoteFailedWrite(Conn& c, int status) {
+  if (status == kOk || status == kConflict) return status;
+  TransactionState& t = Tx();
+  std::lock_guard<std::mutex> guard(t.m);
+  if (t.active && c.inTransaction && sqlite3_get_autocommit(c.db) && !t.lost)
+    t.lost = status == kFileInUse || status == kRecordLocked ? kIoError : status;
+  return status;
+}
+
 // Ends the transaction: commits (or rolls back) each file's part, the file
 // written first last, so that a file written later is never missing what
-// an earlier one announces. After a failed commit the rest is rolled back.
+// an earlier one announces. After a failed commit the rest is rolled back;
+// a lost transaction is rolled back and End answers why it was lost.
 int FinishTransaction(bool commit) {
   TransactionState& t = Tx();
   std::vector<Conn*> files;
+  int status = kOk;
   {
     std::lock_guard<std::mutex> guard(t.m);
     if (!t.active) return kNoTransaction;
     t.active = false;
     files.swap(t.files);
     for (Conn* c : files) c->inTransaction = false;
+    if (commit) status = t.lost;
+    t.lost = kOk;
   }
-  int status = kOk;
   for (auto it = files.rbegin(); it != files.rend(); ++it) {
     Conn* c = *it;
     std::lock_guard<std::mutex> guard(c->m);
@@ -175,6 +195,7 @@ struct Handle {
   // and its change counter when read.
   bool haveRecord = false;
   int64_t version = 0;
+  std::vector<uint8_t> record;  // its bytes
   std::vector<uint8_t> recKeys;
   std::vector<uint8_t> newKeys;
   // Physical position (Step).
@@ -416,8 +437,9 @@ void SetLogical(Handle& h, int key, const uint8_t* stored, int64_t order, int64_
 
 // Makes a record read from the file current: all its keys, its change
 // counter and the physical position; the key path is the caller's to set.
-void SetCurrent(Handle& h, int64_t rowid, const uint8_t* record, int64_t version) {
+void SetCurrent(Handle& h, int64_t rowid, const uint8_t* record, int n, int64_t version) {
   for (int k = 0; k < h.KeyCount(); ++k) EncodeFromRecord(h.Key(k), record, h.RecKey(k));
+  h.record.assign(record, record + n);
   h.haveRecord = h.havePhysical = true;
   h.version = version;
   h.physRowid = rowid;
@@ -485,7 +507,7 @@ int GetByKey(Handle& h, KeyQuery q, bool keyOnly, void* data, uint32_t* dataLen,
       if (!RecordSound(h, d, n)) {
         status = kIoError;
       } else {
-        SetCurrent(h, rowid, d, sqlite3_column_int64(st, kcVersion));
+        SetCurrent(h, rowid, d, n, sqlite3_column_int64(st, kcVersion));
         SetLogical(h, keyNum, stored, order, rowid);
         status = CopyOut(d, static_cast<uint32_t>(n), data, dataLen);
         if (keyBuf) ExtractKey(key, d, static_cast<uint8_t*>(keyBuf));
@@ -524,7 +546,7 @@ int GetByRowid(Handle& h, FileQuery q, int64_t rowid, int keyNum, void* data, ui
       status = kIoError;
     } else {
       const int64_t id = sqlite3_column_int64(st, fcId);
-      SetCurrent(h, id, d, sqlite3_column_int64(st, fcVersion));
+      SetCurrent(h, id, d, n, sqlite3_column_int64(st, fcVersion));
       if (keyNum >= 0) SetLogical(h, keyNum, h.RecKey(keyNum), sqlite3_column_int64(st, fcOrders + keyNum), id);
       status = CopyOut(d, static_cast<uint32_t>(n), data, dataLen);
       if (keyNum >= 0 && keyBuf) ExtractKey(h.Key(keyNum), d, static_cast<uint8_t*>(keyBuf));
@@ -562,21 +584,24 @@ int64_t ReadOrder(Handle& h, int64_t rowid, int key) {
   return order;
 }
 
-// Runs an Insert or Update; then the written record is current, its key
-// path on keyNum. An Update that finds the record changed writes nothing.
-int RunWrite(Handle& h, sqlite3_stmt* st, bool insert, int keyNum, int64_t version, void* keyBuf) {
-  const int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) return MapSqlite(rc) ? MapSqlite(rc) : kIoError;
-  if (!insert && sqlite3_changes(h.c->db) == 0) return kConflict;
-  const int64_t rowid = insert ? sqlite3_last_insert_rowid(h.c->db) : h.physRowid;
+// Makes the record just written current, its key path on keyNum.
+void SetWritten(Handle& h, int64_t rowid, const uint8_t* record, uint32_t length, int64_t version, int keyNum,
+                void* keyBuf) {
   h.recKeys.swap(h.newKeys);
+  h.record.assign(record, record + length);
   h.haveRecord = h.havePhysical = true;
   h.version = version;
   h.physRowid = rowid;
   SetLogical(h, keyNum, h.RecKey(keyNum), ReadOrder(h, rowid, keyNum), rowid);
   if (keyBuf) DecodeKey(h.Key(keyNum), h.logVal, static_cast<uint8_t*>(keyBuf));
-  return kOk;
+}
+
+// Runs an Insert or an Update statement (bound but for the record).
+int RunWrite(sqlite3_stmt* st, const uint8_t* record, uint32_t length) {
+  sqlite3_bind_blob(st, 1, record, static_cast<int>(length), SQLITE_STATIC);
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc == SQLITE_DONE ? kOk : MapSqlite(rc) ? MapSqlite(rc) : kIoError;
 }
 
 int Insert(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, int keyNum) {
@@ -588,9 +613,21 @@ int Insert(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
   sqlite3_stmt* st = FileStmt(h, kfInsert);
   if (!st) return kIoError;
   if (int s = JoinTransaction(*h.c)) return s;
-  sqlite3_bind_blob(st, 1, record, static_cast<int>(length), SQLITE_STATIC);
   BindKeys(h, st);
-  return RunWrite(h, st, true, keyNum, 0, keyBuf);
+  if (int s = RunWrite(st, record, length)) return s;
+  SetWritten(h, sqlite3_last_insert_rowid(h.c->db), record, length, 0, keyNum, keyBuf);
+  return kOk;
+}
+
+// Whether the current record is still stored as this block read it.
+int CheckUnchanged(Handle& h) {
+  sqlite3_stmt* st = FileStmt(h, kfDirect);
+  if (!st) return kIoError;
+  sqlite3_bind_int64(st, 1, h.physRowid);
+  const int rc = sqlite3_step(st);
+  const bool same = rc == SQLITE_ROW && sqlite3_column_int64(st, fcVersion) == h.version;
+  sqlite3_reset(st);
+  return same ? kOk : rc == SQLITE_ROW || rc == SQLITE_DONE ? kConflict : MapSqlite(rc);
 }
 
 int Update(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, int keyNum) {
@@ -607,14 +644,23 @@ int Update(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
       changed[k] = '1';
     }
   }
+  // The same bytes again: nothing to write once the record is known to be
+  // as it was read (a write would only move the change counter).
+  if (length == h.record.size() && std::memcmp(record, h.record.data(), length) == 0) {
+    if (int s = CheckUnchanged(h)) return s;
+    SetWritten(h, h.physRowid, record, length, h.version, keyNum, keyBuf);
+    return kOk;
+  }
   sqlite3_stmt* st = UpdateStmt(h, changed);
   if (!st) return kIoError;
   if (int s = JoinTransaction(*h.c)) return s;
-  sqlite3_bind_blob(st, 1, record, static_cast<int>(length), SQLITE_STATIC);
   BindKeys(h, st);
   sqlite3_bind_int64(st, h.KeyCount() + 2, h.physRowid);
   sqlite3_bind_int64(st, h.KeyCount() + 3, h.version);
-  return RunWrite(h, st, false, keyNum, h.version + 1, keyBuf);
+  if (int s = RunWrite(st, record, length)) return s;
+  if (sqlite3_changes(h.c->db) == 0) return kConflict;
+  SetWritten(h, h.physRowid, record, length, h.version + 1, keyNum, keyBuf);
+  return kOk;
 }
 
 int Delete(Handle& h) {
@@ -941,9 +987,9 @@ int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, in
   if (!h->open) return kFileNotOpen;
   std::lock_guard<std::mutex> connLock(h->c->m);
   switch (op) {
-    case kInsert: return Insert(*h, data, dataLen, keyBuf, keyNum);
-    case kUpdate: return Update(*h, data, dataLen, keyBuf, keyNum);
-    case kDelete: return Delete(*h);
+    case kInsert: return NoteFailedWrite(*h->c, Insert(*h, data, dataLen, keyBuf, keyNum));
+    case kUpdate: return NoteFailedWrite(*h->c, Update(*h, data, dataLen, keyBuf, keyNum));
+    case kDelete: return NoteFailedWrite(*h->c, Delete(*h));
     case kStat: return Stat(*h, data, dataLen, keyBuf);
     case kGetPosition: return GetPosition(*h, data, dataLen);
     case kGetDirect: return GetDirect(*h, data, dataLen, keyBuf, keyNum);

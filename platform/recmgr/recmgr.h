@@ -62,7 +62,10 @@
 //   never the other way round: write the header (ORDER.DB) before its lines
 //   (ORDRITEM.DB), and a header is never there without its lines. When a
 //   commit fails the files not yet committed are rolled back and End
-//   answers that status. After an Abort the current records are those the
+//   answers that status. A write error after which SQLite has undone a
+//   file's part by itself (a full disk, an I/O error) loses the whole
+//   transaction: later writes and End answer that status, and End rolls
+//   back every file. After an Abort the current records are those the
 //   transaction saw: read again before an Update.
 //   Begin inside a transaction answers kTransactionActive; End or Abort
 //   without one kNoTransaction. Open, Close (the file's writes stay in the

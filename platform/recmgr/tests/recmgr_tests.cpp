@@ -1066,6 +1066,7 @@ TEST_F(RecMgr, WritesOfARecordChangedSinceItWasRead) {
     ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
     ASSERT_EQ(c.otherProcess ? other.Run() : change(), 0);
     EXPECT_EQ(f.Update(PlainRec(2, "MINE", 9)), kConflict);
+    EXPECT_EQ(f.Update(r), kConflict);  // even with the bytes it read
     EXPECT_EQ(f.Delete(), kConflict);
     const int again = f.Get(kGetEqual, r, 0, LE<int32_t>(2));
     if (c.gone) {
@@ -1074,6 +1075,7 @@ TEST_F(RecMgr, WritesOfARecordChangedSinceItWasRead) {
     } else {
       ASSERT_EQ(again, kOk);
       EXPECT_NE(r[20], 9);
+      ASSERT_EQ(f.Update(r), kOk);  // the same bytes: nothing to write
       ASSERT_EQ(f.Update(PlainRec(2, "MINE", 9), 1), kOk);
       ASSERT_EQ(f.Update(PlainRec(2, "MINE", 10), 1), kOk);  // its own writes keep it current
       ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
