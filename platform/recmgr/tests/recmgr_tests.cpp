@@ -723,47 +723,67 @@ TEST_F(RecMgr, BusyFileAnswersInUse) {
   EXPECT_EQ(f.Insert(PlainRec(2, "B")), kOk);
 }
 
+namespace {
+
+// Kills a child made by fork() again and again, each time at a moment
+// chosen by `seed`: after it reported between 1 and `maxReports` numbers
+// through the pipe and, in every other round, a pause of up to `maxPauseUs`.
+// `child(round, fd)` writes until killed; `onReport` takes every number
+// reported, also those in the pipe at the kill.
+void KillWhileWriting(int rounds, unsigned seed, size_t maxReports, unsigned maxPauseUs,
+                      const std::function<int(int, int)>& child, const std::function<void(int32_t)>& onReport) {
+  std::mt19937 rng(seed);
+  for (int round = 0; round < rounds; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      _exit(child(round, fds[1]));
+    }
+    close(fds[1]);
+    const size_t before = rng() % maxReports + 1;
+    int32_t n;
+    size_t got = 0;
+    while (got < before && read(fds[0], &n, sizeof n) == sizeof n) {
+      onReport(n);
+      ++got;
+    }
+    if (round % 2) usleep(rng() % maxPauseUs);
+    kill(pid, SIGKILL);
+    while (read(fds[0], &n, sizeof n) == sizeof n) onReport(n);
+    close(fds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFSIGNALED(st)) << "child ended on its own: " << WEXITSTATUS(st);
+  }
+}
+
+}  // namespace
+
 // A child killed while inserting, again and again: every insert it was
 // answered 0 for is there, and the files stay sound.
 TEST_F(RecMgr, KilledWritersLoseNothing) {
   const char* names[2] = {"KILL1.DB", "KILL2.DB"};
   for (const char* n : names) ASSERT_EQ(Create(n, kPlain), kOk);
   std::set<int32_t> reported[2];
-  std::mt19937 rng(42);
   constexpr int kRounds = 24;
-  for (int round = 0; round < kRounds; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      File files[2];
-      for (int i = 0; i < 2; ++i)
-        if (files[i].Open(names[i]) != kOk) _exit(1);
-      for (int32_t n = 0;; ++n) {
-        const int32_t id = round * 100000 + n;
-        const std::string name = "R" + std::to_string(n % 7);
-        const int s = files[n % 2].Insert(PlainRec(id, name, static_cast<uint8_t>(n)));
-        if (s != kOk) _exit(10 + s);
-        if (write(fds[1], &id, sizeof id) != sizeof id) _exit(2);
-      }
-    }
-    close(fds[1]);
-    const size_t before = rng() % 150 + 1;
-    int32_t id;
-    size_t got = 0;
-    while (got < before && read(fds[0], &id, sizeof id) == sizeof id) {
-      reported[(id % 100000) % 2].insert(id);
-      ++got;
-    }
-    if (round % 2) usleep(rng() % 3000);
-    kill(pid, SIGKILL);
-    while (read(fds[0], &id, sizeof id) == sizeof id) reported[(id % 100000) % 2].insert(id);
-    close(fds[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    ASSERT_TRUE(WIFSIGNALED(st)) << "child ended on its own: " << WEXITSTATUS(st);
-  }
+  KillWhileWriting(
+      kRounds, 42, 150, 3000,
+      [&](int round, int fd) {
+        File files[2];
+        for (int i = 0; i < 2; ++i)
+          if (files[i].Open(names[i]) != kOk) return 1;
+        for (int32_t n = 0;; ++n) {
+          const int32_t id = round * 100000 + n;
+          const std::string name = "R" + std::to_string(n % 7);
+          const int s = files[n % 2].Insert(PlainRec(id, name, static_cast<uint8_t>(n)));
+          if (s != kOk) return 10 + s;
+          if (write(fd, &id, sizeof id) != sizeof id) return 2;
+        }
+      },
+      [&](int32_t id) { reported[(id % 100000) % 2].insert(id); });
+  if (HasFatalFailure()) return;
   EXPECT_GT(reported[0].size() + reported[1].size(), size_t{kRounds});
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(names[i]);
@@ -1277,9 +1297,12 @@ TEST_F(RecMgr, TransactionCommitsTogetherOrNotAtAll) {
       const bool before = Ids("HEAD.DB") == std::vector<int32_t>{1, 2} && Ids("LINE.DB") == std::vector<int32_t>{10, 20};
       return before ? 0 : 1;
     }));
-  // The writes: a header inserted and one updated, lines through two blocks
-  // of one file, one deleted, the header's file closed before the end.
+  // The files opened and, in a transaction, the writes: a header inserted
+  // and one updated, lines through two blocks of one file, one deleted, the
+  // header's file closed before the end.
   auto write = [](File& head, File& line, File& line2) {
+    if (head.Open("HEAD.DB") || line.Open("LINE.DB") || line2.Open("LINE.DB")) return -1;
+    if (Tx(kBeginTransaction)) return -2;
     Bytes r;
     if (head.Insert(PlainRec(3, "NEW")) || line.Insert(PlainRec(30, "NEW"))) return 1;
     if (line2.Get(kGetEqual, r, 0, LE<int32_t>(30)) || line2.Update(PlainRec(30, "NEW", 5))) return 2;
@@ -1291,10 +1314,6 @@ TEST_F(RecMgr, TransactionCommitsTogetherOrNotAtAll) {
   for (uint16_t undo : {kAbortTransaction, kStop, kReset}) {
     SCOPED_TRACE(undo);
     File head, line, line2;
-    ASSERT_EQ(head.Open("HEAD.DB"), kOk);
-    ASSERT_EQ(line.Open("LINE.DB"), kOk);
-    ASSERT_EQ(line2.Open("LINE.DB"), kOk);
-    ASSERT_EQ(Tx(kBeginTransaction), kOk);
     ASSERT_EQ(write(head, line, line2), 0);
     EXPECT_EQ(Ids("HEAD.DB"), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(Ids("LINE.DB"), (std::vector<int32_t>{20, 30}));
@@ -1318,10 +1337,6 @@ TEST_F(RecMgr, TransactionCommitsTogetherOrNotAtAll) {
     return f.Open("HEAD.DB") || f.Get(kGetEqual, r, 0, LE<int32_t>(1)) ? -1 : r[20];
   });
   File head, line, line2;
-  ASSERT_EQ(head.Open("HEAD.DB"), kOk);
-  ASSERT_EQ(line.Open("LINE.DB"), kOk);
-  ASSERT_EQ(line2.Open("LINE.DB"), kOk);
-  ASSERT_EQ(Tx(kBeginTransaction), kOk);
   ASSERT_EQ(write(head, line, line2), 0);
   ASSERT_EQ(Tx(kEndTransaction), kOk);
   EXPECT_EQ(after.Run(), 0);
@@ -1344,49 +1359,31 @@ TEST_F(RecMgr, KilledInsideTransactionsLeavesWholeTransactions) {
   ASSERT_EQ(Create("ORDRITEM.DB", kPlain), kOk);
   auto linesOf = [](int32_t n) { return 1 + n % 5; };
   std::set<int32_t> reported;
-  std::mt19937 rng(19);
   constexpr int kRounds = 24;
-  for (int round = 0; round < kRounds; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      File head, line;
-      if (head.Open("ORDER.DB") || line.Open("ORDRITEM.DB")) _exit(1);
-      Bytes r;
-      for (int32_t i = 0;; ++i) {
-        const int32_t n = round * 10000 + i;
-        if (int s = Tx(kBeginTransaction)) _exit(10 + s);
-        if (int s = head.Insert(PlainRec(n, "HEAD"))) _exit(10 + s);
-        for (int j = 0; j < linesOf(n); ++j)
-          if (int s = line.Insert(PlainRec(n * 8 + j, "LINE"))) _exit(10 + s);
-        if (int s = head.Get(kGetEqual, r, 0, LE<int32_t>(-1))) _exit(10 + s);
-        int32_t count;
-        std::memcpy(&count, r.data() + 24, 4);
-        ++count;
-        std::memcpy(r.data() + 24, &count, 4);
-        if (int s = head.Update(r)) _exit(10 + s);
-        if (int s = Tx(kEndTransaction)) _exit(10 + s);
-        if (write(fds[1], &n, sizeof n) != sizeof n) _exit(2);
-      }
-    }
-    close(fds[1]);
-    const size_t before = rng() % 40 + 1;
-    int32_t n;
-    size_t got = 0;
-    while (got < before && read(fds[0], &n, sizeof n) == sizeof n) {
-      reported.insert(n);
-      ++got;
-    }
-    if (round % 2) usleep(rng() % 2000);
-    kill(pid, SIGKILL);
-    while (read(fds[0], &n, sizeof n) == sizeof n) reported.insert(n);
-    close(fds[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    ASSERT_TRUE(WIFSIGNALED(st)) << "child ended on its own: " << WEXITSTATUS(st);
-  }
+  KillWhileWriting(
+      kRounds, 19, 40, 2000,
+      [&](int round, int fd) {
+        File head, line;
+        if (head.Open("ORDER.DB") || line.Open("ORDRITEM.DB")) return 1;
+        Bytes r;
+        for (int32_t i = 0;; ++i) {
+          const int32_t n = round * 10000 + i;
+          if (int s = Tx(kBeginTransaction)) return 10 + s;
+          if (int s = head.Insert(PlainRec(n, "HEAD"))) return 10 + s;
+          for (int j = 0; j < linesOf(n); ++j)
+            if (int s = line.Insert(PlainRec(n * 8 + j, "LINE"))) return 10 + s;
+          if (int s = head.Get(kGetEqual, r, 0, LE<int32_t>(-1))) return 10 + s;
+          int32_t count;
+          std::memcpy(&count, r.data() + 24, 4);
+          ++count;
+          std::memcpy(r.data() + 24, &count, 4);
+          if (int s = head.Update(r)) return 10 + s;
+          if (int s = Tx(kEndTransaction)) return 10 + s;
+          if (write(fd, &n, sizeof n) != sizeof n) return 2;
+        }
+      },
+      [&](int32_t n) { reported.insert(n); });
+  if (HasFatalFailure()) return;
   EXPECT_GT(reported.size(), size_t{kRounds});
   EXPECT_EQ(RecMgrCheckFile("ORDER.DB"), kOk);
   EXPECT_EQ(RecMgrCheckFile("ORDRITEM.DB"), kOk);
