@@ -69,7 +69,9 @@
 //   transaction saw: read again before an Update.
 //   Begin inside a transaction answers kTransactionActive; End or Abort
 //   without one kNoTransaction. Open, Close (the file's writes stay in the
-//   transaction), reads and writes go on as usual; Create and the
+//   transaction, and the file stays held: other processes' whole-file work
+//   on it answers kFileInUse until End or Abort), reads and writes go on as
+//   usual; Create and the
 //   whole-file functions except RecMgrCheckFile (which reads what is
 //   committed) answer kNotAllowedInTransaction.
 // - Other operations the suite does not use answer kInvalidOperation.
