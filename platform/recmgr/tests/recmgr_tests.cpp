@@ -1295,7 +1295,9 @@ TEST_F(RecMgr, TransactionCommitsTogetherOrNotAtAll) {
   for (int i = 0; i < 3; ++i)
     readers.push_back(std::make_unique<OtherProcess>([] {
       const bool before = Ids("HEAD.DB") == std::vector<int32_t>{1, 2} && Ids("LINE.DB") == std::vector<int32_t>{10, 20};
-      return before ? 0 : 1;
+      if (!before) return 1;
+      // The header's file, closed inside the transaction, is still held.
+      return RecMgrCopyFile("HEAD.DB", "COPY.DB") == kFileInUse ? 0 : 2;
     }));
   // The files opened and, in a transaction, the writes: a header inserted
   // and one updated, lines through two blocks of one file, one deleted, the
