@@ -11,8 +11,7 @@ namespace testsupport {
 std::set<std::string> ExportedFunctions(const std::string& libraryFile) {
   std::set<std::string> names;
   QProcess nm;
-  nm.start(QStringLiteral(QUINTAR_NM),
-           {"-D", "--defined-only", "--format=posix", QString::fromStdString(libraryFile)});
+  nm.start(QStringLiteral(QUINTAR_NM), {"-D", "--defined-only", "--format=posix", QString::fromStdString(libraryFile)});
   EXPECT_TRUE(nm.waitForFinished(30000)) << "nm did not finish";
   EXPECT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
   for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {

@@ -52,15 +52,19 @@ Played Play(QMessageBox::StandardButton click, const std::function<int()>& show)
 // Each button the box offers answers as the caller numbers it.
 TEST(QtMessageBox, AnswersTheButtonClicked) {
   EnsureApp();
-  const Played no = Play(QMessageBox::No, [] { return msgbox::Show("Delete it?", msgbox::Buttons::YesNoCancel, msgbox::Icon::Question, "Orders"); });
+  const Played no = Play(QMessageBox::No, [] {
+    return msgbox::Show("Delete it?", msgbox::Buttons::YesNoCancel, msgbox::Icon::Question, "Orders");
+  });
   EXPECT_EQ(no.answer, msgbox::IdNo);
   EXPECT_EQ(no.title, "Orders");
   EXPECT_EQ(no.text, "Delete it?");
   EXPECT_EQ(no.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   EXPECT_EQ(no.icon, QMessageBox::Question);
 
-  EXPECT_EQ(Play(QMessageBox::Cancel, [] { return msgbox::Show("x", msgbox::Buttons::RetryCancel); }).answer, msgbox::IdCancel);
-  EXPECT_EQ(Play(QMessageBox::Retry, [] { return msgbox::Show("x", msgbox::Buttons::RetryCancel); }).answer, msgbox::IdRetry);
+  EXPECT_EQ(Play(QMessageBox::Cancel, [] { return msgbox::Show("x", msgbox::Buttons::RetryCancel); }).answer,
+            msgbox::IdCancel);
+  EXPECT_EQ(Play(QMessageBox::Retry, [] { return msgbox::Show("x", msgbox::Buttons::RetryCancel); }).answer,
+            msgbox::IdRetry);
   const Played error = Play(QMessageBox::Ok, [] { return msgbox::Error("Disk full"); });
   EXPECT_EQ(error.answer, msgbox::IdOk);
   EXPECT_EQ(error.icon, QMessageBox::Critical);

@@ -14,9 +14,9 @@ namespace {
 struct Driven : testsupport::ScratchTest {
   void TestBody() override {}
   using ScratchTest::Dir;
-  using ScratchTest::SetUp;
   using ScratchTest::SettingsPath;
   using ScratchTest::SettingsText;
+  using ScratchTest::SetUp;
   using ScratchTest::TearDown;
 };
 
