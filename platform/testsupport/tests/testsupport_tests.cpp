@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "exportcheck.h"
 #include "scratchtest.h"
@@ -48,8 +51,26 @@ TEST(ExportedFunctions, ListsTheFunctionsALibraryShows) {
   EXPECT_EQ(testsupport::ExportedFunctions(SAMPLE_LIBRARY_FILE), std::set<std::string>{"SampleFunction"});
 }
 
+// The failure messages a call reports, kept from this test's result.
+template <class F>
+std::vector<std::string> FailuresOf(F&& f) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    f();
+  }
+  std::vector<std::string> messages;
+  for (int i = 0; i < results.size(); ++i) messages.push_back(results.GetTestPartResult(i).message());
+  return messages;
+}
+
 // Data a library shows, or a file that is no library, fails the check.
+// (A sanitised build shows more data beside the variable.)
 TEST(ExportedFunctions, DataOrNoLibraryFails) {
-  EXPECT_NONFATAL_FAILURE(testsupport::ExportedFunctions(SAMPLE_DATA_LIBRARY_FILE), "SampleData");
-  EXPECT_NONFATAL_FAILURE(testsupport::ExportedFunctions("/nonexistent/libnothing.so"), "");
+  const std::vector<std::string> data = FailuresOf([] { testsupport::ExportedFunctions(SAMPLE_DATA_LIBRARY_FILE); });
+  EXPECT_TRUE(std::any_of(data.begin(), data.end(),
+                          [](const std::string& m) { return m.find("\nSampleData") != std::string::npos; }))
+      << data.size() << " failures";
+  EXPECT_FALSE(FailuresOf([] { testsupport::ExportedFunctions("/nonexistent/libnothing.so"); }).empty());
 }
