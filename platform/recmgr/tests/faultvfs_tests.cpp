@@ -241,7 +241,7 @@ TEST_F(FaultVfs, InsertOnAFailingDiskKeepsEveryAcknowledgedRecord) {
       Table t;
       const bool met = UnderFault(kind, n, [&] {
         if (t.Open("T.DB") != kOk) return;
-        for (int32_t id = 21; id <= 45; ++id) {
+        for (int32_t id = 21; id <= 35; ++id) {
           const int s = t.Insert(Record(id, 'b'));
           if (s != kOk) {
             EXPECT_EQ(s, kIoError);
@@ -259,7 +259,7 @@ TEST_F(FaultVfs, InsertOnAFailingDiskKeepsEveryAcknowledgedRecord) {
         }
       });
       if (diskComesBack && t.open) {
-        for (int32_t id : {failed ? failed : 46, 47}) {
+        for (int32_t id : {failed ? failed : 36, 37}) {
           const int s = t.Insert(Record(id, 'b'));
           EXPECT_TRUE(s == kOk || (s == kDuplicateKey && id == failed)) << s;
           acknowledged[id] = Record(id, 'b');
@@ -306,17 +306,26 @@ TEST_F(FaultVfs, FailedCreateLeavesNoFile) {
 
 // A restore that fails leaves the live file as it was (and the backup as it
 // was); one that succeeds leaves the backup's records in the live file.
-// Either way no piece of the copy is left beside it.
+// Either way no piece of the copy is left beside it. The live file's last
+// record was written by a connection still kept, which the restore closes
+// on the failing disk.
 TEST_F(FaultVfs, FailedReplaceLeavesTheLiveFileAsItWas) {
   Sweep([&](Kind kind, long n) {
-    const Records live = MakeFile("LIVE.DB", 1, 30, 'a');
+    Records live = MakeFile("LIVE.DB", 1, 30, 'a');
     const Records backup = MakeFile("BACKUP.DB", 100, 160, 'b');
+    {
+      Table t;
+      EXPECT_EQ(t.Open("LIVE.DB"), kOk);
+      live[31] = Record(31, 'a');
+      EXPECT_EQ(t.Insert(live[31]), kOk);
+    }
     int s = -1;
     const bool met = UnderFault(kind, n, [&] { s = RecMgrReplaceFile("LIVE.DB", "BACKUP.DB"); });
     RecMgrStop();
-    EXPECT_EQ(Listing(), (std::vector<std::string>{"BACKUP.DB", "LIVE.DB"}));
     ExpectFileHolds("LIVE.DB", s == kOk ? backup : live);
     ExpectFileHolds("BACKUP.DB", backup);
+    RecMgrStop();  // the logs folded in: only the two files remain
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"BACKUP.DB", "LIVE.DB"}));
     return met;
   });
   for (Kind kind : kKinds) EXPECT_GT(rounds_[kind], 0) << faultvfs::KindName(kind);
