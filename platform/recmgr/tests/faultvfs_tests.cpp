@@ -304,6 +304,19 @@ TEST_F(FaultVfs, FailedCreateLeavesNoFile) {
   for (Kind kind : {faultvfs::kWrite, faultvfs::kSync}) EXPECT_GT(rounds_[kind], 0) << faultvfs::KindName(kind);
 }
 
+// A create that clears an existing file and fails leaves every record in
+// it; one that succeeds leaves it sound and empty.
+TEST_F(FaultVfs, FailedClearKeepsTheRecords) {
+  Sweep([&](Kind kind, long n) {
+    const Records before = MakeFile("OLD.DB", 1, 30, 'a');
+    int s = -1;
+    const bool met = UnderFault(kind, n, [&] { s = CreateTable("OLD.DB"); });
+    ExpectFileHolds("OLD.DB", s == kOk ? Records{} : before);
+    return met;
+  });
+  for (Kind kind : {faultvfs::kWrite, faultvfs::kSync}) EXPECT_GT(rounds_[kind], 0) << faultvfs::KindName(kind);
+}
+
 // A restore that fails leaves the live file as it was (and the backup as it
 // was); one that succeeds leaves the backup's records in the live file.
 // Either way no piece of the copy is left beside it. The live file's last
