@@ -484,7 +484,7 @@ int main(int argc, char** argv) {
   std::printf("  %-12s", "");
   for (const Column& col : kColumns) std::printf(" %10s", col.name);
   for (const Column& col : kColumns)
-    if (&col != &kColumns[0]) std::printf(" %10s", (std::string(col.name) + "/rm").c_str());
+    if (&col != &kColumns[0]) std::printf(" %12s", (std::string(col.name) + "/rm").c_str());
   std::printf("\n");
   for (const Case& c : kCases) {
     auto time = [&](const Column& col) {
@@ -495,7 +495,7 @@ int main(int argc, char** argv) {
     std::printf("  %-12s", c.name);
     for (const Column& col : kColumns) std::printf(" %10.0f", time(col));
     for (const Column& col : kColumns)
-      if (&col != &kColumns[0]) std::printf(" %10.3f", base > 0 && time(col) > 0 ? time(col) / base : 0.0);
+      if (&col != &kColumns[0]) std::printf(" %12.3f", base > 0 && time(col) > 0 ? time(col) / base : 0.0);
     std::printf("\n");
   }
   std::printf("(goal for raw / recmgr: at least 0.67)\n");
