@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "control.h"
 #include "recmgr.h"
 
@@ -183,25 +183,6 @@ void RawUpserts(benchmark::State& state, int batch) {
 void RawUpsertsEach(benchmark::State& state) { RawUpserts(state, 0); }
 void RawUpsertsBatched(benchmark::State& state) { RawUpserts(state, kRawBatch); }
 
-// Keeps the median time of each benchmark (the single run without
-// repetitions).
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1)
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-  double Time(const char* name) const {
-    const auto it = times.find(name);
-    return it == times.end() ? 0.0 : it->second;
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,28 +196,9 @@ int main(int argc, char** argv) {
   using Fn = void (*)(benchmark::State&);
   const std::pair<const char*, Fn> benches[] = {
       {"ImportControl", ImportControl}, {"RawUpserts", RawUpsertsEach}, {"RawUpsertsBatched", RawUpsertsBatched}};
-  for (const auto& [name, fn] : benches)
-    benchmark::RegisterBenchmark(name,
-                                 [fn = fn](benchmark::State& state) {
-                                   fn(state);
-                                   state.SetItemsProcessed(state.iterations() * kLines);
-                                 })
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-  // Five repetitions, interleaved, so that a busy moment of the machine
-  // does not fall on one side of a ratio only; flags on the command line
-  // still win.
-  std::vector<char*> args(argv, argv + argc);
-  static char repetitions[] = "--benchmark_repetitions=5";
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  static char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  for (const auto& [name, fn] : benches) bench::RegisterPass(name, fn, kLines);
+  bench::MedianReporter reporter;
+  bench::RunInterleaved(argc, argv, 5, reporter);
 
   const double import = reporter.Time("ImportControl");
   const double each = reporter.Time("RawUpserts");

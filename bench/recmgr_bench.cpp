@@ -19,11 +19,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "recmgr.h"
 
 namespace {
@@ -429,21 +429,6 @@ const Case kCases[] = {
      }},
 };
 
-// Keeps the median time of each benchmark (the single run without
-// repetitions) for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1)
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -459,26 +444,10 @@ int main(int argc, char** argv) {
 
   for (const Case& c : kCases)
     for (const Column& col : kColumns)
-      benchmark::RegisterBenchmark((std::string(c.name) + "/" + col.name).c_str(),
-                                   [fn = c.fn, col](benchmark::State& s) {
-                                     fn(s, col.side, col.commit);
-                                     s.SetItemsProcessed(s.iterations() * kRecords);
-                                   })
-          ->Iterations(1)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-  // Five repetitions, interleaved, so that a busy moment of the machine
-  // does not fall on one column only; flags on the command line still win.
-  std::vector<char*> args(argv, argv + argc);
-  static char repetitions[] = "--benchmark_repetitions=5";
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  static char aggregates[] = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+      bench::RegisterPass(std::string(c.name) + "/" + col.name,
+                          [fn = c.fn, col](benchmark::State& s) { fn(s, col.side, col.commit); }, kRecords);
+  bench::MedianReporter reporter;
+  bench::RunInterleaved(argc, argv, 5, reporter);
 
   std::printf("\nMedian times in ms, and each column's time / the record manager's (rm)\n");
   std::printf("  %-12s", "");
@@ -487,11 +456,9 @@ int main(int argc, char** argv) {
     if (&col != &kColumns[0]) std::printf(" %12s", (std::string(col.name) + "/rm").c_str());
   std::printf("\n");
   for (const Case& c : kCases) {
-    auto time = [&](const Column& col) {
-      const auto it = reporter.times.find(std::string(c.name) + "/" + col.name);
-      return it == reporter.times.end() ? 0.0 : it->second;
-    };
+    auto time = [&](const Column& col) { return reporter.Time(std::string(c.name) + "/" + col.name); };
     const double base = time(kColumns[0]);
+    if (base == 0) continue;  // not run (filtered out, or failed)
     std::printf("  %-12s", c.name);
     for (const Column& col : kColumns) std::printf(" %10.0f", time(col));
     for (const Column& col : kColumns)
