@@ -22,7 +22,7 @@ QSize CPhoneKeyButton::sizeHint() const {
   const QStringList lines = text().split('\n');
   int w = 0;
   for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
-  return {std::max(w + 16, 56), static_cast<int>(lines.size()) * fm.height() + 12};
+  return {std::max(w + 16, 72), static_cast<int>(lines.size()) * fm.height() + 16};
 }
 
 void CPhoneKeyButton::paintEvent(QPaintEvent*) {
