@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -66,10 +67,20 @@ TEST_F(PhoneDlg, TypingDoesNotReachTheNumberAndCancelGivesRejected) {
     QTest::keyClicks(dlg.Control(M::kIdNumber), "999");
     EXPECT_EQ(Shown(dlg), "414");
     Click(dlg, M::kIdKey2);
+    // A double click is two presses of the key.
+    QWidget* key3 = dlg.Control(M::kIdKey3);
+    const QPointF at = QPointF(key3->rect().center());
+    QTest::mousePress(key3, Qt::LeftButton);
+    QTest::mouseRelease(key3, Qt::LeftButton);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, key3->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(key3, &dbl);
+    QTest::mouseRelease(key3, Qt::LeftButton);
+    EXPECT_EQ(Shown(dlg), "414233");
     Click(dlg, M::kIdCancel);
   });
   EXPECT_EQ(result, QDialog::Rejected);
-  EXPECT_EQ(dlg.Number(), "4142");  // the caller reads it only after OK
+  EXPECT_EQ(dlg.Number(), "414233");  // the caller reads it only after OK
 }
 
 TEST_F(PhoneDlg, OpensCentredOverItsParent) {
