@@ -70,12 +70,13 @@ TEST_F(PhoneDlg, TypingDoesNotReachTheNumberAndCancelGivesRejected) {
     // A double click is two presses of the key.
     QWidget* key3 = dlg.Control(M::kIdKey3);
     const QPointF at = QPointF(key3->rect().center());
-    QTest::mousePress(key3, Qt::LeftButton);
-    QTest::mouseRelease(key3, Qt::LeftButton);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, key3->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(key3, &dbl);
-    QTest::mouseRelease(key3, Qt::LeftButton);
+    // What the window system delivers for a double click, straight to the key.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent e(type, at, key3->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(key3, &e);
+    }
     EXPECT_EQ(Shown(dlg), "414233");
     Click(dlg, M::kIdCancel);
   });
