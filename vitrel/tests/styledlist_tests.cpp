@@ -10,10 +10,14 @@
 #include "styledlist.h"
 
 namespace {
-class StyledList : public ::testing::Test {
+// The application exists before the list is made, also when a test runs alone.
+struct WithApp {
+  WithApp() { EnsureApp(); }
+};
+
+class StyledList : public ::testing::Test, private WithApp {
  protected:
   void SetUp() override {
-    EnsureApp();
     list_.resize(400, 200);
     ASSERT_EQ(list_.InsertColumn(0, "Invoice", Qt::AlignLeft, 120), 0);
     ASSERT_EQ(list_.InsertColumn(1, "Amount", Qt::AlignRight, 120), 1);
