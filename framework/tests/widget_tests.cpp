@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <cstdlib>
 
 #include "beep.h"
 #include "msgbox.h"
@@ -110,6 +111,8 @@ TEST(TreeListCtrl, PaymentLayoutAutoSizesAndScrollsByTheWheel) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Test discovery runs the program outside ctest's environment.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
