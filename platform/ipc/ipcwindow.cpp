@@ -1,0 +1,625 @@
+#include "ipcwindow.h"
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include "ipcinternal.h"
+#include "runtimedir.h"
+#include "settings.h"
+
+namespace qipc {
+
+// ---------------------------------------------------------------------------
+// The wire: fixed frames of 32 bytes in the machine's own byte order (both
+// ends run on this machine).
+namespace {
+
+enum FrameKind : std::uint32_t { kSend = 1, kPost = 2, kReply = 3, kActivate = 4 };
+// Reply frames carry in `window` whether the window existed.
+enum ReplyCode : std::uint32_t { kAnswered = 0, kNoSuchWindow = 1 };
+
+struct Frame {
+  std::uint32_t kind;
+  std::uint32_t seq;
+  std::uint32_t window;
+  std::uint32_t msg;
+  std::uint64_t wParam;
+  std::int64_t lParam;
+};
+static_assert(sizeof(Frame) == 32);
+
+constexpr int kDefaultTimeoutMs = 5000;
+constexpr std::uint32_t kMainWindowId = 1;  // the first window a receiver adds
+
+bool PeerIsThisUser(qintptr fd) {
+  struct ucred cred {};
+  socklen_t len = sizeof cred;
+  return fd >= 0 && ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
+         cred.uid == ::geteuid();
+}
+
+bool WriteFrame(QLocalSocket* sock, const Frame& f) {
+  if (!sock || sock->state() != QLocalSocket::ConnectedState) return false;
+  if (sock->write(reinterpret_cast<const char*>(&f), sizeof f) != static_cast<qint64>(sizeof f)) return false;
+  sock->flush();
+  return sock->state() == QLocalSocket::ConnectedState;
+}
+
+bool TakeFrame(QByteArray& buf, Frame& f) {
+  if (buf.size() < static_cast<qsizetype>(sizeof f)) return false;
+  std::memcpy(&f, buf.constData(), sizeof f);
+  buf.remove(0, sizeof f);
+  return true;
+}
+
+QByteArray LockPath(const QString& folder, const QString& cls) { return (folder + '/' + cls + ".lock").toLocal8Bit(); }
+QString SocketPath(const QString& folder, const QString& cls) { return folder + '/' + cls; }
+
+// Whether a running program holds the class: its lock file is locked.
+bool OwnerAlive(const QString& folder, const QString& cls) {
+  int fd = ::open(LockPath(folder, cls).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool alive = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return alive;
+}
+
+// A send waiting for its answer.
+struct Wait {
+  bool done = false;
+  SendStatus status = SendStatus::NoAnswer;
+  LResult result = 0;
+  QEventLoop* loop = nullptr;
+  void Finish(SendStatus s, LResult r) {
+    if (done) return;
+    done = true;
+    status = s;
+    result = r;
+    if (loop) loop->quit();
+  }
+};
+
+// This process's connection to another program's socket, kept for later sends.
+struct Connection {
+  QLocalSocket* sock = nullptr;
+  QByteArray buf;
+  std::unordered_map<std::uint32_t, Wait*> waits;
+  ~Connection() {
+    for (auto& [seq, w] : waits) w->Finish(SendStatus::NoAnswer, 0);
+    if (sock) sock->deleteLater();
+  }
+};
+
+// A message or activation waiting for delivery.
+struct Posted {
+  bool activate;
+  std::uint32_t endpoint;
+  std::uint32_t window;
+  std::uint32_t msg;
+  WParam wParam;
+  LParam lParam;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The receiver's own state.
+struct Receiver::Impl {
+  QString cls;
+  Status status = Status::LocalOnly;
+  QString error;
+  WindowRef running;
+  std::uint32_t endpoint = 0;
+  int lockFd = -1;
+  QLocalServer* server = nullptr;
+  QString socketPath;
+  std::map<std::uint32_t, std::shared_ptr<WindowProc>> windows;
+  std::uint32_t nextId = kMainWindowId;
+  std::uint32_t mainId = 0;
+  ActivateHandler activate;
+
+  void Claim();
+  void Accept();
+};
+
+namespace {
+
+// Process-wide state: the receivers of this process by endpoint, the kept
+// connections, the posted-message queue and the send nesting.
+struct State {
+  QObject* ctx = nullptr;  // lives on the event loop's thread; queued calls run there
+  std::unordered_map<std::uint32_t, Receiver::Impl*> receivers;
+  std::map<QString, std::shared_ptr<Connection>> connections;  // by socket path
+  std::unordered_map<std::uint32_t, QString> names;              // endpoint -> class
+  std::deque<Posted> posted;
+  bool drainScheduled = false;
+  std::uint32_t nextSeq = 1;
+  std::uint32_t anonymous = 0;
+  int waitDepth = 0;
+  bool inSend = false;
+  int timeoutMs = -1;
+
+  State() {
+    ctx = new QObject;
+    if (QCoreApplication::instance()) ctx->moveToThread(QCoreApplication::instance()->thread());
+  }
+};
+
+State& S() {
+  static State* state = new State;  // kept to the end: queued calls may still name it
+  return *state;
+}
+
+void ScheduleDrain();
+
+LResult CallWindow(Receiver::Impl* r, std::uint32_t window, std::uint32_t msg, WParam w, LParam l, bool sent,
+                   bool* found) {
+  auto it = r->windows.find(window);
+  if (it == r->windows.end() || !*it->second) {
+    *found = false;
+    return 0;
+  }
+  *found = true;
+  std::shared_ptr<WindowProc> proc = it->second;  // stays valid if the window goes meanwhile
+  State& s = S();
+  const bool outer = s.inSend;
+  s.inSend = sent;
+  LResult result = 0;
+  try {
+    result = (*proc)(msg, w, l);
+  } catch (...) {
+    result = 0;  // nothing may escape into the event loop or to the peer
+  }
+  s.inSend = outer;
+  return result;
+}
+
+void DeliverPosted(const Posted& p) {
+  auto it = S().receivers.find(p.endpoint);
+  if (it == S().receivers.end()) return;
+  Receiver::Impl* r = it->second;
+  if (p.activate) {
+    if (r->activate) {
+      ActivateHandler h = r->activate;
+      try {
+        h(WindowRef(p.endpoint, p.window));
+      } catch (...) {
+      }
+    }
+    return;
+  }
+  bool found = false;
+  CallWindow(r, p.window, p.msg, p.wParam, p.lParam, false, &found);
+}
+
+// Posted messages wait while a send of this process waits for its answer.
+void DrainPosted() {
+  State& s = S();
+  s.drainScheduled = false;
+  while (!s.posted.empty() && s.waitDepth == 0) {
+    Posted p = s.posted.front();
+    s.posted.pop_front();
+    DeliverPosted(p);
+  }
+}
+
+void ScheduleDrain() {
+  State& s = S();
+  if (s.drainScheduled || s.posted.empty()) return;
+  s.drainScheduled = true;
+  QMetaObject::invokeMethod(s.ctx, [] { DrainPosted(); }, Qt::QueuedConnection);
+}
+
+void Enqueue(const Posted& p) {
+  S().posted.push_back(p);
+  if (S().waitDepth == 0) ScheduleDrain();
+}
+
+Receiver::Impl* LocalReceiver(std::uint32_t endpoint) {
+  auto it = S().receivers.find(endpoint);
+  return it == S().receivers.end() ? nullptr : it->second;
+}
+
+// The class name of an endpoint of another program: known once this process
+// met the name, else looked for among the classes in the runtime folder.
+QString ClassOf(std::uint32_t endpoint, const QString& folder) {
+  State& s = S();
+  auto it = s.names.find(endpoint);
+  if (it != s.names.end()) return it->second;
+  const QStringList locks = QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files);
+  for (const QString& lock : locks) {
+    const QString cls = lock.left(lock.size() - 5);
+    if (IsValidClassName(cls)) s.names.emplace(EndpointOf(cls), cls);
+  }
+  it = s.names.find(endpoint);
+  return it == s.names.end() ? QString() : it->second;
+}
+
+void OnClientReadyRead(const std::shared_ptr<Connection>& c) {
+  c->buf += c->sock->readAll();
+  Frame f;
+  while (TakeFrame(c->buf, f)) {
+    if (f.kind != kReply) continue;
+    auto it = c->waits.find(f.seq);
+    if (it == c->waits.end()) continue;  // an answer that came after its timeout
+    Wait* w = it->second;
+    c->waits.erase(it);
+    w->Finish(f.window == kAnswered ? SendStatus::Answered : SendStatus::NoWindow, f.lParam);
+  }
+}
+
+void DropConnection(const QString& path) {
+  State& s = S();
+  auto it = s.connections.find(path);
+  if (it == s.connections.end()) return;
+  std::shared_ptr<Connection> c = it->second;
+  s.connections.erase(it);
+  QObject::disconnect(c->sock, nullptr, nullptr, nullptr);
+  for (auto& [seq, w] : c->waits) w->Finish(SendStatus::NoAnswer, 0);
+  c->waits.clear();
+}
+
+// The kept connection to the program that holds the endpoint, made when
+// missing; null when no running program of this user holds it.
+std::shared_ptr<Connection> ConnectionTo(std::uint32_t endpoint, int timeoutMs) {
+  const QString folder = RuntimeFolder();
+  if (folder.isEmpty()) return nullptr;
+  const QString cls = ClassOf(endpoint, folder);
+  if (cls.isEmpty()) return nullptr;
+  const QString path = SocketPath(folder, cls);
+  State& s = S();
+  auto it = s.connections.find(path);
+  if (it != s.connections.end()) {
+    if (it->second->sock->state() == QLocalSocket::ConnectedState) return it->second;
+    DropConnection(path);
+  }
+  if (!OwnerAlive(folder, cls)) return nullptr;
+  auto c = std::make_shared<Connection>();
+  c->sock = new QLocalSocket;
+  c->sock->connectToServer(path);
+  if (!c->sock->waitForConnected(timeoutMs) || !PeerIsThisUser(c->sock->socketDescriptor())) return nullptr;
+  std::weak_ptr<Connection> weak = c;
+  QObject::connect(c->sock, &QLocalSocket::readyRead, s.ctx, [weak] {
+    if (auto c = weak.lock()) OnClientReadyRead(c);
+  });
+  QObject::connect(c->sock, &QLocalSocket::disconnected, s.ctx, [path] { DropConnection(path); });
+  QObject::connect(c->sock, &QLocalSocket::errorOccurred, s.ctx, [path](QLocalSocket::LocalSocketError) {
+    DropConnection(path);
+  });
+  s.connections[path] = c;
+  return c;
+}
+
+// Writes a frame over the kept connection, once more over a fresh one when
+// the kept one turned out to be dead (its program was replaced).
+std::shared_ptr<Connection> Deliver(std::uint32_t endpoint, Frame f, Wait* wait, int timeoutMs) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::shared_ptr<Connection> c = ConnectionTo(endpoint, timeoutMs);
+    if (!c) return nullptr;
+    if (wait) c->waits[f.seq] = wait;
+    if (WriteFrame(c->sock, f)) return c;
+    c->waits.erase(f.seq);
+    if (wait) *wait = Wait();  // a dead connection may have finished it already
+    for (auto& [path, kept] : S().connections)
+      if (kept == c) {
+        DropConnection(path);
+        break;
+      }
+  }
+  return nullptr;
+}
+
+std::uint32_t Masked(std::uint32_t h) {
+  h &= 0x7fffffffu;
+  return h == 0 ? 1 : h;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Receiver
+
+std::uint32_t EndpointOf(const QString& className) { return Masked(detail::Fnv1a(className.toUtf8())); }
+
+bool IsValidClassName(const QString& className) {
+  if (className.isEmpty() || className.size() > 64 || className == QLatin1String("QuintarPasswordOK")) return false;
+  for (QChar c : className)
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_')) return false;
+  return true;
+}
+
+void Receiver::Impl::Claim() {
+  if (!IsValidClassName(cls)) {
+    error = QStringLiteral("invalid window class name");
+    return;
+  }
+  const QString folder = RuntimeFolder();
+  if (folder.isEmpty()) {
+    error = RuntimeFolderError();
+    return;
+  }
+  int fd = detail::OpenPrivateFile(LockPath(folder, cls), O_RDWR | O_CREAT);
+  if (fd < 0) {
+    error = QStringLiteral("cannot open the lock file of %1").arg(cls);
+    return;
+  }
+  // Another program only looking whether the class is held keeps a shared
+  // lock for an instant: try a little before deciding that an owner runs.
+  bool owned = false;
+  for (int attempt = 0; attempt < 40 && !owned; ++attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      owned = true;
+    } else if (errno != EWOULDBLOCK && errno != EINTR) {
+      break;
+    } else if (!OwnerAlive(folder, cls)) {
+      ::usleep(2000);
+    } else {
+      break;  // held by a running program
+    }
+  }
+  const std::uint32_t classEndpoint = EndpointOf(cls);
+  S().names.emplace(classEndpoint, cls);
+  if (!owned) {
+    ::close(fd);
+    if (OwnerAlive(folder, cls)) {
+      status = Status::AlreadyRunning;
+      running = WindowRef(classEndpoint, kMainWindowId);
+    } else {
+      error = QStringLiteral("cannot lock the class %1").arg(cls);
+    }
+    return;
+  }
+  socketPath = SocketPath(folder, cls);
+  const QByteArray sp = socketPath.toLocal8Bit();
+  if (sp.size() >= 100) {  // a socket name must fit the address (108 bytes)
+    ::close(fd);
+    error = QStringLiteral("the runtime folder's path is too long for a socket");
+    return;
+  }
+  // The lock is ours, so a socket file there is left by a program that was
+  // killed: replace it.
+  ::unlink(sp.constData());
+  server = new QLocalServer;
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server->listen(socketPath)) {
+    error = server->errorString();
+    delete server;
+    server = nullptr;
+    ::close(fd);
+    return;
+  }
+  ::chmod(sp.constData(), 0600);
+  lockFd = fd;
+  endpoint = classEndpoint;
+  status = Status::Listening;
+  QObject::connect(server, &QLocalServer::newConnection, server, [this] { Accept(); });
+}
+
+namespace {
+
+void OnServerReadyRead(Receiver::Impl* r, const QPointer<QLocalSocket>& sock, const std::shared_ptr<QByteArray>& buf) {
+  if (!sock) return;
+  *buf += sock->readAll();
+  Frame f;
+  // Each frame leaves the buffer before it is handled, so a handler that
+  // waits in a send of its own lets later frames of this connection through.
+  while (sock && TakeFrame(*buf, f)) {
+    switch (f.kind) {
+      case kSend: {
+        bool found = false;
+        LResult result = CallWindow(r, f.window, f.msg, f.wParam, f.lParam, true, &found);
+        Frame reply{kReply, f.seq, found ? kAnswered : kNoSuchWindow, f.msg, 0, result};
+        if (sock) WriteFrame(sock, reply);
+        break;
+      }
+      case kPost:
+        Enqueue({false, r->endpoint, f.window, f.msg, f.wParam, f.lParam});
+        break;
+      case kActivate:
+        Enqueue({true, r->endpoint, f.window, 0, 0, 0});
+        break;
+      default:  // not one of ours: end the connection
+        sock->abort();
+        sock->deleteLater();
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+void Receiver::Impl::Accept() {
+  while (QLocalSocket* sock = server->nextPendingConnection()) {
+    if (!PeerIsThisUser(sock->socketDescriptor())) {
+      sock->abort();
+      sock->deleteLater();
+      continue;
+    }
+    QPointer<QLocalSocket> guard(sock);
+    auto buf = std::make_shared<QByteArray>();
+    Impl* self = this;
+    QObject::connect(sock, &QLocalSocket::readyRead, sock, [self, guard, buf] { OnServerReadyRead(self, guard, buf); });
+    QObject::connect(sock, &QLocalSocket::disconnected, sock, &QObject::deleteLater);
+  }
+}
+
+Receiver::Receiver() : d_(std::make_unique<Impl>()) {
+  State& s = S();
+  d_->endpoint = Masked(detail::Fnv1a("#" + QByteArray::number(static_cast<qlonglong>(::getpid())) + "." +
+                                      QByteArray::number(++s.anonymous)));
+  s.receivers[d_->endpoint] = d_.get();
+}
+
+Receiver::Receiver(const QString& className) : d_(std::make_unique<Impl>()) {
+  State& s = S();
+  d_->cls = className;
+  d_->Claim();
+  if (d_->status != Status::Listening)
+    d_->endpoint = Masked(detail::Fnv1a("#" + QByteArray::number(static_cast<qlonglong>(::getpid())) + "." +
+                                        QByteArray::number(++s.anonymous)));
+  s.receivers[d_->endpoint] = d_.get();
+}
+
+Receiver::~Receiver() {
+  State& s = S();
+  s.receivers.erase(d_->endpoint);
+  if (d_->server) {
+    d_->server->close();
+    delete d_->server;  // its connections go with it
+    ::unlink(d_->socketPath.toLocal8Bit().constData());  // still under our lock
+  }
+  if (d_->lockFd >= 0) ::close(d_->lockFd);  // the lock file stays: removing it could let two owners in
+}
+
+Receiver::Status Receiver::status() const { return d_->status; }
+QString Receiver::className() const { return d_->cls; }
+QString Receiver::ErrorText() const { return d_->error; }
+WindowRef Receiver::RunningWindow() const { return d_->running; }
+
+WindowRef Receiver::AddWindow(WindowProc proc) {
+  const std::uint32_t id = d_->nextId++;
+  d_->windows[id] = std::make_shared<WindowProc>(std::move(proc));
+  if (d_->mainId == 0) d_->mainId = id;
+  return WindowRef(d_->endpoint, id);
+}
+
+bool Receiver::SetWindowProc(WindowRef window, WindowProc proc) {
+  if (window.endpoint() != d_->endpoint) return false;
+  auto it = d_->windows.find(window.window());
+  if (it == d_->windows.end()) return false;
+  it->second = std::make_shared<WindowProc>(std::move(proc));
+  return true;
+}
+
+void Receiver::RemoveWindow(WindowRef window) {
+  if (window.endpoint() == d_->endpoint) d_->windows.erase(window.window());
+}
+
+WindowRef Receiver::MainWindow() const {
+  return d_->windows.count(d_->mainId) ? WindowRef(d_->endpoint, d_->mainId) : WindowRef();
+}
+
+void Receiver::SetActivateHandler(ActivateHandler handler) { d_->activate = std::move(handler); }
+
+// ---------------------------------------------------------------------------
+// Messages
+
+WindowRef FindWindow(const QString& className) {
+  if (!IsValidClassName(className)) return {};
+  const std::uint32_t endpoint = EndpointOf(className);
+  S().names.emplace(endpoint, className);
+  if (Receiver::Impl* r = LocalReceiver(endpoint))
+    return r->windows.count(r->mainId) ? WindowRef(endpoint, r->mainId) : WindowRef();
+  const QString folder = RuntimeFolder();
+  if (folder.isEmpty() || !OwnerAlive(folder, className)) return {};
+  return WindowRef(endpoint, kMainWindowId);
+}
+
+bool IsWindow(WindowRef window) {
+  if (window.IsNull()) return false;
+  if (Receiver::Impl* r = LocalReceiver(window.endpoint())) return r->windows.count(window.window()) != 0;
+  const QString folder = RuntimeFolder();
+  if (folder.isEmpty()) return false;
+  const QString cls = ClassOf(window.endpoint(), folder);
+  return !cls.isEmpty() && OwnerAlive(folder, cls);
+}
+
+SendStatus TrySendMessage(WindowRef to, std::uint32_t msg, WParam wParam, LParam lParam, LResult& result,
+                          int timeoutMs) {
+  result = 0;
+  if (to.IsNull()) return SendStatus::NoWindow;
+  if (Receiver::Impl* r = LocalReceiver(to.endpoint())) {
+    bool found = false;
+    result = CallWindow(r, to.window(), msg, wParam, lParam, false, &found);
+    return found ? SendStatus::Answered : SendStatus::NoWindow;
+  }
+  if (!QCoreApplication::instance()) return SendStatus::NoWindow;
+  if (timeoutMs < 0) timeoutMs = MessageTimeoutMs();
+  State& s = S();
+  Wait wait;
+  const Frame f{kSend, s.nextSeq++, to.window(), msg, wParam, lParam};
+  std::shared_ptr<Connection> c = Deliver(to.endpoint(), f, &wait, timeoutMs);
+  if (!c) return SendStatus::NoWindow;
+  if (!wait.done) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    wait.loop = &loop;
+    timer.start(timeoutMs);
+    ++s.waitDepth;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --s.waitDepth;
+    wait.loop = nullptr;
+  }
+  c->waits.erase(f.seq);
+  if (s.waitDepth == 0) ScheduleDrain();
+  result = wait.done ? wait.result : 0;
+  return wait.done ? wait.status : SendStatus::NoAnswer;
+}
+
+LResult SendMessage(WindowRef to, std::uint32_t msg, WParam wParam, LParam lParam) {
+  LResult result = 0;
+  TrySendMessage(to, msg, wParam, lParam, result);
+  return result;
+}
+
+bool PostMessage(WindowRef to, std::uint32_t msg, WParam wParam, LParam lParam) {
+  if (to.IsNull()) return false;
+  State& s = S();
+  if (QThread::currentThread() != s.ctx->thread()) {
+    QMetaObject::invokeMethod(s.ctx, [=] { PostMessage(to, msg, wParam, lParam); }, Qt::QueuedConnection);
+    return true;
+  }
+  if (Receiver::Impl* r = LocalReceiver(to.endpoint())) {
+    if (!r->windows.count(to.window())) return false;
+    Enqueue({false, to.endpoint(), to.window(), msg, wParam, lParam});
+    return true;
+  }
+  if (!QCoreApplication::instance()) return false;
+  const Frame f{kPost, s.nextSeq++, to.window(), msg, wParam, lParam};
+  return Deliver(to.endpoint(), f, nullptr, MessageTimeoutMs()) != nullptr;
+}
+
+bool InSendMessage() { return S().inSend; }
+
+bool ActivateWindow(WindowRef window) {
+  if (window.IsNull()) return false;
+  if (LocalReceiver(window.endpoint())) {
+    Enqueue({true, window.endpoint(), window.window(), 0, 0, 0});
+    return true;
+  }
+  if (!QCoreApplication::instance()) return false;
+  const Frame f{kActivate, S().nextSeq++, window.window(), 0, 0, 0};
+  return Deliver(window.endpoint(), f, nullptr, MessageTimeoutMs()) != nullptr;
+}
+
+int MessageTimeoutMs() {
+  State& s = S();
+  if (s.timeoutMs < 0) {
+    const int ms = settings::GetProfileInt("Programs", "MessageTimeoutMs", kDefaultTimeoutMs);
+    s.timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs;
+  }
+  return s.timeoutMs;
+}
+
+void ReloadMessageTimeout() { S().timeoutMs = -1; }
+
+}  // namespace qipc
