@@ -56,17 +56,18 @@ void TableSet::NewCall() {
   itemUnits_.clear();
   priceCodes_.clear();
   pricings_.clear();
-  for (auto it = tables_.begin(); it != tables_.end();) {
-    if (!it->second)
-      it = tables_.erase(it);
-    else
-      ++it;
-  }
 }
 
 void TableSet::CloseAll() {
   NewCall();
-  tables_.clear();  // each table closes its file
+  tables_.clear();  // each table closes its file; the failed opens are forgotten
+}
+
+int TableSet::OpenTables() const {
+  int n = 0;
+  for (const auto& entry : tables_)
+    if (entry.second) ++n;
+  return n;
 }
 
 CallScope::CallScope() {
@@ -114,6 +115,8 @@ void EndSession() {
 }
 
 bool InSession() { return TheSession().active; }
+
+TableSet& SessionTables() { return TheSession().tables; }
 
 void EndSessionUnlessFor(const CString& customerNumber) {
   Session& s = TheSession();

@@ -29,7 +29,8 @@ namespace pricing {
 class TableSet {
  public:
   // The table of that class, opened at its first use; nullptr when it
-  // cannot be opened (tried again at the next call, not before).
+  // cannot be opened (tried again in the next call, or in a session in the
+  // next session).
   template <class DB>
   DB* Table() {
     auto it = tables_.find(typeid(DB));
@@ -47,11 +48,12 @@ class TableSet {
   const CPriceCode* PriceCode(const CString& code);
   const CPricing* Pricing(const CString& pricingKey);
 
-  // A new call: the remembered records and the tables that could not be
-  // opened are forgotten.
+  // A new call: the remembered records are forgotten.
   void NewCall();
-  // Closes every table.
+  // Closes every table and forgets everything.
   void CloseAll();
+  // The tables open (for the tests).
+  int OpenTables() const;
 
  private:
   template <class R, class Read>
@@ -95,6 +97,8 @@ TableSet& Tables();
 void BeginSession(const CString& customerNumber);
 void EndSession();
 bool InSession();
+// The tables of the session (for the tests).
+TableSet& SessionTables();
 // Ends the session unless it belongs to this customer (six characters,
 // blank-padded, upper case, as the pricing context keeps it).
 void EndSessionUnlessFor(const CString& customerNumber);
