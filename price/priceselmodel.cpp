@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "catalogue.h"
 #include "contracts.h"
 #include "customer.h"
 #include "item.h"

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <optional>
 
-#include "catalogue.h"
 #include "contracts.h"
 #include "customer.h"
 #include "item.h"

@@ -593,6 +593,25 @@ inline void BuildTables() {
   AddHistory(kChainCustomer, kLastMarginOff, 12.00f, 9.00f);
 }
 
+// The chain customer's line of an item, as the order program hands it to
+// ChangePrice: the matrix price of P2 at the standard costs.
+inline PriceChangeRequest ChangeRequest(const char* item) {
+  PriceChangeRequest r;
+  std::memset(&r, 0, sizeof r);
+  std::memcpy(r.CustomerNumber, kChainCustomer, 6);
+  std::memcpy(r.ItemNumber, item, 12);
+  std::memcpy(r.UnitCode, kUnit, 3);
+  std::memcpy(r.PricingKey, "STDKEY", 6);
+  std::memcpy(r.MethodCode, "P2  ", 4);
+  r.LineFlag = 'X';
+  r.Price = 13.33f;
+  r.SalesCost = kSalesCost;
+  r.OfficeCost = kOfficeCost;
+  r.ACost = kACost;
+  r.InvoiceCost = kInvoiceCost;
+  return r;
+}
+
 }  // namespace scenario
 
 // Each test on a fresh copy of the scenario, with the library reloaded on it.

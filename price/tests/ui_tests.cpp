@@ -43,22 +43,11 @@ class Installed {
   CPriceUi* before_;
 };
 
-PriceChangeRequest Line() {
-  PriceChangeRequest r;
-  std::memset(&r, 0, sizeof r);
-  std::memcpy(r.CustomerNumber, kChainCustomer, 6);
-  std::memcpy(r.ItemNumber, kPlain, 12);
-  std::memcpy(r.UnitCode, kUnit, 3);
-  std::memcpy(r.MethodCode, "P2  ", 4);
-  r.LineFlag = 'X';
-  r.Price = 13.33f;
-  return r;
-}
 
 TEST_F(PriceScenario, ChangePriceAndTheCalculatorGoThroughTheInstalledWindows) {
   ScriptedUi ui;
   Installed installed(&ui);
-  PriceChangeRequest r = Line();
+  PriceChangeRequest r = ChangeRequest(kPlain);
   EXPECT_EQ(ChangePrice(&r, nullptr), 1);
   EXPECT_EQ(ui.seenItem, kPlain);
   EXPECT_STREQ(r.MethodCode, "1X  ");
@@ -70,7 +59,7 @@ TEST_F(PriceScenario, ChangePriceAndTheCalculatorGoThroughTheInstalledWindows) {
 
   // Cancelled: the line as it was.
   ui.result = 2;
-  r = Line();
+  r = ChangeRequest(kPlain);
   EXPECT_EQ(ChangePrice(&r, nullptr), 2);
   EXPECT_STREQ(r.MethodCode, "P2  ");
   EXPECT_EQ(r.LineFlag, 'X');
@@ -84,7 +73,7 @@ TEST_F(PriceScenario, ChangePriceAndTheCalculatorGoThroughTheInstalledWindows) {
 
 TEST_F(PriceScenario, WithoutWindowsChangePriceAndTheCalculatorFail) {
   Installed none(nullptr);
-  PriceChangeRequest r = Line();
+  PriceChangeRequest r = ChangeRequest(kPlain);
   EXPECT_EQ(ChangePrice(&r, nullptr), -1);
   EXPECT_STREQ(r.MethodCode, "P2  ");
   double value = 2.5;
