@@ -639,7 +639,8 @@ int main(int argc, char** argv) {
     const auto r = reporter.times.find("Reads/" + arg);
     if (p == reporter.times.end() || r == reporter.times.end()) continue;
     const std::vector<size_t>& calls = g_orderCalls[lines];
-    const auto opens = std::count_if(calls.begin(), calls.end(), [](size_t i) { return g_calls[i].op == recmgr::kOpen; });
+    const auto opens =
+        std::count_if(calls.begin(), calls.end(), [](size_t i) { return g_calls[i].op == recmgr::kOpen; });
     std::printf("  %5d  %5.1f  %5.2f  %10.1f  %8.1f  %13.2f\n", lines,
                 static_cast<double>(calls.size()) / lines, static_cast<double>(opens) / lines, p->second / lines,
                 r->second / lines, p->second / r->second);
