@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tamsel.h"
+
 namespace pricing {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 struct Session {
   bool active = false;
   CString customer;
+  CString profile;  // the profile whose folder the tables were opened in
   TableSet tables;
 };
 
@@ -73,6 +76,9 @@ int TableSet::OpenTables() const {
 CallScope::CallScope() {
   if (g_depth == 0) {
     Session& s = TheSession();
+    // Another profile made active (its folder the current directory) ends
+    // the session: its tables are those of the folder before.
+    if (s.active && ProfileLocation() != s.profile) EndSession();
     if (s.active) {
       g_current = &s.tables;
     } else {
@@ -104,12 +110,14 @@ void BeginSession(const CString& customerNumber) {
   EndSession();
   s.active = true;
   s.customer = customerNumber;
+  s.profile = ProfileLocation();
 }
 
 void EndSession() {
   Session& s = TheSession();
   s.active = false;
   s.customer.Empty();
+  s.profile.Empty();
   // Not while a call is using the tables: they close when it ends.
   if (g_depth == 0 || g_current != &s.tables) s.tables.CloseAll();
 }

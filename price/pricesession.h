@@ -91,8 +91,8 @@ class CallScope {
 TableSet& Tables();
 
 // The pricing session: the tables stay open for the customer's lines until
-// it ends. Another customer's price, a reload of the parameters (a profile
-// change) or EndSession ends it and closes the tables, so that the next
+// it ends. Another customer's price, another active profile, a reload of the
+// parameters or EndSession ends it and closes the tables, so that the next
 // session opens what the tables then are.
 void BeginSession(const CString& customerNumber);
 void EndSession();

@@ -6,6 +6,8 @@
 #include "price.h"
 #include "pricesession.h"
 #include "scenario.h"
+#include "settings.h"
+#include "tamsel.h"
 
 namespace {
 
@@ -59,6 +61,18 @@ TEST_F(PriceScenario, AnotherCustomersPriceOrAReloadEndsTheSession) {
   r = Request(kChainCustomer, kPlain);
   ASSERT_EQ(DefaultPrice(&r), 0);
   ReloadSystemParameters();
+  EXPECT_FALSE(pricing::InSession());
+  EXPECT_EQ(OpenTables(), 0);
+
+  // Another profile made active, before any reload.
+  ASSERT_EQ(BeginPricingSession(kChainCustomer), 0);
+  r = Request(kChainCustomer, kPlain);
+  ASSERT_EQ(DefaultPrice(&r), 0);
+  settings::WriteProfileInt(Section(2), "Enabled", 1);
+  settings::WriteProfileString(Section(2) + "Directories", "DatabaseDir", CString::FromQString(Folder(2)));
+  ASSERT_EQ(ChangeProfileLocation(Section(2)), 0);
+  r = Request(kChainCustomer, kPlain);
+  EXPECT_EQ(DefaultPrice(&r), -1);  // the new profile's folder holds no item unit
   EXPECT_FALSE(pricing::InSession());
   EXPECT_EQ(OpenTables(), 0);
 
