@@ -370,9 +370,10 @@ PRICE_API int ChangePrice(PriceChangeRequest* request, void* parent);
 // ends it when it closes), so that a line costs only its reads. Between
 // sessions nothing is kept open or remembered: every table is closed at the
 // end, and within a session each line reads what the tables hold when it is
-// priced. A price for another customer, or ReloadSystemParameters (a profile
-// change), ends the session; a session begun for the customer already in
-// one goes on. Without a session every export opens and closes the tables
+// priced. A price for another customer, another active profile, or
+// ReloadSystemParameters ends the session; a session begun for the customer
+// already in one goes on. A program ends its session before it ends: a
+// session left open is not closed at the process's end by the library. Without a session every export opens and closes the tables
 // it needs itself. 0 when the session is begun (also when the customer
 // cannot be read: its lines are priced by the system's sequence), -1 for a
 // missing customer number or a failure.

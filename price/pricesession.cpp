@@ -15,9 +15,12 @@ struct Session {
   TableSet tables;
 };
 
+// Never destroyed: a session still open when the process ends is not
+// closed by a static destructor that might run after the record manager's
+// own have (the process's end releases its files).
 Session& TheSession() {
-  static Session session;
-  return session;
+  static Session* session = new Session;
+  return *session;
 }
 
 TableSet* g_current = nullptr;  // the tables of the call under way
@@ -106,7 +109,7 @@ TableSet& Tables() {
 
 void BeginSession(const CString& customerNumber) {
   Session& s = TheSession();
-  if (s.active && s.customer == customerNumber) return;
+  if (s.active && s.customer == customerNumber && s.profile == ProfileLocation()) return;
   EndSession();
   s.active = true;
   s.customer = customerNumber;
