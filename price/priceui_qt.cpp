@@ -3,6 +3,7 @@
 #include "calcdlg.h"
 #include "priceseldlg.h"
 #include "priceui.h"
+#include "qtmsgbox.h"
 
 namespace {
 
@@ -16,7 +17,10 @@ class CQtPriceUi : public CPriceUi {
 
 // Never destroyed: the rules may still reach it while the process ends.
 struct Installer {
-  Installer() { InstallPriceUi(new CQtPriceUi); }
+  Installer() {
+    msgbox::UseQtMessageBoxes();
+    InstallPriceUi(new CQtPriceUi);
+  }
 } g_installer;
 
 }  // namespace
