@@ -190,11 +190,6 @@ const TableDef<CAr>& CArDB::Def() {
   return def;
 }
 
-int CArDB::InsertRecord(const CAr& obj) {
-  CAr copy = obj;
-  return CTable::InsertRecord(copy);
-}
-
 int CArDB::GetFirstForCustomer(CAr& out, const char* customerNo) {
   fields::PutText(m_key.data(), 0, 6, CString(customerNo ? customerNo : ""));
   CAr found;

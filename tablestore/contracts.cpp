@@ -102,12 +102,13 @@ const TableDef<CPriceContract>& CPriceContractDB::Def() {
                        {22, 3, LineCodec::Text, &C::UnitCode}},
       .deleteMessage = "Error %d Deleting PriceContract for %s",
       .writeMessage = "Error %d Writing to database",
+      .badLine = BadLine::SkipsLine,
   };
   return def;
 }
 
 void CPriceContractDB::FromRecord(const uint8_t* rec, CPriceContract& obj) {
-  CKeyedTable::FromRecord(rec, obj);
+  CTable::FromRecord(rec, obj);
   obj.CostLetter = Upper(obj.CostLetter);
   obj.PricingLetter = Upper(obj.PricingLetter);
   obj.ContractType = Upper(obj.ContractType);
@@ -120,7 +121,7 @@ void CPriceContractDB::ParseLineExtra(const char* line, int /*length*/, CPriceCo
 
 int CPriceContractDB::WriteImported(CPriceContract& obj) {
   if (obj.GetEndDate() < qclock::Now()) return DeleteRecordByObjectKey(obj);
-  return CKeyedTable::WriteImported(obj);
+  return CTable::WriteImported(obj);
 }
 
 int CPriceContractDB::DeleteImported(CPriceContract& obj) {
@@ -210,6 +211,7 @@ const TableDef<CPurchContract>& CPurchContractDB::Def() {
                        {22, 3, LineCodec::Text, &C::UnitCode}},
       .deleteMessage = "Error %d Deleting PurchContract for %s",
       .writeMessage = "Error %d Writing to database",
+      .badLine = BadLine::SkipsLine,
   };
   return def;
 }
@@ -270,6 +272,8 @@ const TableDef<CPriceSeq>& CPriceSeqDB::Def() {
         .deleteFields = {{0, 4, LineCodec::Text, &C::Chain}, {4, 6, LineCodec::Text, &C::CustomerNumber}},
         .deleteMessage = "Error %d Deleting PriceSeq for %s",
         .writeMessage = "Error %d Writing to database",
+        .recordKey = kKeyChainCustomer,
+        .badLine = BadLine::SkipsLine,
     };
     int32_t C::*steps[] = {&C::CostPlusStep,      &C::LastMarginStep,    &C::MarketStep,
                            &C::MatrixStep,        &C::PriceContractStep, &C::PurchContractStep,
@@ -283,9 +287,15 @@ const TableDef<CPriceSeq>& CPriceSeqDB::Def() {
   return def;
 }
 
-void CPriceSeqDB::ToRecord(CPriceSeq& obj, uint8_t* rec) {
+void CPriceSeqDB::ToRecord(const CPriceSeq& obj, uint8_t* rec) {
+  CPriceSeq stored(obj);
+  Normalise(stored);
+  CTable::ToRecord(stored, rec);
+}
+
+void CPriceSeqDB::Normalise(CPriceSeq& obj) {
+  CTable::Normalise(obj);
   obj.CustomProgram.TrimRight(' ');
-  CKeyedTable::ToRecord(obj, rec);
 }
 
 int CPriceSeqDB::GetRecord(CPriceSeq& out, const char* chain, const char* customer) {
@@ -307,11 +317,5 @@ int CPriceSeqDB::DeleteRecord(const char* key) {
   CPriceSeq obj;
   obj.Chain = t.Mid(0, 4);
   obj.CustomerNumber = t.Mid(4, 6);
-  return DeleteOnKey(obj, kKeyChainCustomer, false);
-}
-
-int CPriceSeqDB::WriteImported(CPriceSeq& obj) {
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  return status;
+  return DeleteRecordByObjectKey(obj);
 }

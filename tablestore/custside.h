@@ -42,12 +42,12 @@ class CCustNoteDB : public CTable<CCustNote, CCustNoteDB> {
   // with no visits and no note when the customer has none.
   int SaveGuideChoice(const char* customerNo, int sortType, int guideKind, const char* guideId);
 
-  void ToRecord(CCustNote& obj, uint8_t* rec) override;
+  void ToRecord(const CCustNote& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustNote& obj) override;
   int ImportRecord(char) override { return 0; }  // local: never sent by the host
 
  protected:
-  uint16_t RecordLengthFor(CCustNote& obj) override;
+  uint16_t RecordLengthFor(const CCustNote& obj) override;
 
  private:
   int ReadChecked(int op, CCustNote& out);
@@ -75,7 +75,7 @@ class CCustCollectionDB : public CTable<CCustCollection, CCustCollectionDB> {
   // Next along key 0 (date) or key 1 (customer and date); 6 for another key.
   int GetNextRecord(CCustCollection& out, int keyNo);
 
-  void ToRecord(CCustCollection& obj, uint8_t* rec) override;
+  void ToRecord(const CCustCollection& obj, uint8_t* rec) override;
   int ImportRecord(char) override { return 0; }  // local: never sent by the host
 
  private:
@@ -97,12 +97,10 @@ class CCustRteDB : public CTable<CCustRte, CCustRteDB> {
   static constexpr int kRecordLength = 20;
   static const tbl::TableDef<CCustRte>& Def();
 
-  int UpdateRecord(const CCustRte& route);
-  int InsertRecord(const CCustRte& route);
   // The 9 key bytes: customer, ship-to code, weekday digit; missing is 0.
   int DeleteRecord(const char* key9);
 
-  void ToRecord(CCustRte& obj, uint8_t* rec) override;
+  void ToRecord(const CCustRte& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustRte& obj) override;
   // The update line carries the weekday digit before the ship-to code, the
   // delete line after it, as the key has it.
@@ -133,12 +131,10 @@ class CCustShipToDB : public CTable<CCustShipTo, CCustShipToDB> {
   static constexpr int kRecordLength = 180;
   static const tbl::TableDef<CCustShipTo>& Def();
 
-  int UpdateRecord(const CCustShipTo& shipTo);
-  int InsertRecord(const CCustShipTo& shipTo);
   // Customer number and ship-to code, 8 characters; missing is 0.
   int DeleteRecord(const char* key8);
 
-  void ToRecord(CCustShipTo& obj, uint8_t* rec) override;
+  void ToRecord(const CCustShipTo& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustShipTo& obj) override;
 
   int GetExportRecordLength() override { return kRecordLength; }
@@ -160,6 +156,4 @@ class CVelYrDB : public CTable<CVelYr, CVelYrDB> {
   static constexpr int kRecordLength = 140;
   static const tbl::TableDef<CVelYr>& Def();
 
-  int UpdateRecord(const CVelYr& history);
-  int InsertRecord(const CVelYr& history);
 };
