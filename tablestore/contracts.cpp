@@ -34,6 +34,27 @@ CString ExportDate(qclock::Time t) {
   return CString::Formatted("%-10.10s", s.c_str());
 }
 
+
+// A contract delete: with a chain, every contract of the chain for the item
+// unit (key 2) goes; otherwise every contract of the customer for it (key 1).
+template <class Table, class C>
+int DeleteContracts(Table& table, const C& key) {
+  if (IsBlank(FixedKeyPart(key.Chain, 4))) return table.DeleteOnKey(key, 1, true);
+  return table.DeleteOnKey(key, 2, true);
+}
+
+// The key parts of a delete text: chain (4), customer (6), item (12), unit (3).
+template <class C>
+C ContractKey(const char* text) {
+  CString t = CString(text).Left(25);
+  while (t.GetLength() < 25) t += ' ';
+  C key;
+  key.Chain = t.Mid(0, 4);
+  key.CustomerNumber = t.Mid(4, 6);
+  key.ItemNumber = t.Mid(10, 12);
+  key.UnitCode = t.Mid(22, 3);
+  return key;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -124,19 +145,10 @@ int CPriceContractDB::WriteImported(CPriceContract& obj) {
   return CTable::WriteImported(obj);
 }
 
-int CPriceContractDB::DeleteImported(CPriceContract& obj) {
-  if (IsBlank(FixedKeyPart(obj.Chain, 4))) return DeleteOnKey(obj, 1, true);
-  return DeleteOnKey(obj, 2, true);
-}
+int CPriceContractDB::DeleteImported(CPriceContract& obj) { return DeleteContracts(*this, obj); }
 
 int CPriceContractDB::DeleteRecord(const char* text) {
-  CString t = CString(text).Left(25);
-  while (t.GetLength() < 25) t += ' ';
-  CPriceContract key;
-  key.Chain = t.Mid(0, 4);
-  key.CustomerNumber = t.Mid(4, 6);
-  key.ItemNumber = t.Mid(10, 12);
-  key.UnitCode = t.Mid(22, 3);
+  CPriceContract key = ContractKey<CPriceContract>(text);
   return DeleteImported(key);
 }
 
@@ -216,19 +228,10 @@ const TableDef<CPurchContract>& CPurchContractDB::Def() {
   return def;
 }
 
-int CPurchContractDB::DeleteImported(CPurchContract& obj) {
-  if (IsBlank(FixedKeyPart(obj.Chain, 4))) return DeleteOnKey(obj, 1, true);
-  return DeleteOnKey(obj, 2, true);
-}
+int CPurchContractDB::DeleteImported(CPurchContract& obj) { return DeleteContracts(*this, obj); }
 
 int CPurchContractDB::DeleteRecord(const char* text) {
-  CString t = CString(text).Left(25);
-  while (t.GetLength() < 25) t += ' ';
-  CPurchContract key;
-  key.Chain = t.Mid(0, 4);
-  key.CustomerNumber = t.Mid(4, 6);
-  key.ItemNumber = t.Mid(10, 12);
-  key.UnitCode = t.Mid(22, 3);
+  CPurchContract key = ContractKey<CPurchContract>(text);
   return DeleteImported(key);
 }
 
