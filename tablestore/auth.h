@@ -32,8 +32,8 @@ class CAuthDB : public CTable<CAuth, CAuthDB> {
   int GetNextRecord(CAuth& out, int keyNo);
   // A walk of the whole table along a key (no owner to stop at).
   int GetFirstRecord(CAuth& out, int keyNo);
-  // Rewrites go by key 3 (the record key). The 40 characters of key 3; a
-  // missing record is 0.
+  // Rewrites go by key 3 (the record key). DeleteRecord takes the 40
+  // characters of key 3; a missing record is 0.
   int DeleteRecord(const char* key40);
 
   // Every line opens with an action letter: 'D' deletes by key 3, any other

@@ -116,9 +116,9 @@ class CPriceSeqDB : public CTable<CPriceSeq, CPriceSeqDB> {
 
   // The customer's own sequence, else the chain's (unless the chain is blank).
   int GetRecord(CPriceSeq& out, const char* chain, const char* customer);
-  // Rewrites and deletes of one record go by chain and customer (the record
-  // key). By the 10-character chain and customer text; a missing record is
-  // success.
+  // Rewrites and deletes of one sequence go by chain and customer (the
+  // record key). DeleteRecord takes the 10-character chain and customer
+  // text; a missing record is success.
   int DeleteRecord(const char* key);
 
   void ToRecord(const CPriceSeq& obj, uint8_t* rec) override;
