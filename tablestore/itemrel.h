@@ -24,7 +24,9 @@ class CItemPropDB : public CTable<CItemProp, CItemPropDB> {
   // that is not listed at all is allowed, except in mode 'O'/'o'. The table
   // must be open.
   int IsItemAllowed(const char* item, const char* customer, const char* chain, char mode);
-  // Rewrites go by the whole record (key 3, the record key).
+  // Rewrites go by the whole record (key 3, the record key); an insert
+  // leaves the position on key 3.
+  int InsertRecord(CItemProp& obj) { return CTable::InsertRecord(obj, 3); }
   // key22: chain (4), customer (6), item (12), upper-cased before the lookup.
   // A missing record counts as success.
   int DeleteRecord(const char* key22);
