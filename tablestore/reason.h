@@ -35,6 +35,8 @@ class CShipViaDB : public CTable<CShipVia, CShipViaDB> {
   static const tbl::TableDef<CShipVia>& Def();
 
   int DeleteRecord(char code);
+  // The code reads upper-cased.
+  void FromRecord(const uint8_t* rec, CShipVia& obj) override;
 
   // The delete message names the code as a character.
   void ReportDeleteFailure(int status, const char* line, int length) override;
