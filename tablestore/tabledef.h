@@ -291,11 +291,13 @@ class CTable : public CBtrieveDB {
   }
 
   // Reads the stored record with the object's key `keyNum` into m_record
-  // (Get Equal, length checked), the first half of a rewrite.
-  int ReadForUpdate(const R& obj, int keyNum) {
-    KeyOfObject(obj, keyNum, m_key.data());
+  // (Get Equal, length checked), the first half of a rewrite. `key` is the
+  // key buffer to use (m_key when null).
+  int ReadForUpdate(const R& obj, int keyNum, void* key = nullptr) {
+    uint8_t* k = key ? static_cast<uint8_t*>(key) : m_key.data();
+    KeyOfObject(obj, keyNum, k);
     uint16_t len = static_cast<uint16_t>(m_record.size());
-    int status = GetEqual(m_record.data(), &len, m_key.data(), keyNum);
+    int status = GetEqual(m_record.data(), &len, k, keyNum);
     if (status != 0) return status;
     if (!LengthOk(len)) return kStatusWrongLength;
     m_lastLength = len;
@@ -316,11 +318,11 @@ class CTable : public CBtrieveDB {
     return RewriteCurrent(std::as_const(obj), keyNum, key);
   }
   // Rewrites the stored record with the object's key `keyNum` (read, modify,
-  // write).
-  int UpdateOnKey(const R& obj, int keyNum) {
-    int status = ReadForUpdate(obj, keyNum);
+  // write), through the key buffer `key` (m_key when null).
+  int UpdateOnKey(const R& obj, int keyNum, void* key = nullptr) {
+    int status = ReadForUpdate(obj, keyNum, key);
     if (status != 0) return status;
-    return RewriteCurrent(obj, keyNum);
+    return RewriteCurrent(obj, keyNum, key);
   }
   // Rewrites the stored record found by the object's record key.
   int UpdateRecord(const R& obj) { return UpdateOnKey(obj, Def().recordKey); }
