@@ -113,8 +113,11 @@ class ReportTest : public ::testing::Test {
   std::string DbFile(const char* name) const { return Db() + "/" + name; }
 
   // Fixture tables in the database folder.
-  void AddItem(const char* number, const char* unit, const char* brand, const char* altDescription,
+  // Item numbers are stored blank-padded to 12, as the host sends them.
+  void AddItem(const char* shortNumber, const char* unit, const char* brand, const char* altDescription,
                const char* packSize, float weight = 0) {
+    CString number = shortNumber;
+    while (number.GetLength() < 12) number += ' ';
     CItemDB items;
     if (items.Open(DbFile("ITEM.DB").c_str()) != 0) {
       ASSERT_EQ(items.CreateTable(DbFile("ITEM.DB").c_str()), 0);
