@@ -72,7 +72,7 @@ CRptSelDlg::CRptSelDlg(CRptSelModel& model, QWidget* parent) : QDialog(parent), 
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   for (const auto& entry : m_model.Entries()) m_list->addItem(entry.Name.ToQString());
   m_list->setMinimumWidth(m_list->sizeHintForColumn(0) + 60);
-  m_list->setMinimumHeight(m_list->sizeHintForRow(0) * (m_list->count() + 1) + 8);
+  m_list->setFixedHeight(m_list->sizeHintForRow(0) * (m_list->count() + 1) + 2 * m_list->frameWidth());
   connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
   layout->addWidget(m_list);
   layout->addWidget(Buttons(this, "Continue ...", [this] { OnOK(); }));
@@ -136,6 +136,7 @@ CSelCustDlg::CSelCustDlg(CSelCustModel& model, QWidget* parent) : QDialog(parent
   m_list->setRootIsDecorated(false);
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   m_list->setUniformRowHeights(true);
+  m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (const CString& entry : m_model.Entries()) {
     const QStringList fields = entry.ToQString().split('\t');
     auto* item = new QTreeWidgetItem(m_list);

@@ -1,6 +1,8 @@
 #include "reportprint.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -52,6 +54,11 @@ int RunReportPrint(QWidget* parent, const ReportPrintFunctions& f, const ReportP
     if (options.preview) {
       QPrintPreviewDialog preview(&printer, parent);
       preview.setWindowTitle("Print Preview");
+      // Big enough to read a page, within the screen.
+      QSize size(900, 1000);
+      if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+      preview.resize(size);
       int printed = 0;
       QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
         // Every rendering (the preview's, then the print's) is a run of its own.
