@@ -1,12 +1,13 @@
 #include "paintercanvas.h"
 
-#include <QFontMetricsF>
 #include <cmath>
 
 PainterCanvas::PainterCanvas(QPagedPaintDevice& device, const QFont& font)
-    : m_device(device), m_dpi(device.logicalDpiY() > 0 ? device.logicalDpiY() : 1200), m_baseFont(font) {
-  m_qfont = QFont(m_baseFont, &m_device);
-}
+    : m_device(device),
+      m_dpi(device.logicalDpiY() > 0 ? device.logicalDpiY() : 1200),
+      m_baseFont(font),
+      m_qfont(m_baseFont, &m_device),
+      m_metrics(m_qfont, &m_device) {}
 
 PainterCanvas::~PainterCanvas() { Finish(); }
 
@@ -36,13 +37,13 @@ void PainterCanvas::SetFont(const ReportFont& font) {
   // A height in hundredths of an inch, as the reports give it.
   if (font.height > 0) placed.setPixelSize(std::max(1, static_cast<int>(std::lround(font.height * Scale()))));
   m_qfont = placed;
+  m_metrics = QFontMetricsF(m_qfont, &m_device);
   if (m_painter.isActive()) m_painter.setFont(m_qfont);
 }
 
 ReportSize PainterCanvas::TextExtent(const CString& text) const {
-  const QFontMetricsF fm(m_qfont, &m_device);
-  const double width = fm.horizontalAdvance(text.ToQString());
-  return {static_cast<int>(std::lround(width / Scale())), static_cast<int>(std::lround(fm.height() / Scale()))};
+  const double width = m_metrics.horizontalAdvance(text.ToQString());
+  return {static_cast<int>(std::lround(width / Scale())), static_cast<int>(std::lround(m_metrics.height() / Scale()))};
 }
 
 bool PainterCanvas::Begin() {
@@ -58,9 +59,8 @@ bool PainterCanvas::Begin() {
 void PainterCanvas::DrawText(int left, int y, const CString& text, int /*anchorX*/, int /*align*/) {
   if (text.IsEmpty() || !Begin()) return;
   m_pageUsed = true;
-  const QFontMetricsF fm(m_qfont, &m_device);
   const QPointF at = ToDevice(left, y);
-  m_painter.drawText(QPointF(at.x(), at.y() + fm.ascent()), text.ToQString());
+  m_painter.drawText(QPointF(at.x(), at.y() + m_metrics.ascent()), text.ToQString());
 }
 
 void PainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {

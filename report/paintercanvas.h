@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPagedPaintDevice>
 
@@ -51,4 +52,5 @@ class PainterCanvas : public ReportCanvas {
   QFont m_baseFont;
   ReportFont m_font;
   QFont m_qfont;
+  QFontMetricsF m_metrics;  // of m_qfont on the device
 };
