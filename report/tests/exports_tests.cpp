@@ -1,5 +1,7 @@
 // The library as its caller sees it: the exported names, the calling
 // order of the print exports, and the guard around every export.
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <set>
@@ -25,6 +27,27 @@ TEST(ReportLibrary, ShowsOnlyItsSevenExports) {
 }
 
 using ReportExports = ReportTest;
+
+// The built library, loaded as a program loads it, before any selection.
+TEST_F(ReportExports, TheLoadedLibraryHasNoReportAtFirst) {
+  void* lib = dlopen(REPORT_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  auto atEnd = reinterpret_cast<bool (*)()>(dlsym(lib, "AtEndOfReport"));
+  auto init = reinterpret_cast<int (*)(CPrintInfo*)>(dlsym(lib, "InitPrint"));
+  auto print = reinterpret_cast<int (*)(ReportCanvas*, CPrintInfo*)>(dlsym(lib, "PrintReport"));
+  auto cleanup = reinterpret_cast<int (*)(ReportCanvas*, CPrintInfo*)>(dlsym(lib, "CleanupPrint"));
+  auto reload = reinterpret_cast<void (*)()>(dlsym(lib, "ReloadReportParameters"));
+  ASSERT_TRUE(atEnd && init && print && cleanup && reload);
+  CPrintInfo info;
+  RecordingCanvas canvas;
+  EXPECT_FALSE(atEnd());
+  EXPECT_EQ(init(&info), 0);
+  EXPECT_EQ(print(&canvas, &info), 0);
+  EXPECT_EQ(cleanup(nullptr, nullptr), 0);
+  reload();
+  EXPECT_TRUE(canvas.Pages().empty());
+  // Left loaded: its Qt libraries stay until the process ends.
+}
 
 // Each step of the calling order, with the state it leaves.
 TEST_F(ReportExports, CallingOrder) {
