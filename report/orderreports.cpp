@@ -43,24 +43,13 @@ CString Description(const COrderItem& line, const CItem& item, bool alternate) {
 
 CString Trim(CString s) { return s.Trim(); }
 
-// The title dialog over the caller's window; true on OK with the options
-// in the model.
-bool AskTitle(CRptTitleModel& model, CReportOrder* order) {
-  return CurrentReportUi().RunTitle(model, order ? order->CallerWindow : nullptr) == kDialogOk;
-}
-
 }  // namespace
 
 // --- The order print-out -------------------------------------------------
 
 bool COrderReport::Prepare() {
-  CString title = "Order Summary for " + m_order->CustomerName;
-  title.TrimRight();
-  if (!TakeDatabaseFolder()) return false;
-  CRptTitleModel model(title, ReportApp().Services().CostLevel());
-  model.SetMarginsAllowed(true);
-  model.SetOptions(false, false, false, false);
-  if (!AskTitle(model, m_order)) return false;
+  CRptTitleModel model("", 0);
+  if (!AskOptions("Order Summary for ", true, false, model)) return false;
   Title = model.Title;
   PackSizes = model.PackSizes;
   Letterhead = model.Letterhead;
@@ -202,13 +191,8 @@ bool COrderReport::PrintPage(ReportCanvas* canvas, CPrintInfo* info) {
 // --- The customer quote --------------------------------------------------
 
 bool COrderSummary::Prepare() {
-  CString title = "Quote for " + m_order->CustomerName;
-  title.TrimRight();
-  if (!TakeDatabaseFolder()) return false;
-  CRptTitleModel model(title, ReportApp().Services().CostLevel());
-  model.SetMarginsAllowed(false);
-  model.SetOptions(true, false, false, false);
-  if (!AskTitle(model, m_order)) return false;
+  CRptTitleModel model("", 0);
+  if (!AskOptions("Quote for ", false, true, model)) return false;
   Title = model.Title;
   PackSizes = model.PackSizes;
   Letterhead = model.Letterhead;

@@ -6,6 +6,7 @@
 #include "msgbox.h"
 #include "report.h"
 #include "reportapp.h"
+#include "reportmodels.h"
 #include "settings.h"
 
 namespace {
@@ -60,6 +61,16 @@ bool CReport::TakeDatabaseFolder() {
   }
   app.SetDatabaseFolder(folder);
   return true;
+}
+
+bool CReport::AskOptions(const char* titlePrefix, bool marginsAllowed, bool packSizes, CRptTitleModel& model) {
+  CString title = titlePrefix + m_order->CustomerName;
+  title.TrimRight();
+  if (!TakeDatabaseFolder()) return false;
+  model = CRptTitleModel(title, ReportApp().Services().CostLevel());
+  model.SetMarginsAllowed(marginsAllowed);
+  model.SetOptions(packSizes, false, false, false);
+  return CurrentReportUi().RunTitle(model, m_order->CallerWindow) == kDialogOk;
 }
 
 CString CReport::PrintDateText() const {

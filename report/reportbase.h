@@ -7,6 +7,7 @@
 #include "cstring.h"
 
 class CReportOrder;
+class CRptTitleModel;
 struct CPrintInfo;
 
 class CReport {
@@ -51,6 +52,11 @@ class CReport {
   // library then opens its tables in. false (end flag set) when the
   // profile names none: nothing prints.
   bool TakeDatabaseFolder();
+  // The title dialog of the order reports over the caller's window: the
+  // title is the prefix and the customer's name, the margins box offered
+  // when allowed. false when the report cannot print or the user cancelled;
+  // true with the title and options in model.
+  bool AskOptions(const char* titlePrefix, bool marginsAllowed, bool packSizes, CRptTitleModel& model);
   // A value of the profile's section ("Generic", "Directories"); "" when missing.
   static CString ProfileValue(const char* section, const char* name);
 

@@ -12,17 +12,10 @@
 
 #include "chainterms.h"
 #include "reportdlgs.h"
+#include "qtapp.h"
 #include "reporttest.h"
 
 namespace {
-
-void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "report_print_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
 
 template <class W>
 W* Control(QWidget& dialog, int id) {

@@ -10,17 +10,10 @@
 
 #include "paintercanvas.h"
 #include "reportprint.h"
+#include "qtapp.h"
 #include "reporttest.h"
 
 namespace {
-
-void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "report_print_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives until the process ends
-}
 
 // The output of one of poppler's tools on the file.
 QString Poppler(const char* tool, const QString& file) {

@@ -111,6 +111,14 @@ class ReportTest : public ::testing::Test {
   }
   std::string Db() const { return db_.toStdString(); }
   std::string DbFile(const char* name) const { return Db() + "/" + name; }
+  // Opens the table's file in the database folder, made when missing.
+  template <class Table>
+  void OpenOrCreate(Table& table) {
+    const std::string path = DbFile(table.GetFileName());
+    if (table.Open(path.c_str()) != 0) {
+      ASSERT_EQ(table.CreateTable(path.c_str()), 0);
+    }
+  }
 
   // Fixture tables in the database folder.
   // Item numbers are stored blank-padded to 12, as the host sends them.
@@ -119,9 +127,7 @@ class ReportTest : public ::testing::Test {
     CString number = shortNumber;
     while (number.GetLength() < 12) number += ' ';
     CItemDB items;
-    if (items.Open(DbFile("ITEM.DB").c_str()) != 0) {
-      ASSERT_EQ(items.CreateTable(DbFile("ITEM.DB").c_str()), 0);
-    }
+    OpenOrCreate(items);
     CItem item;
     item.ItemNumber = number;
     item.Brand = brand;
@@ -133,9 +139,7 @@ class ReportTest : public ::testing::Test {
       ASSERT_EQ(items.InsertRecord(item), 0);
     }
     CItemUnitDB units;
-    if (units.Open(DbFile("ITEMUNIT.DB").c_str()) != 0) {
-      ASSERT_EQ(units.CreateTable(DbFile("ITEMUNIT.DB").c_str()), 0);
-    }
+    OpenOrCreate(units);
     CItemUnit u;
     u.ItemNumber = number;
     u.UnitCode = unit;
@@ -146,16 +150,12 @@ class ReportTest : public ::testing::Test {
   }
   void AddCustomer(const CCustomer& c) {
     CCustomerDB db;
-    if (db.Open(DbFile("CUST.DB").c_str()) != 0) {
-      ASSERT_EQ(db.CreateTable(DbFile("CUST.DB").c_str()), 0);
-    }
+    OpenOrCreate(db);
     ASSERT_EQ(db.InsertRecord(c), 0);
   }
   void SetControlFlag(const char* key, bool flag) {
     CControlDB db;
-    if (db.Open(DbFile("CONTROL.DB").c_str()) != 0) {
-      ASSERT_EQ(db.CreateTable(DbFile("CONTROL.DB").c_str()), 0);
-    }
+    OpenOrCreate(db);
     CControl c;
     c.Key = CControlDB::NormaliseKey(key);
     c.Type = 'B';
