@@ -161,6 +161,19 @@ TEST_F(ReportExports, ReloadTakesTheFolderOnlyWhenTheProfileChanged) {
   EXPECT_EQ(ReportApp().DatabaseFolder(), CString("elsewhere"));
 }
 
+TEST_F(ReportExports, WithoutAProfileTheFolderIsQuintar32InDocuments) {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  location = "";
+  ReloadReportParameters();
+  const QString expected = settings::DocumentsFolder().ToQString() + "/Quintar 32";
+  qputenv("HOME", oldHome);
+  EXPECT_TRUE(expected.startsWith(home.path())) << expected.toStdString();
+  EXPECT_EQ(ReportApp().DatabaseFolder().ToQString(), expected);
+  EXPECT_TRUE(QDir(expected).exists());
+}
+
 TEST_F(ReportExports, ThePrintCommandIsPostedToTheCallersWindow) {
   struct Window : QObject {
     std::vector<std::pair<int, int>> commands;
