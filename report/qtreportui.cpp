@@ -1,6 +1,7 @@
 // The Qt views behind the library's dialog models.
 #include <QApplication>
 
+#include "qtmsgbox.h"
 #include "reportdlgs.h"
 
 namespace {
@@ -36,5 +37,6 @@ class QtReportUi : public ReportUi {
 
 void InstallQtReportUi() {
   static QtReportUi ui;
+  msgbox::UseQtMessageBoxes();
   SetReportUi(&ui);
 }

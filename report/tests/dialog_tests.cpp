@@ -12,7 +12,7 @@
 
 #include "chainterms.h"
 #include "reportdlgs.h"
-#include "qtapp.h"
+#include "testapp.h"
 #include "reporttest.h"
 
 namespace {
@@ -27,7 +27,7 @@ W* Control(QWidget& dialog, int id) {
 class ReportDialogs : public ReportTest {
  protected:
   void SetUp() override {
-    EnsureApp();
+    testsupport::EnsureApp();
     ReportTest::SetUp();
     ReportApp().SetDatabaseFolder(CString(Db()));
   }

@@ -3,27 +3,16 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <set>
 
+#include "exportcheck.h"
 #include "reporttest.h"
 
 TEST(ReportLibrary, ShowsOnlyItsSevenExports) {
   const std::set<std::string> declared = {"SelectReport", "SelectPaymentReport", "InitPrint",
                                           "PrintReport",  "AtEndOfReport",       "CleanupPrint",
                                           "ReloadReportParameters"};
-  QProcess nm;
-  nm.start(QStringLiteral(QUINTAR_NM), {"-D", "--defined-only", "--format=posix", REPORT_LIBRARY_FILE});
-  ASSERT_TRUE(nm.waitForFinished(30000));
-  ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
-  std::set<std::string> names;
-  for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
-    const QList<QByteArray> fields = line.simplified().split(' ');
-    if (fields.size() < 2 || fields[0].isEmpty()) continue;
-    names.insert(fields[0].toStdString());
-    EXPECT_EQ(fields[1], "T") << fields[0].toStdString();
-  }
-  EXPECT_EQ(names, declared);
+  EXPECT_EQ(testsupport::ExportedFunctions(REPORT_LIBRARY_FILE), declared);
 }
 
 using ReportExports = ReportTest;

@@ -10,7 +10,7 @@
 
 #include "paintercanvas.h"
 #include "reportprint.h"
-#include "qtapp.h"
+#include "testapp.h"
 #include "reporttest.h"
 
 namespace {
@@ -37,7 +37,7 @@ int PdfPages(const QString& file) {
 class PrintLoop : public ReportTest {
  protected:
   void SetUp() override {
-    EnsureApp();
+    testsupport::EnsureApp();
     ReportTest::SetUp();
     CCustomer c;
     c.CustomerNumber = "C00042";

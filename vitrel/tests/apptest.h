@@ -6,7 +6,7 @@
 inline void EnsureApp() {
   if (QCoreApplication::instance()) return;
   static int argc = 1;
-  static char name[] = "report_print_tests";
+  static char name[] = "vitrel_tests";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);  // lives until the process ends
 }
