@@ -6,7 +6,6 @@
 // print of the order is recorded and the plain side replays it. Prints the
 // ratio library/plain; the goal is at most 1.5.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,11 +15,11 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "item.h"
 #include "itemunit.h"
 #include "paintercanvas.h"
@@ -163,18 +162,6 @@ void Plain(benchmark::State& state) {
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,19 +240,13 @@ int main(int argc, char** argv) {
   }
 
   for (auto* b : {benchmark::RegisterBenchmark("Library", Library), benchmark::RegisterBenchmark("Plain", Plain)})
-    b->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-  std::vector<char*> args(argv, argv + argc);
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto l = reporter.times.find("Library");
-  const auto p = reporter.times.find("Plain");
-  if (l != reporter.times.end() && p != reporter.times.end())
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+  bench::MedianReporter reporter;
+  bench::RunInterleaved(argc, argv, 5, reporter);
+  const double library = reporter.Time("Library");
+  const double plain = reporter.Time("Plain");
+  if (library > 0 && plain > 0)
     std::printf("\nLibrary / plain QPainter (goal: at most 1.5): %.2f  (%.1f ms against %.1f ms)\n",
-                l->second / p->second, l->second, p->second);
+                library / plain, library, plain);
   return 0;
 }
