@@ -224,16 +224,22 @@ TEST_F(OrderPrintout, OptionsPackSizesAltDescriptionAndLetterhead) {
   EXPECT_FALSE(Has(page, "FLOUR"));
 }
 
+// Both order reports: a page that cannot hold one row of the report tells
+// the user so and prints nothing (100 units: (100 - 84) / 16 - 6 rows of the
+// print-out; 300 units: (300 - 212) / 15 - 6 of the quote).
 TEST_F(OrderPrintout, APageThatCannotHoldOneRowPrintsNothing) {
-  CReportOrder order = MakeOrder(3);
-  Choose(order);
-  msgbox::Script messages;
-  // 100 units: (100 - 84) / 16 - 6 rows.
-  const auto pages = PrintAll(100);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_TRUE(pages[0].empty());
-  ASSERT_EQ(messages.Shown().size(), 1u);
-  EXPECT_EQ(messages.Shown()[0].icon, msgbox::Icon::Warning);
+  for (auto [name, height] : {std::pair{"Current Order", 100}, std::pair{"Order Quote", 300}}) {
+    posted.clear();
+    CReportOrder order = MakeOrder(3);
+    Select(order, name);
+    ASSERT_EQ(posted.size(), 1u);
+    msgbox::Script messages;
+    const auto pages = PrintAll(height);
+    ASSERT_EQ(pages.size(), 1u) << name;
+    EXPECT_TRUE(pages[0].empty()) << name;
+    ASSERT_EQ(messages.Shown().size(), 1u) << name;
+    EXPECT_EQ(messages.Shown()[0].icon, msgbox::Icon::Warning);
+  }
 }
 
 TEST_F(OrderPrintout, TablesAreReadInTheProfilesFolder) {

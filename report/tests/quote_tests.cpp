@@ -124,16 +124,6 @@ TEST_F(Quote, EveryPageTakesAtLeastTheLineItStartsWith) {
   EXPECT_EQ(Numbers(pages[1]), (std::vector<std::string>{"  2", "  3"}));
 }
 
-TEST_F(Quote, APageThatCannotHoldOneRowPrintsNothing) {
-  CReportOrder order = MakeOrder(2);
-  Choose(order);
-  msgbox::Script messages;
-  const auto pages = PrintAll(300);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_TRUE(pages[0].empty());
-  EXPECT_EQ(messages.Shown().size(), 1u);
-}
-
 TEST_F(Quote, HasNoTotalsPageNumberOrDateAndOffersNoMargins) {
   costLevel = 3;
   CReportOrder order = MakeOrder(1);
