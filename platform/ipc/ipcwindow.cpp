@@ -5,6 +5,9 @@
 #include <deque>
 #include <fcntl.h>
 #include <map>
+#include <poll.h>
+#include <vector>
+#include <algorithm>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -63,8 +67,9 @@ bool WriteFrame(QLocalSocket* sock, const Frame& f) {
 }
 
 bool TakeFrame(QByteArray& buf, Frame& f) {
-  if (buf.size() < static_cast<qsizetype>(sizeof f)) return false;
-  std::memcpy(&f, buf.constData(), sizeof f);
+  const QByteArrayView head = QByteArrayView(buf).first(std::min<qsizetype>(buf.size(), sizeof f));
+  if (head.size() < static_cast<qsizetype>(sizeof f)) return false;
+  std::copy(head.begin(), head.end(), reinterpret_cast<char*>(&f));
   buf.remove(0, sizeof f);
   return true;
 }
@@ -98,6 +103,8 @@ struct Wait {
 
 // This process's connection to another program's socket, kept for later sends.
 struct Connection {
+  std::uint32_t endpoint = 0;
+  QByteArray folder;  // the runtime folder it was made in
   QLocalSocket* sock = nullptr;
   QByteArray buf;
   std::unordered_map<std::uint32_t, Wait*> waits;
@@ -146,7 +153,7 @@ namespace {
 struct State {
   QObject* ctx = nullptr;  // lives on the event loop's thread; queued calls run there
   std::unordered_map<std::uint32_t, Receiver::Impl*> receivers;
-  std::map<QString, std::shared_ptr<Connection>> connections;  // by socket path
+  std::unordered_map<std::uint32_t, std::shared_ptr<Connection>> connections;  // by endpoint
   std::unordered_map<std::uint32_t, QString> names;              // endpoint -> class
   std::deque<Posted> posted;
   bool drainScheduled = false;
@@ -265,12 +272,10 @@ void OnClientReadyRead(const std::shared_ptr<Connection>& c) {
   }
 }
 
-void DropConnection(const QString& path) {
+void DropConnection(const std::shared_ptr<Connection>& c) {
   State& s = S();
-  auto it = s.connections.find(path);
-  if (it == s.connections.end()) return;
-  std::shared_ptr<Connection> c = it->second;
-  s.connections.erase(it);
+  auto it = s.connections.find(c->endpoint);
+  if (it != s.connections.end() && it->second == c) s.connections.erase(it);
   QObject::disconnect(c->sock, nullptr, nullptr, nullptr);
   for (auto& [seq, w] : c->waits) w->Finish(SendStatus::NoAnswer, 0);
   c->waits.clear();
@@ -279,31 +284,34 @@ void DropConnection(const QString& path) {
 // The kept connection to the program that holds the endpoint, made when
 // missing; null when no running program of this user holds it.
 std::shared_ptr<Connection> ConnectionTo(std::uint32_t endpoint, int timeoutMs) {
+  State& s = S();
+  const QByteArray folderKey = detail::RuntimeFolderPath();
+  auto it = s.connections.find(endpoint);
+  if (it != s.connections.end()) {
+    std::shared_ptr<Connection> kept = it->second;
+    if (kept->folder == folderKey && kept->sock->state() == QLocalSocket::ConnectedState) return kept;
+    DropConnection(kept);
+  }
   const QString folder = RuntimeFolder();
   if (folder.isEmpty()) return nullptr;
   const QString cls = ClassOf(endpoint, folder);
-  if (cls.isEmpty()) return nullptr;
-  const QString path = SocketPath(folder, cls);
-  State& s = S();
-  auto it = s.connections.find(path);
-  if (it != s.connections.end()) {
-    if (it->second->sock->state() == QLocalSocket::ConnectedState) return it->second;
-    DropConnection(path);
-  }
-  if (!OwnerAlive(folder, cls)) return nullptr;
+  if (cls.isEmpty() || !OwnerAlive(folder, cls)) return nullptr;
   auto c = std::make_shared<Connection>();
+  c->endpoint = endpoint;
+  c->folder = folderKey;
   c->sock = new QLocalSocket;
-  c->sock->connectToServer(path);
+  c->sock->connectToServer(SocketPath(folder, cls));
   if (!c->sock->waitForConnected(timeoutMs) || !PeerIsThisUser(c->sock->socketDescriptor())) return nullptr;
   std::weak_ptr<Connection> weak = c;
   QObject::connect(c->sock, &QLocalSocket::readyRead, s.ctx, [weak] {
     if (auto c = weak.lock()) OnClientReadyRead(c);
   });
-  QObject::connect(c->sock, &QLocalSocket::disconnected, s.ctx, [path] { DropConnection(path); });
-  QObject::connect(c->sock, &QLocalSocket::errorOccurred, s.ctx, [path](QLocalSocket::LocalSocketError) {
-    DropConnection(path);
-  });
-  s.connections[path] = c;
+  auto drop = [weak] {
+    if (auto c = weak.lock()) DropConnection(c);
+  };
+  QObject::connect(c->sock, &QLocalSocket::disconnected, s.ctx, drop);
+  QObject::connect(c->sock, &QLocalSocket::errorOccurred, s.ctx, drop);
+  s.connections[endpoint] = c;
   return c;
 }
 
@@ -317,13 +325,46 @@ std::shared_ptr<Connection> Deliver(std::uint32_t endpoint, Frame f, Wait* wait,
     if (WriteFrame(c->sock, f)) return c;
     c->waits.erase(f.seq);
     if (wait) *wait = Wait();  // a dead connection may have finished it already
-    for (auto& [path, kept] : S().connections)
-      if (kept == c) {
-        DropConnection(path);
-        break;
-      }
+    DropConnection(c);
   }
   return nullptr;
+}
+
+// Most answers come within microseconds: wait for them on the sockets alone
+// for a moment before running the event loop, which costs more than the
+// request itself. Anything else that arrives meanwhile (a message sent to one
+// of this process's receivers, a new connection) ends this wait at once, and
+// the event loop handles it.
+void AwaitQuickAnswer(const std::shared_ptr<Connection>& c, Wait& wait, int timeoutMs) {
+  constexpr long kQuickNs = 1000 * 1000;  // 1 ms: nothing on screen misses a repaint
+  std::vector<pollfd> fds;
+  fds.push_back({static_cast<int>(c->sock->socketDescriptor()), POLLIN, 0});
+  for (auto& [endpoint, r] : S().receivers) {
+    if (!r->server) continue;
+    fds.push_back({static_cast<int>(r->server->socketDescriptor()), POLLIN, 0});
+    for (QLocalSocket* peer : r->server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly))
+      if (peer->socketDescriptor() >= 0) fds.push_back({static_cast<int>(peer->socketDescriptor()), POLLIN, 0});
+  }
+  QElapsedTimer t;
+  t.start();
+  const long limitNs = std::min<long>(kQuickNs, static_cast<long>(timeoutMs) * 1000 * 1000);
+  while (!wait.done) {
+    if (c->sock->bytesAvailable() > 0) {
+      OnClientReadyRead(c);
+      continue;
+    }
+    const long left = limitNs - static_cast<long>(t.nsecsElapsed());
+    if (left <= 0) return;
+    timespec ts{0, left};
+    for (pollfd& p : fds) p.revents = 0;
+    const int n = ::ppoll(fds.data(), fds.size(), &ts, nullptr);
+    if (n < 0 && errno != EINTR) return;
+    if (n <= 0) continue;
+    for (std::size_t i = 1; i < fds.size(); ++i)
+      if (fds[i].revents) return;  // something for the event loop
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return;  // the event loop reports the end
+    if (!c->sock->waitForReadyRead(0) && c->sock->bytesAvailable() == 0) return;
+  }
 }
 
 std::uint32_t Masked(std::uint32_t h) {
@@ -557,6 +598,7 @@ SendStatus TrySendMessage(WindowRef to, std::uint32_t msg, WParam wParam, LParam
   const Frame f{kSend, s.nextSeq++, to.window(), msg, wParam, lParam};
   std::shared_ptr<Connection> c = Deliver(to.endpoint(), f, &wait, timeoutMs);
   if (!c) return SendStatus::NoWindow;
+  if (!wait.done) AwaitQuickAnswer(c, wait, timeoutMs);
   if (!wait.done) {
     QEventLoop loop;
     QTimer timer;

@@ -16,9 +16,10 @@
 // target class's socket; the layer answers only programs of the same user
 // (the peer's credentials are checked on every connection).
 //
-// While SendMessage waits for another program's answer it runs a nested
-// event loop that excludes user input: timers, socket traffic and repaints go
-// on, and messages that other programs SEND to this one are handled at once
+// While SendMessage waits for another program's answer it first waits on the
+// sockets alone for up to a millisecond (most answers come within
+// microseconds), then runs a nested event loop that excludes user input:
+// timers, socket traffic and repaints go on, and messages that other programs SEND to this one are handled at once
 // (so a receiver may call back into the sender before it answers, and two
 // programs sending to each other at the same moment both get their answers).
 // POSTED messages, local or from other programs, are held back while any

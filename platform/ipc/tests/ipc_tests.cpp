@@ -188,6 +188,28 @@ TEST_F(Ipc, PostFromAnotherThreadArrivesOnTheReceiversThread) {
   EXPECT_EQ(where, QThread::currentThread());
 }
 
+TEST_F(Ipc, TheTimeoutIsASettingOfFiveSecondsByDefault) {
+  ASSERT_TRUE(settings::DeleteProfileValue("Programs", "MessageTimeoutMs"));
+  ReloadMessageTimeout();
+  EXPECT_EQ(MessageTimeoutMs(), 5000);
+  SetTimeout(250);
+  EXPECT_EQ(MessageTimeoutMs(), 250);
+  SetTimeout(0);  // not a usable timeout
+  EXPECT_EQ(MessageTimeoutMs(), 5000);
+}
+
+TEST_F(Ipc, NothingRunningMeansNoWindow) {
+  EXPECT_TRUE(FindWindow("PickupAppClass").IsNull());
+  const WindowRef gone(EndpointOf("PickupAppClass"), 1);
+  LResult result = 3;
+  EXPECT_EQ(TrySendMessage(gone, WM_REFRESHVIEW, 0, 0, result), SendStatus::NoWindow);
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(PostMessage(gone, WM_REFRESHVIEW, 0, 0));
+  EXPECT_FALSE(ActivateWindow(gone));
+  EXPECT_FALSE(IsWindow(gone));
+  EXPECT_FALSE(SharedBlock::Open());  // nobody made the block
+}
+
 // ---------------------------------------------------------------------------
 // Two processes
 

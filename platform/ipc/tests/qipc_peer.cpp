@@ -70,7 +70,10 @@ LResult AnswerSharedRequest(WParam code) {
 }
 
 int Serve(const QString& cls, const QString& callerClass) {
-  SharedBlock kept = SharedBlock::Create();
+  if (!SharedBlock::Create()) {
+    Say("error no shared block");
+    return 2;
+  }
   Receiver receiver(cls);
   if (receiver.status() == Receiver::Status::AlreadyRunning) {
     Say(ActivateWindow(receiver.RunningWindow()) ? "running" : "running, not reached");
