@@ -40,6 +40,12 @@
 // The layer is used on the thread that runs the program's event loop (the
 // thread that made the receiver); PostMessage may also be called from other
 // threads. Cross-process sending needs a QCoreApplication (or QApplication).
+// A receiver must not be destroyed from within one of its own handlers (post
+// the close and destroy it afterwards).
+//
+// Endpoints are told apart by a 31-bit hash of the class name; the suite's few
+// class names do not collide. The main window of another program is taken to
+// be its first window (id 1), which FindWindow answers without asking it.
 #pragma once
 #include <cstdint>
 #include <functional>

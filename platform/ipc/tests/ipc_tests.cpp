@@ -493,6 +493,23 @@ TEST_F(Ipc, StartProgramPassesEachArgumentWhole) {
   EXPECT_FALSE(ProgramFolder().isEmpty());
 }
 
+TEST_F(Ipc, AStartedProgramInheritsNeitherTheClassNorTheMark) {
+  auto r = std::make_unique<Receiver>("OrderAppClass");
+  ASSERT_EQ(r->status(), Receiver::Status::Listening);
+  ASSERT_TRUE(AddSessionMark());
+  qint64 pid = 0;
+  ASSERT_TRUE(StartProgram("qipc_peer", {"idle", "10"}, &pid));
+  r.reset();
+  ReleaseSessionMark();
+  // The child still runs, yet holds nothing of ours.
+  EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), 0);
+  EXPECT_FALSE(HasSessionMark());
+  EXPECT_TRUE(FindWindow("OrderAppClass").IsNull());
+  Receiver again("OrderAppClass");
+  EXPECT_EQ(again.status(), Receiver::Status::Listening);
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
 TEST_F(Ipc, EveryEndpointIsPrivateToTheUser) {
   Receiver r("OrderAppClass");
   ASSERT_EQ(r.status(), Receiver::Status::Listening);

@@ -4,8 +4,10 @@
 //   mark                            hold the session mark until told "release"
 //                                   on standard input (or killed)
 //   args <file> <arg>...            write the arguments, NUL-separated, to file
+//   idle <seconds>                  only wait
 // It prints "ready" once it can be reached.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -180,6 +182,7 @@ int WriteArgs(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "args") == 0) return WriteArgs(argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], "idle") == 0) return static_cast<int>(::sleep(static_cast<unsigned>(std::atoi(argv[2]))));
   QCoreApplication app(argc, argv);
   if (argc >= 3 && std::strcmp(argv[1], "serve") == 0)
     return Serve(QString::fromLocal8Bit(argv[2]), argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
