@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -18,9 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -59,13 +58,6 @@ bool PeerIsThisUser(qintptr fd) {
          cred.uid == ::geteuid();
 }
 
-bool WriteFrame(QLocalSocket* sock, const Frame& f) {
-  if (!sock || sock->state() != QLocalSocket::ConnectedState) return false;
-  if (sock->write(reinterpret_cast<const char*>(&f), sizeof f) != static_cast<qint64>(sizeof f)) return false;
-  sock->flush();
-  return sock->state() == QLocalSocket::ConnectedState;
-}
-
 bool TakeFrame(QByteArray& buf, Frame& f) {
   const QByteArrayView head = QByteArrayView(buf).first(std::min<qsizetype>(buf.size(), sizeof f));
   if (head.size() < static_cast<qsizetype>(sizeof f)) return false;
@@ -101,16 +93,21 @@ struct Wait {
   }
 };
 
-// This process's connection to another program's socket, kept for later sends.
+// This process's connection to another program's socket, kept for later
+// sends. A plain non-blocking descriptor: a request is one write and its
+// answer one read, with nothing of a socket class in between.
 struct Connection {
   std::uint32_t endpoint = 0;
   QByteArray folder;  // the runtime folder it was made in
-  QLocalSocket* sock = nullptr;
+  int fd = -1;
+  bool open = false;
+  QSocketNotifier* notifier = nullptr;
   QByteArray buf;
   std::unordered_map<std::uint32_t, Wait*> waits;
   ~Connection() {
     for (auto& [seq, w] : waits) w->Finish(SendStatus::NoAnswer, 0);
-    if (sock) sock->deleteLater();
+    if (notifier) notifier->deleteLater();  // it may be the one calling
+    if (fd >= 0) ::close(fd);
   }
 };
 
@@ -124,6 +121,18 @@ struct Posted {
   LParam lParam;
 };
 
+// One program's connection to a receiver of this process.
+struct ServerConn {
+  int fd = -1;
+  bool open = true;
+  QSocketNotifier* notifier = nullptr;
+  QByteArray buf;
+  ~ServerConn() {
+    if (notifier) notifier->deleteLater();  // it may be the one calling
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -135,8 +144,10 @@ struct Receiver::Impl {
   WindowRef running;
   std::uint32_t endpoint = 0;
   int lockFd = -1;
-  QLocalServer* server = nullptr;
+  int listenFd = -1;
+  QSocketNotifier* listenNotifier = nullptr;
   QString socketPath;
+  std::vector<std::shared_ptr<ServerConn>> conns;  // accepted connections
   std::map<std::uint32_t, std::shared_ptr<WindowProc>> windows;
   std::uint32_t nextId = kMainWindowId;
   std::uint32_t mainId = 0;
@@ -144,6 +155,7 @@ struct Receiver::Impl {
 
   void Claim();
   void Accept();
+  void Close(const std::shared_ptr<ServerConn>& conn);
 };
 
 namespace {
@@ -259,8 +271,32 @@ QString ClassOf(std::uint32_t endpoint, const QString& folder) {
   return it == s.names.end() ? QString() : it->second;
 }
 
-void OnClientReadyRead(const std::shared_ptr<Connection>& c) {
-  c->buf += c->sock->readAll();
+void DropConnection(const std::shared_ptr<Connection>& c) {
+  State& s = S();
+  auto it = s.connections.find(c->endpoint);
+  if (it != s.connections.end() && it->second == c) s.connections.erase(it);
+  c->open = false;
+  if (c->notifier) c->notifier->setEnabled(false);
+  for (auto& [seq, w] : c->waits) w->Finish(SendStatus::NoAnswer, 0);
+  c->waits.clear();
+}
+
+// Reads what arrived and finishes the waits it answers; at the end of the
+// connection (the other program ended) every wait gets no answer.
+void ReadAnswers(const std::shared_ptr<Connection>& c) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(c->fd, chunk, sizeof chunk);
+    if (n > 0) {
+      c->buf.append(chunk, n);
+      if (n < static_cast<ssize_t>(sizeof chunk)) break;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    DropConnection(c);  // end of file or a failure
+    break;
+  }
   Frame f;
   while (TakeFrame(c->buf, f)) {
     if (f.kind != kReply) continue;
@@ -272,13 +308,32 @@ void OnClientReadyRead(const std::shared_ptr<Connection>& c) {
   }
 }
 
-void DropConnection(const std::shared_ptr<Connection>& c) {
-  State& s = S();
-  auto it = s.connections.find(c->endpoint);
-  if (it != s.connections.end() && it->second == c) s.connections.erase(it);
-  QObject::disconnect(c->sock, nullptr, nullptr, nullptr);
-  for (auto& [seq, w] : c->waits) w->Finish(SendStatus::NoAnswer, 0);
-  c->waits.clear();
+bool WaitWritable(int fd, int timeoutMs) {
+  pollfd p{fd, POLLOUT, 0};
+  return ::poll(&p, 1, timeoutMs) == 1 && (p.revents & POLLOUT);
+}
+
+// Connects without blocking longer than the timeout; -1 on failure.
+int ConnectTo(const QString& path, int timeoutMs) {
+  const QByteArray p = path.toLocal8Bit();
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (p.size() >= static_cast<qsizetype>(sizeof addr.sun_path)) return -1;
+  std::memcpy(addr.sun_path, p.constData(), static_cast<std::size_t>(p.size()));
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  int rc;
+  do rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr); while (rc != 0 && errno == EINTR);
+  if (rc != 0 && (errno == EAGAIN || errno == EINPROGRESS) && WaitWritable(fd, timeoutMs)) {
+    int err = 0;
+    socklen_t len = sizeof err;
+    rc = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0 ? 0 : -1;
+  }
+  if (rc != 0 || !PeerIsThisUser(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // The kept connection to the program that holds the endpoint, made when
@@ -289,30 +344,49 @@ std::shared_ptr<Connection> ConnectionTo(std::uint32_t endpoint, int timeoutMs) 
   auto it = s.connections.find(endpoint);
   if (it != s.connections.end()) {
     std::shared_ptr<Connection> kept = it->second;
-    if (kept->folder == folderKey && kept->sock->state() == QLocalSocket::ConnectedState) return kept;
+    if (kept->folder == folderKey && kept->open) return kept;
     DropConnection(kept);
   }
   const QString folder = RuntimeFolder();
   if (folder.isEmpty()) return nullptr;
   const QString cls = ClassOf(endpoint, folder);
   if (cls.isEmpty() || !OwnerAlive(folder, cls)) return nullptr;
+  const int fd = ConnectTo(SocketPath(folder, cls), timeoutMs);
+  if (fd < 0) return nullptr;
   auto c = std::make_shared<Connection>();
   c->endpoint = endpoint;
   c->folder = folderKey;
-  c->sock = new QLocalSocket;
-  c->sock->connectToServer(SocketPath(folder, cls));
-  if (!c->sock->waitForConnected(timeoutMs) || !PeerIsThisUser(c->sock->socketDescriptor())) return nullptr;
+  c->fd = fd;
+  c->open = true;
+  c->notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+  c->notifier->moveToThread(s.ctx->thread());
   std::weak_ptr<Connection> weak = c;
-  QObject::connect(c->sock, &QLocalSocket::readyRead, s.ctx, [weak] {
-    if (auto c = weak.lock()) OnClientReadyRead(c);
+  QObject::connect(c->notifier, &QSocketNotifier::activated, s.ctx, [weak] {
+    if (auto c = weak.lock(); c && c->open) ReadAnswers(c);
   });
-  auto drop = [weak] {
-    if (auto c = weak.lock()) DropConnection(c);
-  };
-  QObject::connect(c->sock, &QLocalSocket::disconnected, s.ctx, drop);
-  QObject::connect(c->sock, &QLocalSocket::errorOccurred, s.ctx, drop);
   s.connections[endpoint] = c;
   return c;
+}
+
+// Writes a whole frame; a connection that cannot take it within the timeout
+// (its program hangs and no longer reads) is given up.
+bool WriteFrameTo(int fd, const Frame& f, int timeoutMs) {
+  const char* p = reinterpret_cast<const char*>(&f);
+  std::size_t left = sizeof f;
+  while (left > 0) {
+    const ssize_t n = ::send(fd, p, left, MSG_NOSIGNAL);
+    if (n > 0) {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitWritable(fd, timeoutMs)) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return left == 0;
 }
 
 // Writes a frame over the kept connection, once more over a fresh one when
@@ -321,10 +395,10 @@ std::shared_ptr<Connection> Deliver(std::uint32_t endpoint, Frame f, Wait* wait,
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::shared_ptr<Connection> c = ConnectionTo(endpoint, timeoutMs);
     if (!c) return nullptr;
-    if (wait) c->waits[f.seq] = wait;
-    if (WriteFrame(c->sock, f)) return c;
-    c->waits.erase(f.seq);
-    if (wait) *wait = Wait();  // a dead connection may have finished it already
+    if (c->open && WriteFrameTo(c->fd, f, timeoutMs)) {
+      if (wait) c->waits[f.seq] = wait;
+      return c;
+    }
     DropConnection(c);
   }
   return nullptr;
@@ -338,21 +412,17 @@ std::shared_ptr<Connection> Deliver(std::uint32_t endpoint, Frame f, Wait* wait,
 void AwaitQuickAnswer(const std::shared_ptr<Connection>& c, Wait& wait, int timeoutMs) {
   constexpr long kQuickNs = 1000 * 1000;  // 1 ms: nothing on screen misses a repaint
   std::vector<pollfd> fds;
-  fds.push_back({static_cast<int>(c->sock->socketDescriptor()), POLLIN, 0});
+  fds.push_back({c->fd, POLLIN, 0});
   for (auto& [endpoint, r] : S().receivers) {
-    if (!r->server) continue;
-    fds.push_back({static_cast<int>(r->server->socketDescriptor()), POLLIN, 0});
-    for (QLocalSocket* peer : r->server->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly))
-      if (peer->socketDescriptor() >= 0) fds.push_back({static_cast<int>(peer->socketDescriptor()), POLLIN, 0});
+    if (r->listenFd < 0) continue;
+    fds.push_back({r->listenFd, POLLIN, 0});
+    for (const auto& conn : r->conns)
+      if (conn->open) fds.push_back({conn->fd, POLLIN, 0});
   }
   QElapsedTimer t;
   t.start();
   const long limitNs = std::min<long>(kQuickNs, static_cast<long>(timeoutMs) * 1000 * 1000);
-  while (!wait.done) {
-    if (c->sock->bytesAvailable() > 0) {
-      OnClientReadyRead(c);
-      continue;
-    }
+  while (!wait.done && c->open) {
     const long left = limitNs - static_cast<long>(t.nsecsElapsed());
     if (left <= 0) return;
     timespec ts{0, left};
@@ -362,8 +432,7 @@ void AwaitQuickAnswer(const std::shared_ptr<Connection>& c, Wait& wait, int time
     if (n <= 0) continue;
     for (std::size_t i = 1; i < fds.size(); ++i)
       if (fds[i].revents) return;  // something for the event loop
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return;  // the event loop reports the end
-    if (!c->sock->waitForReadyRead(0) && c->sock->bytesAvailable() == 0) return;
+    if (fds[0].revents) ReadAnswers(c);
   }
 }
 
@@ -437,37 +506,53 @@ void Receiver::Impl::Claim() {
   // The lock is ours, so a socket file there is left by a program that was
   // killed: replace it.
   ::unlink(sp.constData());
-  server = new QLocalServer;
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(socketPath)) {
-    error = server->errorString();
-    delete server;
-    server = nullptr;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, sp.constData(), static_cast<std::size_t>(sp.size()));
+  int lfd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (lfd < 0 || ::bind(lfd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::chmod(sp.constData(), 0600) != 0 || ::listen(lfd, 64) != 0) {
+    error = QStringLiteral("cannot listen on %1: %2").arg(socketPath, QString::fromLocal8Bit(std::strerror(errno)));
+    if (lfd >= 0) ::close(lfd);
+    ::unlink(sp.constData());
     ::close(fd);
     return;
   }
-  ::chmod(sp.constData(), 0600);
+  listenFd = lfd;
   lockFd = fd;
   endpoint = classEndpoint;
   status = Status::Listening;
-  QObject::connect(server, &QLocalServer::newConnection, server, [this] { Accept(); });
+  listenNotifier = new QSocketNotifier(lfd, QSocketNotifier::Read);
+  QObject::connect(listenNotifier, &QSocketNotifier::activated, listenNotifier, [this] { Accept(); });
 }
 
 namespace {
 
-void OnServerReadyRead(Receiver::Impl* r, const QPointer<QLocalSocket>& sock, const std::shared_ptr<QByteArray>& buf) {
-  if (!sock) return;
-  *buf += sock->readAll();
+void OnServerReadable(Receiver::Impl* r, const std::shared_ptr<ServerConn>& conn) {
+  char chunk[4096];
+  bool ended = false;
+  for (;;) {
+    const ssize_t n = ::read(conn->fd, chunk, sizeof chunk);
+    if (n > 0) {
+      conn->buf.append(chunk, n);
+      if (n < static_cast<ssize_t>(sizeof chunk)) break;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    ended = true;  // the other program closed or ended: handle what came, then close
+    break;
+  }
   Frame f;
   // Each frame leaves the buffer before it is handled, so a handler that
   // waits in a send of its own lets later frames of this connection through.
-  while (sock && TakeFrame(*buf, f)) {
+  while (conn->open && TakeFrame(conn->buf, f)) {
     switch (f.kind) {
       case kSend: {
         bool found = false;
         LResult result = CallWindow(r, f.window, f.msg, f.wParam, f.lParam, true, &found);
-        Frame reply{kReply, f.seq, found ? kAnswered : kNoSuchWindow, f.msg, 0, result};
-        if (sock) WriteFrame(sock, reply);
+        const Frame reply{kReply, f.seq, found ? kAnswered : kNoSuchWindow, f.msg, 0, result};
+        if (conn->open && !WriteFrameTo(conn->fd, reply, MessageTimeoutMs())) ended = true;
         break;
       }
       case kPost:
@@ -477,27 +562,43 @@ void OnServerReadyRead(Receiver::Impl* r, const QPointer<QLocalSocket>& sock, co
         Enqueue({true, r->endpoint, f.window, 0, 0, 0});
         break;
       default:  // not one of ours: end the connection
-        sock->abort();
-        sock->deleteLater();
-        return;
+        ended = true;
+        conn->buf.clear();
+        break;
     }
   }
+  if (ended) r->Close(conn);
 }
 
 }  // namespace
 
+void Receiver::Impl::Close(const std::shared_ptr<ServerConn>& conn) {
+  if (!conn->open) return;
+  conn->open = false;
+  conn->notifier->setEnabled(false);
+  conns.erase(std::remove(conns.begin(), conns.end(), conn), conns.end());
+}
+
 void Receiver::Impl::Accept() {
-  while (QLocalSocket* sock = server->nextPendingConnection()) {
-    if (!PeerIsThisUser(sock->socketDescriptor())) {
-      sock->abort();
-      sock->deleteLater();
+  for (;;) {
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // EAGAIN: nothing more waiting
+    }
+    if (!PeerIsThisUser(fd)) {  // another user's program: not answered
+      ::close(fd);
       continue;
     }
-    QPointer<QLocalSocket> guard(sock);
-    auto buf = std::make_shared<QByteArray>();
+    auto conn = std::make_shared<ServerConn>();
+    conn->fd = fd;
+    conn->notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    std::weak_ptr<ServerConn> weak = conn;
     Impl* self = this;
-    QObject::connect(sock, &QLocalSocket::readyRead, sock, [self, guard, buf] { OnServerReadyRead(self, guard, buf); });
-    QObject::connect(sock, &QLocalSocket::disconnected, sock, &QObject::deleteLater);
+    QObject::connect(conn->notifier, &QSocketNotifier::activated, conn->notifier, [self, weak] {
+      if (auto conn = weak.lock(); conn && conn->open) OnServerReadable(self, conn);
+    });
+    conns.push_back(std::move(conn));
   }
 }
 
@@ -521,10 +622,11 @@ Receiver::Receiver(const QString& className) : d_(std::make_unique<Impl>()) {
 Receiver::~Receiver() {
   State& s = S();
   s.receivers.erase(d_->endpoint);
-  if (d_->server) {
-    d_->server->close();
-    delete d_->server;  // its connections go with it
+  for (const auto& conn : std::vector<std::shared_ptr<ServerConn>>(d_->conns)) d_->Close(conn);
+  if (d_->listenFd >= 0) {
+    delete d_->listenNotifier;
     ::unlink(d_->socketPath.toLocal8Bit().constData());  // still under our lock
+    ::close(d_->listenFd);
   }
   if (d_->lockFd >= 0) ::close(d_->lockFd);  // the lock file stays: removing it could let two owners in
 }

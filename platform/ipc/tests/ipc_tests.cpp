@@ -369,6 +369,19 @@ TEST_F(Ipc, PeerThatHangsGivesZeroAfterTheTimeoutAndTheLoopRunsMeanwhile) {
   EXPECT_EQ(SendMessage(FindWindow("OrderAppClass"), peer::kEcho, 1, 1), 0);  // still hung: 0 again
 }
 
+TEST_F(Ipc, ASlowAnswerArrivesWhileTheLoopRuns) {
+  Peer peer({"serve", "OrderAppClass"});
+  ASSERT_TRUE(peer.Ready());
+  const WindowRef w = FindWindow("OrderAppClass");
+  int ticks = 0;
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, [&] { ++ticks; });
+  repaint.start(5);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SendMessage(w, peer::kSlowEcho, 40, i), 40 + i);
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(SendMessage(w, peer::kEcho, 1, 2), 3);
+}
+
 TEST_F(Ipc, PeerKilledWhileTheSenderWaitsGivesZeroAtOnce) {
   SetTimeout(4000);
   Peer peer({"serve", "OrderAppClass"});

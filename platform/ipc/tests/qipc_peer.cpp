@@ -134,6 +134,9 @@ int Serve(const QString& cls, const QString& callerClass) {
         return 1;
       case peer::kEcho:
         return static_cast<LResult>(w) + l;
+      case peer::kSlowEcho:
+        ::usleep(50 * 1000);
+        return static_cast<LResult>(w) + l;
       case peer::kInSend:
         return InSendMessage() ? 1 : 0;
       case peer::kCallBack: {
