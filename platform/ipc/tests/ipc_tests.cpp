@@ -8,7 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -552,6 +556,46 @@ TEST_F(Ipc, EveryEndpointIsPrivateToTheUser) {
     EXPECT_EQ(st.st_mode & 0777, e.mode) << e.path.toStdString();
   }
   EXPECT_TRUE(SharedBlock::Name().startsWith("/QuintarSharedObject-" + QString::number(::geteuid()) + "-"));
+}
+
+// Only a program of the same user is answered, even when the folder and the
+// socket were opened up. Needs root, to run the other side as another user.
+TEST_F(Ipc, AnotherUsersProgramIsNotAnswered) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  Receiver r("OrderAppClass");
+  ASSERT_EQ(r.status(), Receiver::Status::Listening);
+  int calls = 0;
+  r.AddWindow([&](std::uint32_t, WParam, LParam) -> LResult { return ++calls; });
+  const QByteArray socketPath = (Folder() + "/OrderAppClass").toLocal8Bit();
+  ASSERT_EQ(::chmod(scratch_->path().toLocal8Bit().constData(), 0711), 0);
+  ASSERT_EQ(::chmod(Folder().toLocal8Bit().constData(), 0711), 0);
+  ASSERT_EQ(::chmod(socketPath.constData(), 0666), 0);
+
+  const pid_t child = ::fork();
+  if (child == 0) {  // only system calls from here on
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(2);
+    // A send frame: kind 1, sequence 1, window 1, message, wParam, lParam.
+    const std::uint32_t head[4] = {1, 1, 1, WM_REFRESHVIEW};
+    char frame[32] = {};
+    std::memcpy(frame, head, sizeof head);
+    if (::write(fd, frame, sizeof frame) != static_cast<ssize_t>(sizeof frame)) ::_exit(4);
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 3000) != 1) ::_exit(5);  // neither answered nor closed
+    char reply[32];
+    ::_exit(::read(fd, reply, sizeof reply) <= 0 ? 0 : 1);  // closed (or reset) without an answer
+  }
+  ASSERT_GT(child, 0);
+  int status = -1;
+  ASSERT_TRUE(SpinUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+  ::chmod(Folder().toLocal8Bit().constData(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST_F(Ipc, AnUnsafeRuntimeFolderIsNotUsed) {
