@@ -58,6 +58,23 @@ bool PeerIsThisUser(qintptr fd) {
          cred.uid == ::geteuid();
 }
 
+// Appends what can be read without waiting; false at the end of the
+// connection (the other side closed or ended) or on a failure.
+bool ReadAvailable(int fd, QByteArray& buf) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      buf.append(chunk, n);
+      if (n < static_cast<ssize_t>(sizeof chunk)) return true;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+  }
+}
+
 bool TakeFrame(QByteArray& buf, Frame& f) {
   const QByteArrayView head = QByteArrayView(buf).first(std::min<qsizetype>(buf.size(), sizeof f));
   if (head.size() < static_cast<qsizetype>(sizeof f)) return false;
@@ -284,19 +301,7 @@ void DropConnection(const std::shared_ptr<Connection>& c) {
 // Reads what arrived and finishes the waits it answers; at the end of the
 // connection (the other program ended) every wait gets no answer.
 void ReadAnswers(const std::shared_ptr<Connection>& c) {
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(c->fd, chunk, sizeof chunk);
-    if (n > 0) {
-      c->buf.append(chunk, n);
-      if (n < static_cast<ssize_t>(sizeof chunk)) break;
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-    DropConnection(c);  // end of file or a failure
-    break;
-  }
+  if (!ReadAvailable(c->fd, c->buf)) DropConnection(c);
   Frame f;
   while (TakeFrame(c->buf, f)) {
     if (f.kind != kReply) continue;
@@ -529,20 +534,8 @@ void Receiver::Impl::Claim() {
 namespace {
 
 void OnServerReadable(Receiver::Impl* r, const std::shared_ptr<ServerConn>& conn) {
-  char chunk[4096];
-  bool ended = false;
-  for (;;) {
-    const ssize_t n = ::read(conn->fd, chunk, sizeof chunk);
-    if (n > 0) {
-      conn->buf.append(chunk, n);
-      if (n < static_cast<ssize_t>(sizeof chunk)) break;
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-    ended = true;  // the other program closed or ended: handle what came, then close
-    break;
-  }
+  // At the end of the connection what came is still handled, then it closes.
+  bool ended = !ReadAvailable(conn->fd, conn->buf);
   Frame f;
   // Each frame leaves the buffer before it is handled, so a handler that
   // waits in a send of its own lets later frames of this connection through.

@@ -1,13 +1,29 @@
 // Window messages between the suite's programs.
 //
 // A window is a handler in some program of the user. A program makes one
-// Receiver for its window class ("OrderAppClass", "PickupAppClass",
+// Receiver for its window class, first thing at start ("OrderAppClass", "PickupAppClass",
 // "InventoryAppClass", "PriceBookAppClass", "MailAppClass"); the receiver
 // claims the class for the user (one running program per class: the single
 // instance rule), listens on the class's local socket in the runtime folder
 // (runtimedir.h) and holds the program's windows, each a handler that takes
 // (msg, wParam, lParam) and returns a result. The first window added is the
-// main window that FindWindow answers.
+// main window that FindWindow answers. Single instance at start:
+//
+//   qipc::Receiver receiver("OrderAppClass");
+//   if (receiver.status() == qipc::Receiver::Status::AlreadyRunning) {
+//     qipc::ActivateWindow(receiver.RunningWindow());  // the first one comes forward
+//     return 0;
+//   }
+//   WindowRef frame = receiver.AddWindow(...);
+//   receiver.SetActivateHandler(...);  // raise and activate the last active window
+//
+// Asking another program through the shared request block (sharedblock.h):
+//
+//   if (SharedBlock block = SharedBlock::Open()) {
+//     SetRequestText(*block, itemNumber);
+//     block->flag = 1;
+//     if (SendMessage(host, WM_SHAREDREQUEST, SRQ_FINDITEM, 0) && block->flag) row = block->row;
+//   }
 //
 // SendMessage delivers a message and returns the handler's result;
 // PostMessage queues it and returns at once. A message to a window of the
@@ -19,9 +35,10 @@
 // While SendMessage waits for another program's answer it first waits on the
 // sockets alone for up to a millisecond (most answers come within
 // microseconds), then runs a nested event loop that excludes user input:
-// timers, socket traffic and repaints go on, and messages that other programs SEND to this one are handled at once
-// (so a receiver may call back into the sender before it answers, and two
-// programs sending to each other at the same moment both get their answers).
+// timers, socket traffic and repaints go on, and messages that other programs
+// SEND to this one are handled at once (so a receiver may call back into the
+// sender before it answers, and two programs sending to each other at the
+// same moment both get their answers).
 // POSTED messages, local or from other programs, are held back while any
 // SendMessage of this process waits and delivered after it returned, so
 // work that a receiver re-posts to itself never runs inside a send.
