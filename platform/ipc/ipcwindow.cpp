@@ -246,14 +246,17 @@ void DeliverPosted(const Posted& p) {
 }
 
 // Posted messages wait while a send of this process waits for its answer.
+// One pass delivers what was queued when it began; what its handlers post
+// comes in the next pass, after the event loop had its turn.
 void DrainPosted() {
   State& s = S();
   s.drainScheduled = false;
-  while (!s.posted.empty() && s.waitDepth == 0) {
+  for (std::size_t n = s.posted.size(); n > 0 && !s.posted.empty() && s.waitDepth == 0; --n) {
     Posted p = s.posted.front();
     s.posted.pop_front();
     DeliverPosted(p);
   }
+  if (s.waitDepth == 0) ScheduleDrain();
 }
 
 void ScheduleDrain() {

@@ -170,6 +170,20 @@ TEST_F(Ipc, InProcessSendIsADirectCallAndPostIsQueued) {
   ASSERT_TRUE(SpinUntil([&] { return seen.size() == 2; }));
   EXPECT_EQ(seen[1], "1032 direct");
 
+  // A handler that posts to itself again each time leaves the event loop its
+  // turn between the deliveries.
+  int reposts = 0;
+  bool timerRan = false;
+  WindowRef again = r.AddWindow([&](std::uint32_t, WParam, LParam) -> LResult {
+    ++reposts;
+    if (!timerRan && reposts < 100000) PostMessage(again, WM_REFRESHVIEW, 0, 0);
+    return 0;
+  });
+  QTimer::singleShot(1, [&] { timerRan = true; });
+  ASSERT_TRUE(PostMessage(again, WM_REFRESHVIEW, 0, 0));
+  ASSERT_TRUE(SpinUntil([&] { return timerRan; }));
+  EXPECT_LT(reposts, 100000);  // the timer came while the handler kept posting
+
   r.RemoveWindow(w);
   LResult result = 5;
   EXPECT_EQ(TrySendMessage(w, WM_REFRESHVIEW, 0, 0, result), SendStatus::NoWindow);
