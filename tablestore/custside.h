@@ -41,6 +41,9 @@ class CCustNoteDB : public CTable<CCustNote, CCustNoteDB> {
   // Stores the guide choice in the customer's note record, making a record
   // with no visits and no note when the customer has none.
   int SaveGuideChoice(const char* customerNo, int sortType, int guideKind, const char* guideId);
+  // Writes the whole note of the customer (upper-cased in the object):
+  // rewrites the stored record over the one read, or inserts a new one.
+  int SaveNote(CCustNote& note);
 
   void ToRecord(CCustNote& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustNote& obj) override;
@@ -74,6 +77,12 @@ class CCustCollectionDB : public CTable<CCustCollection, CCustCollectionDB> {
   int GetFirstFromDate(CCustCollection& out, const char* date, bool orLater);
   // Next along key 0 (date) or key 1 (customer and date); 6 for another key.
   int GetNextRecord(CCustCollection& out, int keyNo);
+  // The payment of a customer on a date ("%Y%m%d"), by key 1.
+  int GetRecord(CCustCollection& out, const char* customerNo, const char* date);
+  // By key 1 (customer and date, upper-cased in the object); 22 when the
+  // record read or written is not 4064 bytes.
+  int UpdateRecord(CCustCollection& obj);
+  int InsertRecord(CCustCollection& obj);
 
   void ToRecord(CCustCollection& obj, uint8_t* rec) override;
   int ImportRecord(char) override { return 0; }  // local: never sent by the host
@@ -101,6 +110,12 @@ class CCustRteDB : public CTable<CCustRte, CCustRteDB> {
   int InsertRecord(const CCustRte& route);
   // The 9 key bytes: customer, ship-to code, weekday digit; missing is 0.
   int DeleteRecord(const char* key9);
+  // The customer's first route day along key 0; 4 when the customer has
+  // none. The others follow with GetNextRecord while the customer (and,
+  // from GetFirstForShipTo, the ship-to code) stays the same.
+  int GetFirstForCustomer(CCustRte& out, const char* customerNo);
+  int GetFirstForShipTo(CCustRte& out, const char* customerNo, const char* shipToCode);
+  int GetNextRecord(CCustRte& out);
 
   void ToRecord(CCustRte& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustRte& obj) override;
@@ -137,6 +152,12 @@ class CCustShipToDB : public CTable<CCustShipTo, CCustShipToDB> {
   int InsertRecord(const CCustShipTo& shipTo);
   // Customer number and ship-to code, 8 characters; missing is 0.
   int DeleteRecord(const char* key8);
+  // Get Equal on the customer and code, written over eight blanks.
+  int GetRecord(CCustShipTo& out, const char* customerNo, const char* shipToCode);
+  // The customer's first ship-to along key 0; 4 when it has none. The
+  // others follow with GetNextRecord while the customer stays the same.
+  int GetFirstForCustomer(CCustShipTo& out, const char* customerNo);
+  int GetNextRecord(CCustShipTo& out);
 
   void ToRecord(CCustShipTo& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustShipTo& obj) override;

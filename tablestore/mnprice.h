@@ -41,6 +41,12 @@ class CManualPriceDB : public CTable<CManualPrice, CManualPriceDB> {
                 const char* item, const char* unit);
   // The first price with a change stamp (above blanks) along key 2.
   int GetFirstStampedPrice(CManualPrice& out);
+  // The first price at or after the chain, franchise and customer parts
+  // (upper-cased, then 15 blanks for item and unit) along key 0; 4 when it
+  // has another customer part.
+  int GetFirstForKey(CManualPrice& out, const char* chain, const char* franchise, const char* customer);
+  // The first price along key 0.
+  int GetFirstRecord(CManualPrice& out);
   // Get Next along the key used last.
   int GetNextRecord(CManualPrice& out);
   // Rewrites the price with the object's key, or inserts it.
@@ -93,6 +99,9 @@ class CPortionSizeDB : public CTable<CPortionSize, CPortionSizeDB> {
 
   // Key 0 from customer (6), item (12) and unit (3), upper-cased; Get Equal.
   int GetRecord(CPortionSize& out, const char* customer, const char* item, const char* unit);
+  // Stores the portions of the customer, item and unit, in the stored
+  // record or in a new one.
+  int SavePortions(const char* customer, const char* item, const char* unit, int portions);
 
   // A local table: nothing to import.
   int ImportRecord(char) override { return 0; }

@@ -39,6 +39,8 @@ class CShipViaDB : public CTable<CShipVia, CShipViaDB> {
   int UpdateRecord(CShipVia& obj) { return CTable::UpdateRecord(obj); }
   int InsertRecord(CShipVia& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(char code);
+  // The code reads upper-cased.
+  void FromRecord(const uint8_t* rec, CShipVia& obj) override;
 
   // The delete message names the code as a character.
   void ReportDeleteFailure(int status, const char* line, int length) override;

@@ -6,3 +6,4 @@
 #include "runtimedir.h"
 #include "sessionmark.h"
 #include "sharedblock.h"
+#include "windowhandle.h"
