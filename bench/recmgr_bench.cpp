@@ -1,21 +1,29 @@
-// The record manager against raw SQLite doing the same work under the same
-// settings (WAL, synchronous=NORMAL, one autocommit statement per operation):
-// 100,000 records of 300 bytes with a unique 12-byte string key and a
-// duplicate 4-byte integer key. Prints raw time / record manager time for
-// each kind of work.
+// The record manager against raw SQLite: 100,000 records of 300 bytes with a
+// unique 12-byte string key and a duplicate 4-byte integer key, under the
+// same settings (WAL, synchronous=NORMAL). Three columns:
+//   recmgr    the record manager, one call per operation;
+//   raw       SQLite used the same way: one autocommit statement per
+//             operation, a walk as one "next key" query per record;
+//   raw-well  SQLite used well: a bulk pass in one transaction, a walk as
+//             one stepped SELECT.
+// Every case works on its own file (a byte copy of one built at the start,
+// the same file as one just built), so repetitions of all the cases can be
+// interleaved. The first update pass after a build is reported apart from
+// later passes. Prints each column's time against the record manager's.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "recmgr.h"
 
 namespace {
@@ -33,6 +41,8 @@ std::string g_dir;
 std::vector<int> g_insertOrder;  // record numbers in insertion order
 std::vector<int> g_probes;       // record numbers to read or update
 
+std::string PathOf(const std::string& name) { return g_dir + "/" + name; }
+
 void Code(int n, uint8_t* out) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "K%011d", n);
@@ -46,8 +56,18 @@ void MakeRecord(int n, uint8_t* r) {
   std::memcpy(r + kGroupOffset, &group, 4);
 }
 
+void Fail(const char* what) {
+  std::fprintf(stderr, "recmgr_bench: %s\n", what);
+  std::abort();
+}
+
+// How a pass is committed: each operation on its own, or the whole pass in
+// one transaction.
+enum class Commit { kEach, kPass };
+
 // ---- Through the record manager ----
 
+const std::string kRecMgrTemplate = "RECMGR.TPL";
 const std::string kRecMgrFile = "RECMGR.DB";
 
 std::vector<uint8_t> Spec() {
@@ -71,10 +91,10 @@ std::vector<uint8_t> Spec() {
 struct RecMgrFile {
   uint8_t pos[kPositionBlockSize] = {};
   uint8_t key[255] = {};
-  RecMgrFile() {
-    std::string name = g_dir + "/" + kRecMgrFile;
+  explicit RecMgrFile(const std::string& file) {
+    std::string name = PathOf(file);
     uint32_t len = 0;
-    if (RecMgrCall(kOpen, pos, nullptr, &len, name.data(), 255, 0) != kOk) std::abort();
+    if (RecMgrCall(kOpen, pos, nullptr, &len, name.data(), 255, 0) != kOk) Fail("open");
   }
   ~RecMgrFile() { RecMgrCall(kClose, pos, nullptr, nullptr, nullptr, 255, 0); }
   int Call(uint16_t op, uint8_t* data, uint32_t len, int keyNum = 0) {
@@ -82,80 +102,116 @@ struct RecMgrFile {
   }
 };
 
-void RecMgrInsert(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    RecMgrDeleteFile((g_dir + "/" + kRecMgrFile).c_str());
-    std::vector<uint8_t> spec = Spec();
-    std::string name = g_dir + "/" + kRecMgrFile;
-    uint32_t len = static_cast<uint32_t>(spec.size());
-    uint8_t pos[kPositionBlockSize] = {};
-    if (RecMgrCall(kCreate, pos, spec.data(), &len, name.data(), 255, 0) != kOk) std::abort();
-    {
-      RecMgrFile f;
-      uint8_t r[kRecordLength];
-      state.ResumeTiming();
-      for (int n : g_insertOrder) {
-        MakeRecord(n, r);
-        if (f.Call(kInsert, r, kRecordLength) != kOk) std::abort();
-      }
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+void RecMgrCreate(const std::string& file) {
+  RecMgrStop();
+  RecMgrDeleteFile(PathOf(file).c_str());
+  std::vector<uint8_t> spec = Spec();
+  std::string name = PathOf(file);
+  uint32_t len = static_cast<uint32_t>(spec.size());
+  uint8_t pos[kPositionBlockSize] = {};
+  if (RecMgrCall(kCreate, pos, spec.data(), &len, name.data(), 255, 0) != kOk) Fail("create");
 }
 
-void RecMgrGetEqual(benchmark::State& state) {
-  RecMgrFile f;
+// Begin and End Transaction around a pass, when the pass is committed as
+// one (a record manager without transactions skips the case).
+bool RecMgrBegin(benchmark::State& state, RecMgrFile& f, Commit commit) {
+  if (commit == Commit::kEach) return true;
+  if (f.Call(kBeginTransaction, nullptr, 0) == kOk) return true;
+  state.SkipWithError("the record manager answers no Begin Transaction");
+  return false;
+}
+void RecMgrEnd(RecMgrFile& f, Commit commit) {
+  if (commit == Commit::kPass && f.Call(kEndTransaction, nullptr, 0) != kOk) Fail("end transaction");
+}
+
+void RecMgrInsertAll(RecMgrFile& f) {
+  uint8_t r[kRecordLength];
+  for (int n : g_insertOrder) {
+    MakeRecord(n, r);
+    if (f.Call(kInsert, r, kRecordLength) != kOk) Fail("insert");
+  }
+}
+
+// The case's own file, as just built.
+void RecMgrFresh() {
+  RecMgrStop();
+  RecMgrDeleteFile(PathOf(kRecMgrFile).c_str());
+  fs::copy_file(PathOf(kRecMgrTemplate), PathOf(kRecMgrFile));
+}
+
+void RecMgrUpdatePass(RecMgrFile& f, uint8_t round) {
+  uint8_t r[kRecordLength];
+  for (int n : g_probes) {
+    Code(n, f.key);
+    if (f.Call(kGetEqual, r, kRecordLength) != kOk) Fail("get equal");
+    std::memset(r + kChangeOffset, round, 16);
+    if (f.Call(kUpdate, r, kRecordLength) != kOk) Fail("update");
+  }
+}
+
+void RecMgrInsert(benchmark::State& state, Commit commit) {
+  RecMgrCreate(kRecMgrFile);
+  RecMgrFile f(kRecMgrFile);
+  for (auto _ : state) {
+    if (!RecMgrBegin(state, f, commit)) break;
+    RecMgrInsertAll(f);
+    RecMgrEnd(f, commit);
+  }
+}
+
+void RecMgrGetEqual(benchmark::State& state, Commit commit) {
+  RecMgrFresh();
+  RecMgrFile f(kRecMgrFile);
   uint8_t r[kRecordLength];
   for (auto _ : state) {
+    if (!RecMgrBegin(state, f, commit)) break;
     for (int n : g_probes) {
       Code(n, f.key);
-      if (f.Call(kGetEqual, r, kRecordLength) != kOk) std::abort();
+      if (f.Call(kGetEqual, r, kRecordLength) != kOk) Fail("get equal");
       benchmark::DoNotOptimize(r[kChangeOffset]);
     }
+    RecMgrEnd(f, commit);
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void RecMgrWalk(benchmark::State& state) {
-  RecMgrFile f;
+void RecMgrWalk(benchmark::State& state, Commit commit) {
+  RecMgrFresh();
+  RecMgrFile f(kRecMgrFile);
   uint8_t r[kRecordLength];
   for (auto _ : state) {
+    if (!RecMgrBegin(state, f, commit)) break;
     int count = 0;
     for (int s = f.Call(kGetFirst, r, kRecordLength); s == kOk; s = f.Call(kGetNext, r, kRecordLength)) ++count;
-    if (count != kRecords) std::abort();
+    if (count != kRecords) Fail("walk");
+    RecMgrEnd(f, commit);
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void RecMgrUpdate(benchmark::State& state) {
-  RecMgrFile f;
-  uint8_t r[kRecordLength];
-  uint8_t round = 0;
+// `first`: the pass right after the build; otherwise a pass after one
+// untimed pass.
+void RecMgrUpdate(benchmark::State& state, Commit commit, bool first) {
+  RecMgrFresh();
+  RecMgrFile f(kRecMgrFile);
+  if (!first) RecMgrUpdatePass(f, 1);
   for (auto _ : state) {
-    ++round;
-    for (int n : g_probes) {
-      Code(n, f.key);
-      if (f.Call(kGetEqual, r, kRecordLength) != kOk) std::abort();
-      std::memset(r + kChangeOffset, round, 16);
-      if (f.Call(kUpdate, r, kRecordLength) != kOk) std::abort();
-    }
+    if (!RecMgrBegin(state, f, commit)) break;
+    RecMgrUpdatePass(f, 2);
+    RecMgrEnd(f, commit);
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
 // ---- Raw SQLite ----
 
+const std::string kRawTemplate = "RAW.TPL";
 const std::string kRawFile = "RAW.DB";
 
 struct Raw {
   sqlite3* db = nullptr;
-  Raw() {
-    if (sqlite3_open_v2((g_dir + "/" + kRawFile).c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-      std::abort();
+  std::vector<sqlite3_stmt*> stmts;
+  explicit Raw(const std::string& file) {
+    if (sqlite3_open_v2(PathOf(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+      Fail("raw open");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
@@ -165,120 +221,212 @@ struct Raw {
     sqlite3_close(db);
   }
   void Exec(const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
   }
   sqlite3_stmt* Prepare(const char* sql) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) std::abort();
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) Fail(sql);
     stmts.push_back(s);
     return s;
   }
-  std::vector<sqlite3_stmt*> stmts;
+  void Begin(Commit commit) {
+    if (commit == Commit::kPass) Exec("BEGIN");
+  }
+  void End(Commit commit) {
+    if (commit == Commit::kPass) Exec("COMMIT");
+  }
 };
 
-void RawInsert(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(g_dir + "/" + kRawFile + suffix);
-    {
-      Raw raw;
-      raw.Exec("CREATE TABLE r(id INTEGER PRIMARY KEY, d BLOB NOT NULL, code BLOB NOT NULL, grp INTEGER NOT NULL)");
-      raw.Exec("CREATE UNIQUE INDEX r_code ON r(code)");
-      raw.Exec("CREATE INDEX r_grp ON r(grp)");
-      sqlite3_stmt* ins = raw.Prepare("INSERT INTO r(d, code, grp) VALUES(?1, ?2, ?3)");
-      uint8_t r[kRecordLength];
-      state.ResumeTiming();
-      for (int n : g_insertOrder) {
-        MakeRecord(n, r);
-        sqlite3_bind_blob(ins, 1, r, kRecordLength, SQLITE_STATIC);
-        sqlite3_bind_blob(ins, 2, r, kCodeLength, SQLITE_STATIC);
-        int32_t group;
-        std::memcpy(&group, r + kGroupOffset, 4);
-        sqlite3_bind_int(ins, 3, group);
-        if (sqlite3_step(ins) != SQLITE_DONE) std::abort();
-        sqlite3_reset(ins);
-      }
-      state.PauseTiming();
-    }
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+void RawRemove(const std::string& file) {
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(PathOf(file) + suffix);
 }
 
-void RawGetEqual(benchmark::State& state) {
-  Raw raw;
-  sqlite3_stmt* get = raw.Prepare("SELECT id, d FROM r WHERE code = ?1");
+void RawCreate(Raw& raw) {
+  raw.Exec("CREATE TABLE r(id INTEGER PRIMARY KEY, d BLOB NOT NULL, code BLOB NOT NULL, grp INTEGER NOT NULL)");
+  raw.Exec("CREATE UNIQUE INDEX r_code ON r(code)");
+  raw.Exec("CREATE INDEX r_grp ON r(grp)");
+}
+
+void RawInsertAll(sqlite3_stmt* ins) {
+  uint8_t r[kRecordLength];
+  for (int n : g_insertOrder) {
+    MakeRecord(n, r);
+    sqlite3_bind_blob(ins, 1, r, kRecordLength, SQLITE_STATIC);
+    sqlite3_bind_blob(ins, 2, r, kCodeLength, SQLITE_STATIC);
+    int32_t group;
+    std::memcpy(&group, r + kGroupOffset, 4);
+    sqlite3_bind_int(ins, 3, group);
+    if (sqlite3_step(ins) != SQLITE_DONE) Fail("raw insert");
+    sqlite3_reset(ins);
+  }
+}
+
+void RawFresh() {
+  RawRemove(kRawFile);
+  fs::copy_file(PathOf(kRawTemplate), PathOf(kRawFile));
+}
+
+const char* const kRawInsertSql = "INSERT INTO r(d, code, grp) VALUES(?1, ?2, ?3)";
+const char* const kRawGetSql = "SELECT id, d FROM r WHERE code = ?1";
+
+void RawUpdatePass(sqlite3_stmt* get, sqlite3_stmt* put, uint8_t round) {
+  uint8_t key[kCodeLength], r[kRecordLength];
+  for (int n : g_probes) {
+    Code(n, key);
+    sqlite3_bind_blob(get, 1, key, kCodeLength, SQLITE_STATIC);
+    if (sqlite3_step(get) != SQLITE_ROW) Fail("raw get");
+    const int64_t id = sqlite3_column_int64(get, 0);
+    std::memcpy(r, sqlite3_column_blob(get, 1), kRecordLength);
+    sqlite3_reset(get);
+    std::memset(r + kChangeOffset, round, 16);
+    sqlite3_bind_blob(put, 1, r, kRecordLength, SQLITE_STATIC);
+    sqlite3_bind_int64(put, 2, id);
+    if (sqlite3_step(put) != SQLITE_DONE) Fail("raw update");
+    sqlite3_reset(put);
+  }
+}
+
+void RawInsert(benchmark::State& state, Commit commit) {
+  RawRemove(kRawFile);
+  Raw raw(kRawFile);
+  RawCreate(raw);
+  sqlite3_stmt* ins = raw.Prepare(kRawInsertSql);
+  for (auto _ : state) {
+    raw.Begin(commit);
+    RawInsertAll(ins);
+    raw.End(commit);
+  }
+}
+
+void RawGetEqual(benchmark::State& state, Commit commit) {
+  RawFresh();
+  Raw raw(kRawFile);
+  sqlite3_stmt* get = raw.Prepare(kRawGetSql);
   uint8_t key[kCodeLength], r[kRecordLength];
   for (auto _ : state) {
+    raw.Begin(commit);
     for (int n : g_probes) {
       Code(n, key);
       sqlite3_bind_blob(get, 1, key, kCodeLength, SQLITE_STATIC);
-      if (sqlite3_step(get) != SQLITE_ROW) std::abort();
+      if (sqlite3_step(get) != SQLITE_ROW) Fail("raw get");
       benchmark::DoNotOptimize(sqlite3_column_int64(get, 0));
       std::memcpy(r, sqlite3_column_blob(get, 1), kRecordLength);
       sqlite3_reset(get);
       benchmark::DoNotOptimize(r[kChangeOffset]);
     }
+    raw.End(commit);
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void RawWalk(benchmark::State& state) {
-  Raw raw;
+// Each operation on its own: one "next key" query per record, as the record
+// manager walks; as one pass: a single SELECT stepped through.
+void RawWalk(benchmark::State& state, Commit commit) {
+  RawFresh();
+  Raw raw(kRawFile);
   sqlite3_stmt* first = raw.Prepare("SELECT id, d, code FROM r ORDER BY code LIMIT 1");
   sqlite3_stmt* next = raw.Prepare("SELECT id, d, code FROM r WHERE code > ?1 ORDER BY code LIMIT 1");
-  uint8_t key[kCodeLength], r[kRecordLength];
+  sqlite3_stmt* all = raw.Prepare("SELECT id, d, code FROM r ORDER BY code");
+  uint8_t key[kCodeLength] = {}, r[kRecordLength] = {};
   for (auto _ : state) {
     int count = 0;
-    for (sqlite3_stmt* st = first; sqlite3_step(st) == SQLITE_ROW; st = next) {
-      std::memcpy(r, sqlite3_column_blob(st, 1), kRecordLength);
-      std::memcpy(key, sqlite3_column_blob(st, 2), kCodeLength);
-      sqlite3_reset(st);
-      sqlite3_bind_blob(next, 1, key, kCodeLength, SQLITE_STATIC);
-      ++count;
+    if (commit == Commit::kPass) {
+      while (sqlite3_step(all) == SQLITE_ROW) {
+        std::memcpy(r, sqlite3_column_blob(all, 1), kRecordLength);
+        std::memcpy(key, sqlite3_column_blob(all, 2), kCodeLength);
+        ++count;
+      }
+      sqlite3_reset(all);
+    } else {
+      for (sqlite3_stmt* st = first; sqlite3_step(st) == SQLITE_ROW; st = next) {
+        std::memcpy(r, sqlite3_column_blob(st, 1), kRecordLength);
+        std::memcpy(key, sqlite3_column_blob(st, 2), kCodeLength);
+        sqlite3_reset(st);
+        sqlite3_bind_blob(next, 1, key, kCodeLength, SQLITE_STATIC);
+        ++count;
+      }
+      sqlite3_reset(first);
+      sqlite3_reset(next);
     }
-    sqlite3_reset(first);
-    sqlite3_reset(next);
-    if (count != kRecords) std::abort();
+    benchmark::DoNotOptimize(r[kChangeOffset]);
+    if (count != kRecords) Fail("raw walk");
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void RawUpdate(benchmark::State& state) {
-  Raw raw;
-  sqlite3_stmt* get = raw.Prepare("SELECT id, d FROM r WHERE code = ?1");
+void RawUpdate(benchmark::State& state, Commit commit, bool first) {
+  RawFresh();
+  Raw raw(kRawFile);
+  sqlite3_stmt* get = raw.Prepare(kRawGetSql);
   sqlite3_stmt* put = raw.Prepare("UPDATE r SET d = ?1 WHERE id = ?2");
-  uint8_t key[kCodeLength], r[kRecordLength];
-  uint8_t round = 0;
-  for (auto _ : state) {
-    ++round;
-    for (int n : g_probes) {
-      Code(n, key);
-      sqlite3_bind_blob(get, 1, key, kCodeLength, SQLITE_STATIC);
-      if (sqlite3_step(get) != SQLITE_ROW) std::abort();
-      const int64_t id = sqlite3_column_int64(get, 0);
-      std::memcpy(r, sqlite3_column_blob(get, 1), kRecordLength);
-      sqlite3_reset(get);
-      std::memset(r + kChangeOffset, round, 16);
-      sqlite3_bind_blob(put, 1, r, kRecordLength, SQLITE_STATIC);
-      sqlite3_bind_int64(put, 2, id);
-      if (sqlite3_step(put) != SQLITE_DONE) std::abort();
-      sqlite3_reset(put);
-    }
+  if (!first) {
+    raw.Begin(commit);
+    RawUpdatePass(get, put, 1);
+    raw.End(commit);
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  for (auto _ : state) {
+    raw.Begin(commit);
+    RawUpdatePass(get, put, 2);
+    raw.End(commit);
+  }
 }
 
-// Keeps the median time of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
+// The files every case copies, built once; each is left without a log.
+void BuildTemplates() {
+  RecMgrCreate(kRecMgrTemplate);
+  {
+    RecMgrFile f(kRecMgrTemplate);
+    RecMgrInsertAll(f);
   }
-  std::map<std::string, double> times;
+  RecMgrStop();
+  RawRemove(kRawTemplate);
+  {
+    Raw raw(kRawTemplate);
+    RawCreate(raw);
+    sqlite3_stmt* ins = raw.Prepare(kRawInsertSql);
+    raw.Begin(Commit::kPass);
+    RawInsertAll(ins);
+    raw.End(Commit::kPass);
+  }
+  for (const std::string& t : {kRecMgrTemplate, kRawTemplate})
+    if (fs::exists(PathOf(t) + "-wal")) Fail("a template kept its log");
+}
+
+// ---- The table of cases and columns ----
+
+enum class Side { kRecMgr, kRaw };
+
+struct Column {
+  const char* name;
+  Side side;
+  Commit commit;
+};
+// The record manager inside one transaction, once it answers Begin and End
+// Transaction, is one more line here: {"recmgr-txn", Side::kRecMgr,
+// Commit::kPass} (the record manager's passes already call them for
+// Commit::kPass).
+const Column kColumns[] = {
+    {"recmgr", Side::kRecMgr, Commit::kEach},
+    {"raw", Side::kRaw, Commit::kEach},
+    {"raw-well", Side::kRaw, Commit::kPass},
+};
+
+using CaseFn = void (*)(benchmark::State&, Side, Commit);
+struct Case {
+  const char* name;
+  CaseFn fn;
+};
+const Case kCases[] = {
+    {"Insert", [](benchmark::State& s, Side side, Commit c) { side == Side::kRaw ? RawInsert(s, c) : RecMgrInsert(s, c); }},
+    {"GetEqual",
+     [](benchmark::State& s, Side side, Commit c) { side == Side::kRaw ? RawGetEqual(s, c) : RecMgrGetEqual(s, c); }},
+    {"GetNextWalk", [](benchmark::State& s, Side side, Commit c) { side == Side::kRaw ? RawWalk(s, c) : RecMgrWalk(s, c); }},
+    {"UpdateFirst",
+     [](benchmark::State& s, Side side, Commit c) {
+       side == Side::kRaw ? RawUpdate(s, c, true) : RecMgrUpdate(s, c, true);
+     }},
+    {"Update",
+     [](benchmark::State& s, Side side, Commit c) {
+       side == Side::kRaw ? RawUpdate(s, c, false) : RecMgrUpdate(s, c, false);
+     }},
 };
 
 }  // namespace
@@ -292,34 +440,32 @@ int main(int argc, char** argv) {
   std::shuffle(g_insertOrder.begin(), g_insertOrder.end(), rng);
   std::uniform_int_distribution<int> pick(0, kRecords - 1);
   for (int i = 0; i < kRecords; ++i) g_probes.push_back(pick(rng));
+  BuildTemplates();
 
-  const std::vector<std::pair<std::string, std::pair<void (*)(benchmark::State&), void (*)(benchmark::State&)>>>
-      work = {{"Insert", {RawInsert, RecMgrInsert}},
-              {"GetEqual", {RawGetEqual, RecMgrGetEqual}},
-              {"GetNextWalk", {RawWalk, RecMgrWalk}},
-              {"Update", {RawUpdate, RecMgrUpdate}}};
-  for (const auto& [name, fns] : work) {
-    for (const auto& [impl, fn] : {std::pair{"raw", fns.first}, std::pair{"recmgr", fns.second}})
-      benchmark::RegisterBenchmark((name + "/" + impl).c_str(), fn)
-          ->Iterations(1)
-          ->Repetitions(5)
-          ->ReportAggregatesOnly(true)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-  }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  for (const Case& c : kCases)
+    for (const Column& col : kColumns)
+      bench::RegisterPass(std::string(c.name) + "/" + col.name,
+                          [fn = c.fn, col](benchmark::State& s) { fn(s, col.side, col.commit); }, kRecords);
+  bench::MedianReporter reporter;
+  bench::RunInterleaved(argc, argv, 5, reporter);
 
-  std::printf("\nRatio raw time / record manager time (goal: at least 0.67)\n");
-  for (const auto& [name, fns] : work) {
-    const auto raw = reporter.times.find(name + "/raw");
-    const auto rm = reporter.times.find(name + "/recmgr");
-    if (raw == reporter.times.end() || rm == reporter.times.end()) continue;
-    std::printf("  %-12s %.2f  (raw %.0f ms, record manager %.0f ms)\n", name.c_str(), raw->second / rm->second,
-                raw->second, rm->second);
+  std::printf("\nMedian times in ms, and each column's time / the record manager's (rm)\n");
+  std::printf("  %-12s", "");
+  for (const Column& col : kColumns) std::printf(" %10s", col.name);
+  for (const Column& col : kColumns)
+    if (&col != &kColumns[0]) std::printf(" %12s", (std::string(col.name) + "/rm").c_str());
+  std::printf("\n");
+  for (const Case& c : kCases) {
+    auto time = [&](const Column& col) { return reporter.Time(std::string(c.name) + "/" + col.name); };
+    const double base = time(kColumns[0]);
+    if (base == 0) continue;  // not run (filtered out, or failed)
+    std::printf("  %-12s", c.name);
+    for (const Column& col : kColumns) std::printf(" %10.0f", time(col));
+    for (const Column& col : kColumns)
+      if (&col != &kColumns[0]) std::printf(" %12.3f", base > 0 && time(col) > 0 ? time(col) / base : 0.0);
+    std::printf("\n");
   }
+  std::printf("(goal for raw / recmgr: at least 0.67)\n");
   RecMgrStop();
   fs::remove_all(g_dir);
   return 0;

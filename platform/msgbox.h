@@ -31,9 +31,20 @@ inline int Notice(const CString& text) { return Show(text, Buttons::Ok, Icon::In
 inline bool AskYesNo(const CString& text) { return Show(text, Buttons::YesNo, Icon::Question) == IdYes; }
 
 // Installs a handler for the whole process; an empty one restores the
-// default (a modal Qt box when a QApplication exists; otherwise the text goes
-// to standard error and the first button is the answer).
+// default.
 void SetHandler(Handler h);
+
+// The default, used while no handler is installed. Without one the text goes
+// to standard error and the first button is the answer; the dialogs library
+// (qplatform_dialogs, qtmsgbox.h) installs the modal Qt box. Rule code never
+// needs to know which one answers.
+void SetDefaultHandler(Handler h);
+
+// The answer of a box that nobody sees: OK, Yes or Retry.
+int FirstButton(Buttons buttons);
+// The default without the dialogs library: the caption and text to standard
+// error, and the first button.
+int AnswerOnStderr(const Request& request);
 
 // Test helper: answers from a queue (IdOk/IdYes when it runs dry) and keeps
 // every request shown. Installs itself for its lifetime.

@@ -41,13 +41,16 @@ class CCustNoteDB : public CTable<CCustNote, CCustNoteDB> {
   // Stores the guide choice in the customer's note record, making a record
   // with no visits and no note when the customer has none.
   int SaveGuideChoice(const char* customerNo, int sortType, int guideKind, const char* guideId);
+  // Writes the whole note of the customer (upper-cased in the object):
+  // rewrites the stored record over the one read, or inserts a new one.
+  int SaveNote(CCustNote& note);
 
-  void ToRecord(CCustNote& obj, uint8_t* rec) override;
+  void ToRecord(const CCustNote& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustNote& obj) override;
   int ImportRecord(char) override { return 0; }  // local: never sent by the host
 
  protected:
-  uint16_t RecordLengthFor(CCustNote& obj) override;
+  uint16_t RecordLengthFor(const CCustNote& obj) override;
 
  private:
   int ReadChecked(int op, CCustNote& out);
@@ -74,8 +77,14 @@ class CCustCollectionDB : public CTable<CCustCollection, CCustCollectionDB> {
   int GetFirstFromDate(CCustCollection& out, const char* date, bool orLater);
   // Next along key 0 (date) or key 1 (customer and date); 6 for another key.
   int GetNextRecord(CCustCollection& out, int keyNo);
+  // The payment of a customer on a date ("%Y%m%d"), by key 1.
+  int GetRecord(CCustCollection& out, const char* customerNo, const char* date);
+  // By key 1 (customer and date, upper-cased in the object); 22 when the
+  // record read or written is not 4064 bytes.
+  int UpdateRecord(CCustCollection& obj);
+  int InsertRecord(CCustCollection& obj);
 
-  void ToRecord(CCustCollection& obj, uint8_t* rec) override;
+  void ToRecord(const CCustCollection& obj, uint8_t* rec) override;
   int ImportRecord(char) override { return 0; }  // local: never sent by the host
 
  private:
@@ -97,12 +106,16 @@ class CCustRteDB : public CTable<CCustRte, CCustRteDB> {
   static constexpr int kRecordLength = 20;
   static const tbl::TableDef<CCustRte>& Def();
 
-  int UpdateRecord(const CCustRte& route);
-  int InsertRecord(const CCustRte& route);
   // The 9 key bytes: customer, ship-to code, weekday digit; missing is 0.
   int DeleteRecord(const char* key9);
+  // The customer's first route day along key 0; 4 when the customer has
+  // none. The others follow with GetNextRecord while the customer (and,
+  // from GetFirstForShipTo, the ship-to code) stays the same.
+  int GetFirstForCustomer(CCustRte& out, const char* customerNo);
+  int GetFirstForShipTo(CCustRte& out, const char* customerNo, const char* shipToCode);
+  int GetNextRecord(CCustRte& out);
 
-  void ToRecord(CCustRte& obj, uint8_t* rec) override;
+  void ToRecord(const CCustRte& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustRte& obj) override;
   // The update line carries the weekday digit before the ship-to code, the
   // delete line after it, as the key has it.
@@ -133,12 +146,16 @@ class CCustShipToDB : public CTable<CCustShipTo, CCustShipToDB> {
   static constexpr int kRecordLength = 180;
   static const tbl::TableDef<CCustShipTo>& Def();
 
-  int UpdateRecord(const CCustShipTo& shipTo);
-  int InsertRecord(const CCustShipTo& shipTo);
   // Customer number and ship-to code, 8 characters; missing is 0.
   int DeleteRecord(const char* key8);
+  // Get Equal on the customer and code, written over eight blanks.
+  int GetRecord(CCustShipTo& out, const char* customerNo, const char* shipToCode);
+  // The customer's first ship-to along key 0; 4 when it has none. The
+  // others follow with GetNextRecord while the customer stays the same.
+  int GetFirstForCustomer(CCustShipTo& out, const char* customerNo);
+  int GetNextRecord(CCustShipTo& out);
 
-  void ToRecord(CCustShipTo& obj, uint8_t* rec) override;
+  void ToRecord(const CCustShipTo& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustShipTo& obj) override;
 
   int GetExportRecordLength() override { return kRecordLength; }
@@ -160,6 +177,4 @@ class CVelYrDB : public CTable<CVelYr, CVelYrDB> {
   static constexpr int kRecordLength = 140;
   static const tbl::TableDef<CVelYr>& Def();
 
-  int UpdateRecord(const CVelYr& history);
-  int InsertRecord(const CVelYr& history);
 };

@@ -25,6 +25,9 @@ class CHistOrderItemDB : public COrderItemDB {
   int GetImportLineLength() override { return Def().LineLengthFor(ImportVersion()); }
   bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) override;
   int ImportRecord(char firstByte) override;
+  // The line of an order with an item and unit (15 characters, upper-cased),
+  // by key 1.
+  int GetRecordForItem(COrderItem& out, int32_t orderNumber, const char* itemKey);
 
  private:
   // The order of a host order number (nine characters and five blanks).

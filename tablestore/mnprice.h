@@ -31,8 +31,8 @@ class CManualPriceDB : public CTable<CManualPrice, CManualPriceDB> {
   static constexpr float kAmountLimit = 9999.99f;
   static const tbl::TableDef<CManualPrice>& Def();
 
-  // The writer upper-cases the object's texts in place and limits the amount.
-  void ToRecord(CManualPrice& obj, uint8_t* rec) override;
+  // The writer stores the object's texts upper-cased and limits the amount.
+  void ToRecord(const CManualPrice& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CManualPrice& obj) override;
 
   // Key 0 from the five parts, each cut or NUL-padded to its width and
@@ -41,6 +41,12 @@ class CManualPriceDB : public CTable<CManualPrice, CManualPriceDB> {
                 const char* item, const char* unit);
   // The first price with a change stamp (above blanks) along key 2.
   int GetFirstStampedPrice(CManualPrice& out);
+  // The first price at or after the chain, franchise and customer parts
+  // (upper-cased, then 15 blanks for item and unit) along key 0; 4 when it
+  // has another customer part.
+  int GetFirstForKey(CManualPrice& out, const char* chain, const char* franchise, const char* customer);
+  // The first price along key 0.
+  int GetFirstRecord(CManualPrice& out);
   // Get Next along the key used last.
   int GetNextRecord(CManualPrice& out);
   // Rewrites the price with the object's key, or inserts it.
@@ -70,7 +76,6 @@ class CManualPriceDB : public CTable<CManualPrice, CManualPriceDB> {
 
  private:
   void PutKey0(const char* chain, const char* franchise, const char* customer, const char* item, const char* unit);
-  int RewriteCurrent(CManualPrice& obj);
   static bool IsBlankStamp(const CString& stamp);
   static bool SameStamp(const CString& stored, const CString& other);
 
@@ -93,6 +98,9 @@ class CPortionSizeDB : public CTable<CPortionSize, CPortionSizeDB> {
 
   // Key 0 from customer (6), item (12) and unit (3), upper-cased; Get Equal.
   int GetRecord(CPortionSize& out, const char* customer, const char* item, const char* unit);
+  // Stores the portions of the customer, item and unit, in the stored
+  // record or in a new one.
+  int SavePortions(const char* customer, const char* item, const char* unit, int portions);
 
   // A local table: nothing to import.
   int ImportRecord(char) override { return 0; }

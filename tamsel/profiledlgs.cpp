@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "qtmsgbox.h"
+
 namespace {
 
 QPushButton* Button(const char* text, const char* name, QWidget* parent) {
@@ -195,3 +197,13 @@ CProfileUi& QtProfileUi() {
   static CQtProfileUi ui;
   return ui;
 }
+
+namespace {
+// Loading the dialogs makes them the rules' dialogs, and the library's
+// messages Qt boxes.
+[[maybe_unused]] const bool g_installed = [] {
+  msgbox::UseQtMessageBoxes();
+  InstallProfileUi(&QtProfileUi());
+  return true;
+}();
+}  // namespace

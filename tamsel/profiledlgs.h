@@ -1,4 +1,5 @@
-// The profile dialogs: thin views over the models of profilemodel.h.
+// The profile dialogs: thin views over the models of profilemodel.h. The
+// dialogs library installs them (InstallProfileUi) when it is loaded.
 #pragma once
 
 #include <QDialog>
@@ -44,3 +45,7 @@ class CCreateProfileDlg : public QDialog {
   CCreateProfileModel m_model;
   QLineEdit* m_laptopId;
 };
+
+// The Qt dialogs as the rules see them. They need a QApplication; without one
+// every call throws, which the exports turn into their failure value.
+CProfileUi& QtProfileUi();

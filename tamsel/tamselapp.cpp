@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <stdexcept>
 
 #include "msgbox.h"
 #include "settings.h"
@@ -26,6 +28,33 @@ int FirstFreeSlot() {
 }
 
 }  // namespace profiles
+
+namespace {
+
+// What the rules have before the dialogs library installs its dialogs.
+class CNoProfileUi : public CProfileUi {
+ public:
+  bool ChooseProfile(CString&) override { Fail(); }
+  void ManageProfiles(const CString&) override { Fail(); }
+  bool CreateProfile() override { Fail(); }
+
+ private:
+  [[noreturn]] static void Fail() { throw std::runtime_error("no profile dialogs are installed"); }
+};
+
+// Constant-initialised, so that the dialogs library may install its dialogs
+// from a static initialiser.
+std::atomic<CProfileUi*> g_installedUi{nullptr};
+
+}  // namespace
+
+void InstallProfileUi(CProfileUi* ui) { g_installedUi = ui; }
+
+CProfileUi& InstalledProfileUi() {
+  static CNoProfileUi none;
+  CProfileUi* ui = g_installedUi;
+  return ui ? *ui : none;
+}
 
 CTamselApp& TamselApp() {
   static CTamselApp app;

@@ -16,9 +16,10 @@ bool IsEnabled(const CString& section);
 int FirstFreeSlot();
 }  // namespace profiles
 
-// The profile dialogs that the selection and the manager open. The library
-// shows its Qt dialogs through the default implementation; tests install
-// scripted answers. (Messages go through msgbox, as everywhere in the suite.)
+// The profile dialogs that the selection and the manager open. The rules
+// reach them only through this interface: the dialogs library installs its Qt
+// dialogs (profiledlgs.h), tests give an instance scripted answers. (Messages
+// go through msgbox, as everywhere in the suite.)
 class CProfileUi {
  public:
   virtual ~CProfileUi() = default;
@@ -33,17 +34,19 @@ class CProfileUi {
   virtual bool CreateProfile() = 0;
 };
 
-// The Qt dialogs. They need a QApplication; without one every call throws,
-// which the exports turn into their failure value.
-CProfileUi& QtProfileUi();
+// The dialogs of every instance that was given none. Until the dialogs
+// library installs its own, every call throws, which the exports turn into
+// their failure value; nullptr restores that.
+void InstallProfileUi(CProfileUi* ui);
+CProfileUi& InstalledProfileUi();
 
 class CTamselApp {
  public:
-  // nullptr: the Qt dialogs.
+  // nullptr: the installed dialogs.
   explicit CTamselApp(CProfileUi* ui = nullptr) : m_ui(ui) {}
 
   void SetUi(CProfileUi* ui) { m_ui = ui; }
-  CProfileUi& Ui() { return m_ui ? *m_ui : QtProfileUi(); }
+  CProfileUi& Ui() { return m_ui ? *m_ui : InstalledProfileUi(); }
 
   int SelectProfile(int force, char* section);
   int ChangeProfileLocation(const CString& section);

@@ -2,12 +2,12 @@
 // the guard around each export, and a loaded copy of the library at work.
 #include <dlfcn.h>
 
-#include <QProcess>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "commission.h"
+#include "exportcheck.h"
 #include "fixture.h"
 
 namespace {
@@ -82,18 +82,7 @@ using CommissionLibrary = CommissionTest;
 }  // namespace
 
 TEST(CommissionExports, ShowsExactlyItsSixExports) {
-  QProcess nm;
-  nm.start(QStringLiteral(QUINTAR_NM), {"-D", "--defined-only", "--format=posix", COMMISSION_LIBRARY_FILE});
-  ASSERT_TRUE(nm.waitForFinished(30000));
-  ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
-  std::set<std::string> names;
-  for (const QByteArray& row : nm.readAllStandardOutput().split('\n')) {
-    const QList<QByteArray> fields = row.simplified().split(' ');
-    if (fields.size() < 2 || fields[0].isEmpty()) continue;
-    names.insert(fields[0].toStdString());
-    EXPECT_EQ(fields[1], "T") << fields[0].toStdString();  // functions, no data
-  }
-  EXPECT_EQ(names, kExports);
+  EXPECT_EQ(testsupport::ExportedFunctions(COMMISSION_LIBRARY_FILE), kExports);
 }
 
 TEST(CommissionExports, AnExceptionBecomesTheFailureValue) {

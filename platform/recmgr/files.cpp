@@ -217,7 +217,9 @@ int CheckConnection(sqlite3* db) {
 // exclusively by the caller, so its companions are stale and go first.
 int CopyOver(sqlite3* db, const std::string& to) {
   const std::string part = to + ".part";
-  if (!RemoveIfThere(part)) return MapErrno(errno);
+  // SQLite may leave a rollback journal beside a copy it could not finish.
+  const std::string partJournal = part + "-journal";
+  if (!RemoveIfThere(part) || !RemoveIfThere(partJournal)) return MapErrno(errno);
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
   if (rc == SQLITE_OK) {
@@ -228,6 +230,7 @@ int CopyOver(sqlite3* db, const std::string& to) {
   sqlite3_finalize(st);
   if (rc != SQLITE_OK) {
     RemoveIfThere(part);
+    RemoveIfThere(partJournal);
     return MapSqlite(rc);
   }
   if (!SyncFile(part) || !RemoveIfThere(WalPath(to)) || !RemoveIfThere(ShmPath(to)) ||

@@ -920,7 +920,22 @@ int Create(const void* data, const uint32_t* dataLen, const void* keyBuf, int mo
   if (status == kOk) {
     FileSpec old;
     const bool ours = CheckOurs(c.db) == kOk && ReadSpec(c.db, old) == kOk;
-    if (ours && old.raw == spec.raw) {
+    // Only a foreign or damaged file is started afresh: one that could not
+    // be read just now (a failing disk) keeps its records.
+    int unreadable = SQLITE_OK;
+    if (!ours) {
+      const int rc = sqlite3_errcode(c.db);
+      switch (rc & 0xFF) {
+        case SQLITE_IOERR: case SQLITE_NOMEM: case SQLITE_BUSY: case SQLITE_LOCKED:
+        case SQLITE_CANTOPEN: case SQLITE_FULL: case SQLITE_PERM: case SQLITE_READONLY:
+          unreadable = rc;
+          break;
+        default: break;
+      }
+    }
+    if (unreadable != SQLITE_OK) {
+      status = MapSqlite(unreadable);
+    } else if (ours && old.raw == spec.raw) {
       status = RunInTransaction(c.db, {"DELETE FROM r"}, nullptr);
     } else if (!alone) {
       status = kFileInUse;

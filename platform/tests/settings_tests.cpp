@@ -8,21 +8,21 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "scratchtest.h"
 #include "settings.h"
 
 using namespace settings;
 
 namespace {
 
-class Settings : public ::testing::Test {
+class Settings : public testsupport::ScratchTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
+    ScratchTest::SetUp();
     // A folder that does not exist yet: the first write creates it.
     file_ = dir_.path() + "/cfg/Quintar 32.ini";
     SetSettingsFile(file_);
   }
-  void TearDown() override { SetSettingsFile(QString()); }
 
   QByteArray FileText() const {
     QFile f(file_);
@@ -35,7 +35,6 @@ class Settings : public ::testing::Test {
     f.write(text);
   }
 
-  QTemporaryDir dir_;
   QString file_;
 };
 

@@ -1,9 +1,9 @@
 // The built library as a caller sees it: its exported names and the guard
 // around every export.
-#include <QProcess>
 #include <set>
 #include <string>
 
+#include "exportcheck.h"
 #include "msgbox.h"
 #include "price.h"
 #include "pricetest.h"
@@ -16,7 +16,8 @@ const std::set<std::string> kDeclared = {
     "NoSpecialOrderItems", "MarginBaseCost", "EnableQuote", "EditQuote", "ReloadSystemParameters",
     "FilterDllMsg", "ProcessDllIdle", "DefaultPrice", "ContractPrice", "WhsMarkupPrice",
     "CalcSpecialPrice", "MatrixPrice", "GetDeviatedCostData", "GetAllowanceData", "QuotePrice",
-    "ChangePrice", "ValidatePrice", "Round", "DisplayCalculator"};
+    "ChangePrice", "ValidatePrice", "Round", "DisplayCalculator", "BeginPricingSession",
+    "EndPricingSession"};
 
 // The ones of the parameters, checks, rounding and calculator.
 const std::set<std::string> kFrame = {
@@ -27,19 +28,8 @@ const std::set<std::string> kFrame = {
 }  // namespace
 
 TEST(PriceLibrary, ShowsOnlyItsDeclaredExports) {
-  QProcess nm;
-  nm.start(QStringLiteral(QUINTAR_NM), {"-D", "--defined-only", "--format=posix", PRICE_LIBRARY_FILE});
-  ASSERT_TRUE(nm.waitForFinished(30000));
-  ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
-  std::set<std::string> names;
-  for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
-    const QList<QByteArray> fields = line.simplified().split(' ');
-    if (fields.size() < 2 || fields[0].isEmpty()) continue;
-    const std::string name = fields[0].toStdString();
-    names.insert(name);
-    EXPECT_EQ(fields[1], "T") << name;  // functions, no data
-    EXPECT_TRUE(kDeclared.count(name)) << name << " is exported but not declared";
-  }
+  const std::set<std::string> names = testsupport::ExportedFunctions(PRICE_LIBRARY_FILE);
+  for (const std::string& name : names) EXPECT_TRUE(kDeclared.count(name)) << name << " is exported but not declared";
   for (const std::string& name : kFrame) EXPECT_TRUE(names.count(name)) << name << " is missing";
 }
 

@@ -1,33 +1,29 @@
-// Test support of the Price library: a scratch registry with one active
-// profile whose database folder is the current directory, CONTROL.DB
+// Test support of the Price library: in the shared scratch folder, a
+// registry with one active profile whose database folder is the current
+// directory, CONTROL.DB
 // parameters, and a freshly initialised library state.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include "control.h"
 #include "pricecontext.h"
 #include "recmgr.h"
+#include "scratchtest.h"
 #include "settings.h"
 #include "tamsel.h"
+#include "testapp.h"
 #include "valuehelpers.h"
 
-class PriceTest : public ::testing::Test {
+// The shared scratch folder holds the registry and the profiles' folders.
+class PriceTest : public testsupport::ScratchTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldCwd_ = QDir::currentPath();
-    settings::SetSettingsFile(dir_.path() + "/Quintar 32.ini");
+    ScratchTest::SetUp();
+    if (HasFatalFailure()) return;
     UseProfile(1);
-  }
-  void TearDown() override {
-    QDir::setCurrent(oldCwd_);
-    settings::SetSettingsFile(QString());
   }
 
   // The folder of a profile slot (created on disk).
@@ -89,18 +85,6 @@ class PriceTest : public ::testing::Test {
 
   static void Reload() { PriceApp().LoadSystemParameters(); }
   static const PricingParameters& Params() { return PriceApp().Params(); }
-
-  QTemporaryDir dir_;
-
- private:
-  QString oldCwd_;
 };
 
-// The widget tests' application object, made once per process.
-inline void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "price_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives until the process ends
-}
+using testsupport::EnsureApp;

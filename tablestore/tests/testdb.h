@@ -15,28 +15,17 @@
 #include "btrievedb.h"
 #include "clock.h"
 #include "recordimage.h"
+#include "scratchtest.h"
 
-// Runs each test in a new empty database folder (with its TEMP subfolder).
-class DbFolderTest : public ::testing::Test {
+// Runs each test in a new empty database folder (the shared scratch folder,
+// with its TEMP subfolder).
+class DbFolderTest : public testsupport::ScratchTest {
  protected:
   void SetUp() override {
-    old_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/quintar-db-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::filesystem::create_directory(dir_ / "TEMP");
-    std::filesystem::current_path(dir_);
+    ScratchTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::filesystem::create_directory(Dir() / "TEMP");
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& Dir() const { return dir_; }
-
- private:
-  std::filesystem::path old_;
-  std::filesystem::path dir_;
 };
 
 // A database folder with "now" pinned for each test: 15 June 2024 10:00

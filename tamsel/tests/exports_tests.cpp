@@ -1,10 +1,10 @@
 // The built library as a caller sees it.
 #include <dlfcn.h>
 
-#include <QProcess>
 #include <set>
 #include <string>
 
+#include "exportcheck.h"
 #include "tamsel.h"
 #include "testsupport.h"
 
@@ -43,18 +43,7 @@ class LoadedTamsel : public ProfileTest {
 }  // namespace
 
 TEST(TamselLibrary, ShowsExactlyItsFiveExports) {
-  QProcess nm;
-  nm.start(QStringLiteral(QUINTAR_NM), {"-D", "--defined-only", "--format=posix", TAMSEL_LIBRARY_FILE});
-  ASSERT_TRUE(nm.waitForFinished(30000));
-  ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
-  std::set<std::string> names;
-  for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
-    const QList<QByteArray> fields = line.simplified().split(' ');
-    if (fields.size() < 2 || fields[0].isEmpty()) continue;
-    names.insert(fields[0].toStdString());
-    EXPECT_EQ(fields[1], "T") << fields[0].toStdString();  // functions, no data
-  }
-  EXPECT_EQ(names, kExports);
+  EXPECT_EQ(testsupport::ExportedFunctions(TAMSEL_LIBRARY_FILE), kExports);
 }
 
 TEST_F(LoadedTamsel, SelectsAProfileAndReportsItsFolder) {

@@ -2,6 +2,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "profiledlgs.h"
 #include "testsupport.h"
 
 namespace {
@@ -229,4 +230,20 @@ TEST_F(SelectionState, ChangeProfileLocationTakesOnlyEnabledSections) {
   EXPECT_EQ(Cwd(), Folder(5));
   // Nothing is stored for the next program.
   EXPECT_FALSE(settings::HasProfileValue("Profiles", "ActiveProfile"));
+}
+
+// The rules alone, before any dialogs are installed: a selection that needs
+// the list fails (the exports answer -1) and changes nothing, instead of
+// reaching for a window the rules do not have.
+TEST_F(SelectionState, WithoutDialogsTheListFailsAndChangesNothing) {
+  EnableSlot(1);
+  EnableSlot(6);
+  InstallProfileUi(nullptr);
+  CTamselApp app;
+  char buffer[30] = "untouched";
+  EXPECT_THROW(app.SelectProfile(1, buffer), std::runtime_error);
+  EXPECT_THROW(app.ManageProfiles(), std::runtime_error);
+  InstallProfileUi(&QtProfileUi());
+  EXPECT_STREQ(buffer, "untouched");
+  EXPECT_EQ(app.ProfileLocation(), "");
 }

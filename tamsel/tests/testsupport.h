@@ -1,21 +1,19 @@
-// Shared by the profile tests: a scratch registry and scratch profile
-// folders, the saved current directory, and scripted dialog answers.
+// Shared by the profile tests: scratch profile folders in the shared scratch
+// fixture, and scripted dialog answers.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QByteArray>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "msgbox.h"
+#include "scratchtest.h"
 #include "settings.h"
 #include "tamselapp.h"
+#include "testapp.h"
 
 class ScriptedUi : public CProfileUi {
  public:
@@ -51,32 +49,9 @@ inline std::vector<CString> Messages(const msgbox::Script& script) {
   return out;
 }
 
-class ProfileTest : public ::testing::Test {
+// A scratch folder as the current directory, holding the settings file.
+class ProfileTest : public testsupport::ScratchTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    hadEnv_ = qEnvironmentVariableIsSet("QUINTAR_SETTINGS_FILE");
-    oldEnv_ = qgetenv("QUINTAR_SETTINGS_FILE");
-    // Through the environment, so that a loaded copy of the library uses it too.
-    qputenv("QUINTAR_SETTINGS_FILE", QFile::encodeName(SettingsPath()));
-    settings::SetSettingsFile(QString());
-    oldCwd_ = QDir::currentPath();
-    QDir::setCurrent(dir_.path());
-  }
-  void TearDown() override {
-    QDir::setCurrent(oldCwd_);
-    if (hadEnv_)
-      qputenv("QUINTAR_SETTINGS_FILE", oldEnv_);
-    else
-      qunsetenv("QUINTAR_SETTINGS_FILE");
-  }
-
-  QString SettingsPath() const { return dir_.path() + "/Quintar 32.ini"; }
-  QByteArray SettingsText() const {
-    QFile f(SettingsPath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-
   // The folder a test profile of this slot uses (created on disk).
   CString Folder(int slot) const {
     const QString path = dir_.path() + QString("/data/ID%1").arg(slot);
@@ -94,20 +69,6 @@ class ProfileTest : public ::testing::Test {
   }
 
   static CString Cwd() { return CString::FromQString(QDir::currentPath()); }
-
-  QTemporaryDir dir_;
-
- private:
-  bool hadEnv_ = false;
-  QByteArray oldEnv_;
-  QString oldCwd_;
 };
 
-// The widget tests' application object, made once per process.
-inline void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "tamsel_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // lives until the process ends
-}
+using testsupport::EnsureApp;

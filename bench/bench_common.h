@@ -1,0 +1,65 @@
+// What the benchmarks share: a run of interleaved repetitions and the
+// median of each benchmark's repetitions.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Keeps the median real time of each benchmark by its name (the time of its
+// single run when there are no repetitions).
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1)
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+  }
+  // 0 when the benchmark did not run.
+  double Time(const std::string& name) const {
+    const auto it = times_.find(name);
+    return it == times_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+// Registers a benchmark of one pass over `items` items a repetition, timed
+// in milliseconds of real time.
+template <typename Fn>
+void RegisterPass(const std::string& name, Fn fn, int64_t items) {
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [fn, items](benchmark::State& state) {
+                                 fn(state);
+                                 state.SetItemsProcessed(state.iterations() * items);
+                               })
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+// Runs the registered benchmarks with `repetitions` repetitions of each,
+// interleaved, so that a busy moment of the machine does not fall on one
+// side of a ratio only, and only their aggregates shown. Flags on the
+// command line still win.
+inline void RunInterleaved(int argc, char** argv, int repetitions, MedianReporter& reporter) {
+  std::vector<std::string> defaults = {"--benchmark_repetitions=" + std::to_string(repetitions),
+                                       "--benchmark_enable_random_interleaving=true",
+                                       "--benchmark_report_aggregates_only=true"};
+  std::vector<char*> args(argv, argv + argc);
+  for (size_t i = 0; i < defaults.size(); ++i) args.insert(args.begin() + 1 + static_cast<long>(i), defaults[i].data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
+
+}  // namespace bench
