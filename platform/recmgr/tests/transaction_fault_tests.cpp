@@ -4,18 +4,15 @@
 // transaction's part or nothing of it, and the header's file (written
 // first) is never committed without the lines' file.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "faultvfs.h"
 #include "recmgr.h"
+#include "scratchtest.h"
 
 using namespace recmgr;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -88,24 +85,14 @@ int WriteOrder(bool giveUp, int& acked) {
   return Tx(kEndTransaction);
 }
 
-class TransactionFaults : public ::testing::Test {
+class TransactionFaults : public testsupport::ScratchTest {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(faultvfs::Install()); }
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/recmgr-txfault-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
   void TearDown() override {
     faultvfs::Clear();
     RecMgrStop();
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    ScratchTest::TearDown();
   }
-  fs::path old_, dir_;
 };
 
 }  // namespace
