@@ -19,35 +19,38 @@ QWidget* Widget(void* parent) {
   return static_cast<QWidget*>(parent);
 }
 
+// A dialog closed by its window's close box or Escape ends with Cancel.
+int Result(int exec) { return exec == QDialog::Rejected ? VITREL_IDCANCEL : exec; }
+
 class CQtCustomerUi : public vitrel::CCustomerUi {
  public:
   int SelectCustomer(const vitrel::CustSelectArgs& args, void* parent, CString& chosen) override {
     CGetCustDlg dlg(args, *this, Widget(parent));
-    const int r = dlg.Run();
+    const int r = Result(dlg.Run());
     if (r == VITREL_IDOK) chosen = dlg.Model().Chosen();
     return r;
   }
   int CustomerInfo(const CString& customer, void* parent, bool* scheduleChanged) override {
     CCustInfoDlg dlg(customer, *this, Widget(parent));
-    const int r = dlg.exec();
+    const int r = Result(dlg.exec());
     if (scheduleChanged) *scheduleChanged = dlg.Model().ScheduleChanged();
     return r;
   }
   int CustomerNotes(const CString& customer, void* parent) override {
     CCustNotesDlg dlg(customer, *this, Widget(parent));
-    return dlg.exec();
+    return Result(dlg.exec());
   }
   int NotesList(void* parent) override {
     CNotesListDlg dlg(*this, Widget(parent));
-    return dlg.Run();
+    return Result(dlg.Run());
   }
   int VisitSchedule(const CString& customer, void* parent) override {
     CCustSched dlg(customer, Widget(parent));
-    return dlg.exec();
+    return Result(dlg.exec());
   }
   int AddQuoteCustomer(void* parent) override {
     CCustAddDlg dlg(Widget(parent));
-    return dlg.exec();
+    return Result(dlg.exec());
   }
   bool HasOrderHistory() const override { return false; }
   int OrderHistory(const CString&, void*) override { return VITREL_IDCANCEL; }
