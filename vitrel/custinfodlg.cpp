@@ -65,7 +65,10 @@ CCustInfoDlg::CCustInfoDlg(const CString& customerNo, vitrel::CCustomerUi& ui, Q
   lines->SetHeadings({"Invoice", "Type", "Date", "Amount", "Days", "Total", "Description"});
   lines->SetRightAligned({3, 4, 5});
   auto* list = new CTabbedList(lines, {352, 464, 776, 1160, 1312, 1664}, this);
-  list->setMinimumHeight(9 * list->fontMetrics().height());
+  list->FitColumns();
+  int width = 0;
+  for (int c = 0; c < 6; ++c) width += list->columnWidth(c);
+  list->setMinimumSize(width + list->fontMetrics().horizontalAdvance(QString(22, 'X')), 9 * list->fontMetrics().height());
   layout->addWidget(list, 1);
   m_controls[M::kIdInvoices] = list;
 

@@ -99,6 +99,7 @@ int CNotesListDlg::Run() {
   const int r = m_model.Fill();
   if (r != CNotesListModel::kStay) return r;
   m_lines->Reset();
+  m_list->FitColumns();
   return exec();
 }
 

@@ -60,10 +60,15 @@ CTabbedList::CTabbedList(CTabbedLines* lines, std::vector<int> stops, QWidget* p
   SizeColumns();
 }
 
+double CTabbedList::PixelsPerStop() const {
+  // The stops were worked out for a font whose average character is 8
+  // pixels wide, a pixel every four units; scale by this font, with a
+  // little room because the texts are upper case.
+  return std::max(0.1, fontMetrics().averageCharWidth() / 32.0 * 1.15);
+}
+
 void CTabbedList::SizeColumns() {
-  // A stop counts a quarter of an average character; the font of this
-  // system is wider than the one the stops were set for, so scale by it.
-  const double quarter = std::max(2.0, fontMetrics().averageCharWidth() / 4.0 * 1.15);
+  const double quarter = PixelsPerStop();
   int at = 0;
   for (size_t c = 0; c < m_stops.size(); ++c) {
     const int to = static_cast<int>(m_stops[c] * quarter);
@@ -72,8 +77,16 @@ void CTabbedList::SizeColumns() {
   }
 }
 
+void CTabbedList::FitColumns() {
+  const int columns = model()->columnCount();
+  for (int c = 0; c + 1 < columns; ++c) {
+    const int want = std::max(sizeHintForColumn(c), header()->isVisible() ? header()->sectionSizeHint(c) : 0) + 8;
+    if (columnWidth(c) < want) setColumnWidth(c, want);
+  }
+}
+
 QSize CTabbedList::sizeHint() const {
-  const double quarter = std::max(2.0, fontMetrics().averageCharWidth() / 4.0 * 1.15);
+  const double quarter = PixelsPerStop();
   const int last = m_stops.empty() ? 200 : static_cast<int>(m_stops.back() * quarter);
   return {last + 160, 12 * fontMetrics().height()};
 }

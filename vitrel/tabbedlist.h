@@ -45,9 +45,14 @@ class CTabbedList : public QTreeView {
   // Selects the row (-1: none) and scrolls it into view.
   void SelectRow(int row);
 
+  // Widens the columns (but the last) that their texts or headings do not
+  // fit; for short lists only, as it looks at every line.
+  void FitColumns();
+
   QSize sizeHint() const override;
 
  private:
   void SizeColumns();
+  double PixelsPerStop() const;
   std::vector<int> m_stops;
 };
