@@ -26,10 +26,24 @@ void ErrorBox(const CString& text, msgbox::Icon icon = msgbox::Icon::None) {
 
 void SelectionRequired() { ErrorBox("Customer Selection is Required.", msgbox::Icon::Information); }
 
+// Text order without regard to case (the code page's letter pairs), over
+// at most n bytes of each.
+int CompareNoCase(const char* a, size_t na, const char* b, size_t nb) {
+  const size_t n = std::min(na, nb);
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = cp1252::ToUpper(static_cast<unsigned char>(a[i]));
+    const unsigned char y = cp1252::ToUpper(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return na == nb ? 0 : na < nb ? -1 : 1;
+}
+
 // The list box's order: without regard to case, then by bytes.
 bool LineBefore(const CCustSelectModel::Line& a, const CCustSelectModel::Line& b) {
-  const int c = a.text.CompareNoCase(b.text);
-  return c != 0 ? c < 0 : a.text.Compare(b.text) < 0;
+  const std::string& x = a.text.str();
+  const std::string& y = b.text.str();
+  const int c = CompareNoCase(x.data(), x.size(), y.data(), y.size());
+  return c != 0 ? c < 0 : x < y;
 }
 
 CCustSelectModel::Line MakeLine(const char* time, const CCustomer& c) {
@@ -118,7 +132,9 @@ void CCustSelectModel::LoadCustomerLists() {
     m_lists[kAllList].push_back(std::move(line));
   }
   if (status != kStatusEndOfFile) DatabaseError(status, "Reading Customer");
-  for (auto& list : m_lists) std::stable_sort(list.begin(), list.end(), LineBefore);
+  // The customers came in name order: most lists are sorted already.
+  for (auto& list : m_lists)
+    if (!std::is_sorted(list.begin(), list.end(), LineBefore)) std::stable_sort(list.begin(), list.end(), LineBefore);
 }
 
 void CCustSelectModel::ShowCustomerList(int n) {
@@ -161,13 +177,31 @@ void CCustSelectModel::NameChanged(const CString& typed) {
   const char* want = m_nameText.c_str();
   const size_t n = static_cast<size_t>(m_nameText.GetLength());
   const auto& lines = Lines();
-  for (size_t i = 0; i < lines.size(); ++i) {
+  size_t from = 0;
+  const bool ranged = m_current == kAllList || m_current == kQuoteList;
+  if (ranged) {
+    // These lines start with the name (after an empty time column) and are
+    // in name order without regard to case: the names beginning with the
+    // text, whatever their case, stand together from the first line not
+    // below it.
+    from = static_cast<size_t>(
+        std::lower_bound(lines.begin(), lines.end(), m_nameText,
+                         [n, want](const Line& line, const CString&) {
+                           return CompareNoCase(line.text.c_str() + line.nameAt,
+                                                std::min(static_cast<size_t>(line.nameLength), n), want, n) < 0;
+                         }) -
+        lines.begin());
+  }
+  for (size_t i = from; i < lines.size(); ++i) {
     const Line& line = lines[i];
     if (static_cast<size_t>(line.nameLength) >= n && std::memcmp(line.text.c_str() + line.nameAt, want, n) == 0) {
       m_selected = static_cast<int>(i);
       m_customerNo = line.Number();
       return;
     }
+    if (ranged && CompareNoCase(line.text.c_str() + line.nameAt, std::min(static_cast<size_t>(line.nameLength), n),
+                                  want, n) != 0)
+      break;  // past the names that begin with the text in any case
   }
   m_selected = -1;
   m_customerNo.Empty();
