@@ -78,13 +78,7 @@ CCustInfoDlg::CCustInfoDlg(const CString& customerNo, vitrel::CCustomerUi& ui, Q
   layout->addWidget(aging);
 
   auto* buttons = new QHBoxLayout();
-  auto add = [&](int id, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    m_controls[id] = b;
-    return b;
-  };
+  auto add = [&](int id, const char* caption) { return AddRowButton(buttons, m_controls, id, caption, this); };
   connect(add(M::kIdCalculator, "Calculator ..."), &QPushButton::clicked, this, [this] { m_model.Calculator(this); });
   connect(add(M::kIdNotes, "Notes ..."), &QPushButton::clicked, this, [this] {
     m_model.Notes(this);

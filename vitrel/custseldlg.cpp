@@ -59,13 +59,7 @@ CGetCustDlg::CGetCustDlg(const vitrel::CustSelectArgs& args, vitrel::CCustomerUi
   layout->addLayout(days);
 
   auto* buttons = new QHBoxLayout();
-  auto add = [&](int id, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    m_controls[id] = b;
-    return b;
-  };
+  auto add = [&](int id, const char* caption) { return AddRowButton(buttons, m_controls, id, caption, this); };
   QPushButton* ok = add(M::kIdOk, "Continue ...");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &CGetCustDlg::OnOk);

@@ -105,3 +105,12 @@ void CTabbedList::SelectRow(int row) {
   selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   scrollTo(index);
 }
+
+QPushButton* AddRowButton(QBoxLayout* row, std::map<int, QWidget*>& controls, int id, const char* caption,
+                          QWidget* parent) {
+  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+  b->setAutoDefault(false);
+  row->addWidget(b);
+  controls[id] = b;
+  return b;
+}

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QBoxLayout>
+#include <QPushButton>
+#include <map>
 #include <QTreeView>
 #include <functional>
 #include <vector>
@@ -56,3 +59,8 @@ class CTabbedList : public QTreeView {
   double PixelsPerStop() const;
   std::vector<int> m_stops;
 };
+
+// A push button of a dialog's button row, no default of its own, kept under
+// its control id.
+QPushButton* AddRowButton(QBoxLayout* row, std::map<int, QWidget*>& controls, int id, const char* caption,
+                          QWidget* parent);
