@@ -104,6 +104,25 @@ TEST_F(CustomerSelection, NamePrefixSearchAsTheUserTypes) {
   EXPECT_FALSE(m.MoveSelection(1));
 }
 
+// The all list is in name order without regard to case; the search still
+// takes the exact case typed.
+TEST_F(CustomerSelection, SearchTakesTheCaseTypedInACaseBlindOrder) {
+  AddCustomer({"100005", "Bakers Mixed"});
+  AddCustomer({"100006", "BAKERS MIXER"});
+  M m = Model();
+  m.Open(nullptr);
+  const char* want[] = {"ADAMS CAFE", "ADAMSON FOODS", "BAKERS DOZEN", "Bakers Mixed", "BAKERS MIXER", "CARLS DINER",
+                        "ZEBRA QUOTE"};
+  ASSERT_EQ(m.Lines().size(), 7u);
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(m.Lines()[i].Name(), want[i]);
+  m.NameChanged("BAKERS M");
+  EXPECT_EQ(m.CustomerNumber(), "100006");
+  m.NameChanged("Bakers");
+  EXPECT_EQ(m.CustomerNumber(), "100005");
+  m.NameChanged("BAKERS MIXED");
+  EXPECT_EQ(m.Selected(), -1);
+}
+
 TEST_F(CustomerSelection, ArrowsStayWithinTheList) {
   M m = Model();
   m.Open(nullptr);
