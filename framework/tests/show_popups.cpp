@@ -1,0 +1,37 @@
+// Shows the About box, the status window and a popup over a main window, to
+// look at them as a user would (not a test). The argument picks one:
+// "about", "info" (the default) or "popup".
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "popupdlg.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("info");
+  QMainWindow main;
+  main.setWindowTitle(QStringLiteral("ORDER"));
+  main.setGeometry(40, 40, 800, 560);
+  main.show();
+
+  CInfoDlg info;
+  CPopupDlg popup(1200, true);
+  if (what == QLatin1String("about")) {
+    QTimer::singleShot(0, [&] {
+      CAboutDlg about("ORDER", &main);
+      about.exec();
+    });
+  } else if (what == QLatin1String("popup")) {
+    auto* layout = new QVBoxLayout(&popup);
+    layout->addWidget(new QLabel(QStringLiteral("Receiving Update File"), &popup));
+    popup.setWindowTitle(QStringLiteral("Update"));
+    popup.Show(&main);
+  } else {
+    info.SetMessage("Terminating Active Communications");
+    info.Show(&main);
+  }
+  return app.exec();
+}
