@@ -13,7 +13,9 @@ void CGenApplication::OnAppAbout(QWidget* parent) {
 }
 
 bool CGenApplication::notify(QObject* receiver, QEvent* event) {
-  // Keyboard input is what the price library's modeless windows filter.
+  // Keyboard input is what the price library's modeless windows filter. A
+  // key event that reaches this point was not taken by a shortcut of the
+  // program's own, so the library sees what the framework left.
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

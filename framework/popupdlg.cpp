@@ -141,11 +141,15 @@ CAboutDlg::CAboutDlg(const CString& programName, QWidget* parent) : QDialog(pare
 
   auto* icon = new QLabel(this);
   QIcon programIcon = QApplication::windowIcon();
-  if (programIcon.isNull()) programIcon = style()->standardIcon(QStyle::SP_ComputerIcon);
-  icon->setPixmap(programIcon.pixmap(32, 32));
+  if (programIcon.isNull()) programIcon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+  const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+  icon->setPixmap(programIcon.pixmap(iconSize, iconSize));
   icon->setAlignment(Qt::AlignTop);
   auto* text = new QLabel(m_text.ToQString(), this);
   text->setObjectName(QStringLiteral("aboutText"));
+  // Room for the caption in the title bar as well as the line.
+  text->setMinimumWidth(text->fontMetrics().horizontalAdvance(m_text.ToQString()) + 24);
+  setMinimumWidth(280);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
@@ -154,6 +158,7 @@ CAboutDlg::CAboutDlg(const CString& programName, QWidget* parent) : QDialog(pare
   row->addSpacing(12);
   row->addWidget(text, 1);
   auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(16);
   layout->addLayout(row);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);

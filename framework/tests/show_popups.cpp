@@ -15,6 +15,12 @@ int main(int argc, char** argv) {
   QMainWindow main;
   main.setWindowTitle(QStringLiteral("ORDER"));
   main.setGeometry(40, 40, 800, 560);
+  // Darker than the popups, so that they stand out without a window manager.
+  auto* back = new QLabel(QStringLiteral("main window"), &main);
+  back->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  back->setAutoFillBackground(true);
+  back->setStyleSheet(QStringLiteral("background: #7a8a9a; color: white; padding: 8px"));
+  main.setCentralWidget(back);
   main.show();
 
   CInfoDlg info;
