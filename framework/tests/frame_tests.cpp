@@ -5,12 +5,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QTest>
-#include <sys/stat.h>
+#include <optional>
 
 #include "control.h"
 #include "genapp.h"
 #include "genframe.h"
 #include "ipcmessages.h"
+#include "scratchruntime.h"
 #include "scratchtest.h"
 #include "sharedblock.h"
 #include "testapp.h"
@@ -45,20 +46,15 @@ class View : public CTestView {
   int loads = 0;
 };
 
-class FrameTest : public testsupport::ScratchTest {
+class GenFrameTest : public testsupport::ScratchTest {
  protected:
   void SetUp() override {
     ScratchTest::SetUp();
     testsupport::EnsureApp();
-    oldRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    const QString runtime = QString::fromStdString(Dir().string()) + "/run";
-    QDir().mkdir(runtime);
-    ::chmod(runtime.toLocal8Bit().constData(), 0700);
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    runtime_.emplace(QString::fromStdString(Dir().string()));
   }
   void TearDown() override {
-    qipc::SharedBlock::Unlink();
-    qputenv("XDG_RUNTIME_DIR", oldRuntime_);
+    runtime_.reset();
     ScratchTest::TearDown();
   }
 
@@ -90,7 +86,7 @@ class FrameTest : public testsupport::ScratchTest {
     qipc::WParam w;
     qipc::LParam l;
   };
-  QByteArray oldRuntime_;
+  std::optional<ScratchRuntime> runtime_;
   void* splashOver = nullptr;
   qipc::WindowRef priceBook;
   QStringList found, started;
@@ -98,7 +94,7 @@ class FrameTest : public testsupport::ScratchTest {
   int sessionEnds = 0;
 };
 
-TEST_F(FrameTest, CreationShowsTheSplashAndMakesTheFrameReachableAsHost) {
+TEST_F(GenFrameTest, CreationShowsTheSplashAndMakesTheFrameReachableAsHost) {
   App app;
   CGenFrame frame(app, nullptr, Ports());
   ASSERT_EQ(frame.OnCreate(), 0);
@@ -108,7 +104,7 @@ TEST_F(FrameTest, CreationShowsTheSplashAndMakesTheFrameReachableAsHost) {
 }
 
 // A second price book must never start while one runs: it is restored.
-TEST_F(FrameTest, PriceBookIsRestoredWhenRunningAndStartedOtherwise) {
+TEST_F(GenFrameTest, PriceBookIsRestoredWhenRunningAndStartedOtherwise) {
   App app;
   CGenFrame frame(app, nullptr, Ports());
   frame.OnCreate();
@@ -128,7 +124,7 @@ TEST_F(FrameTest, PriceBookIsRestoredWhenRunningAndStartedOtherwise) {
 }
 
 // The find request with the move flag reaches the view: it selects row 17.
-TEST_F(FrameTest, FindRequestThroughTheWindowMovesTheViewAndRefreshReloadsTheLayout) {
+TEST_F(GenFrameTest, FindRequestThroughTheWindowMovesTheViewAndRefreshReloadsTheLayout) {
   App app;
   CGenFrame frame(app, nullptr, Ports());
   frame.OnCreate();
@@ -154,7 +150,7 @@ TEST_F(FrameTest, FindRequestThroughTheWindowMovesTheViewAndRefreshReloadsTheLay
   EXPECT_EQ(qipc::SendMessage(frame.Window(), 0x4ff, 0, 0), 0);
 }
 
-TEST_F(FrameTest, CostDisplayCommandCyclesTheStoredMode) {
+TEST_F(GenFrameTest, CostDisplayCommandCyclesTheStoredMode) {
   {
     CControlDB db;
     ASSERT_EQ(db.CreateTable("CONTROL.DB"), 0);
@@ -171,7 +167,7 @@ TEST_F(FrameTest, CostDisplayCommandCyclesTheStoredMode) {
   EXPECT_EQ(c.Value, CString("OFF"));
 }
 
-TEST_F(FrameTest, ClosingTheFrameEndsTheRecordManagerSession) {
+TEST_F(GenFrameTest, ClosingTheFrameEndsTheRecordManagerSession) {
   App app;
   CGenFrame frame(app, nullptr, Ports());
   frame.OnCreate();

@@ -10,6 +10,7 @@
 
 #include "fakeapp.h"
 #include "ipcmessages.h"
+#include "scratchruntime.h"
 #include "scratchtest.h"
 #include "sharedrequest.h"
 
@@ -118,19 +119,13 @@ class SharedBlockTest : public testsupport::ScratchTest {
  protected:
   void SetUp() override {
     ScratchTest::SetUp();
-    oldRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    const QString runtime = QString::fromStdString(Dir().string()) + "/run";
-    QDir().mkdir(runtime);
-    ::chmod(runtime.toLocal8Bit().constData(), 0700);
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-    qipc::SharedBlock::Unlink();
+    runtime_.emplace(QString::fromStdString(Dir().string()));
   }
   void TearDown() override {
-    qipc::SharedBlock::Unlink();
-    qputenv("XDG_RUNTIME_DIR", oldRuntime_);
+    runtime_.reset();
     ScratchTest::TearDown();
   }
-  QByteArray oldRuntime_;
+  std::optional<ScratchRuntime> runtime_;
 };
 
 TEST_F(SharedBlockTest, AnswersOnlyThroughTheUsersOwnBlock) {
