@@ -1,6 +1,8 @@
 #include "genframe.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <utility>
 
 #include "costdisplay.h"
 #include "genapp.h"
@@ -29,6 +31,13 @@ CGenFrame::CGenFrame(CGenApp& app, qipc::Receiver* receiver, FramePorts ports, Q
   if (!m_receiver) {
     m_ownReceiver = std::make_unique<qipc::Receiver>();
     m_receiver = m_ownReceiver.get();
+  }
+  m_itemSearch = new QAction(tr("Item Search"), this);
+  m_costDisplay = new QAction(tr("Cost Display"), this);
+  for (auto [action, id] : {std::pair{m_itemSearch, kCommandItemSearch}, std::pair{m_costDisplay, kCommandCostDisplay}}) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
+    addAction(action);
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include "ipcwindow.h"
 
+class QAction;
 class CGenApp;
 class CGenDoc;
 class CGenView;
@@ -61,6 +62,11 @@ class CGenFrame : public QMainWindow {
   CGenApp& App() const { return m_app; }
   qipc::WindowRef Window() const { return m_window; }
 
+  // The actions of the two commands, in the frame; a program gives them its
+  // keys (the order program: Ctrl+F and Ctrl+I, Ctrl+4).
+  QAction* ItemSearchAction() const { return m_itemSearch; }
+  QAction* CostDisplayAction() const { return m_costDisplay; }
+
   // Runs one of the frame's commands; false for one it does not know.
   virtual bool OnCommand(int id);
   void ShowPriceBook();
@@ -82,4 +88,6 @@ class CGenFrame : public QMainWindow {
   FramePorts m_ports;
   qipc::WindowRef m_window;
   CGenView* m_view = nullptr;
+  QAction* m_itemSearch;
+  QAction* m_costDisplay;
 };

@@ -2,6 +2,7 @@
 // the requests reaching the view, the layout reload and the session end.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QTest>
@@ -150,21 +151,34 @@ TEST_F(GenFrameTest, FindRequestThroughTheWindowMovesTheViewAndRefreshReloadsThe
   EXPECT_EQ(qipc::SendMessage(frame.Window(), 0x4ff, 0, 0), 0);
 }
 
-TEST_F(GenFrameTest, CostDisplayCommandCyclesTheStoredMode) {
+// The order program's Ctrl+4, pressed three times from "ENCODE".
+TEST_F(GenFrameTest, CtrlFourThreeTimesFromEncodeGivesOffNormalEncode) {
   {
     CControlDB db;
     ASSERT_EQ(db.CreateTable("CONTROL.DB"), 0);
+    CControl c;
+    c.Key = "ENCODE_STATUS";
+    c.Type = 'C';
+    c.Value = "ENCODE";
+    ASSERT_EQ(db.InsertRecord(c), 0);
   }
   App app;
   CGenFrame frame(app, nullptr, Ports());
   frame.OnCreate();
-  EXPECT_TRUE(frame.OnCommand(CGenFrame::kCommandCostDisplay));
-  EXPECT_TRUE(frame.OnCommand(CGenFrame::kCommandCostDisplay));
-  CControlDB db;
-  ASSERT_EQ(db.Open(), 0);
-  CControl c;
-  ASSERT_EQ(db.GetControl(c, "ENCODE_STATUS"), 0);
-  EXPECT_EQ(c.Value, CString("OFF"));
+  frame.CostDisplayAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_4));
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  std::vector<CString> seen;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(&frame, Qt::Key_4, Qt::ControlModifier);
+    CControlDB db;
+    ASSERT_EQ(db.Open(), 0);
+    CControl c;
+    ASSERT_EQ(db.GetControl(c, "ENCODE_STATUS"), 0);
+    seen.push_back(c.Value);
+  }
+  EXPECT_EQ(seen, (std::vector<CString>{"OFF", "NORMAL", "ENCODE"}));
 }
 
 TEST_F(GenFrameTest, ClosingTheFrameEndsTheRecordManagerSession) {
