@@ -21,8 +21,7 @@ bool CGenApplication::notify(QObject* receiver, QEvent* event) {
     case QEvent::KeyRelease:
       if (m_app.PreTranslateMessage(event)) return true;
       break;
-    default:
-      break;
+    default: break;
   }
   return QApplication::notify(receiver, event);
 }

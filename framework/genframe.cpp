@@ -34,7 +34,8 @@ CGenFrame::CGenFrame(CGenApp& app, qipc::Receiver* receiver, FramePorts ports, Q
   }
   m_itemSearch = new QAction(tr("Item Search"), this);
   m_costDisplay = new QAction(tr("Cost Display"), this);
-  for (auto [action, id] : {std::pair{m_itemSearch, kCommandItemSearch}, std::pair{m_costDisplay, kCommandCostDisplay}}) {
+  for (auto [action, id] :
+       {std::pair{m_itemSearch, kCommandItemSearch}, std::pair{m_costDisplay, kCommandCostDisplay}}) {
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id); });
     addAction(action);
@@ -70,20 +71,15 @@ CGenDoc* CGenFrame::GetActiveDocument() const { return m_view ? m_view->GetDocum
 
 bool CGenFrame::OnCommand(int id) {
   switch (id) {
-    case kCommandItemSearch:
-      ShowPriceBook();
-      return true;
-    case kCommandCostDisplay:
-      ToggleCostDisplay();
-      return true;
-    default:
-      return false;
+    case kCommandItemSearch: ShowPriceBook(); return true;
+    case kCommandCostDisplay: ToggleCostDisplay(); return true;
+    default: return false;
   }
 }
 
 void CGenFrame::ShowPriceBook() {
-  const qipc::WindowRef book = m_ports.findWindow ? m_ports.findWindow(QLatin1String(kPriceBookClass))
-                                                  : qipc::WindowRef();
+  const qipc::WindowRef book =
+      m_ports.findWindow ? m_ports.findWindow(QLatin1String(kPriceBookClass)) : qipc::WindowRef();
   if (!book.IsNull()) {
     if (m_ports.sendMessage) m_ports.sendMessage(book, qipc::WM_PRICEBOOKSHOW, qipc::SW_RESTORE, 0);
     return;
@@ -119,12 +115,9 @@ qipc::LResult CGenFrame::OnRefreshView(qipc::WParam, qipc::LParam) {
 
 qipc::LResult CGenFrame::WindowProc(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam) {
   switch (msg) {
-    case qipc::WM_SHAREDREQUEST:
-      return OnSharedRequest(wParam, lParam);
-    case qipc::WM_REFRESHVIEW:
-      return OnRefreshView(wParam, lParam);
-    default:
-      return 0;
+    case qipc::WM_SHAREDREQUEST: return OnSharedRequest(wParam, lParam);
+    case qipc::WM_REFRESHVIEW: return OnRefreshView(wParam, lParam);
+    default: return 0;
   }
 }
 

@@ -91,7 +91,8 @@ CInfoDlg::CInfoDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
   // 185 x 41 dialog units of the dialog font: a dialog unit is a quarter of
   // the mean character width across and an eighth of the line height down.
   const QFontMetrics fm(font());
-  const int meanWidth = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+  const int meanWidth =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
   setFixedSize(185 * meanWidth / 4, 41 * fm.height() / 8);
 }
 

@@ -1,7 +1,7 @@
 #include "sharedrequest.h"
 
-#include "gendoc.h"
 #include "genapp.h"
+#include "gendoc.h"
 #include "ipcmessages.h"
 
 namespace framework {
@@ -72,8 +72,7 @@ qipc::LResult AnswerSharedRequest(std::uint32_t code, qipc::SharedRequestBlock& 
       }
       return 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

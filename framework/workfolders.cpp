@@ -1,16 +1,16 @@
 #include "workfolders.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <QDir>
@@ -34,8 +34,8 @@ std::string Canonical(const QByteArray& path) {
 bool Contains(const std::string& folder, const std::string& inner) {
   if (folder.empty() || inner.empty()) return false;
   if (folder == "/") return true;
-  return inner == folder || (inner.size() > folder.size() && inner.compare(0, folder.size(), folder) == 0 &&
-                             inner[folder.size()] == '/');
+  return inner == folder ||
+         (inner.size() > folder.size() && inner.compare(0, folder.size(), folder) == 0 && inner[folder.size()] == '/');
 }
 
 bool HoldsHome(const std::string& folder) {
@@ -152,7 +152,8 @@ bool CHeldFolder::Hold(const QString& folder) {
     }
     // The lock counts only when the folder locked is still the one at the
     // path (an emptying start-up may have removed it before it let go).
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {
       m_fd = fd;

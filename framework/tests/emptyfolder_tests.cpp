@@ -2,10 +2,10 @@
 // nothing a running order program holds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <unistd.h>
 
 #include "scratchtest.h"
 #include "workfolders.h"

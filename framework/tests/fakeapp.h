@@ -43,8 +43,7 @@ class CFakeApp : public CGenApp {
   explicit CFakeApp(StartupPorts ports = {}) : CGenApp(std::move(ports)) {}
   void LoadAuthorizations(const char*, const char*, const char*) override {}
   int FindClassAuthorization(CString, CString, CString) override { return 1; }
-  int FindItemAuthorization(const char* item, const char* category, const char* major,
-                            const char* line) override {
+  int FindItemAuthorization(const char* item, const char* category, const char* major, const char* line) override {
     asked.push_back(std::string(item) + "|" + category + "|" + major + "|" + line);
     return authorize;
   }

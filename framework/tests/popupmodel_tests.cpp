@@ -18,14 +18,14 @@ TEST(PopupState, ShowTwiceMakesOneWindowAndCancelIsClearedByTheNextShow) {
   framework::CPopupModel m(true);
   EXPECT_FALSE(m.OnClose());  // never shown: nothing to close
   EXPECT_TRUE(m.OnShow());
-  EXPECT_FALSE(m.OnShow());   // only the focus
+  EXPECT_FALSE(m.OnShow());  // only the focus
   m.OnCancel();
   EXPECT_TRUE(m.Cancelled());
-  EXPECT_TRUE(m.Created());   // hidden, not destroyed
+  EXPECT_TRUE(m.Created());  // hidden, not destroyed
   EXPECT_FALSE(m.OnShow());
   EXPECT_FALSE(m.Cancelled());
   EXPECT_TRUE(m.OnClose());
-  EXPECT_TRUE(m.OnShow());    // afresh after Close
+  EXPECT_TRUE(m.OnShow());  // afresh after Close
 }
 
 TEST(AboutBox, CaptionAndVersion) {

@@ -3,10 +3,10 @@
 // is nobody else's; the block goes and the old folder comes back with it.
 #pragma once
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QDir>
 #include <QString>
-#include <sys/stat.h>
 
 #include "sharedblock.h"
 

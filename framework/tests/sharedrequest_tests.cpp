@@ -73,6 +73,7 @@ TEST_P(SharedRequestTable, AnswersAndWritesOnlyItsFields) {
   EXPECT_EQ(wentTo, c.goTo);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Requests, SharedRequestTable,
     testing::Values(
@@ -98,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"Code6", 6, "ITEM0", 1, true, true, "000123", 1, 1, 0, {}, {}, nullptr, "", -1},
         RequestCase{"CodeFFFF", 0xffff, "ITEM0", 1, true, true, "000123", 1, 1, 0, {}, {}, nullptr, "", -1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A document that does not find items answers no to every find.
 TEST(SharedRequest, ADocumentWithoutFindFindsNothing) {

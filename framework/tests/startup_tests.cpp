@@ -52,13 +52,13 @@ const std::vector<std::string> kAllCalls = {"select", "system", "display", "repo
 
 struct StartupCase {
   const char* name;
-  int selected;               // SelectProfile's answer
-  const char* section;        // the section it chose
-  std::string folder;         // DatabaseDir below the scratch folder ("": none stored)
+  int selected;         // SelectProfile's answer
+  const char* section;  // the section it chose
+  std::string folder;   // DatabaseDir below the scratch folder ("": none stored)
   int gate;
   int result;
   std::vector<std::string> calls;
-  bool folderMade;            // the database folder and its three subfolders exist afterwards
+  bool folderMade;  // the database folder and its three subfolders exist afterwards
 };
 
 class StartupTable : public StartupTest, public testing::WithParamInterface<StartupCase> {};
@@ -89,8 +89,7 @@ TEST_P(StartupTable, ReloadsMakesFoldersAndAsksTheGate) {
     if (folder.size() > CGenApp::kMaxWorkingPath) {
       EXPECT_FALSE(QFileInfo::exists(folder));
     }
-    for (const char* sub : {"", "/DBTEXT", "/TEMP", "/CONFS"})
-      EXPECT_TRUE(QFileInfo(working + sub).isDir()) << sub;
+    for (const char* sub : {"", "/DBTEXT", "/TEMP", "/CONFS"}) EXPECT_TRUE(QFileInfo(working + sub).isDir()) << sub;
     EXPECT_EQ(gateFolder, working);
     EXPECT_EQ(QDir::currentPath(), working);
   } else {
