@@ -233,6 +233,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   // The calendar pops up over the A/R instructions; not part of the layout.
   m_calendar = new QCalendarWidget(this);
   m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  m_calendar->setFirstDayOfWeek(Qt::Sunday);
   m_calendar->setAutoFillBackground(true);
   m_calendar->hide();
 

@@ -13,12 +13,22 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "dialogparent.h"
 #include "paymentposting.h"
 
 namespace {
+// The list's rows with a little air above and below the text.
+class CArRowDelegate : public CStyledListDelegate {
+ public:
+  using CStyledListDelegate::CStyledListDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return CStyledListDelegate::sizeHint(option, index) + QSize(0, 6);
+  }
+};
+
 Qt::Alignment ColumnAlignment(int a) {
   return a == 1 ? Qt::AlignHCenter : a == 2 ? Qt::AlignRight : Qt::AlignLeft;
 }
@@ -28,10 +38,15 @@ constexpr int kPayColumnState = 5;
 // ---- CArListCtrl ------------------------------------------------------------------
 
 CArListCtrl::CArListCtrl(CArInvoiceList& invoices, QWidget* parent) : CListCtrlStyled(parent), m_invoices(invoices) {
+  setItemDelegate(new CArRowDelegate(this));
+  const QFontMetrics fm(font());
   for (int c = 0; c < CArInvoiceList::kColumnCount; ++c) {
     const auto& col = CArInvoiceList::kColumns[c];
-    InsertColumn(c, col.Heading, ColumnAlignment(col.Alignment), col.Width);
+    // At least the heading's room in the list's font.
+    const int width = std::max(col.Width, fm.horizontalAdvance(QString::fromLatin1(col.Heading)) + 16);
+    InsertColumn(c, col.Heading, ColumnAlignment(col.Alignment), width);
   }
+  header()->setStretchLastSection(true);
   // The list's own text background.
   QPalette p = palette();
   p.setColor(QPalette::Base, QColor(217, 245, 245));
