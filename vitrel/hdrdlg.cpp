@@ -28,16 +28,6 @@ QDate DateOf(qclock::Time t) {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-void ForceUpper(QLineEdit* e) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-    const QString up = t.toUpper();
-    if (up == t) return;
-    const int at = e->cursorPosition();
-    e->setText(up);
-    e->setCursorPosition(at);
-  });
-}
-
 class CQtOrderHeaderUi : public COrderHeaderUi {
  public:
   int Run(CHdrModel& model, void* parent) override {
@@ -55,40 +45,6 @@ struct Installer {
 } g_installer;
 
 }  // namespace
-
-// ---- CLimitedTextEdit -------------------------------------------------------------
-
-CLimitedTextEdit::CLimitedTextEdit(int limit, QWidget* parent) : QPlainTextEdit(parent), m_limit(limit) {
-  setTabChangesFocus(true);
-  const QFontMetrics fm(font());
-  setFixedHeight(fm.lineSpacing() * 2 + 12);
-  connect(this, &QPlainTextEdit::textChanged, this, &CLimitedTextEdit::Changed);
-}
-
-CString CLimitedTextEdit::Text() const {
-  return CString::FromQString(toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
-}
-
-void CLimitedTextEdit::SetText(const CString& text) {
-  m_busy = true;
-  setPlainText(text.ToQString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  m_busy = false;
-}
-
-void CLimitedTextEdit::Changed() {
-  if (m_busy) return;
-  QString t = toPlainText().toUpper();
-  while (t.size() + t.count('\n') > m_limit) t.chop(1);
-  if (t == toPlainText()) return;
-  QTextCursor c = textCursor();
-  const int at = std::min<int>(c.position(), static_cast<int>(t.size()));
-  m_busy = true;
-  setPlainText(t);
-  m_busy = false;
-  c = textCursor();
-  c.setPosition(at);
-  setTextCursor(c);
-}
 
 // ---- CHdrDlg ----------------------------------------------------------------------
 
@@ -145,7 +101,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   auto* faxRow = new QHBoxLayout();
   m_faxBack = new QCheckBox(QStringLiteral("Fax Back Order Confirmation"), this);
   m_faxTo = new QLineEdit(this);
-  ForceUpper(m_faxTo);
+  vitrel::ForceUpper(m_faxTo);
   auto* dialBack = new QPushButton(QStringLiteral(".."), this);
   dialBack->setAutoDefault(false);
   dialBack->setFixedWidth(QFontMetrics(dialBack->font()).horizontalAdvance(QStringLiteral("....")) + 16);
@@ -173,9 +129,9 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   calendarButton->setFixedWidth(QFontMetrics(calendarButton->font()).horizontalAdvance(QStringLiteral("\\/")) + 20);
   m_po = new QLineEdit(this);
   m_po->setMaxLength(CHdrModel::kPoTyping);
-  ForceUpper(m_po);
-  m_ar = new CLimitedTextEdit(CHdrModel::kArMax, this);
-  m_shipInstr = new CLimitedTextEdit(CHdrModel::kShipMax, this);
+  vitrel::ForceUpper(m_po);
+  m_ar = new CUpperTextEdit(CHdrModel::kArMax, 2, this);
+  m_shipInstr = new CUpperTextEdit(CHdrModel::kShipMax, 2, this);
   // The calendar takes the A/R instructions' place while it is up.
   QSizePolicy keep = m_ar->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
@@ -310,8 +266,8 @@ void CHdrDlg::TakeFields() {
 void CHdrDlg::ShowFields() {
   m_showing = true;
   m_po->setText(m_model.PONumber.ToQString());
-  if (m_ar->Text() != m_model.ARInstructions) m_ar->SetText(m_model.ARInstructions);
-  if (m_shipInstr->Text() != m_model.ShipInstructions) m_shipInstr->SetText(m_model.ShipInstructions);
+  m_ar->SetText(m_model.ARInstructions);
+  m_shipInstr->SetText(m_model.ShipInstructions);
   m_faxTo->setText(m_model.FaxTo.ToQString());
   m_faxBack->setChecked(m_model.FaxBack);
   m_faxTo->setReadOnly(!m_model.FaxEditEnabled());

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <map>
 
 #include "hdrmodel.h"
+#include "upperedit.h"
 
 class QCalendarWidget;
 class QCheckBox;
@@ -14,20 +14,6 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// A multi-line upper-case edit that holds at most `limit` characters, a
-// line break counting as the two of CR LF.
-class CLimitedTextEdit : public QPlainTextEdit {
- public:
-  CLimitedTextEdit(int limit, QWidget* parent);
-  CString Text() const;
-  void SetText(const CString& text);
-
- private:
-  void Changed();
-  int m_limit;
-  bool m_busy = false;
-};
 
 class CHdrDlg : public QDialog {
   Q_OBJECT
@@ -84,7 +70,7 @@ class CHdrDlg : public QDialog {
   QLineEdit *m_faxTo, *m_po;
   QDateEdit* m_shipDate;
   QCalendarWidget* m_calendar;
-  CLimitedTextEdit *m_ar, *m_shipInstr;
+  CUpperTextEdit *m_ar, *m_shipInstr;
   QPushButton* m_ok;
   std::vector<std::pair<QLabel*, QLabel*>> m_agingLabels;
   std::map<int, QWidget*> m_controls;

@@ -8,9 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <climits>
+
+#include "upperedit.h"
 
 namespace {
 
@@ -33,18 +35,6 @@ class CCloseUpCombo : public QComboBox {
   }
 };
 
-void ForceUpper(QLineEdit* e) {
-  QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-    const QString up = t.toUpper();
-    if (up == t) return;
-    const int at = e->cursorPosition();
-    e->setText(up);
-    e->setCursorPosition(at);
-  });
-}
-
-QString Crlf(const CString& s) { return s.ToQString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-
 }  // namespace
 
 CShipToEditDlg::CShipToEditDlg(CShipToEditModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
@@ -66,13 +56,11 @@ CShipToEditDlg::CShipToEditDlg(CShipToEditModel& model, QWidget* parent) : QDial
   m_state = new QLineEdit(this);
   m_zip = new QLineEdit(this);
   m_tax = new QLineEdit(this);
-  m_address = new QPlainTextEdit(this);
-  m_address->setTabChangesFocus(true);
+  m_address = new CUpperTextEdit(INT_MAX, 3, this);
   const QFontMetrics fm(m_address->font());
-  m_address->setFixedHeight(fm.lineSpacing() * 3 + 12);
   m_taxDescription = new QLabel(this);
   m_taxDescription->setMinimumWidth(fm.horizontalAdvance(QString(30, 'M')) / 2);
-  for (QLineEdit* e : {m_name, m_phone, m_fax, m_attention, m_city, m_state, m_zip}) ForceUpper(e);
+  for (QLineEdit* e : {m_name, m_phone, m_fax, m_attention, m_city, m_state, m_zip}) vitrel::ForceUpper(e);
   m_state->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("MMM")) + 12);
 
   int row = 0;
@@ -120,20 +108,6 @@ CShipToEditDlg::CShipToEditDlg(CShipToEditModel& model, QWidget* parent) : QDial
   };
   connect(m_phone, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_phone); });
   connect(m_fax, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_fax); });
-  // Every edit but the tax jurisdiction is upper case; the address too.
-  connect(m_address, &QPlainTextEdit::textChanged, this, [this] {
-    if (m_showing) return;
-    const QString t = m_address->toPlainText();
-    if (t == t.toUpper()) return;
-    QTextCursor c = m_address->textCursor();
-    const int at = c.position();
-    m_showing = true;
-    m_address->setPlainText(t.toUpper());
-    m_showing = false;
-    c = m_address->textCursor();
-    c.setPosition(at);
-    m_address->setTextCursor(c);
-  });
   m_tax->installEventFilter(this);
 
   m_controls = {{kIdOk, ok},
@@ -168,7 +142,7 @@ void CShipToEditDlg::TakeFields() {
   m_model.State = take(m_state);
   m_model.Zip = take(m_zip);
   m_model.TaxJurisdiction = take(m_tax);
-  m_model.Address = CString::FromQString(m_address->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+  m_model.Address = m_address->Text();
 }
 
 void CShipToEditDlg::ShowFields() {
@@ -181,7 +155,7 @@ void CShipToEditDlg::ShowFields() {
   m_state->setText(m_model.State.ToQString());
   m_zip->setText(m_model.Zip.ToQString());
   m_tax->setText(m_model.TaxJurisdiction.ToQString());
-  if (m_address->toPlainText() != Crlf(m_model.Address)) m_address->setPlainText(Crlf(m_model.Address));
+  m_address->SetText(m_model.Address);
   m_taxDescription->setText(m_model.TaxDescription.ToQString());
   m_showing = false;
 }

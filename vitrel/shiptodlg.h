@@ -9,7 +9,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class CUpperTextEdit;
 
 class CShipToEditDlg : public QDialog {
   Q_OBJECT
@@ -48,7 +48,7 @@ class CShipToEditDlg : public QDialog {
   CShipToEditModel& m_model;
   QComboBox* m_predefined = nullptr;
   QLineEdit *m_name, *m_phone, *m_fax, *m_attention, *m_city, *m_state, *m_zip, *m_tax;
-  QPlainTextEdit* m_address = nullptr;
+  CUpperTextEdit* m_address = nullptr;
   QLabel* m_taxDescription = nullptr;
   std::map<int, QWidget*> m_controls;
   bool m_showing = false;

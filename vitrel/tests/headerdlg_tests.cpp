@@ -224,6 +224,7 @@ int main(int argc, char** argv) {
   // The library's first call makes its database folder current: with no
   // profile, Documents "Quintar 32" of a home of the test's own, before any
   // test enters its scratch folder.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static QTemporaryDir home;
   setenv("HOME", home.filePath("home").toLocal8Bit().constData(), 1);
   setenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit().constData(), 1);
