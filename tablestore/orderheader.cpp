@@ -5,8 +5,7 @@
 #include "valuehelpers.h"
 
 bool COrder::SetHeaderFields(char shipVia, char cashFlag, const CString& poNumber, qclock::Time shipDate,
-                             const CString& shipInstructions, const CString& arInstructions,
-                             const CString& faxBack) {
+                             const CString& shipInstructions, const CString& arInstructions, const CString& faxBack) {
   const bool same = ShipViaCode == shipVia && CashFlag == cashFlag && PONumber == poNumber && ShipDate == shipDate &&
                     ShipInstructions == shipInstructions && ARInstructions == arInstructions &&
                     FaxBackNumber == faxBack;

@@ -121,10 +121,9 @@ class COrder {
   // as given); when all are equal nothing is stored. True when stored.
   bool SetHeaderFields(char shipVia, char cashFlag, const CString& poNumber, qclock::Time shipDate,
                        const CString& shipInstructions, const CString& arInstructions, const CString& faxBack);
-  bool SetShipToFields(const CString& code, const CString& name, const CString& attention,
-                       const CString& address1, const CString& address2, const CString& address3,
-                       const CString& city, const CString& state, const CString& taxJurisdiction,
-                       const CString& zip, const CString& phone, const CString& fax);
+  bool SetShipToFields(const CString& code, const CString& name, const CString& attention, const CString& address1,
+                       const CString& address2, const CString& address3, const CString& city, const CString& state,
+                       const CString& taxJurisdiction, const CString& zip, const CString& phone, const CString& fax);
 
   int32_t Number = -1;
   int32_t TotalPieces = -1;

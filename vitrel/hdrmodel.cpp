@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "custside.h"
 #include "customer.h"
+#include "custside.h"
 #include "headertables.h"
 #include "msgbox.h"
 #include "orders.h"
@@ -175,8 +175,8 @@ void CHdrModel::LoadAging() {
   if (db.Open() == 0) {
     for (int status = db.GetFirstForCustomer(rec, m_customer); status == 0 && rec.CustomerNumber == m_customer;
          status = db.GetNextRecord(rec)) {
-      auto kept = std::find_if(m_ar.begin(), m_ar.end(),
-                               [&](const CAr& a) { return a.InvoiceNumber == rec.InvoiceNumber; });
+      auto kept =
+          std::find_if(m_ar.begin(), m_ar.end(), [&](const CAr& a) { return a.InvoiceNumber == rec.InvoiceNumber; });
       if (kept == m_ar.end()) {
         m_ar.push_back(rec);
         continue;

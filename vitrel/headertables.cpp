@@ -52,8 +52,7 @@ CString NamePhoneFax(const CString& name, const CString& phone, const CString& f
 
 CString AddressBlock(const CString address[3], const CString& attention, const CString& city, const CString& state,
                      const CString& zip) {
-  return address[0] + "\n" + address[1] + "\n" + address[2] + "\n" + attention + "\n" + city + "\n" + state + " " +
-         zip;
+  return address[0] + "\n" + address[1] + "\n" + address[2] + "\n" + attention + "\n" + city + "\n" + state + " " + zip;
 }
 
 }  // namespace vitrel

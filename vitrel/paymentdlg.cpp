@@ -29,9 +29,7 @@ class CArRowDelegate : public CStyledListDelegate {
   }
 };
 
-Qt::Alignment ColumnAlignment(int a) {
-  return a == 1 ? Qt::AlignHCenter : a == 2 ? Qt::AlignRight : Qt::AlignLeft;
-}
+Qt::Alignment ColumnAlignment(int a) { return a == 1 ? Qt::AlignHCenter : a == 2 ? Qt::AlignRight : Qt::AlignLeft; }
 constexpr int kPayColumnState = 5;
 }  // namespace
 

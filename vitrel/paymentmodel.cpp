@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chainterms.h"
-#include "custside.h"
-#include "customer.h"
 #include "btrievedb.h"
+#include "chainterms.h"
+#include "customer.h"
+#include "custside.h"
 #include "headertables.h"
 #include "msgbox.h"
 #include "numparse.h"
@@ -29,8 +29,8 @@ long long Cents(double v) { return std::llround(v * 100.0); }
 // ---- the invoice list ---------------------------------------------------------
 
 const CArInvoiceList::ColumnDef CArInvoiceList::kColumns[kColumnCount] = {
-    {"Invoice", 0, 75},     {"Ship Date", 1, 75}, {"Due Date", 1, 75}, {"Invoice Amt", 2, 75},
-    {"Payments", 2, 75},    {"Balance", 2, 75},   {"Pay?", 1, 30},
+    {"Invoice", 0, 75},  {"Ship Date", 1, 75}, {"Due Date", 1, 75}, {"Invoice Amt", 2, 75},
+    {"Payments", 2, 75}, {"Balance", 2, 75},   {"Pay?", 1, 30},
 };
 
 void CArInvoiceList::LoadInvoices(const CString& customerNo) {
@@ -43,8 +43,7 @@ void CArInvoiceList::LoadInvoices(const CString& customerNo) {
   CArDB ar;
   if (ar.Open() != 0) return;
   CAr rec;
-  for (int status = ar.GetFirstForCustomer(rec, customer.CustomerNumber); status == 0;
-       status = ar.GetNextRecord(rec)) {
+  for (int status = ar.GetFirstForCustomer(rec, customer.CustomerNumber); status == 0; status = ar.GetNextRecord(rec)) {
     if (rec.CustomerNumber != customer.CustomerNumber) break;
     auto it = std::find_if(m_invoices.begin(), m_invoices.end(),
                            [&](const CARInfo& i) { return i.InvoiceNumber == rec.InvoiceNumber; });
@@ -85,12 +84,8 @@ void CArInvoiceList::LoadInvoices(const CString& customerNo) {
 
 std::vector<CString> CArInvoiceList::RowTexts(int row) const {
   const CARInfo& i = Invoice(row);
-  return {i.InvoiceNumber,
-          Day(i.ShipDate),
-          Day(i.DueDate),
-          Money(i.InvoiceAmount),
-          Money(-i.Payments),
-          CString::Formatted("$%.2f", static_cast<double>(i.Balance)),
+  return {i.InvoiceNumber,        Day(i.ShipDate),    Day(i.DueDate),
+          Money(i.InvoiceAmount), Money(-i.Payments), CString::Formatted("$%.2f", static_cast<double>(i.Balance)),
           PayText(i.Pay)};
 }
 
@@ -222,7 +217,8 @@ bool CCustCollectEditModel::Save() {
     if (!pay.CheckNumber.IsEmpty() && pay.CheckNumber != checks)
       checks = checks.IsEmpty() ? pay.CheckNumber : checks + "," + pay.CheckNumber;
     CString paidText = stored.PaidInvoices;
-    if (!pay.PaidInvoices.IsEmpty()) paidText = paidText.IsEmpty() ? pay.PaidInvoices : paidText + "|" + pay.PaidInvoices;
+    if (!pay.PaidInvoices.IsEmpty())
+      paidText = paidText.IsEmpty() ? pay.PaidInvoices : paidText + "|" + pay.PaidInvoices;
     pay.CheckNumber = checks;
     pay.PaidInvoices = paidText;
     pay.CheckAmount += stored.CheckAmount;
@@ -232,10 +228,10 @@ bool CCustCollectEditModel::Save() {
     const CString limits = CString::Formatted("(at most %d characters of check numbers and %d of paid invoices)",
                                               kMaxCheckNumber, kMaxPaidText);
     if (exists)
-      Tell(CString::Formatted("The payments of %s on %s do not fit in one payment record %s.\nThis payment was not "
-                              "saved; the earlier payment of the day is kept as it was.",
-                              m_customer.c_str(), qclock::FormatLocal(m_paymentDate, "%m/%d/%Y").c_str(),
-                              limits.c_str()));
+      Tell(CString::Formatted(
+          "The payments of %s on %s do not fit in one payment record %s.\nThis payment was not "
+          "saved; the earlier payment of the day is kept as it was.",
+          m_customer.c_str(), qclock::FormatLocal(m_paymentDate, "%m/%d/%Y").c_str(), limits.c_str()));
     else
       Tell(CString::Formatted("This payment does not fit in one payment record %s.\nThis payment was not saved.",
                               limits.c_str()));

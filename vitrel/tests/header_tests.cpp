@@ -23,8 +23,8 @@ TEST_F(Header, NextDeliveryDateSkipsToday) {
       {{}, 0, 0},
       {{kWednesday}, 1, kNow + 7 * kDay},  // only today's weekday: a week ahead
       {{kWednesday, 4}, 1, kNow + kDay},
-      {{1}, 1, kNow + 5 * kDay},            // Monday
-      {{0, 6}, 1, kNow + 3 * kDay},         // Saturday before Sunday
+      {{1}, 1, kNow + 5 * kDay},     // Monday
+      {{0, 6}, 1, kNow + 3 * kDay},  // Saturday before Sunday
   };
   for (const Case& c : cases) {
     std::filesystem::remove("CUSTRTE.DB");
@@ -190,8 +190,8 @@ TEST_F(Header, AgingLabelsAndTotals) {
   for (const auto& a : m.AgingLabels())
     labels.push_back(a.Label.str() + "=" + a.Total.str() + "@" + std::to_string(a.Row) + "," +
                      std::to_string(a.Column));
-  EXPECT_EQ(labels, (std::vector<std::string>{"<30:=130.00@0,0", "31-60:=0.00@0,1", "61-90:=20.00@0,2",
-                                              ">90:=7.00@0,3", "Ttl:=157.00@1,3"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"<30:=130.00@0,0", "31-60:=0.00@0,1", "61-90:=20.00@0,2", ">90:=7.00@0,3",
+                                              "Ttl:=157.00@1,3"}));
 }
 
 // Terms whose second aging day is 0 fall back to the control keys, which

@@ -12,8 +12,8 @@
 
 #include "chainterms.h"
 #include "control.h"
-#include "custside.h"
 #include "customer.h"
+#include "custside.h"
 #include "hdrdlg.h"
 #include "orders.h"
 #include "paymentposting.h"
@@ -94,7 +94,7 @@ void MakeDemoTables() {
     const char* type;
     float amount;
     int age;
-  } ar[] = {{"100231", "DI", 412.50f, 12},  {"100231", "PY", -100.0f, 5}, {"100245", "DI", 87.15f, 40},
+  } ar[] = {{"100231", "DI", 412.50f, 12},  {"100231", "PY", -100.0f, 5},  {"100245", "DI", 87.15f, 40},
             {"100260", "DI", 1290.00f, 75}, {"100270", "SC", 12.40f, 110}, {"100288", "DI", 56.00f, 3}};
   for (const auto& a : ar) {
     CAr r;

@@ -226,8 +226,7 @@ TEST_F(Payment, InvoicesMergeTheirRecords) {
   PutAr("C00002", "A0", "DI", 99.0f, d1);
   CCustCollectEditModel m("C00001");
   ASSERT_EQ(m.List().Count(), 2);
-  EXPECT_EQ(m.List().RowTexts(0),
-            (std::vector<CString>{"A1", "05/31/24", "05/31/24", "", "$10.00", "$-10.00", "No"}));
+  EXPECT_EQ(m.List().RowTexts(0), (std::vector<CString>{"A1", "05/31/24", "05/31/24", "", "$10.00", "$-10.00", "No"}));
   EXPECT_EQ(m.List().RowTexts(1),
             (std::vector<CString>{"B2", "05/01/24", "05/31/24", "$102.50", "$40.00", "$62.50", "No"}));
   EXPECT_EQ(m.NameBlock(), "CORNER DELI\n(414) 555-0100\n(414) 555-0199");

@@ -37,7 +37,12 @@ TEST_F(ShipTo, CodeIsKeptOnlyWhenAllNineFieldsAreUnchanged) {
   };
   const Case cases[] = {
       {"nothing", [](CShipToEditModel&) {}, "01"},
-      {"trailing blanks", [](CShipToEditModel& m) { m.Name += "  "; m.City += " "; }, "01"},
+      {"trailing blanks",
+       [](CShipToEditModel& m) {
+         m.Name += "  ";
+         m.City += " ";
+       },
+       "01"},
       {"name", [](CShipToEditModel& m) { m.Name = "WAREHOUSE 2"; }, ""},
       {"attention", [](CShipToEditModel& m) { m.Attention = "DOCK"; }, ""},
       {"city", [](CShipToEditModel& m) { m.City = "RACINE WEST"; }, ""},
@@ -45,10 +50,12 @@ TEST_F(ShipTo, CodeIsKeptOnlyWhenAllNineFieldsAreUnchanged) {
       {"phone", [](CShipToEditModel& m) { m.Phone = "(262) 555-0999"; }, ""},
       {"fax", [](CShipToEditModel& m) { m.Fax = ""; }, ""},
       {"zip", [](CShipToEditModel& m) { m.Zip = "53403-0000"; }, ""},
-      {"tax", [](CShipToEditModel& m) {
+      {"tax",
+       [](CShipToEditModel& m) {
          m.TaxJurisdiction = "IL";
          PutTax("IL    ", "ILLINOIS");
-       }, ""},
+       },
+       ""},
       {"address", [](CShipToEditModel& m) { m.Address = "5 DOCK RD\r\nGATE 2B\r\n"; }, ""},
   };
   for (const Case& c : cases) {
