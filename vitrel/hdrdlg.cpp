@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "dialogparent.h"
@@ -265,6 +266,8 @@ void CHdrDlg::TakeFields() {
 
 void CHdrDlg::ShowFields() {
   m_showing = true;
+  // The typing limit must not cut a longer number the order already has.
+  m_po->setMaxLength(std::max(CHdrModel::kPoTyping, m_model.PONumber.GetLength()));
   m_po->setText(m_model.PONumber.ToQString());
   m_ar->SetText(m_model.ARInstructions);
   m_shipInstr->SetText(m_model.ShipInstructions);

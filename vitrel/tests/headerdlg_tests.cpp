@@ -114,10 +114,12 @@ TEST_F(HeaderDialog, ViewOrderHeaderMarksOnlyChanges) {
   order.CustomerNumber = "C00001";
   order.ShipDate = kNow + 2 * kDay;
   order.ShipToName = "SAME";
+  order.PONumber = "ABCDEFGHIJKL";  // longer than what may be typed
   unsigned char hold = 0;
   When<CHdrDlg>([](CHdrDlg& d) { QTest::mouseClick(Find<QPushButton>(d, CHdrDlg::kIdOk), Qt::LeftButton); });
   EXPECT_EQ(ViewOrderHeader(&order, &hold, 1, nullptr), VITREL_IDOK);
   EXPECT_FALSE(order.Changed);
+  EXPECT_EQ(order.PONumber, "ABCDEFGHIJKL");
 
   order.ShipDate = kNow;  // today: below the minimum
   When<CHdrDlg>([](CHdrDlg& d) {
