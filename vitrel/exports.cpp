@@ -2,11 +2,14 @@
 // failure value; the dialog exports record their window as the host window.
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include <cstring>
 
 #include "custui.h"
 #include "gate.h"
+#include "hdrmodel.h"
+#include "orders.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
 
@@ -35,8 +38,27 @@ int NotYetShown(void* host) {
 extern "C" {
 
 VITREL_API int FindByItem(void* host) { return NotYetShown(host); }
-VITREL_API int CreateOrderHeader(const char*, COrder*, unsigned char*, int, void* host) { return NotYetShown(host); }
-VITREL_API int ViewOrderHeader(COrder*, unsigned char*, int, void* host) { return NotYetShown(host); }
+VITREL_API int CreateOrderHeader(const char* customer, COrder* order, unsigned char* hold, int allowOk, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    if (!order || !hold) throw std::invalid_argument("CreateOrderHeader: no order or hold flag");
+    CHdrModel model(customer ? customer : "", allowOk != 0);
+    const int result = OrderHeaderUi().Run(model, host);
+    if (result == VITREL_IDOK) model.ApplyToNewOrder(*order, *hold);
+    return result;
+  });
+}
+VITREL_API int ViewOrderHeader(COrder* order, unsigned char* hold, int allowOk, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    if (!order || !hold) throw std::invalid_argument("ViewOrderHeader: no order or hold flag");
+    CHdrModel model(order->CustomerNumber, allowOk != 0);
+    model.InitFromOrder(*order, *hold);
+    const int result = OrderHeaderUi().Run(model, host);
+    if (result == VITREL_IDOK) model.ApplyToExistingOrder(*order, *hold);
+    return result;
+  });
+}
 VITREL_API int CustInfo(const char* customer, void* host) {
   return Guard([&] {
     VitrelApp().SetHostWindow(host);
