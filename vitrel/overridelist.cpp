@@ -20,9 +20,9 @@ constexpr const char* kTitleEdit = "EDIT QUOTE";
 constexpr const char* kTitleError = "QUOTE EDIT ERROR";
 constexpr const char* kTitleQuote = "PRICE QUOTE";
 
-const CString kBlankChain(4, ' ');
-const CString kBlankFranchise(8, ' ');
-const CString kBlankCustomer(6, ' ');
+constexpr const char* kBlankChain = "    ";
+constexpr const char* kBlankFranchise = "        ";
+constexpr const char* kBlankCustomer = "      ";
 
 void Copy(char* to, size_t size, const CString& from) {
   std::snprintf(to, size, "%s", from.c_str());
@@ -147,7 +147,7 @@ CString COverrideListModel::ColumnText(int row, int column) const {
     case 0: return r.price.ItemNumber;
     case 1: return r.price.UnitCode;
     case 2: return r.description;
-    case 3: return CString(1, type);
+    case 3: return CString(type);
     case 4: return type == 'L' ? r.price.PriceCode : Money(r.price.Amount);
     case 5:
       switch (type) {
@@ -177,7 +177,7 @@ COverrideListModel::BeginResult COverrideListModel::BeginEdit(int row) {
   return BeginResult::Opened;
 }
 
-CString COverrideListModel::EditTypeText(int row) const { return CString(1, m_rows.at(row).price.MarkupType); }
+CString COverrideListModel::EditTypeText(int row) const { return CString(m_rows.at(row).price.MarkupType); }
 
 CString COverrideListModel::EditAmountText(int row) const {
   const CManualPrice& p = m_rows.at(row).price;

@@ -283,7 +283,12 @@ TEST_F(CostManagerPortions, EditedPortionsAreRememberedForTheCustomer) {
 
 // The dialogs as a program reaches them: through the exports.
 TEST_F(OverrideTest, OverrideDialogThroughItsExport) {
+  msgbox::Script boxes;  // a failure shows its box here, not on a screen
   int result = -9;
+  // Whatever happens inside, the dialog ends.
+  QTimer::singleShot(5000, [] {
+    if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+  });
   QTimer::singleShot(0, [&] {
     auto* dlg = qobject_cast<CQuoteList*>(QApplication::activeModalWidget());
     ASSERT_NE(dlg, nullptr);
