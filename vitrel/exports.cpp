@@ -1,7 +1,11 @@
 // The library's exports. Each catches every exception and returns its
 // failure value; the dialog exports record their window as the host window.
+#include <algorithm>
 #include <exception>
 
+#include <cstring>
+
+#include "custui.h"
 #include "gate.h"
 #include "overrideui.h"
 #include "vitrel.h"
@@ -36,7 +40,12 @@ extern "C" {
 VITREL_API int FindByItem(void* host) { return NotYetShown(host); }
 VITREL_API int CreateOrderHeader(const char*, COrder*, unsigned char*, int, void* host) { return NotYetShown(host); }
 VITREL_API int ViewOrderHeader(COrder*, unsigned char*, int, void* host) { return NotYetShown(host); }
-VITREL_API int CustInfo(const char*, void* host) { return NotYetShown(host); }
+VITREL_API int CustInfo(const char* customer, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::CustomerUi().CustomerInfo(customer ? customer : "", host, nullptr);
+  });
+}
 VITREL_API int ItemCustHist(const char*, void* host) { return NotYetShown(host); }
 VITREL_API int VitrelItemInfo(const char*, const char*, void* parent, void*) { return NotYetShown(parent); }
 VITREL_API int AddToCostManager(const char* item, const char* unit, const char* description, const char* customer,
@@ -78,9 +87,26 @@ VITREL_API int ShowSplash(void* parent) {
   });
 }
 
-VITREL_API int SelectCust(int, const char*, char*, int, void* host) { return NotYetShown(host); }
+VITREL_API int SelectCust(int allowQuotes, const char* operation, char* customer, int checkCredit, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    const vitrel::CustSelectArgs args{allowQuotes != 0, operation ? operation : "", checkCredit != 0};
+    CString chosen;
+    const int result = vitrel::CustomerUi().SelectCustomer(args, host, chosen);
+    if (result == VITREL_IDOK && customer) {
+      std::memset(customer, 0, 7);
+      std::memcpy(customer, chosen.c_str(), static_cast<size_t>(std::min(chosen.GetLength(), 6)));
+    }
+    return result;
+  });
+}
 VITREL_API int ItemHist(const char*, const char*, void* host) { return NotYetShown(host); }
-VITREL_API int VitrelCustomerNotes(const char*, void* host) { return NotYetShown(host); }
+VITREL_API int VitrelCustomerNotes(const char* customer, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::CustomerUi().CustomerNotes(customer ? customer : "", host);
+  });
+}
 VITREL_API int VitrelItemNotes(const char*, void* host) { return NotYetShown(host); }
 
 VITREL_API void ReloadDisplayParameters(void) {

@@ -171,15 +171,6 @@ struct Holds {
   }
 };
 
-struct Connection {
-  sqlite3* db = nullptr;
-  ~Connection() { Close(); }
-  void Close() {
-    if (db) sqlite3_close_v2(db);
-    db = nullptr;
-  }
-};
-
 // Checks a table file thoroughly: the database itself, then our invariants.
 int CheckConnection(sqlite3* db) {
   std::string answer;
@@ -441,6 +432,7 @@ using namespace recmgr::detail;
 
 RECMGR_API int RecMgrCopyFile(const char* from, const char* to) {
   try {
+    if (InTransaction()) return kNotAllowedInTransaction;
     return CopyFile(from, to, false);
   } catch (...) {
     return kIoError;
@@ -449,6 +441,7 @@ RECMGR_API int RecMgrCopyFile(const char* from, const char* to) {
 
 RECMGR_API int RecMgrReplaceFile(const char* target, const char* from) {
   try {
+    if (InTransaction()) return kNotAllowedInTransaction;
     return CopyFile(from, target, true);
   } catch (...) {
     return kIoError;
@@ -457,6 +450,7 @@ RECMGR_API int RecMgrReplaceFile(const char* target, const char* from) {
 
 RECMGR_API int RecMgrRenameFile(const char* fromName, const char* toName) {
   try {
+    if (InTransaction()) return kNotAllowedInTransaction;
     ResolvedName from, to;
     if (ResolveName(fromName, from) || ResolveName(toName, to)) return kInvalidFileName;
     if (!from.exists) return kFileNotFound;
@@ -493,6 +487,7 @@ RECMGR_API int RecMgrRenameFile(const char* fromName, const char* toName) {
 
 RECMGR_API int RecMgrDeleteFile(const char* name) {
   try {
+    if (InTransaction()) return kNotAllowedInTransaction;
     ResolvedName file;
     if (ResolveName(name, file)) return kInvalidFileName;
     if (!file.exists) return kOk;

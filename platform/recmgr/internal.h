@@ -83,6 +83,7 @@ std::mutex& GlobalMutex();
 // of its file wait in the pool, its descriptor open but without the flock:
 // another process's whole-file work is refused only while a position block
 // has the file open.
+struct Conn;
 struct FileLock {
   dev_t dev = 0;
   ino_t ino = 0;
@@ -91,6 +92,7 @@ struct FileLock {
   int pooled = 0;  // pooled connections of the file (also while being closed)
   bool exclusive = false;
   std::vector<int> extraFds;
+  Conn* active = nullptr;  // the connection the file's open blocks share (recmgr.cpp)
 };
 
 // Waits (up to the busy timeout) for a shared hold on an existing file, or
@@ -128,7 +130,23 @@ int CheckOurs(sqlite3* db);
 int ReadSpec(sqlite3* db, FileSpec& spec);
 
 constexpr int32_t kApplicationId = 0x51524D31;  // "QRM1"
-constexpr int kFormatVersion = 1;
+// 1: records and keys. 2: a change counter (v) per record, and an order
+// within the group (o<key>) per duplicates key; a file of version 1 gains
+// them when it is opened.
+constexpr int kFormatVersion = 2;
+
+// A connection of our own for one piece of work, closed on every path out.
+struct Connection {
+  sqlite3* db = nullptr;
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { Close(); }
+  void Close() {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+};
 
 // Companion files of a database.
 inline std::string WalPath(const std::string& p) { return p + "-wal"; }
@@ -157,11 +175,16 @@ enum FileQuery {
 };
 
 // A connection to one table file with its specification and what was
-// prepared on it. An open position block owns one; its Close leaves it in
-// the pool, and the next Open of the same file takes it over instead of
+// prepared on it. The open position blocks of a file in this process share
+// one (so that they see the same transaction), and so does a transaction
+// that wrote to the file; when the last of them lets go it goes to the
+// pool, and the next Open of the same file takes it over instead of
 // opening, checking and preparing again.
 struct Conn {
   sqlite3* db = nullptr;
+  std::mutex m;    // one operation at a time on the connection and its statements
+  int users = 0;   // position blocks and the transaction (under the global mutex)
+  bool inTransaction = false;  // written in the process's transaction (its mutex)
   FileLock* file = nullptr;
   std::string path;  // absolute, as first opened
   FileSpec spec;
@@ -191,8 +214,9 @@ struct Conn {
 // with the same specification. A connection that is no longer of the file
 // is closed; null when none.
 std::unique_ptr<Conn> TakePooled(FileLock* lock, const std::string& name, const std::string& path);
-// Leaves the connection of a closed position block for the next Open of its
-// file, or closes it; then releases the block's hold on the file.
+// Leaves a connection no position block uses any more for the next Open of
+// its file, or closes it. The caller still holds the file and releases it
+// afterwards.
 void PoolOrClose(std::unique_ptr<Conn> c);
 // Closes the pooled connections of the file the path names; whole-file work
 // and Create do this first.
@@ -203,9 +227,13 @@ void DrainPool(bool locked);
 // The path made absolute against the current directory.
 std::string AbsolutePath(const std::string& path);
 
-// Handles (recmgr.cpp): closes every position block of this process; after
-// a fork, forgets the parent's without touching their connections.
+// Handles (recmgr.cpp): closes every position block of this process
+// (aborting its transaction); after a fork, forgets the parent's blocks and
+// transaction without touching their connections.
 void CloseAllHandles();
 void AbandonHandlesAfterFork();
+// Whether the process has a transaction under way: whole-file work is then
+// refused with kNotAllowedInTransaction.
+bool InTransaction();
 
 }  // namespace recmgr::detail

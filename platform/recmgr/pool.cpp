@@ -179,12 +179,11 @@ void PoolOrClose(std::unique_ptr<Conn> c) {
     }
   }
   if (c) {
-    c->Close(false);  // not kept: closed while its file is still held
+    c->Close(false);  // not kept: closed while the caller still holds its file
   } else {
     static std::once_flag atExit;
     std::call_once(atExit, [] { std::atexit(DrainAtExit); });
   }
-  ReleaseFile(lock);
   if (evicted) Dispose(std::move(evicted), false);
 }
 

@@ -1,14 +1,19 @@
-// The call entry: position blocks, cursors and the record operations.
+// The call entry: position blocks, cursors, the record operations and the
+// process's transaction.
 //
-// A file is a SQLite database: table r holds each record as a blob (d) and
-// each key in its stored form (k0, k1, ...) with an index per key; table meta
-// holds the create specification. Every operation is one statement in
-// autocommit, and every cursor move is a query relative to the current key
-// value and row id, so that other processes' changes are seen and a deleted
-// current record still has a place to continue from.
+// A file is a SQLite database: table r holds each record as a blob (d), a
+// change counter (v), each key in its stored form (k0, k1, ...) and, for a
+// key with duplicates, the record's place in its group (o<key>), with an
+// index per key; table meta holds the create specification. Outside a
+// transaction every operation is one statement in autocommit, and every
+// cursor move is a query relative to the current key value, place and row
+// id, so that other processes' changes are seen and a deleted current
+// record still has a place to continue from.
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,6 +27,8 @@ namespace recmgr::detail {
 
 namespace {
 
+std::atomic<int> busyTimeoutMs{kBusyTimeoutMs};
+
 // What the caller's position block holds while open.
 struct PosBlock {
   uint32_t magic;
@@ -33,25 +40,173 @@ static_assert(sizeof(PosBlock) <= kPositionBlockSize);
 
 static_assert(kGetLast - kGetEqual == kqLast);
 
+// ---- Shared connections ----
+
+// The connection of a file the caller holds (AcquireShared done): the one
+// this process's other blocks on the file use, else a pooled or a new one
+// (made by `make`). Answers null when `make` fails (its status in `status`).
+template <typename Make>
+Conn* AttachConn(FileLock* lock, Make make, int& status) {
+  {
+    std::lock_guard<std::mutex> guard(GlobalMutex());
+    if (lock->active) {
+      ++lock->active->users;
+      return lock->active;
+    }
+  }
+  std::unique_ptr<Conn> fresh = make(status);
+  if (!fresh) return nullptr;
+  Conn* c = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(GlobalMutex());
+    if (lock->active) {  // another thread opened the file meanwhile
+      c = lock->active;
+    } else {
+      c = fresh.release();
+      lock->active = c;
+    }
+    ++c->users;
+  }
+  if (fresh) fresh->Close(false);
+  return c;
+}
+
+// One user (a block or the transaction) lets go of the connection and of
+// its hold on the file; the last one leaves the connection to the pool.
+void DetachConn(Conn* c) {
+  FileLock* lock = c->file;
+  bool last;
+  {
+    std::lock_guard<std::mutex> guard(GlobalMutex());
+    last = --c->users == 0;
+    if (last && lock->active == c) lock->active = nullptr;
+  }
+  if (last) PoolOrClose(std::unique_ptr<Conn>(c));
+  ReleaseFile(lock);
+}
+
+// ---- The process's transaction ----
+
+struct TransactionState {
+  std::mutex m;
+  bool active = false;
+  std::vector<Conn*> files;  // in the order of their first write
+  // Set when SQLite rolled back a file's part on its own (a full disk, an
+  // I/O error): the transaction can then only be aborted.
+  int lost = kOk;
+};
+
+TransactionState*& TxPtr() {
+  static auto* tx = new TransactionState;
+  return tx;
+}
+TransactionState& Tx() { return *TxPtr(); }
+
+// Before a write: a file written first in the transaction begins its part
+// of it (taking the file's write lock, waited for up to the busy timeout),
+// and the transaction becomes a user of its connection and file.
+int JoinTransaction(Conn& c) {
+  TransactionState& t = Tx();
+  {
+    std::lock_guard<std::mutex> guard(t.m);
+    if (!t.active) return kOk;
+    if (t.lost) return t.lost;
+    if (c.inTransaction) return kOk;
+    c.inTransaction = true;
+    t.files.push_back(&c);
+  }
+  {
+    std::lock_guard<std::mutex> guard(GlobalMutex());
+    ++c.users;
+    ++c.file->refs;  // a block holds the file, so the flock is there
+  }
+  const int status = Exec(c.db, "BEGIN IMMEDIATE");
+  if (status == kOk) return kOk;
+  {
+    std::lock_guard<std::mutex> guard(t.m);
+    for (auto it = t.files.begin(); it != t.files.end(); ++it)
+      if (*it == &c) {
+        t.files.erase(it);
+        break;
+      }
+    c.inTransaction = false;
+  }
+  DetachConn(&c);  // a block still uses it
+  return status;
+}
+
+// After a failed write: when the file's part of the transaction is gone
+// (SQLite rolls a transaction back by itself on some errors), later writes
+// would each commit on their own, so the transaction is marked lost.
+int NoteFailedWrite(Conn& c, int status) {
+  if (status == kOk || status == kConflict) return status;
+  TransactionState& t = Tx();
+  std::lock_guard<std::mutex> guard(t.m);
+  if (t.active && c.inTransaction && sqlite3_get_autocommit(c.db) && !t.lost)
+    t.lost = status == kFileInUse || status == kRecordLocked ? kIoError : status;
+  return status;
+}
+
+// Ends the transaction: commits (or rolls back) each file's part, the file
+// written first last, so that a file written later is never missing what
+// an earlier one announces. After a failed commit the rest is rolled back;
+// a lost transaction is rolled back and End answers why it was lost.
+int FinishTransaction(bool commit) {
+  TransactionState& t = Tx();
+  std::vector<Conn*> files;
+  int status = kOk;
+  {
+    std::lock_guard<std::mutex> guard(t.m);
+    if (!t.active) return kNoTransaction;
+    t.active = false;
+    files.swap(t.files);
+    for (Conn* c : files) c->inTransaction = false;
+    if (commit) status = t.lost;
+    t.lost = kOk;
+  }
+  for (auto it = files.rbegin(); it != files.rend(); ++it) {
+    Conn* c = *it;
+    std::lock_guard<std::mutex> guard(c->m);
+    if (commit && status == kOk) status = Exec(c->db, "COMMIT");
+    if (!sqlite3_get_autocommit(c->db)) Exec(c->db, "ROLLBACK");
+  }
+  for (Conn* c : files) DetachConn(c);
+  return status;
+}
+
+int BeginTransaction() {
+  TransactionState& t = Tx();
+  std::lock_guard<std::mutex> guard(t.m);
+  if (t.active) return kTransactionActive;
+  t.active = true;
+  return kOk;
+}
+
+// ---- Position blocks ----
+
 struct Handle {
   std::mutex m;
   bool open = false;
   uint32_t slot = 0;
   uint64_t serial = 0;
-  std::unique_ptr<Conn> c;          // the file's connection, specification and statements
+  Conn* c = nullptr;                // the file's connection, specification and statements
   std::vector<uint32_t> keyOffset;  // of each key in the key arrays below
 
-  // Current record (Update, Delete, Get Position) with all its keys stored.
+  // Current record (Update, Delete, Get Position) with all its keys stored
+  // and its change counter when read.
   bool haveRecord = false;
+  int64_t version = 0;
+  std::vector<uint8_t> record;  // its bytes
   std::vector<uint8_t> recKeys;
   std::vector<uint8_t> newKeys;
   // Physical position (Step).
   bool havePhysical = false;
   int64_t physRowid = 0;
-  // Key path (Get Next/Previous).
+  // Key path (Get Next/Previous): key value, place in its group, row id.
   bool haveLogical = false;
   int logKey = -1;
   int64_t logRowid = 0;
+  int64_t logOrder = 0;
   uint8_t logVal[kMaxKeyLength] = {};
   uint8_t probe[kMaxKeyLength] = {};
 
@@ -63,10 +218,12 @@ struct Handle {
 
   void Forget() { haveRecord = havePhysical = haveLogical = false; }
 
-  // The connection goes to the pool (or is closed) and the file is released.
+  // The connection goes to the pool (or is closed) when no other block nor
+  // the transaction uses it, and the block's hold on the file is released.
   void Close() {
     open = false;
-    if (c) PoolOrClose(std::move(c));
+    if (c) DetachConn(c);
+    c = nullptr;
   }
 };
 
@@ -141,14 +298,47 @@ sqlite3_stmt* Prepare(Handle& h, const std::string& sql) {
   return st;
 }
 
-// Key numbers and kinds are ours; no caller data enters SQL text.
+// A key's place in its group: its column for a key with duplicates; a
+// unique key's group is one record.
+std::string OrderOf(const Handle& h, int key) { return h.Key(key).duplicates ? Tag("o", key) : "0"; }
+
+// The place a record takes at the end of the group of the key value bound
+// to parameter `param`.
+std::string EndOfGroup(int key, int param) {
+  const std::string k = Tag("k", key), o = Tag("o", key);
+  return "coalesce((SELECT " + o + "+1 FROM r WHERE " + k + Tag("=?", param) + " ORDER BY " + o +
+         " DESC LIMIT 1),1)";
+}
+
+// The record's place in every key's group, as columns.
+std::string EveryOrder(const Handle& h) {
+  std::string cols;
+  for (int k = 0; k < h.KeyCount(); ++k) cols += "," + OrderOf(h, k);
+  return cols;
+}
+
+// Columns of a key query: id, key, place, then (unless key-only) the
+// change counter and the record.
+enum { kcId, kcKey, kcOrder, kcVersion, kcRecord };
+// Columns of the Step and Direct queries, then the place in each key's group.
+enum { fcId, fcRecord, fcVersion, fcOrders };
+
+// Key numbers and kinds are ours; no caller data enters SQL text. The order
+// of a key with duplicates is key value, place in the group, row id; of a
+// unique key value and row id.
 sqlite3_stmt* KeyStmt(Handle& h, int key, KeyQuery q, bool keyOnly) {
   sqlite3_stmt*& slot = h.c->keyStmts[(key * kKeyQueryCount + q) * 2 + (keyOnly ? 1 : 0)];
   if (slot) return slot;
-  const std::string k = Tag("k", key);
-  const std::string up = " ORDER BY " + k + ",id LIMIT 1";
-  const std::string down = " ORDER BY " + k + " DESC,id DESC LIMIT 1";
-  std::string sql = keyOnly ? "SELECT id," + k + " FROM r" : "SELECT id,d," + k + " FROM r";
+  const bool dups = h.Key(key).duplicates;
+  const std::string k = Tag("k", key), o = OrderOf(h, key);
+  const std::string order = dups ? k + "," + o + ",id" : k + ",id";
+  const std::string orderDown = dups ? k + " DESC," + o + " DESC,id DESC" : k + " DESC,id DESC";
+  const std::string up = " ORDER BY " + order + " LIMIT 1";
+  const std::string down = " ORDER BY " + orderDown + " LIMIT 1";
+  // ?1 the key value, ?2 the place, ?3 the row id.
+  const std::string after = dups ? "(" + order + ")>(?1,?2,?3)" : "(" + order + ")>(?1,?3)";
+  const std::string before = dups ? "(" + order + ")<(?1,?2,?3)" : "(" + order + ")<(?1,?3)";
+  std::string sql = "SELECT id," + k + "," + o + (keyOnly ? "" : ",v,d") + " FROM r";
   switch (q) {
     case kqEqual: sql += " WHERE " + k + "=?1" + up; break;
     case kqGreater: sql += " WHERE " + k + ">?1" + up; break;
@@ -157,8 +347,8 @@ sqlite3_stmt* KeyStmt(Handle& h, int key, KeyQuery q, bool keyOnly) {
     case kqLessOrEqual: sql += " WHERE " + k + "<=?1" + down; break;
     case kqFirst: sql += up; break;
     case kqLast: sql += down; break;
-    case kqNext: sql += " WHERE (" + k + ",id)>(?1,?2)" + up; break;
-    case kqPrevious: sql += " WHERE (" + k + ",id)<(?1,?2)" + down; break;
+    case kqNext: sql += " WHERE " + after + up; break;
+    case kqPrevious: sql += " WHERE " + before + down; break;
     default: break;
   }
   slot = Prepare(h, sql);
@@ -168,24 +358,31 @@ sqlite3_stmt* KeyStmt(Handle& h, int key, KeyQuery q, bool keyOnly) {
 sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
   sqlite3_stmt*& slot = h.c->fileStmts[q];
   if (slot) return slot;
+  const std::string cols = "SELECT id,d,v" + EveryOrder(h) + " FROM r";
   std::string sql;
   switch (q) {
     case kfInsert: {
+      // A new record goes to the end of each of its groups.
       sql = "INSERT INTO r(d";
       std::string values = "?1";
       for (int k = 0; k < h.KeyCount(); ++k) {
         sql += Tag(",k", k);
         values += Tag(",?", k + 2);
       }
+      for (int k = 0; k < h.KeyCount(); ++k)
+        if (h.Key(k).duplicates) {
+          sql += Tag(",o", k);
+          values += "," + EndOfGroup(k, k + 2);
+        }
       sql += ") VALUES(" + values + ")";
       break;
     }
-    case kfDelete: sql = "DELETE FROM r WHERE id=?1"; break;
-    case kfStepFirst: sql = "SELECT id,d FROM r ORDER BY id LIMIT 1"; break;
-    case kfStepLast: sql = "SELECT id,d FROM r ORDER BY id DESC LIMIT 1"; break;
-    case kfStepNext: sql = "SELECT id,d FROM r WHERE id>?1 ORDER BY id LIMIT 1"; break;
-    case kfStepPrevious: sql = "SELECT id,d FROM r WHERE id<?1 ORDER BY id DESC LIMIT 1"; break;
-    case kfDirect: sql = "SELECT id,d FROM r WHERE id=?1"; break;
+    case kfDelete: sql = "DELETE FROM r WHERE id=?1 AND v=?2"; break;
+    case kfStepFirst: sql = cols + " ORDER BY id LIMIT 1"; break;
+    case kfStepLast: sql = cols + " ORDER BY id DESC LIMIT 1"; break;
+    case kfStepNext: sql = cols + " WHERE id>?1 ORDER BY id LIMIT 1"; break;
+    case kfStepPrevious: sql = cols + " WHERE id<?1 ORDER BY id DESC LIMIT 1"; break;
+    case kfDirect: sql = cols + " WHERE id=?1"; break;
     case kfCount: sql = "SELECT count(*) FROM r"; break;
     default: break;
   }
@@ -193,9 +390,9 @@ sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
   return slot;
 }
 
-// An update sets the record and the keys that change; the keys that stay
-// are checked instead, so that a record another process re-keyed since it
-// was read is not written with stale keys.
+// An update writes the record only when it is still as it was read (its
+// change counter), and sets the keys that change; a key with duplicates
+// whose value changes goes to the end of its new group.
 sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
   const bool none = changed.find('1') == std::string::npos;
   if (none && h.c->updateSame) return h.c->updateSame;
@@ -203,16 +400,14 @@ sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
     auto it = h.c->updates.find(changed);
     if (it != h.c->updates.end()) return it->second;
   }
-  std::string sql = "UPDATE r SET d=?1";
-  std::string where = Tag(" WHERE id=?", h.KeyCount() + 2);
+  std::string sql = "UPDATE r SET d=?1,v=v+1";
   for (int k = 0; k < h.KeyCount(); ++k) {
-    const std::string col = Tag("k", k) + Tag("=?", k + 2);
-    if (changed[k] == '1')
-      sql += "," + col;
-    else
-      where += " AND " + col;
+    if (changed[k] != '1') continue;
+    sql += "," + Tag("k", k) + Tag("=?", k + 2);
+    if (h.Key(k).duplicates) sql += "," + Tag("o", k) + "=" + EndOfGroup(k, k + 2);
   }
-  sqlite3_stmt* st = Prepare(h, sql + where);
+  sql += Tag(" WHERE id=?", h.KeyCount() + 2) + Tag(" AND v=?", h.KeyCount() + 3);
+  sqlite3_stmt* st = Prepare(h, sql);
   if (st) (none ? h.c->updateSame : h.c->updates[changed]) = st;
   return st;
 }
@@ -232,18 +427,24 @@ void NoData(uint32_t* dataLen) {
   if (dataLen) *dataLen = 0;
 }
 
-// Makes a record read from the file current: all its keys, the physical
-// position and, for key >= 0, the key path.
-void SetCurrent(Handle& h, int64_t rowid, const uint8_t* record, int key) {
+// Sets the key path to a key's value (stored form), place and row id.
+void SetLogical(Handle& h, int key, const uint8_t* stored, int64_t order, int64_t rowid) {
+  h.haveLogical = true;
+  h.logKey = key;
+  h.logOrder = order;
+  h.logRowid = rowid;
+  std::memcpy(h.logVal, stored, h.Key(key).length);
+}
+
+// Makes a record read from the file current: all its keys, its change
+// counter and the physical position; the key path is the caller's to set.
+void SetCurrent(Handle& h, int64_t rowid, const uint8_t* record, int n, int64_t version) {
   for (int k = 0; k < h.KeyCount(); ++k) EncodeFromRecord(h.Key(k), record, h.RecKey(k));
+  h.record.assign(record, record + n);
   h.haveRecord = h.havePhysical = true;
+  h.version = version;
   h.physRowid = rowid;
-  h.haveLogical = key >= 0;
-  if (key >= 0) {
-    h.logKey = key;
-    h.logRowid = rowid;
-    std::memcpy(h.logVal, h.RecKey(key), h.Key(key).length);
-  }
+  h.haveLogical = false;
 }
 
 // A stored record: at least the fixed part; anything else is damage.
@@ -285,32 +486,30 @@ int GetByKey(Handle& h, KeyQuery q, bool keyOnly, void* data, uint32_t* dataLen,
     sqlite3_bind_blob(st, 1, h.probe, key.length, SQLITE_STATIC);
   } else if (q == kqNext || q == kqPrevious) {
     sqlite3_bind_blob(st, 1, h.logVal, key.length, SQLITE_STATIC);
-    sqlite3_bind_int64(st, 2, h.logRowid);
+    if (key.duplicates) sqlite3_bind_int64(st, 2, h.logOrder);
+    sqlite3_bind_int64(st, 3, h.logRowid);
   }
   const int rc = sqlite3_step(st);
   int status = kOk;
   if (rc == SQLITE_ROW) {
-    const int64_t rowid = sqlite3_column_int64(st, 0);
-    const int kc = keyOnly ? 1 : 2;
-    const void* stored = sqlite3_column_blob(st, kc);
-    if (!stored || sqlite3_column_bytes(st, kc) != key.length) {
+    const int64_t rowid = sqlite3_column_int64(st, kcId);
+    const int64_t order = sqlite3_column_int64(st, kcOrder);
+    const auto* stored = static_cast<const uint8_t*>(sqlite3_column_blob(st, kcKey));
+    if (!stored || sqlite3_column_bytes(st, kcKey) != key.length) {
       status = kIoError;
     } else if (keyOnly) {
       h.haveRecord = h.havePhysical = false;
-      h.haveLogical = true;
-      h.logKey = keyNum;
-      h.logRowid = rowid;
-      std::memcpy(h.logVal, stored, key.length);
+      SetLogical(h, keyNum, stored, order, rowid);
       if (keyBuf) DecodeKey(key, h.logVal, static_cast<uint8_t*>(keyBuf));
       NoData(dataLen);
     } else {
-      const auto* d = static_cast<const uint8_t*>(sqlite3_column_blob(st, 1));
-      const int n = sqlite3_column_bytes(st, 1);
+      const auto* d = static_cast<const uint8_t*>(sqlite3_column_blob(st, kcRecord));
+      const int n = sqlite3_column_bytes(st, kcRecord);
       if (!RecordSound(h, d, n)) {
         status = kIoError;
       } else {
-        SetCurrent(h, rowid, d, keyNum);
-        std::memcpy(h.logVal, stored, key.length);
+        SetCurrent(h, rowid, d, n, sqlite3_column_int64(st, kcVersion));
+        SetLogical(h, keyNum, stored, order, rowid);
         status = CopyOut(d, static_cast<uint32_t>(n), data, dataLen);
         if (keyBuf) ExtractKey(key, d, static_cast<uint8_t*>(keyBuf));
       }
@@ -341,13 +540,15 @@ int GetByRowid(Handle& h, FileQuery q, int64_t rowid, int keyNum, void* data, ui
   const int rc = sqlite3_step(st);
   int status;
   if (rc == SQLITE_ROW) {
-    const auto* d = static_cast<const uint8_t*>(sqlite3_column_blob(st, 1));
-    const int n = sqlite3_column_bytes(st, 1);
+    const auto* d = static_cast<const uint8_t*>(sqlite3_column_blob(st, fcRecord));
+    const int n = sqlite3_column_bytes(st, fcRecord);
     if (!RecordSound(h, d, n)) {
       NoData(dataLen);
       status = kIoError;
     } else {
-      SetCurrent(h, sqlite3_column_int64(st, 0), d, keyNum);
+      const int64_t id = sqlite3_column_int64(st, fcId);
+      SetCurrent(h, id, d, n, sqlite3_column_int64(st, fcVersion));
+      if (keyNum >= 0) SetLogical(h, keyNum, h.RecKey(keyNum), sqlite3_column_int64(st, fcOrders + keyNum), id);
       status = CopyOut(d, static_cast<uint32_t>(n), data, dataLen);
       if (keyNum >= 0 && keyBuf) ExtractKey(h.Key(keyNum), d, static_cast<uint8_t*>(keyBuf));
     }
@@ -362,7 +563,7 @@ int GetByRowid(Handle& h, FileQuery q, int64_t rowid, int keyNum, void* data, ui
 // The record the caller passed: its stored length, or a status.
 int RecordLength(const Handle& h, const void* data, const uint32_t* dataLen, uint32_t& length) {
   const uint32_t n = Capacity(data, dataLen);
-  if (n < h.Spec().recordLength) return kInvalidRecordLength;
+  if (n < h.Spec().recordLength) return kDataBufferTooShort;
   length = h.Spec().variable ? n : h.Spec().recordLength;
   return kOk;
 }
@@ -370,6 +571,38 @@ int RecordLength(const Handle& h, const void* data, const uint32_t* dataLen, uin
 void BindKeys(Handle& h, sqlite3_stmt* st) {
   for (int k = 0; k < h.KeyCount(); ++k)
     sqlite3_bind_blob(st, k + 2, h.NewKey(k), h.Key(k).length, SQLITE_STATIC);
+}
+
+// The record's place in a key's group, read back after a write: 0 for a
+// unique key, or when the record is gone again.
+int64_t ReadOrder(Handle& h, int64_t rowid, int key) {
+  if (!h.Key(key).duplicates) return 0;
+  sqlite3_stmt* st = FileStmt(h, kfDirect);
+  if (!st) return 0;
+  sqlite3_bind_int64(st, 1, rowid);
+  const int64_t order = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, fcOrders + key) : 0;
+  sqlite3_reset(st);
+  return order;
+}
+
+// Makes the record just written current, its key path on keyNum.
+void SetWritten(Handle& h, int64_t rowid, const uint8_t* record, uint32_t length, int64_t version, int keyNum,
+                void* keyBuf) {
+  h.recKeys.swap(h.newKeys);
+  h.record.assign(record, record + length);
+  h.haveRecord = h.havePhysical = true;
+  h.version = version;
+  h.physRowid = rowid;
+  SetLogical(h, keyNum, h.RecKey(keyNum), ReadOrder(h, rowid, keyNum), rowid);
+  if (keyBuf) DecodeKey(h.Key(keyNum), h.logVal, static_cast<uint8_t*>(keyBuf));
+}
+
+// Runs an Insert or an Update statement (bound but for the record).
+int RunWrite(sqlite3_stmt* st, const uint8_t* record, uint32_t length) {
+  sqlite3_bind_blob(st, 1, record, static_cast<int>(length), SQLITE_STATIC);
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc == SQLITE_DONE ? kOk : MapSqlite(rc) ? MapSqlite(rc) : kIoError;
 }
 
 int Insert(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, int keyNum) {
@@ -380,19 +613,22 @@ int Insert(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
   for (int k = 0; k < h.KeyCount(); ++k) EncodeFromRecord(h.Key(k), record, h.NewKey(k));
   sqlite3_stmt* st = FileStmt(h, kfInsert);
   if (!st) return kIoError;
-  sqlite3_bind_blob(st, 1, record, static_cast<int>(length), SQLITE_STATIC);
+  if (int s = JoinTransaction(*h.c)) return s;
   BindKeys(h, st);
-  const int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) return MapSqlite(rc);
-  const int64_t rowid = sqlite3_last_insert_rowid(h.c->db);
-  h.recKeys.swap(h.newKeys);
-  h.haveRecord = h.havePhysical = h.haveLogical = true;
-  h.physRowid = h.logRowid = rowid;
-  h.logKey = keyNum;
-  std::memcpy(h.logVal, h.RecKey(keyNum), h.Key(keyNum).length);
-  if (keyBuf) DecodeKey(h.Key(keyNum), h.logVal, static_cast<uint8_t*>(keyBuf));
+  if (int s = RunWrite(st, record, length)) return s;
+  SetWritten(h, sqlite3_last_insert_rowid(h.c->db), record, length, 0, keyNum, keyBuf);
   return kOk;
+}
+
+// Whether the current record is still stored as this block read it.
+int CheckUnchanged(Handle& h) {
+  sqlite3_stmt* st = FileStmt(h, kfDirect);
+  if (!st) return kIoError;
+  sqlite3_bind_int64(st, 1, h.physRowid);
+  const int rc = sqlite3_step(st);
+  const bool same = rc == SQLITE_ROW && sqlite3_column_int64(st, fcVersion) == h.version;
+  sqlite3_reset(st);
+  return same ? kOk : rc == SQLITE_ROW || rc == SQLITE_DONE ? kConflict : MapSqlite(rc);
 }
 
 int Update(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, int keyNum) {
@@ -409,21 +645,22 @@ int Update(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
       changed[k] = '1';
     }
   }
+  // The same bytes again: nothing to write once the record is known to be
+  // as it was read (a write would only move the change counter).
+  if (length == h.record.size() && std::memcmp(record, h.record.data(), length) == 0) {
+    if (int s = CheckUnchanged(h)) return s;
+    SetWritten(h, h.physRowid, record, length, h.version, keyNum, keyBuf);
+    return kOk;
+  }
   sqlite3_stmt* st = UpdateStmt(h, changed);
   if (!st) return kIoError;
-  sqlite3_bind_blob(st, 1, record, static_cast<int>(length), SQLITE_STATIC);
+  if (int s = JoinTransaction(*h.c)) return s;
   BindKeys(h, st);
   sqlite3_bind_int64(st, h.KeyCount() + 2, h.physRowid);
-  const int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) return MapSqlite(rc);
+  sqlite3_bind_int64(st, h.KeyCount() + 3, h.version);
+  if (int s = RunWrite(st, record, length)) return s;
   if (sqlite3_changes(h.c->db) == 0) return kConflict;
-  h.recKeys.swap(h.newKeys);
-  h.haveLogical = true;
-  h.logKey = keyNum;
-  h.logRowid = h.physRowid;
-  std::memcpy(h.logVal, h.RecKey(keyNum), h.Key(keyNum).length);
-  if (keyBuf) DecodeKey(h.Key(keyNum), h.logVal, static_cast<uint8_t*>(keyBuf));
+  SetWritten(h, h.physRowid, record, length, h.version + 1, keyNum, keyBuf);
   return kOk;
 }
 
@@ -431,7 +668,9 @@ int Delete(Handle& h) {
   if (!h.haveRecord) return kInvalidPositioning;
   sqlite3_stmt* st = FileStmt(h, kfDelete);
   if (!st) return kIoError;
+  if (int s = JoinTransaction(*h.c)) return s;
   sqlite3_bind_int64(st, 1, h.physRowid);
+  sqlite3_bind_int64(st, 2, h.version);
   const int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return MapSqlite(rc);
@@ -499,15 +738,6 @@ int Step(Handle& h, FileQuery q, void* data, uint32_t* dataLen) {
 
 // ---- Open and Create ----
 
-struct Connection {
-  sqlite3* db = nullptr;
-  ~Connection() { Close(); }
-  void Close() {
-    if (db) sqlite3_close_v2(db);
-    db = nullptr;
-  }
-};
-
 bool QueryText(sqlite3* db, const char* sql, std::string& out) {
   sqlite3_stmt* st = nullptr;
   bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
@@ -525,46 +755,8 @@ int UseWal(sqlite3* db) {
   return mode == "wal" ? Exec(db, "PRAGMA synchronous=NORMAL") : kIoError;
 }
 
-int Open(void* pos, void* keyBuf) {
-  if (HandlePtr old = Lookup(pos)) CloseHandle(old, pos);
-  ResolvedName name;
-  if (ResolveName(static_cast<const char*>(keyBuf), name)) return kInvalidFileName;
-  if (!name.exists) return kFileNotFound;
-  FileLock* lock = nullptr;
-  const FileId id{name.dev, name.ino};
-  if (int s = AcquireShared(name.path, false, lock, name.haveId ? &id : nullptr)) return s;
-  const std::string path = AbsolutePath(name.path);
-  std::unique_ptr<Conn> c = TakePooled(lock, name.path, path);
-  if (!c) {
-    c = std::make_unique<Conn>();
-    int status = OpenConnection(name.path, false, &c->db);
-    if (status == kOk) status = CheckOurs(c->db);
-    if (status == kOk) status = ReadSpec(c->db, c->spec);
-    if (status == kOk) status = UseWal(c->db);
-    if (status != kOk) {
-      c->Close(false);
-      ReleaseFile(lock);
-      return status;
-    }
-    c->file = lock;
-    c->path = path;
-    c->keyStmts.assign(c->spec.keys.size() * kKeyQueryCount * 2, nullptr);
-  }
-  auto h = std::make_shared<Handle>();
-  h->c = std::move(c);
-  uint32_t total = 0;
-  for (const KeyDef& k : h->Spec().keys) {
-    h->keyOffset.push_back(total);
-    total += k.length;
-  }
-  h->recKeys.assign(total, 0);
-  h->newKeys.assign(total, 0);
-  h->open = true;
-  Register(h, pos);
-  return kOk;
-}
-
-int Transaction(sqlite3* db, const std::vector<std::string>& sqls, const FileSpec* spec) {
+// Runs statements in one write transaction; with `spec`, stores it in meta.
+int RunInTransaction(sqlite3* db, const std::vector<std::string>& sqls, const FileSpec* spec) {
   if (int s = Exec(db, "BEGIN IMMEDIATE")) return s;
   int status = kOk;
   for (const std::string& sql : sqls)
@@ -584,6 +776,14 @@ int Transaction(sqlite3* db, const std::vector<std::string>& sqls, const FileSpe
   return status;
 }
 
+// The index of a key: on its value, for a key with duplicates on its value
+// and place in the group.
+std::string IndexSql(const FileSpec& spec, size_t key) {
+  const long n = static_cast<long>(key);
+  if (!spec.keys[key].duplicates) return Tag("CREATE UNIQUE INDEX r_k", n) + Tag(" ON r(k", n) + ")";
+  return Tag("CREATE INDEX r_k", n) + Tag(" ON r(k", n) + Tag(",o", n) + ")";
+}
+
 std::vector<std::string> SchemaSql(const FileSpec& spec, bool dropOld) {
   std::vector<std::string> sqls;
   if (dropOld) {
@@ -591,17 +791,111 @@ std::vector<std::string> SchemaSql(const FileSpec& spec, bool dropOld) {
     sqls.push_back("DROP TABLE IF EXISTS meta");
   }
   sqls.push_back("CREATE TABLE meta(spec BLOB NOT NULL)");
+  // The columns in the order a file of version 1 has them after its upgrade.
   std::string table = "CREATE TABLE r(id INTEGER PRIMARY KEY,d BLOB NOT NULL";
   for (size_t k = 0; k < spec.keys.size(); ++k) table += Tag(",k", static_cast<long>(k)) + " BLOB NOT NULL";
+  table += ",v INTEGER NOT NULL DEFAULT 0";
+  for (size_t k = 0; k < spec.keys.size(); ++k)
+    if (spec.keys[k].duplicates) table += Tag(",o", static_cast<long>(k)) + " INTEGER NOT NULL DEFAULT 0";
   sqls.push_back(table + ")");
-  for (size_t k = 0; k < spec.keys.size(); ++k) {
-    const long n = static_cast<long>(k);
-    sqls.push_back(std::string(spec.keys[k].duplicates ? "CREATE INDEX" : "CREATE UNIQUE INDEX") + Tag(" r_k", n) +
-                   Tag(" ON r(k", n) + ")");
-  }
+  for (size_t k = 0; k < spec.keys.size(); ++k) sqls.push_back(IndexSql(spec, k));
   sqls.push_back(Tag("PRAGMA application_id=", kApplicationId));
   sqls.push_back(Tag("PRAGMA user_version=", kFormatVersion));
   return sqls;
+}
+
+int FormatVersion(sqlite3* db, int& version) {
+  std::string text;
+  if (!QueryText(db, "PRAGMA user_version", text)) return kIoError;
+  version = std::atoi(text.c_str());
+  return kOk;
+}
+
+// A file of version 1 gains the change counter (0 for every record) and,
+// per key with duplicates, the place in the group: the row id, which is
+// the insertion order its records had. Done once, by whichever process
+// opens the file first; a newer format is not ours to read.
+int Upgrade(sqlite3* db, const FileSpec& spec) {
+  int version = 0;
+  if (int s = FormatVersion(db, version)) return s;
+  if (version == kFormatVersion) return kOk;
+  if (version > kFormatVersion) return kNotARecordManagerFile;
+  if (int s = Exec(db, "BEGIN IMMEDIATE")) return s;
+  int status = FormatVersion(db, version);
+  if (status == kOk && version < kFormatVersion) {
+    std::vector<std::string> sqls = {"ALTER TABLE r ADD COLUMN v INTEGER NOT NULL DEFAULT 0"};
+    std::string places;
+    for (size_t k = 0; k < spec.keys.size(); ++k) {
+      if (!spec.keys[k].duplicates) continue;
+      const long n = static_cast<long>(k);
+      sqls.push_back(Tag("ALTER TABLE r ADD COLUMN o", n) + " INTEGER NOT NULL DEFAULT 0");
+      sqls.push_back(Tag("DROP INDEX IF EXISTS r_k", n));
+      places += (places.empty() ? " SET " : ",") + Tag("o", n) + "=id";
+    }
+    if (!places.empty()) sqls.push_back("UPDATE r" + places);
+    for (size_t k = 0; k < spec.keys.size(); ++k)
+      if (spec.keys[k].duplicates) sqls.push_back(IndexSql(spec, k));
+    sqls.push_back(Tag("PRAGMA user_version=", kFormatVersion));
+    for (const std::string& sql : sqls)
+      if ((status = Exec(db, sql.c_str()))) break;
+  }
+  if (status == kOk) status = Exec(db, "COMMIT");
+  if (status != kOk) Exec(db, "ROLLBACK");
+  return status;
+}
+
+int Open(void* pos, void* keyBuf) {
+  if (HandlePtr old = Lookup(pos)) CloseHandle(old, pos);
+  ResolvedName name;
+  if (ResolveName(static_cast<const char*>(keyBuf), name)) return kInvalidFileName;
+  if (!name.exists) return kFileNotFound;
+  FileLock* lock = nullptr;
+  const FileId id{name.dev, name.ino};
+  if (int s = AcquireShared(name.path, false, lock, name.haveId ? &id : nullptr)) return s;
+  const std::string path = AbsolutePath(name.path);
+  int status = kOk;
+  Conn* c = AttachConn(
+      lock,
+      [&](int& st) {
+        std::unique_ptr<Conn> fresh = TakePooled(lock, name.path, path);
+        if (fresh) return fresh;
+        fresh = std::make_unique<Conn>();
+        st = OpenConnection(name.path, false, &fresh->db);
+        if (st == kOk) sqlite3_busy_timeout(fresh->db, busyTimeoutMs.load());
+        if (st == kOk) st = CheckOurs(fresh->db);
+        if (st == kOk) st = ReadSpec(fresh->db, fresh->spec);
+        if (st == kOk) st = UseWal(fresh->db);
+        if (st == kOk) st = Upgrade(fresh->db, fresh->spec);
+        if (st != kOk) {
+          fresh->Close(false);
+          return std::unique_ptr<Conn>();
+        }
+        fresh->file = lock;
+        fresh->path = path;
+        fresh->keyStmts.assign(fresh->spec.keys.size() * kKeyQueryCount * 2, nullptr);
+        return fresh;
+      },
+      status);
+  if (!c) {
+    ReleaseFile(lock);
+    return status;
+  }
+  {
+    std::lock_guard<std::mutex> guard(c->m);
+    sqlite3_busy_timeout(c->db, busyTimeoutMs.load());
+  }
+  auto h = std::make_shared<Handle>();
+  h->c = c;
+  uint32_t total = 0;
+  for (const KeyDef& k : h->Spec().keys) {
+    h->keyOffset.push_back(total);
+    total += k.length;
+  }
+  h->recKeys.assign(total, 0);
+  h->newKeys.assign(total, 0);
+  h->open = true;
+  Register(h, pos);
+  return kOk;
 }
 
 // Create mode 0 on an existing file clears it in place: it is never
@@ -609,6 +903,7 @@ std::vector<std::string> SchemaSql(const FileSpec& spec, bool dropOld) {
 // open only the same specification can be cleared; otherwise the file is
 // rebuilt (a foreign or damaged file started afresh).
 int Create(const void* data, const uint32_t* dataLen, const void* keyBuf, int mode) {
+  if (InTransaction()) return kNotAllowedInTransaction;
   FileSpec spec;
   if (int s = ParseSpec(static_cast<const uint8_t*>(data), Capacity(data, dataLen), spec)) return s;
   ResolvedName name;
@@ -641,11 +936,11 @@ int Create(const void* data, const uint32_t* dataLen, const void* keyBuf, int mo
     if (unreadable != SQLITE_OK) {
       status = MapSqlite(unreadable);
     } else if (ours && old.raw == spec.raw) {
-      status = Transaction(c.db, {"DELETE FROM r"}, nullptr);
+      status = RunInTransaction(c.db, {"DELETE FROM r"}, nullptr);
     } else if (!alone) {
       status = kFileInUse;
     } else if (ours) {
-      status = Transaction(c.db, SchemaSql(spec, true), &spec);
+      status = RunInTransaction(c.db, SchemaSql(spec, true), &spec);
     } else {
       c.Close();
       const bool cleared = ftruncate(lock->fd, 0) == 0 &&
@@ -656,7 +951,7 @@ int Create(const void* data, const uint32_t* dataLen, const void* keyBuf, int mo
       } else {
         status = OpenConnection(name.path, false, &c.db);
         if (status == kOk) status = UseWal(c.db);
-        if (status == kOk) status = Transaction(c.db, SchemaSql(spec, false), &spec);
+        if (status == kOk) status = RunInTransaction(c.db, SchemaSql(spec, false), &spec);
       }
     }
     if (status == kOk) status = UseWal(c.db);
@@ -687,6 +982,9 @@ int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, in
     case kStop:
     case kReset: CloseAllHandles(); return kOk;
     case kVersion: return Version(data, dataLen);
+    case kBeginTransaction: return BeginTransaction();
+    case kEndTransaction: return FinishTransaction(true);
+    case kAbortTransaction: return FinishTransaction(false);
     case kClose: case kInsert: case kUpdate: case kDelete: case kStat: case kGetPosition:
     case kGetDirect: case kStepNext: case kStepFirst: case kStepLast: case kStepPrevious:
       break;
@@ -703,10 +1001,11 @@ int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, in
   }
   std::lock_guard<std::mutex> lock(h->m);
   if (!h->open) return kFileNotOpen;
+  std::lock_guard<std::mutex> connLock(h->c->m);
   switch (op) {
-    case kInsert: return Insert(*h, data, dataLen, keyBuf, keyNum);
-    case kUpdate: return Update(*h, data, dataLen, keyBuf, keyNum);
-    case kDelete: return Delete(*h);
+    case kInsert: return NoteFailedWrite(*h->c, Insert(*h, data, dataLen, keyBuf, keyNum));
+    case kUpdate: return NoteFailedWrite(*h->c, Update(*h, data, dataLen, keyBuf, keyNum));
+    case kDelete: return NoteFailedWrite(*h->c, Delete(*h));
     case kStat: return Stat(*h, data, dataLen, keyBuf);
     case kGetPosition: return GetPosition(*h, data, dataLen);
     case kGetDirect: return GetDirect(*h, data, dataLen, keyBuf, keyNum);
@@ -723,7 +1022,14 @@ int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, in
 
 }  // namespace
 
+bool InTransaction() {
+  TransactionState& t = Tx();
+  std::lock_guard<std::mutex> guard(t.m);
+  return t.active;
+}
+
 void CloseAllHandles() {
+  FinishTransaction(false);
   std::vector<HandlePtr> all;
   {
     std::lock_guard<std::mutex> guard(GlobalMutex());
@@ -748,6 +1054,9 @@ void AbandonHandlesAfterFork() {
     if (h) abandoned->push_back(std::move(h));
   Table().slots.clear();
   Table().freeSlots.clear();
+  // The parent's transaction is not the child's; its state may even be
+  // locked by a thread that does not exist here.
+  TxPtr() = new TransactionState;
 }
 
 }  // namespace recmgr::detail
@@ -759,6 +1068,12 @@ RECMGR_API int RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen,
   } catch (...) {
     return recmgr::kIoError;
   }
+}
+
+RECMGR_API int RecMgrSetBusyTimeout(int milliseconds) {
+  if (milliseconds < 0) return recmgr::kInvalidOperation;
+  recmgr::detail::busyTimeoutMs = milliseconds;
+  return recmgr::kOk;
 }
 
 RECMGR_API int RecMgrStop(void) {

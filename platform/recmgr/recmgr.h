@@ -13,6 +13,8 @@
 //   Less or Equal, First and Last answer kEndOfFile when no record qualifies.
 //   Duplicates come in insertion order: Equal, Greater and Greater or Equal
 //   find the first of a key's duplicates, Less, Less or Equal and Last the last.
+//   An Update that changes a duplicate key's value counts as an insertion
+//   into the new value's group: the record goes to its end.
 //   A Get that finds nothing (4 or 9) from Equal ... Less or Equal drops the
 //   position; Next, Previous, First and Last at the end keep it.
 // - Get Next/Previous continue from the current key value and record, also
@@ -27,19 +29,61 @@
 //   kDataBufferTooShort; the record still becomes current. Any other failed
 //   read sets the length word to 0. Writes leave the length word as it was.
 // - Insert/Update take the length word as the record's length: below the
-//   record length of the file answers kInvalidRecordLength; a fixed-length
+//   record length of the file answers kDataBufferTooShort; a fixed-length
 //   file stores exactly the record length, a variable-length file what was
 //   given. Update answers kKeyNotModifiable when a key without the modifiable
-//   flag would change, kDuplicateKey on a unique key's duplicate, and
-//   kConflict when another process deleted or re-keyed the record meanwhile.
-// - Insert, Update and Delete are each one atomic write; a busy file is
-//   waited for up to kBusyTimeoutMs and then answers kFileInUse.
-// - Begin/End/Abort Transaction and the other operations the suite does not
-//   use answer kInvalidOperation.
+//   flag would change, kDuplicateKey on a unique key's duplicate.
+// - Update and Delete write only a record unchanged since this position
+//   block read it (or last wrote it): when any other block, of this process
+//   or another, has updated (bytes or keys, even back to the same bytes) or
+//   deleted it meanwhile, they answer kConflict and write nothing; the
+//   caller reads the record again and decides again. So a read-modify-write
+//   loop that retries on kConflict loses no other writer's change.
+// - Outside a transaction, Insert, Update and Delete are each one atomic
+//   write, seen by every other process at once; a busy file is waited for up
+//   to the busy timeout (kBusyTimeoutMs, see RecMgrSetBusyTimeout) and then
+//   answers kFileInUse.
+// - Transactions (Begin 19, End 20, Abort 21; no lock biases) belong to the
+//   process: its position block argument is any scratch buffer, and the
+//   writes of all its threads join it (it is meant for one thread). Between
+//   Begin and End, the process's writes to a file are one SQLite
+//   transaction of that file, begun at the file's first write (which takes
+//   the file's write lock, waited for as above; kFileInUse leaves the
+//   transaction open for the caller to Abort). Other processes see none of
+//   them before End and their own writes to such a file wait (up to their
+//   busy timeout) until End or Abort, so keep transactions short. The
+//   process's own blocks share one connection per file and see the writes
+//   at once. Reads of a file not yet written in the transaction see what
+//   others committed last. Abort, Stop, Reset, RecMgrStop and the end of
+//   the process (killed or not) undo every write of the transaction.
+//   Across files: each file's part is atomic, and End commits the files in
+//   the reverse order of their first write, so that a crash during the End
+//   can leave a file written later committed without one written earlier,
+//   never the other way round: write the header (ORDER.DB) before its lines
+//   (ORDRITEM.DB), and a header is never there without its lines. When a
+//   commit fails the files not yet committed are rolled back and End
+//   answers that status. A write error after which SQLite has undone a
+//   file's part by itself (a full disk, an I/O error) loses the whole
+//   transaction: later writes and End answer that status, and End rolls
+//   back every file. After an Abort the current records are those the
+//   transaction saw: read again before an Update.
+//   Begin inside a transaction answers kTransactionActive; End or Abort
+//   without one kNoTransaction. Open, Close (the file's writes stay in the
+//   transaction, and the file stays held: other processes' whole-file work
+//   on it answers kFileInUse until End or Abort), reads and writes go on as
+//   usual; Create and the
+//   whole-file functions except RecMgrCheckFile (which reads what is
+//   committed) answer kNotAllowedInTransaction.
+// - Other operations the suite does not use answer kInvalidOperation.
 // - A position block works only in the process that opened it: a child made
 //   by fork() opens its own files (and must not open those its parent had
-//   open at the fork).
-// - A Close keeps the file's connection (at most one per file, for the 64
+//   open at the fork), and has no transaction of its parent's.
+// - A file written by the first version of the record manager gains a
+//   change counter and places in the duplicates' groups the first time it
+//   is opened (one write pass over the file); it keeps its records and
+//   their order.
+// - The blocks of a file open in this process share one connection. A
+//   Close keeps the file's connection (at most one per file, for the 64
 //   files closed last) for the next Open of the same file; it holds no
 //   lock that refuses whole-file work. Stop, Reset, RecMgrStop, the end of
 //   the process and fork() let go of them all.
@@ -76,6 +120,7 @@ enum Status : int {
   kDifferentKeyNumber = 7, kInvalidPositioning = 8, kEndOfFile = 9,
   kKeyNotModifiable = 10, kInvalidFileName = 11, kFileNotFound = 12,
   kInvalidRecordLength = 21, kDataBufferTooShort = 22,
+  kTransactionActive = 37, kNoTransaction = 39, kNotAllowedInTransaction = 41,
   kInvalidKeyPosition = 27, kDuplicateKeyDefinition = 29,
   kInvalidKeyLength = 29, kNotARecordManagerFile = 30,
   kInvalidNumberOfKeys = 26, kInvalidRecordAddress = 43, kFileAlreadyExists = 59, kConflict = 80,
@@ -91,7 +136,8 @@ enum KeyType : uint8_t { kString = 0, kInteger = 1, kIeee = 2, kDate = 3 };
 
 constexpr int kPositionBlockSize = 128;
 
-// How long an operation waits for a file another process is writing.
+// How long an operation waits by default for a file another process is
+// writing (RecMgrSetBusyTimeout changes it).
 constexpr int kBusyTimeoutMs = 5000;
 
 }  // namespace recmgr
@@ -102,9 +148,17 @@ constexpr int kBusyTimeoutMs = 5000;
 RECMGR_API int RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen,
                           void* keyBuf, uint8_t keyLen, int8_t keyNum);
 
-// Ends the calling process's session: closes every file it has open.
-// Operation 25 (Stop) does the same; 28 (Reset) too, without ending anything.
+// Ends the calling process's session: aborts its transaction and closes
+// every file it has open. Operation 25 (Stop) does the same; 28 (Reset) too,
+// without ending anything.
 RECMGR_API int RecMgrStop(void);
+
+// How long an operation waits for a file another process is writing before
+// it answers kFileInUse, for the files opened after the call (default
+// kBusyTimeoutMs; 0 does not wait). The wait for another process's
+// whole-file work at Open stays kBusyTimeoutMs. kInvalidOperation when
+// negative.
+RECMGR_API int RecMgrSetBusyTimeout(int milliseconds);
 
 // Whole-file work. Each makes the source self-contained first (its log
 // folded in, no -wal/-shm companion left) and answers kFileInUse while any

@@ -19,6 +19,7 @@
 #include "overridedlgs.h"
 #include "overridelist.h"
 #include "overrideui.h"
+#include "price.h"
 #include "pricetables.h"
 #include "scratchtest.h"
 #include "vitrel.h"
@@ -34,7 +35,10 @@ using vitrel::COverrideListModel;
 class OverrideTest : public testsupport::ScratchTest {
  protected:
   void SetUp() override {
-    VitrelApp();  // the library has looked at the profile before the scratch folder is entered
+    // The libraries have looked at the profile (and moved to its folder)
+    // before the scratch folder is entered.
+    VitrelApp();
+    ReloadSystemParameters();
     ScratchTest::SetUp();
     CManualPriceDB db;
     ASSERT_EQ(db.CreateTable("MNPRICE.DB"), 0);

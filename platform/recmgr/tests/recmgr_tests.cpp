@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -141,6 +142,7 @@ class RecMgr : public ::testing::Test {
   }
   void TearDown() override {
     RecMgrStop();
+    RecMgrSetBusyTimeout(kBusyTimeoutMs);
     fs::current_path(old_);
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -334,11 +336,13 @@ TEST_F(RecMgr, InsertAndUpdateRules) {
   ASSERT_EQ(f.Insert(PlainRec(2, "TWO")), kOk);
   EXPECT_EQ(f.Insert(PlainRec(1, "THREE")), kDuplicateKey);
   EXPECT_EQ(f.Insert(PlainRec(3, "ONE")), kDuplicateKey);
-  EXPECT_EQ(f.Insert(Rec(31)), kInvalidRecordLength);
+  EXPECT_EQ(f.Insert(Rec(31)), kDataBufferTooShort);
+  EXPECT_EQ(f.Insert(Rec(0)), kDataBufferTooShort);
   EXPECT_EQ(f.Insert(PlainRec(9, "X"), 3), kInvalidKeyNumber);
 
   Bytes r;
   ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
+  EXPECT_EQ(f.Update(Rec(31)), kDataBufferTooShort);
   EXPECT_EQ(f.Update(PlainRec(5, "TWO")), kKeyNotModifiable);
   EXPECT_EQ(f.Update(PlainRec(2, "ONE")), kDuplicateKey);
   ASSERT_EQ(f.Update(PlainRec(2, "ZWEI", 7), 1), kOk);
@@ -406,8 +410,7 @@ TEST_F(RecMgr, Statuses) {
 
   uint8_t version[16];
   EXPECT_EQ(RecMgrCall(kVersion, nullptr, version, &f.len, nullptr, 255, 0), kOk);
-  for (int op : std::vector<int>{kBeginTransaction, kEndTransaction, kAbortTransaction, kExtend, kUnlock,
-                                 kSetOwner, 99, kStepFirst + kKeyOnly})
+  for (int op : std::vector<int>{kExtend, kUnlock, kSetOwner, 99, kStepFirst + kKeyOnly})
     EXPECT_EQ(f.Op(static_cast<uint16_t>(op), r.data(), 0, 0), kInvalidOperation) << op;
 
   // A copied block after Close, and after Reset, is closed.
@@ -434,7 +437,7 @@ TEST_F(RecMgr, VariableLengthRecords) {
     Bytes r = Cat(LE(id), Bytes(4 + 100 * (id - 1), static_cast<uint8_t>(id)));
     ASSERT_EQ(f.Insert(r), kOk);
   }
-  EXPECT_EQ(f.Insert(Bytes(7, 0)), kInvalidRecordLength);
+  EXPECT_EQ(f.Insert(Bytes(7, 0)), kDataBufferTooShort);
   Bytes r;
   ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(3)), kOk);
   EXPECT_EQ(r.size(), 208u);
@@ -455,7 +458,7 @@ TEST_F(RecMgr, OtherRecordLength) {
   ASSERT_EQ(f.Open("OTHER.DB"), kOk);
   Bytes r(40, 3);
   ASSERT_EQ(f.Insert(r), kOk);
-  EXPECT_EQ(f.Insert(Bytes(32, 4)), kInvalidRecordLength);
+  EXPECT_EQ(f.Insert(Bytes(32, 4)), kDataBufferTooShort);
   Bytes got;
   EXPECT_EQ(f.Get(kGetFirst, got, 0, {}, 32), kDataBufferTooShort);
   EXPECT_EQ(got.size(), 32u);
@@ -689,6 +692,8 @@ TEST_F(RecMgr, ThreadsWithTheirOwnBlocks) {
 
 // A writer that holds the file longer than the busy timeout gets kFileInUse.
 TEST_F(RecMgr, BusyFileAnswersInUse) {
+  ASSERT_EQ(RecMgrSetBusyTimeout(100), kOk);
+  EXPECT_EQ(RecMgrSetBusyTimeout(-1), kInvalidOperation);
   ASSERT_EQ(Create("BUSY.DB", kPlain), kOk);
   File f;
   ASSERT_EQ(f.Open("BUSY.DB"), kOk);
@@ -718,47 +723,67 @@ TEST_F(RecMgr, BusyFileAnswersInUse) {
   EXPECT_EQ(f.Insert(PlainRec(2, "B")), kOk);
 }
 
+namespace {
+
+// Kills a child made by fork() again and again, each time at a moment
+// chosen by `seed`: after it reported between 1 and `maxReports` numbers
+// through the pipe and, in every other round, a pause of up to `maxPauseUs`.
+// `child(round, fd)` writes until killed; `onReport` takes every number
+// reported, also those in the pipe at the kill.
+void KillWhileWriting(int rounds, unsigned seed, size_t maxReports, unsigned maxPauseUs,
+                      const std::function<int(int, int)>& child, const std::function<void(int32_t)>& onReport) {
+  std::mt19937 rng(seed);
+  for (int round = 0; round < rounds; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      _exit(child(round, fds[1]));
+    }
+    close(fds[1]);
+    const size_t before = rng() % maxReports + 1;
+    int32_t n;
+    size_t got = 0;
+    while (got < before && read(fds[0], &n, sizeof n) == sizeof n) {
+      onReport(n);
+      ++got;
+    }
+    if (round % 2) usleep(rng() % maxPauseUs);
+    kill(pid, SIGKILL);
+    while (read(fds[0], &n, sizeof n) == sizeof n) onReport(n);
+    close(fds[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFSIGNALED(st)) << "child ended on its own: " << WEXITSTATUS(st);
+  }
+}
+
+}  // namespace
+
 // A child killed while inserting, again and again: every insert it was
 // answered 0 for is there, and the files stay sound.
 TEST_F(RecMgr, KilledWritersLoseNothing) {
   const char* names[2] = {"KILL1.DB", "KILL2.DB"};
   for (const char* n : names) ASSERT_EQ(Create(n, kPlain), kOk);
   std::set<int32_t> reported[2];
-  std::mt19937 rng(42);
   constexpr int kRounds = 24;
-  for (int round = 0; round < kRounds; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      File files[2];
-      for (int i = 0; i < 2; ++i)
-        if (files[i].Open(names[i]) != kOk) _exit(1);
-      for (int32_t n = 0;; ++n) {
-        const int32_t id = round * 100000 + n;
-        const std::string name = "R" + std::to_string(n % 7);
-        const int s = files[n % 2].Insert(PlainRec(id, name, static_cast<uint8_t>(n)));
-        if (s != kOk) _exit(10 + s);
-        if (write(fds[1], &id, sizeof id) != sizeof id) _exit(2);
-      }
-    }
-    close(fds[1]);
-    const size_t before = rng() % 150 + 1;
-    int32_t id;
-    size_t got = 0;
-    while (got < before && read(fds[0], &id, sizeof id) == sizeof id) {
-      reported[(id % 100000) % 2].insert(id);
-      ++got;
-    }
-    if (round % 2) usleep(rng() % 3000);
-    kill(pid, SIGKILL);
-    while (read(fds[0], &id, sizeof id) == sizeof id) reported[(id % 100000) % 2].insert(id);
-    close(fds[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    ASSERT_TRUE(WIFSIGNALED(st)) << "child ended on its own: " << WEXITSTATUS(st);
-  }
+  KillWhileWriting(
+      kRounds, 42, 150, 3000,
+      [&](int round, int fd) {
+        File files[2];
+        for (int i = 0; i < 2; ++i)
+          if (files[i].Open(names[i]) != kOk) return 1;
+        for (int32_t n = 0;; ++n) {
+          const int32_t id = round * 100000 + n;
+          const std::string name = "R" + std::to_string(n % 7);
+          const int s = files[n % 2].Insert(PlainRec(id, name, static_cast<uint8_t>(n)));
+          if (s != kOk) return 10 + s;
+          if (write(fd, &id, sizeof id) != sizeof id) return 2;
+        }
+      },
+      [&](int32_t id) { reported[(id % 100000) % 2].insert(id); });
+  if (HasFatalFailure()) return;
   EXPECT_GT(reported[0].size() + reported[1].size(), size_t{kRounds});
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(names[i]);
@@ -974,4 +999,414 @@ TEST_F(RecMgr, ClosedFilesKeepBoundedResources) {
   RecMgrStop();
   EXPECT_EQ(OpenDescriptors(), before);
   EXPECT_FALSE(fs::exists("MANY149.DB-wal"));
+}
+
+// ---- Changes by others between a read and a write ----
+
+// Four processes add 1 to shared counters by Get Equal + Update, reading
+// again whenever the Update answers kConflict: every increment answered 0
+// is in the counters afterwards.
+TEST_F(RecMgr, ConcurrentIncrementsLoseNothing) {
+  constexpr int kCounters = 5, kProcesses = 4, kEach = 2500;
+  ASSERT_EQ(Fill("COUNTER.DB", {0, 1, 2, 3, 4}), kOk);
+  std::vector<std::unique_ptr<OtherProcess>> workers;
+  for (int p = 0; p < kProcesses; ++p)
+    workers.push_back(std::make_unique<OtherProcess>([p] {
+      File f;
+      if (f.Open("COUNTER.DB") != kOk) return 1;
+      Bytes r;
+      for (int i = 0; i < kEach; ++i) {
+        const int32_t id = (i + p) % kCounters;
+        for (;;) {
+          if (f.Get(kGetEqual, r, 0, LE(id)) != kOk) return 2;
+          int32_t n;
+          std::memcpy(&n, r.data() + 24, 4);
+          ++n;
+          std::memcpy(r.data() + 24, &n, 4);
+          const int s = f.Update(r);
+          if (s == kOk) break;
+          if (s != kConflict && s != kFileInUse) return 3;
+        }
+      }
+      return f.Close() == kOk ? 0 : 4;
+    }));
+  std::vector<std::thread> runs;
+  std::vector<int> results(kProcesses, -1);
+  for (int p = 0; p < kProcesses; ++p) runs.emplace_back([&, p] { results[p] = workers[p]->Run(); });
+  for (auto& t : runs) t.join();
+  EXPECT_EQ(results, std::vector<int>(kProcesses, 0));
+  File f;
+  ASSERT_EQ(f.Open("COUNTER.DB"), kOk);
+  Bytes r;
+  int64_t total = 0;
+  for (int s = f.Get(kGetFirst, r, 0); s == kOk; s = f.Get(kGetNext, r, 0)) {
+    int32_t n;
+    std::memcpy(&n, r.data() + 24, 4);
+    total += n;
+  }
+  EXPECT_EQ(total, int64_t{kProcesses} * kEach) << "lost " << int64_t{kProcesses} * kEach - total;
+}
+
+// A record changed, re-keyed or deleted by another block (of this process
+// or another) since this block read it: Update and Delete answer kConflict
+// and write nothing; read again, the record takes the write.
+TEST_F(RecMgr, WritesOfARecordChangedSinceItWasRead) {
+  struct Case {
+    const char* what;
+    bool otherProcess;
+    std::function<int(File&)> change;  // on the record with id 2, current in the block
+    bool gone;
+  };
+  const std::vector<Case> cases = {
+      {"bytes changed", false, [](File& g) { return g.Update(PlainRec(2, "B", 1)); }, false},
+      {"key changed", false, [](File& g) { return g.Update(PlainRec(2, "C"), 1); }, false},
+      {"changed and changed back", false,
+       [](File& g) {
+         if (int s = g.Update(PlainRec(2, "B", 1))) return s;
+         return g.Update(PlainRec(2, "B"));
+       },
+       false},
+      {"deleted", false, [](File& g) { return g.Delete(); }, true},
+      {"bytes changed in another process", true, [](File& g) { return g.Update(PlainRec(2, "B", 2)); }, false},
+      {"deleted in another process", true, [](File& g) { return g.Delete(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Fill("SEEN.DB", {1, 2, 3}), kOk);
+    auto change = [&c] {
+      File g;
+      Bytes r;
+      if (g.Open("SEEN.DB") || g.Get(kGetEqual, r, 0, LE<int32_t>(2))) return -1;
+      return c.change(g);
+    };
+    OtherProcess other(change);
+    File f;
+    Bytes r;
+    ASSERT_EQ(f.Open("SEEN.DB"), kOk);
+    ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
+    ASSERT_EQ(c.otherProcess ? other.Run() : change(), 0);
+    EXPECT_EQ(f.Update(PlainRec(2, "MINE", 9)), kConflict);
+    EXPECT_EQ(f.Update(r), kConflict);  // even with the bytes it read
+    EXPECT_EQ(f.Delete(), kConflict);
+    const int again = f.Get(kGetEqual, r, 0, LE<int32_t>(2));
+    if (c.gone) {
+      EXPECT_EQ(again, kKeyNotFound);
+      EXPECT_EQ(Ids("SEEN.DB"), (std::vector<int32_t>{1, 3}));
+    } else {
+      ASSERT_EQ(again, kOk);
+      EXPECT_NE(r[20], 9);
+      ASSERT_EQ(f.Update(r), kOk);  // the same bytes: nothing to write
+      ASSERT_EQ(f.Update(PlainRec(2, "MINE", 9), 1), kOk);
+      ASSERT_EQ(f.Update(PlainRec(2, "MINE", 10), 1), kOk);  // its own writes keep it current
+      ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
+      EXPECT_EQ(r[20], 10);
+      EXPECT_EQ(f.Delete(), kOk);
+    }
+    ASSERT_EQ(f.Close(), kOk);
+  }
+}
+
+namespace {
+
+// Records with a unique id (key 0) and a group number (key 1, duplicates,
+// modifiable, 2-byte integer at 13), named by the text at 5.
+const Bytes kGroups = Spec(32, {{{1, 4, 0, kInteger}}, {{13, 2, kDuplicates | kModifiable, kInteger}}});
+Bytes GroupRec(int32_t id, const std::string& name, int16_t group) {
+  return Rec(32, {{0, LE(id)}, {4, Str(name, 8)}, {12, LE(group)}});
+}
+std::string NameOf(const Bytes& r) { return std::string(reinterpret_cast<const char*>(r.data()) + 4, 2); }
+
+// The names in the order of the group key, forwards or backwards.
+std::string WalkGroups(File& f, bool backwards = false) {
+  std::string out;
+  Bytes r;
+  for (int s = f.Get(backwards ? kGetLast : kGetFirst, r, 1); s == kOk; s = f.Get(backwards ? kGetPrevious : kGetNext, r, 1))
+    out += (out.empty() ? "" : " ") + NameOf(r);
+  return out;
+}
+
+}  // namespace
+
+// A record whose duplicate key changes joins its new group at the end, as a
+// record inserted then would; other changes keep its place.
+TEST_F(RecMgr, ChangedDuplicateKeyGoesToTheEndOfItsGroup) {
+  ASSERT_EQ(Create("GROUPS.DB", kGroups), kOk);
+  File f;
+  ASSERT_EQ(f.Open("GROUPS.DB"), kOk);
+  ASSERT_EQ(f.Insert(GroupRec(1, "AA", 20)), kOk);
+  ASSERT_EQ(f.Insert(GroupRec(2, "BB", 10)), kOk);
+  ASSERT_EQ(f.Insert(GroupRec(3, "CC", 20)), kOk);
+  ASSERT_EQ(f.Insert(GroupRec(4, "DD", 10)), kOk);
+  EXPECT_EQ(WalkGroups(f), "BB DD AA CC");
+
+  Bytes r;
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(3)), kOk);
+  ASSERT_EQ(f.Update(GroupRec(3, "CC", 10), 1), kOk);
+  ASSERT_EQ(f.Get(kGetNext, r, 1), kOk);  // on from its new place
+  EXPECT_EQ(NameOf(r), "AA");
+  EXPECT_EQ(WalkGroups(f), "BB DD CC AA");
+  EXPECT_EQ(WalkGroups(f, true), "AA CC DD BB");
+  ASSERT_EQ(f.Get(kGetEqual, r, 1, LE<int16_t>(10)), kOk);
+  EXPECT_EQ(NameOf(r), "BB");
+  ASSERT_EQ(f.Get(kGetLessOrEqual, r, 1, LE<int16_t>(10)), kOk);
+  EXPECT_EQ(NameOf(r), "CC");
+
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
+  r[20] = 7;  // not a key: BB keeps its place
+  ASSERT_EQ(f.Update(r), kOk);
+  ASSERT_EQ(f.Insert(GroupRec(5, "EE", 10)), kOk);
+  EXPECT_EQ(WalkGroups(f), "BB DD CC EE AA");
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(2)), kOk);
+  ASSERT_EQ(f.Update(GroupRec(2, "BB", 20)), kOk);  // to a group that has members
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(4)), kOk);
+  ASSERT_EQ(f.Update(GroupRec(4, "DD", 30)), kOk);  // to a new group
+  EXPECT_EQ(WalkGroups(f), "CC EE AA BB DD");
+  EXPECT_EQ(RecMgrCheckFile("GROUPS.DB"), kOk);
+}
+
+namespace {
+
+// The stored form of the keys of kGroups, as the first format had them.
+Bytes StoredInt(const Bytes& le) {
+  Bytes b(le.rbegin(), le.rend());
+  b[0] ^= 0x80;
+  return b;
+}
+
+// A table file as the first format of the record manager wrote it: no
+// change counter, no places in groups.
+void WriteFirstFormatFile(const std::string& name, const std::vector<Bytes>& records) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(name.c_str(), &db), SQLITE_OK);
+  const char* schema =
+      "PRAGMA journal_mode=WAL;"
+      "CREATE TABLE meta(spec BLOB NOT NULL);"
+      "CREATE TABLE r(id INTEGER PRIMARY KEY,d BLOB NOT NULL,k0 BLOB NOT NULL,k1 BLOB NOT NULL);"
+      "CREATE UNIQUE INDEX r_k0 ON r(k0);"
+      "CREATE INDEX r_k1 ON r(k1);"
+      "PRAGMA application_id=1364348209;"
+      "PRAGMA user_version=1;";
+  ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO meta(spec) VALUES(?1)", -1, &st, nullptr), SQLITE_OK);
+  Bytes spec = kGroups;
+  sqlite3_bind_blob(st, 1, spec.data(), static_cast<int>(spec.size()), SQLITE_STATIC);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO r(d,k0,k1) VALUES(?1,?2,?3)", -1, &st, nullptr), SQLITE_OK);
+  for (const Bytes& r : records) {
+    const Bytes k0 = StoredInt(Bytes(r.begin(), r.begin() + 4)), k1 = StoredInt(Bytes(r.begin() + 12, r.begin() + 14));
+    sqlite3_bind_blob(st, 1, r.data(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, k0.data(), static_cast<int>(k0.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 3, k1.data(), static_cast<int>(k1.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+int UserVersion(const std::string& name) {
+  sqlite3* db = nullptr;
+  int version = -1;
+  if (sqlite3_open(name.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return version;
+}
+
+}  // namespace
+
+// A file the first format wrote opens: its records keep their order, and it
+// takes the new rules from then on.
+TEST_F(RecMgr, FirstFormatFilesOpenAndKeepTheirOrder) {
+  WriteFirstFormatFile("OLD.DB", {GroupRec(1, "AA", 20), GroupRec(2, "BB", 10), GroupRec(3, "CC", 20),
+                                  GroupRec(4, "DD", 10)});
+  EXPECT_EQ(RecMgrCheckFile("OLD.DB"), kOk);
+  File f, g;
+  ASSERT_EQ(f.Open("OLD.DB"), kOk);
+  EXPECT_EQ(UserVersion("OLD.DB"), 2);
+  EXPECT_EQ(WalkGroups(f), "BB DD AA CC");
+  ASSERT_EQ(f.Insert(GroupRec(5, "EE", 10)), kOk);
+  Bytes r;
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(3)), kOk);
+  ASSERT_EQ(f.Update(GroupRec(3, "CC", 10)), kOk);
+  EXPECT_EQ(WalkGroups(f), "BB DD EE CC AA");
+  ASSERT_EQ(g.Open("OLD.DB"), kOk);
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(1)), kOk);
+  ASSERT_EQ(g.Get(kGetEqual, r, 0, LE<int32_t>(1)), kOk);
+  ASSERT_EQ(g.Update(GroupRec(1, "AA", 21)), kOk);
+  EXPECT_EQ(f.Update(GroupRec(1, "AA", 22)), kConflict);
+  ASSERT_EQ(f.Close(), kOk);
+  ASSERT_EQ(g.Close(), kOk);
+  RecMgrStop();
+  EXPECT_EQ(RecMgrCheckFile("OLD.DB"), kOk);
+  ASSERT_EQ(f.Open("OLD.DB"), kOk);
+  EXPECT_EQ(WalkGroups(f), "BB DD EE CC AA");
+}
+
+// ---- Transactions ----
+
+namespace {
+
+int Tx(uint16_t op) {
+  uint8_t scratch[kPositionBlockSize] = {};
+  uint32_t len = 0;
+  return RecMgrCall(op, scratch, scratch, &len, scratch, 0, 0);
+}
+
+}  // namespace
+
+// What Begin, End and Abort answer out of turn, and the whole-file work a
+// transaction refuses.
+TEST_F(RecMgr, TransactionStatuses) {
+  ASSERT_EQ(Fill("T.DB", {1}), kOk);
+  EXPECT_EQ(Tx(kEndTransaction), kNoTransaction);
+  EXPECT_EQ(Tx(kAbortTransaction), kNoTransaction);
+  ASSERT_EQ(Tx(kBeginTransaction), kOk);
+  EXPECT_EQ(Tx(kBeginTransaction), kTransactionActive);
+  EXPECT_EQ(Create("T2.DB", kPlain), kNotAllowedInTransaction);
+  EXPECT_EQ(RecMgrCopyFile("T.DB", "C.DB"), kNotAllowedInTransaction);
+  EXPECT_EQ(RecMgrReplaceFile("T.DB", "C.DB"), kNotAllowedInTransaction);
+  EXPECT_EQ(RecMgrRenameFile("T.DB", "C.DB"), kNotAllowedInTransaction);
+  EXPECT_EQ(RecMgrDeleteFile("T.DB"), kNotAllowedInTransaction);
+  EXPECT_EQ(RecMgrCheckFile("T.DB"), kOk);  // reads only
+  EXPECT_FALSE(fs::exists("T2.DB"));
+  EXPECT_FALSE(fs::exists("C.DB"));
+  EXPECT_EQ(Tx(kEndTransaction), kOk);
+  EXPECT_EQ(Tx(kEndTransaction), kNoTransaction);
+  EXPECT_EQ(RecMgrCopyFile("T.DB", "C.DB"), kOk);
+  ASSERT_EQ(Tx(kBeginTransaction), kOk);
+  EXPECT_EQ(Tx(kAbortTransaction), kOk);
+  EXPECT_EQ(Tx(kAbortTransaction), kNoTransaction);
+}
+
+// The writes of a transaction: seen by its own blocks at once, by other
+// processes only after End, undone by Abort, Stop or Reset; a file closed
+// inside the transaction stays part of it.
+TEST_F(RecMgr, TransactionCommitsTogetherOrNotAtAll) {
+  ASSERT_EQ(Fill("HEAD.DB", {1, 2}), kOk);
+  ASSERT_EQ(Fill("LINE.DB", {10, 20}), kOk);
+  std::vector<std::unique_ptr<OtherProcess>> readers;
+  for (int i = 0; i < 3; ++i)
+    readers.push_back(std::make_unique<OtherProcess>([] {
+      const bool before = Ids("HEAD.DB") == std::vector<int32_t>{1, 2} && Ids("LINE.DB") == std::vector<int32_t>{10, 20};
+      if (!before) return 1;
+      // The header's file, closed inside the transaction, is still held.
+      return RecMgrCopyFile("HEAD.DB", "COPY.DB") == kFileInUse ? 0 : 2;
+    }));
+  // The files opened and, in a transaction, the writes: a header inserted
+  // and one updated, lines through two blocks of one file, one deleted, the
+  // header's file closed before the end.
+  auto write = [](File& head, File& line, File& line2) {
+    if (head.Open("HEAD.DB") || line.Open("LINE.DB") || line2.Open("LINE.DB")) return -1;
+    if (Tx(kBeginTransaction)) return -2;
+    Bytes r;
+    if (head.Insert(PlainRec(3, "NEW")) || line.Insert(PlainRec(30, "NEW"))) return 1;
+    if (line2.Get(kGetEqual, r, 0, LE<int32_t>(30)) || line2.Update(PlainRec(30, "NEW", 5))) return 2;
+    if (line2.Get(kGetEqual, r, 0, LE<int32_t>(10)) || line2.Delete()) return 3;
+    if (head.Get(kGetEqual, r, 0, LE<int32_t>(1)) || head.Update(PlainRec(1, "R", 6))) return 4;
+    if (line.Get(kGetEqual, r, 0, LE<int32_t>(30)) || r[20] != 5) return 5;
+    return head.Close();
+  };
+  for (uint16_t undo : {kAbortTransaction, kStop, kReset}) {
+    SCOPED_TRACE(undo);
+    File head, line, line2;
+    ASSERT_EQ(write(head, line, line2), 0);
+    EXPECT_EQ(Ids("HEAD.DB"), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(Ids("LINE.DB"), (std::vector<int32_t>{20, 30}));
+    EXPECT_EQ(readers[0]->Run(), 0);
+    readers.erase(readers.begin());
+    EXPECT_EQ(Tx(undo), kOk);
+    EXPECT_EQ(Tx(kAbortTransaction), kNoTransaction);
+    EXPECT_EQ(Ids("HEAD.DB"), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(Ids("LINE.DB"), (std::vector<int32_t>{10, 20}));
+    Bytes r;
+    ASSERT_EQ(line.Open("LINE.DB"), kOk);
+    ASSERT_EQ(line.Get(kGetEqual, r, 0, LE<int32_t>(10)), kOk);
+    ASSERT_EQ(line.Close(), kOk);
+  }
+  OtherProcess after([] {
+    return Ids("HEAD.DB") == std::vector<int32_t>{1, 2, 3} && Ids("LINE.DB") == std::vector<int32_t>{20, 30} ? 0 : 1;
+  });
+  OtherProcess later([] {
+    File f;
+    Bytes r;
+    return f.Open("HEAD.DB") || f.Get(kGetEqual, r, 0, LE<int32_t>(1)) ? -1 : r[20];
+  });
+  File head, line, line2;
+  ASSERT_EQ(write(head, line, line2), 0);
+  ASSERT_EQ(Tx(kEndTransaction), kOk);
+  EXPECT_EQ(after.Run(), 0);
+  Bytes r;
+  ASSERT_EQ(head.Open("HEAD.DB"), kOk);
+  ASSERT_EQ(head.Get(kGetEqual, r, 0, LE<int32_t>(1)), kOk);
+  EXPECT_EQ(r[20], 6);
+  // The blocks go on after the End, each write on its own again.
+  ASSERT_EQ(head.Update(PlainRec(1, "R", 7)), kOk);
+  EXPECT_EQ(later.Run(), 7);
+}
+
+// A child killed again and again while it writes transactions of a header
+// (and a count of headers) in one file and its lines in another: the files
+// stay sound, every transaction it was answered 0 for is there, and every
+// header there has all its lines. Lines without their header are only
+// those of a kill during the End, between the two files' commits.
+TEST_F(RecMgr, KilledInsideTransactionsLeavesWholeTransactions) {
+  ASSERT_EQ(Fill("ORDER.DB", {-1}), kOk);  // -1: the count of headers, at 24
+  ASSERT_EQ(Create("ORDRITEM.DB", kPlain), kOk);
+  auto linesOf = [](int32_t n) { return 1 + n % 5; };
+  std::set<int32_t> reported;
+  constexpr int kRounds = 24;
+  KillWhileWriting(
+      kRounds, 19, 40, 2000,
+      [&](int round, int fd) {
+        File head, line;
+        if (head.Open("ORDER.DB") || line.Open("ORDRITEM.DB")) return 1;
+        Bytes r;
+        for (int32_t i = 0;; ++i) {
+          const int32_t n = round * 10000 + i;
+          if (int s = Tx(kBeginTransaction)) return 10 + s;
+          if (int s = head.Insert(PlainRec(n, "HEAD"))) return 10 + s;
+          for (int j = 0; j < linesOf(n); ++j)
+            if (int s = line.Insert(PlainRec(n * 8 + j, "LINE"))) return 10 + s;
+          if (int s = head.Get(kGetEqual, r, 0, LE<int32_t>(-1))) return 10 + s;
+          int32_t count;
+          std::memcpy(&count, r.data() + 24, 4);
+          ++count;
+          std::memcpy(r.data() + 24, &count, 4);
+          if (int s = head.Update(r)) return 10 + s;
+          if (int s = Tx(kEndTransaction)) return 10 + s;
+          if (write(fd, &n, sizeof n) != sizeof n) return 2;
+        }
+      },
+      [&](int32_t n) { reported.insert(n); });
+  if (HasFatalFailure()) return;
+  EXPECT_GT(reported.size(), size_t{kRounds});
+  EXPECT_EQ(RecMgrCheckFile("ORDER.DB"), kOk);
+  EXPECT_EQ(RecMgrCheckFile("ORDRITEM.DB"), kOk);
+  const std::vector<int32_t> heads = Ids("ORDER.DB");
+  std::map<int32_t, int> lines;  // per transaction
+  for (int32_t id : Ids("ORDRITEM.DB")) ++lines[id / 8];
+  ASSERT_FALSE(heads.empty());
+  File f;
+  Bytes r;
+  ASSERT_EQ(f.Open("ORDER.DB"), kOk);
+  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(-1)), kOk);
+  int32_t count;
+  std::memcpy(&count, r.data() + 24, 4);
+  EXPECT_EQ(count, static_cast<int32_t>(heads.size() - 1));
+  std::set<int32_t> headSet(heads.begin() + 1, heads.end());
+  for (int32_t n : reported) EXPECT_TRUE(headSet.count(n)) << n;
+  for (int32_t n : headSet) EXPECT_EQ(lines[n], linesOf(n)) << n;
+  int orphans = 0;
+  for (const auto& [n, k] : lines) {
+    EXPECT_EQ(k, linesOf(n)) << n;
+    if (!headSet.count(n)) ++orphans;
+  }
+  EXPECT_LE(orphans, kRounds);
 }

@@ -1,0 +1,70 @@
+#include "genapp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+
+#include "settings.h"
+#include "workfolders.h"
+
+namespace {
+CGenApp* g_app = nullptr;
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+}  // namespace
+
+CGenApp::CGenApp(StartupPorts ports) : m_ports(std::move(ports)) { g_app = this; }
+
+CGenApp::~CGenApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+CGenApp* CGenApp::Instance() { return g_app; }
+
+int CGenApp::InitInstance() {
+  // The registry key and the application name are the settings layer's own
+  // ("Morvenith", "Quintar 32"): nothing to set here.
+  if (m_ports.profileLocation) m_profileLocation = m_ports.profileLocation();
+  if (m_ports.profileDatabaseLocation) m_databaseFolder = m_ports.profileDatabaseLocation();
+  m_workingPath = m_databaseFolder.Left(kMaxWorkingPath);
+
+  const bool force = MustSelectProfile();
+  if (m_profileLocation.IsEmpty() || force) {
+    char section[kSectionBuffer] = {};
+    const int chosen = m_ports.selectProfile ? m_ports.selectProfile(force ? 1 : 0, section, nullptr) : -1;
+    // The profile library has shown whatever there was to show.
+    if (chosen < 0) return 0;
+    section[kSectionBuffer - 1] = '\0';
+    m_profileLocation = CString(section);
+    // No profile ever created: the section is empty and the value is read
+    // at the top of the application's settings; the gate then takes over.
+    m_databaseFolder = settings::GetProfileString(m_profileLocation + "Directories", "DatabaseDir", "");
+    m_workingPath = m_databaseFolder.Left(kMaxWorkingPath);
+    const QString working = m_workingPath.ToQString();
+    if (!working.isEmpty() && !IsFolder(working)) QDir().mkdir(working);  // one level; a failure shows below
+
+    Call(m_ports.reloadSystemParameters);
+    Call(m_ports.reloadDisplayParameters);
+    Call(m_ports.reloadReportParameters);
+    Call(m_ports.reloadCommissionParameters);
+  }
+
+  const QString working = m_workingPath.ToQString();
+  if (IsFolder(working)) {
+    for (const char* sub : {framework::kTextFolder, framework::kTempFolder, framework::kConfirmationsFolder}) {
+      const QString path = working + QLatin1Char('/') + QLatin1String(sub);
+      if (!IsFolder(path)) QDir().mkdir(path);
+    }
+    // Keeps what a running order program still needs (see workfolders.h).
+    framework::EmptyFolder(working + QLatin1Char('/') + QLatin1String(framework::kTempFolder));
+    QDir::setCurrent(working);
+  }
+
+  return m_ports.validatePassword ? m_ports.validatePassword() : 0;
+}
+
+bool CGenApp::PreTranslateMessage(void* msg) { return m_ports.filterDllMsg && m_ports.filterDllMsg(msg) != 0; }

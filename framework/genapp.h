@@ -1,0 +1,82 @@
+// The application base of the programs built on the framework (order,
+// pickup, inventory, recipe): the start-up they share, the message filter of
+// the price library's modeless windows, and the operations through which the
+// frame and the views ask the program about item authorization, its host
+// kind and its profile policy.
+#pragma once
+
+#include <functional>
+
+#include "cstring.h"
+
+// What the start-up reaches outside itself: the profile, price, display,
+// report and commission libraries. Default() binds the real exports; tests
+// give fakes. An empty function is skipped.
+struct StartupPorts {
+  std::function<CString()> profileLocation;
+  std::function<CString()> profileDatabaseLocation;
+  // section: room for 260 bytes.
+  std::function<int(int force, char* section, void* window)> selectProfile;
+  std::function<void()> reloadSystemParameters;      // price
+  std::function<void()> reloadDisplayParameters;     // display dialogs
+  std::function<void()> reloadReportParameters;      // reports
+  std::function<void()> reloadCommissionParameters;  // commission
+  // The start-up gate: 1 to go on, 0 to end.
+  std::function<int()> validatePassword;
+  // The price library's filter for its modeless windows; non-zero: taken.
+  std::function<int(void* msg)> filterDllMsg;
+
+  static StartupPorts Default();
+};
+
+class CGenApp {
+ public:
+  // The longest database folder the programs work in.
+  static constexpr int kMaxWorkingPath = 259;
+  static constexpr int kSectionBuffer = 260;
+
+  explicit CGenApp(StartupPorts ports = StartupPorts::Default());
+  virtual ~CGenApp();
+  CGenApp(const CGenApp&) = delete;
+  CGenApp& operator=(const CGenApp&) = delete;
+
+  // The program's application object (the last one made), or null.
+  static CGenApp* Instance();
+
+  // The shared start-up: the profile, its database folder with the work
+  // folders (made the current directory), the libraries' reloads and the
+  // gate. Only 1 lets the program go on.
+  virtual int InitInstance();
+  // A message the program is about to handle: true when the price library's
+  // modeless windows took it.
+  virtual bool PreTranslateMessage(void* msg);
+
+  // The program's answers. An authorization answer is 1 (allowed) or 0.
+  virtual void LoadAuthorizations(const char* customer, const char* chain, const char* franchise) = 0;
+  virtual int FindClassAuthorization(CString category, CString majorCategory, CString productLine) = 0;
+  virtual int FindItemAuthorization(const char* item, const char* category, const char* majorCategory,
+                                    const char* productLine) = 0;
+  virtual int IsItemAuthorized(const char* item) = 0;
+  // The program's answer to another program's host-kind question.
+  virtual int GetHostFlag() { return 0; }
+  // Whether the start-up asks for the profile even when one is known.
+  virtual bool MustSelectProfile() { return false; }
+
+  // The active profile's database folder and registry section
+  // ("Profiles\ID3\"); both empty before the start-up.
+  const CString& DatabaseFolder() const { return m_databaseFolder; }
+  const CString& ProfileLocation() const { return m_profileLocation; }
+  // The folder the start-up worked in: the database folder, at most
+  // kMaxWorkingPath characters.
+  const CString& WorkingPath() const { return m_workingPath; }
+  static constexpr const char* kHelpFile = "Generic.hlp";
+
+ protected:
+  const StartupPorts& Ports() const { return m_ports; }
+
+ private:
+  StartupPorts m_ports;
+  CString m_databaseFolder;
+  CString m_profileLocation;
+  CString m_workingPath;
+};
