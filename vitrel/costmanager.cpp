@@ -17,7 +17,9 @@ float CCostManagerModel::PortionCost(float sellPrice, int portions) {
   // The quotient is kept as a float before it is rounded, so 4.99 / 2 lies
   // just below 2.495 and gives 2.49.
   float cost = sellPrice / static_cast<float>(portions < 1 ? 1 : portions);
-  return static_cast<float>(static_cast<int>(cost * 100 + 0.5f)) / 100;
+  // The quotient is held as a float, the rounding done in double: 0.01 / 2
+  // (0.004999999888 as a float) gives 0.00, as 4.99 / 2 gives 2.49.
+  return static_cast<float>(static_cast<int>(static_cast<double>(cost) * 100 + 0.5)) / 100;
 }
 
 CString CCostManagerModel::TotalText() const { return CString::Formatted("$%.2f", static_cast<double>(m_total)); }

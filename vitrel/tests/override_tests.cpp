@@ -9,8 +9,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "recmgr.h"
+
+#include "control.h"
 #include "costmanager.h"
 #include "customer.h"
 #include "item.h"
@@ -199,28 +205,47 @@ TEST_F(OverrideTest, UndeleteIsAskedBeforeAnEditAndCancelAsksAfterAChange) {
   EXPECT_EQ(boxes.Shown().size(), shown);  // nothing to lose: no question
 }
 
-// A save that fails part-way leaves the table as it was and says so; it does
-// not report success.
+// A save that cannot write (another program holds the table) leaves the table
+// as it was and says so; it does not report success, and the changes stay in
+// the dialog to be saved again.
 TEST_F(OverrideTest, FailedSaveLeavesTheTableAsItWasAndSaysSo) {
   COverrideListModel m("", "", "000100", Pricing());
   m.Load();
   ASSERT_TRUE(m.CommitEdit(0, "F", "1.11"));
   ASSERT_TRUE(m.CommitEdit(1, "F", "2.22"));
-  // The second row's key can no longer be written: its item gone from under it
-  // is not a failure, so make the table itself unwritable instead.
-  std::filesystem::permissions(Dir() / "MNPRICE.DB", std::filesystem::perms::owner_read,
-                               std::filesystem::perm_options::replace);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {  // another program, in the middle of its own write
+    CManualPriceDB db;
+    if (db.Open() == 0 && db.BeginTransaction() == 0 &&
+        db.SavePrice("    ", "        ", "000300", "OTHER", "CS", 1, "", 'F', false) == 0) {
+      char c = 1;
+      if (write(ready[1], &c, 1) == 1) pause();
+    }
+    _exit(1);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  RecMgrSetBusyTimeout(100);
   msgbox::Script boxes;
-  EXPECT_EQ(m.Save(), COverrideListModel::SaveResult::Failed);
+  const auto result = m.Save();
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  RecMgrSetBusyTimeout(recmgr::kBusyTimeoutMs);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(result, COverrideListModel::SaveResult::Failed);
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_NE(boxes.Shown()[0].text.Find("Nothing was saved"), -1);
-  std::filesystem::permissions(Dir() / "MNPRICE.DB", std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace);
   EXPECT_TRUE(m.AnyChanged());  // still there to save again
   COverrideListModel again("", "", "000100", Pricing());
   again.Load();
   EXPECT_FLOAT_EQ(again.Rows()[0].price.Amount, 9.5f);
   EXPECT_FLOAT_EQ(again.Rows()[1].price.Amount, 1.25f);
+  EXPECT_EQ(m.Save(), COverrideListModel::SaveResult::Saved);  // and it saves once the table is free
+  again.Load();
+  EXPECT_FLOAT_EQ(again.Rows()[0].price.Amount, 1.11f);
 }
 
 TEST_F(OverrideTest, CopyFromAnotherCustomer) {
@@ -287,6 +312,18 @@ TEST_F(CostManagerPortions, EditedPortionsAreRememberedForTheCustomer) {
 
 // The dialogs as a program reaches them: through the exports.
 TEST_F(OverrideTest, OverrideDialogThroughItsExport) {
+  // Quotes in use and editable, as the host says in CONTROL.DB.
+  CControlDB control;
+  ASSERT_EQ(control.CreateTable("CONTROL.DB"), 0);
+  for (const char* key : {"REM_CONTROL.ENABLE_QUOTE", "CALL_REMOTE.EDIT_QUOTE"}) {
+    CControl c;
+    c.Key = key;
+    c.Type = 'B';
+    c.Flag = true;
+    ASSERT_EQ(control.InsertRecord(c), 0);
+  }
+  control.Close();
+  ReloadSystemParameters();
   msgbox::Script boxes;  // a failure shows its box here, not on a screen
   int result = -9;
   // Whatever happens inside, the dialog ends.
