@@ -1,6 +1,7 @@
 #include "overridedlgs.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -44,11 +45,15 @@ CQuoteList::CQuoteList(COverrideListModel& list, QWidget* parent) : QDialog(pare
   m_table->setSelectionMode(QAbstractItemView::SingleSelection);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_table->setShowGrid(false);
-  const int w = QFontMetrics(m_table->font()).averageCharWidth();
+  const QFontMetrics fm(m_table->font());
+  const int w = fm.averageCharWidth();
   int total = 0;
   for (int c = 0; c < COverrideListModel::kColumns; ++c) {
-    m_table->setColumnWidth(c, w * COverrideListModel::kColumnWidth[c] + 5);
-    total += w * COverrideListModel::kColumnWidth[c] + 5;
+    // The column's characters, but never narrower than its heading.
+    const QString heading = m_table->horizontalHeaderItem(c)->text();
+    const int width = std::max(w * COverrideListModel::kColumnWidth[c] + 5, fm.horizontalAdvance(heading) + 16);
+    m_table->setColumnWidth(c, width);
+    total += width;
   }
   m_table->setMinimumSize(total + 30, 320);
   m_table->installEventFilter(this);
@@ -284,10 +289,12 @@ CCostManagerDlg::CCostManagerDlg(CCostManagerModel& manager, QWidget* parent)
   m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
   int width = 0;
+  const QFontMetrics fm(m_tree->font());
   for (int c = 0; c < CCostManagerModel::kColumns; ++c) {
-    m_tree->setColumnWidth(c, CCostManagerModel::kWidths[c]);
+    const int w = std::max(CCostManagerModel::kWidths[c], fm.horizontalAdvance(headings[c]) + 14);
+    m_tree->setColumnWidth(c, w);
     m_tree->headerItem()->setTextAlignment(c, AlignOf(CCostManagerModel::kAlign[c]));
-    width += CCostManagerModel::kWidths[c];
+    width += w;
   }
   m_tree->setMinimumSize(width + 24, 220);
   layout->addWidget(m_tree);
