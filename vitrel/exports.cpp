@@ -10,6 +10,7 @@
 #include "gate.h"
 #include "hdrmodel.h"
 #include "orders.h"
+#include "overrideui.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
 
@@ -23,6 +24,8 @@ int Guard(F&& body) {
     return -1;
   }
 }
+
+CString Text(const char* s) { return CString(s ? s : ""); }
 
 // A dialog whose window is not part of the library yet: the user sees
 // nothing and the caller gets Cancel.
@@ -67,21 +70,30 @@ VITREL_API int CustInfo(const char* customer, void* host) {
 }
 VITREL_API int ItemCustHist(const char*, void* host) { return NotYetShown(host); }
 VITREL_API int VitrelItemInfo(const char*, const char*, void* parent, void*) { return NotYetShown(parent); }
-VITREL_API int AddToCostManager(const char*, const char*, const char*, const char*, float, int, void*) {
-  return Guard([] {
+VITREL_API int AddToCostManager(const char* item, const char* unit, const char* description, const char* customer,
+                                float sellPrice, int portions, void* host) {
+  return Guard([&] {
     VitrelApp();
+    vitrel::CCostManagerModel& manager = vitrel::ProcessCostManager();
+    const int line = manager.AddItem(Text(item), Text(unit), Text(description), Text(customer), sellPrice, portions);
+    vitrel::OverrideUi().ShowCostManager(manager, host, line);
     return 1;
   });
 }
-VITREL_API int VitrelQuoteList(const char*, const char*, const char*, void*) {
-  return Guard([] {
+VITREL_API int VitrelQuoteList(const char* chain, const char* franchise, const char* customer, void* host) {
+  return Guard([&] {
     VitrelApp();
-    return VITREL_IDCANCEL;
+    vitrel::COverrideListModel list(Text(chain), Text(franchise), Text(customer));
+    list.Load();
+    return vitrel::OverrideUi().RunOverrideList(list, host);
   });
 }
-VITREL_API int UpdateCostManager(const char*, const char*, float) {
-  return Guard([] {
+VITREL_API int UpdateCostManager(const char* item, const char* unit, float sellPrice) {
+  return Guard([&] {
     VitrelApp();
+    vitrel::CCostManagerModel& manager = vitrel::ProcessCostManager();
+    const int line = manager.UpdateItemPrice(Text(item), Text(unit), sellPrice);
+    if (line >= 0) vitrel::OverrideUi().CostManagerChanged(manager, line);
     return 1;
   });
 }
