@@ -34,6 +34,9 @@ class ScriptedReportUi : public ReportUi {
   std::function<int(CRptSelModel&)> selection = [](CRptSelModel&) { return kDialogCancel; };
   std::function<int(CRptTitleModel&)> title = [](CRptTitleModel&) { return kDialogOk; };
   std::function<int(CSelCustModel&)> customer = [](CSelCustModel&) { return kDialogCancel; };
+  std::function<int(CDateRangeModel&)> dates = [](CDateRangeModel&) { return kDialogCancel; };
+  std::function<int(CGuideSelModel&)> guide = [](CGuideSelModel&) { return kDialogCancel; };
+  std::function<CString(const CString&)> exportFile = [](const CString&) { return CString(); };
   std::vector<std::string> asked;
   std::vector<void*> parents;
 
@@ -52,9 +55,19 @@ class ScriptedReportUi : public ReportUi {
     parents.push_back(parent);
     return customer(m);
   }
-  int RunDateRange(CDateRangeModel&) override {
+  int RunDateRange(CDateRangeModel& m) override {
     asked.push_back("dates");
-    return kDialogCancel;
+    return dates(m);
+  }
+  int RunGuideSelection(CGuideSelModel& m, void* parent) override {
+    asked.push_back("guide");
+    parents.push_back(parent);
+    return guide(m);
+  }
+  CString AskExportFile(const CString& name, void* parent) override {
+    asked.push_back("export file");
+    parents.push_back(parent);
+    return exportFile(name);
   }
 };
 
