@@ -171,7 +171,7 @@ bool CPaymentListing::BeginPrinting(CPrintInfo*) {
   const CString from = DayText(RangeStart, "%Y%m%d");
   const CString to = DayText(RangeEnd, "%Y%m%d");
   CCustCollection payment;
-  for (int status = payments.GetFirstFromDate(payment, from, true); status == 0 && payment.PaymentDate <= to;
+  for (int status = payments.GetFirstFromDate(payment, from, true); status == 0 && payment.PaymentDate.Compare(to) <= 0;
        status = payments.GetNextRecord(payment, 0)) {
     CCustomer customer;
     const bool known = customersOpen && customers.GetRecord(customer, payment.CustomerNumber, 0) == 0;
