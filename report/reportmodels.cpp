@@ -173,6 +173,9 @@ namespace {
 // A chain code that names a chain: neither empty nor four blanks.
 bool NamesAChain(const CString& chain) { return !chain.IsEmpty() && chain != "    "; }
 
+// Codes as stored (blank-padded) and as given compare without the blanks.
+bool SameCode(CString stored, CString given) { return stored.TrimRight() == given.TrimRight(); }
+
 // The third tab-separated field of an entry.
 CString ThirdField(const CString& text) {
   const size_t first = text.str().find('\t');
@@ -191,12 +194,12 @@ void CGuideSelModel::AddGuides(const char* fileName, const char* scope, int kind
   {
     CString customer = m_customer, franchise, chain;
     for (int status = db.FindGuide(header, customer, franchise, chain);
-         status == 0 && header.CustomerNumber == customer; status = db.GetNextRecord(header, 1))
+         status == 0 && SameCode(header.CustomerNumber, customer); status = db.GetNextRecord(header, 1))
       m_entries.push_back({CString("CUST:") + scope + "\t" + header.Description + "\t" + header.GuideNumber, kind});
   }
   if (!NamesAChain(m_chain)) return;
   CString customer, franchise, chain = m_chain;
-  for (int status = db.FindGuide(header, customer, franchise, chain); status == 0 && header.Chain == chain;
+  for (int status = db.FindGuide(header, customer, franchise, chain); status == 0 && SameCode(header.Chain, chain);
        status = db.GetNextRecord(header, 1))
     m_entries.push_back({CString("CHAIN:") + scope + "\t" + header.Description + "\t" + header.GuideNumber, kind});
 }
