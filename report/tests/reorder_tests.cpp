@@ -631,8 +631,11 @@ TEST_F(Reorder, TheBoxGridClosesEveryRowAndThePriceRequestCarriesTheHistory) {
   EXPECT_EQ(vertical, (std::vector<std::string>{"690:-89>-161", "765:-89>-161"}));
   EXPECT_EQ(Find(pages[0], "OH/OR").size(), 1u);
   EXPECT_EQ(Find(pages[0], "OH/OR")[0].x, 728);
-  for (const auto& i : pages[0])
-    if (i.isLine && i.y == i.y2) EXPECT_EQ(i.x2, 765);
+  for (const auto& i : pages[0]) {
+    if (i.isLine && i.y == i.y2) {
+      EXPECT_EQ(i.x2, 765);
+    }
+  }
   EXPECT_EQ(Find(pages[0], " $24.00 ").size(), 1u);
 
   ASSERT_EQ(requests.size(), 3u);
