@@ -1,6 +1,7 @@
 #include "reorder.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <cstring>
 
 #include "control.h"
@@ -237,17 +238,23 @@ bool CReorderSheet::PrintPage(ReportCanvas* canvas, CPrintInfo* info) {
   DrawAlignedText(dc, left + 145, y, kAlignLeft, "DESCRIPTION");
   DrawAlignedText(dc, left + 455, y, kAlignLeft, "BRAND");
   const int off = (Options.Prices ? 0 : 1) + (Options.PricePerServing ? 0 : 1);
-  int x = left + 595;
+  // The price, price per serving and margin columns move left, into the
+  // room of the brand, by as much as they would run past the page (up to
+  // 60): with all three on, the margins would otherwise be cut off.
+  const int columnsEnd = left + 595 + (Options.Prices ? 100 : 0) + (Options.PricePerServing ? 100 : 0) +
+                         (Options.Margin ? 40 : 0) + (Options.QuoteFormat ? 100 : 0);
+  const int at = left - std::clamp(columnsEnd - g.right, 0, 60);
+  int x = at + 595;
   if (Options.Prices) {
-    DrawAlignedText(dc, left + 685, y, kAlignRight, "PRICE");
+    DrawAlignedText(dc, at + 685, y, kAlignRight, "PRICE");
     x += 100;
   }
   if (Options.PricePerServing) {
-    DrawAlignedText(dc, Options.Prices ? left + 785 : left + 685, y, kAlignRight, "$/SRV");
+    DrawAlignedText(dc, Options.Prices ? at + 785 : at + 685, y, kAlignRight, "$/SRV");
     x += 100;
   }
   if (Options.Margin) {
-    DrawAlignedText(dc, left + 835 - 100 * off, y, kAlignRight, "MRG");
+    DrawAlignedText(dc, at + 835 - 100 * off, y, kAlignRight, "MRG");
     x += 40;
   }
   const int gridLeft = x;
@@ -259,7 +266,12 @@ bool CReorderSheet::PrintPage(ReportCanvas* canvas, CPrintInfo* info) {
     // One box per 75 units that fit; the row rules run to the last box.
     for (; g.right >= x + 65; x += 75) DrawAlignedText(dc, x + 33, y, kAlignCenter, "OH/OR");
   }
-  if (Options.PackSize) DrawAlignedText(dc, left + 145, y - N, kAlignLeft, "PACK");
+  // The pack heading is a line of its own: the heading rule and the first
+  // row go below it, not through it.
+  if (Options.PackSize) {
+    y -= N;
+    DrawAlignedText(dc, left + 145, y, kAlignLeft, "PACK");
+  }
 
   y -= N;
   const int headingRule = y - 5;
@@ -281,11 +293,11 @@ bool CReorderSheet::PrintPage(ReportCanvas* canvas, CPrintInfo* info) {
     DrawAlignedText(dc, left + 105, y, kAlignLeft, row.Unit);
     DrawAlignedText(dc, left + 145, y, kAlignLeft, TrimmedRight(v.Description));
     DrawAlignedText(dc, left + 455, y, kAlignLeft, v.Brand);
-    if (Options.Prices) DrawAlignedText(dc, left + 685, y, kAlignRight, v.PriceText);
+    if (Options.Prices) DrawAlignedText(dc, at + 685, y, kAlignRight, v.PriceText);
     if (Options.PricePerServing)
-      DrawAlignedText(dc, Options.Prices ? left + 785 : left + 685, y, kAlignRight, v.ServingText);
+      DrawAlignedText(dc, Options.Prices ? at + 785 : at + 685, y, kAlignRight, v.ServingText);
     if (Options.Margin && v.Margin)
-      DrawAlignedText(dc, left + 825 - 100 * off, y, kAlignRight, reorderrules::MarginText(*v.Margin));
+      DrawAlignedText(dc, at + 825 - 100 * off, y, kAlignRight, reorderrules::MarginText(*v.Margin));
     if (Options.QuoteFormat) DrawAlignedText(dc, x - 20, y, kAlignRight, "________");
     if (Options.PackSize) {
       y -= N;

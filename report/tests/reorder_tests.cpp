@@ -311,6 +311,8 @@ L 5 -89 740 -89
 )"));
 }
 
+// With every column the price columns move left by what would run past the
+// page's right edge, and the pack heading has a line of its own.
 TEST_F(Reorder, GoldenSheetWithEveryColumn) {
   AddHostGuide();
   ReorderOptions o;
@@ -334,37 +336,37 @@ T 5 -70 L - ITEM
 T 105 -70 L - UNT
 T 145 -70 L - DESCRIPTION
 T 455 -70 L - BRAND
-T 685 -70 R - PRICE
-T 785 -70 R - $/SRV
-T 835 -70 R - MRG
+T 650 -70 R - PRICE
+T 750 -70 R - $/SRV
+T 800 -70 R - MRG
 T 145 -84 L - PACK
-L 5 -89 830 -89
-T 5 -94 L - A100        
-T 105 -94 L - CS 
-T 145 -94 L - FLOUR ALL PURPOSE
-T 455 -94 L - ACME
-T 685 -94 R -  $24.00 
-T 785 -94 R -  $0.50 
-T 825 -94 R - 16.7
-T 145 -108 L - 12/1 EA
-L 5 -127 830 -127
-T 5 -132 L - B200        
-T 105 -132 L - BG 
-T 145 -132 L - SUGAR
-T 455 -132 L - 
-T 685 -132 R -  ???? 
-T 785 -132 R -   
-T 145 -146 L - 50 LB
-L 5 -165 830 -165
-T 5 -170 L - D400        
-T 105 -170 L - EA 
-T 145 -170 L - 
-T 455 -170 L - 
-T 685 -170 R -  ???? 
-T 785 -170 R -   
-T 145 -184 L - 1 EA
-L 5 -203 830 -203
-L 830 -89 830 -203
+L 5 -103 795 -103
+T 5 -108 L - A100        
+T 105 -108 L - CS 
+T 145 -108 L - FLOUR ALL PURPOSE
+T 455 -108 L - ACME
+T 650 -108 R -  $24.00 
+T 750 -108 R -  $0.50 
+T 790 -108 R - 16.7
+T 145 -122 L - 12/1 EA
+L 5 -141 795 -141
+T 5 -146 L - B200        
+T 105 -146 L - BG 
+T 145 -146 L - SUGAR
+T 455 -146 L - 
+T 650 -146 R -  ???? 
+T 750 -146 R -   
+T 145 -160 L - 50 LB
+L 5 -179 795 -179
+T 5 -184 L - D400        
+T 105 -184 L - EA 
+T 145 -184 L - 
+T 455 -184 L - 
+T 650 -184 R -  ???? 
+T 750 -184 R -   
+T 145 -198 L - 1 EA
+L 5 -217 795 -217
+L 795 -103 795 -217
 )"));
   // The request carries the row's pricing flag, the history and the costs.
   ASSERT_FALSE(requests.empty());
