@@ -34,6 +34,24 @@ CString ItemDescription(const CItem& item, bool alternate, const CString& fallba
 
 CString TrimmedRight(CString s) { return s.TrimRight(); }
 
+// A row of an item and unit; with the item on file its description (the
+// alternate one when asked for, else the fallback), category, brand and
+// pricing flag (a null fallback is the item's own description). Answers
+// whether the item was found.
+bool MakeRow(CItemDB* items, const CString& number, const CString& unit, bool alternate,
+             const CString* fallbackDescription, CReorderItem& row) {
+  row = CReorderItem();
+  row.ItemNumber = number;
+  row.Unit = unit;
+  CItem item;
+  if (!items || items->GetRecord(item, number) != 0) return false;
+  row.Description = ItemDescription(item, alternate, fallbackDescription ? *fallbackDescription : item.Description);
+  row.Category = item.Category;
+  row.Brand = item.Brand;
+  row.PricingFlag = item.UseAlternateCost;
+  return true;
+}
+
 }  // namespace
 
 // The tables a page or an export reads its rows' data from.
@@ -90,9 +108,8 @@ bool CReorderSheet::BeginPrinting(CPrintInfo*) {
   }
   BusyCursor busy;
   m_rows.clear();
-  CItemDB items;
-  const bool itemsOpen = OpenReportTable(items) == 0;
-  auto readItem = [&](const CString& number, CItem& out) { return itemsOpen && items.GetRecord(out, number) == 0; };
+  CItemDB itemTable;
+  CItemDB* items = OpenReportTable(itemTable) == 0 ? &itemTable : nullptr;
 
   if (GuideKind == 2 || GuideKind == 3) {
     CGuideItemDB lines;
@@ -106,15 +123,7 @@ bool CReorderSheet::BeginPrinting(CPrintInfo*) {
       // Lines ordered from the guide since it was sent are left off.
       if (line.Date != qclock::kNoTime) continue;
       CReorderItem row;
-      row.ItemNumber = line.ItemNumber;
-      row.Unit = line.UnitCode;
-      CItem item;
-      if (readItem(line.ItemNumber, item)) {
-        row.Description = ItemDescription(item, Options.AltDescription, item.Description);
-        row.Category = item.Category;
-        row.Brand = item.Brand;
-        row.PricingFlag = item.UseAlternateCost;
-      }
+      MakeRow(items, line.ItemNumber, line.UnitCode, Options.AltDescription, nullptr, row);
       m_rows.push_back(row);
     }
   } else if (GuideKind == 1) {
@@ -125,15 +134,7 @@ bool CReorderSheet::BeginPrinting(CPrintInfo*) {
            status == 0 && line.CustomerNumber == Customer.CustomerNumber; status = history.GetNextRecord(line)) {
         if (!line.Active) continue;
         CReorderItem row;
-        row.ItemNumber = line.ItemNumber;
-        row.Unit = line.UnitCode;
-        CItem item;
-        if (readItem(line.ItemNumber, item)) {
-          row.Description = ItemDescription(item, Options.AltDescription, line.Description);
-          row.Category = item.Category;
-          row.Brand = item.Brand;
-          row.PricingFlag = item.UseAlternateCost;
-        } else {
+        if (!MakeRow(items, line.ItemNumber, line.UnitCode, Options.AltDescription, &line.Description, row)) {
           row.Description = line.Description;
           row.Category = line.Category;
         }

@@ -192,15 +192,7 @@ class Listing : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    CCustomer c;
-    c.CustomerNumber = "C00042";
-    c.Name = "Harbor Street Deli";
-    c.TermsCode = "N3";
-    AddCustomer(c);
-    c.CustomerNumber = "C00050";
-    c.Name = "Alder Cafe";
-    c.TermsCode = "ZZ";
-    AddCustomer(c);
+    AddTwoCustomers();
   }
   void AddTerms(const CTerms& t) {
     CTermsDB db;
@@ -246,15 +238,7 @@ TEST_F(Listing, ArGoldenPage) {
   ASSERT_EQ(posted.size(), 1u);
   const auto pages = PrintAll();
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), std::string(R"(T 400 -14 C - Morvenith Foods
-T 765 -14 R - PAGE:
-T 795 -14 R -  1
-T 5 -28 L - LAP07
-T 400 -28 C - A/R LISTING
-T 790 -28 R - 06/15/24
-T 400 -42 C - Saturday June 15, 2024
-T 790 -42 R - 09:05:07
-L 5 -61 800 -61
+  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), ListingHead("A/R LISTING", "") + std::string(R"(L 5 -61 800 -61
 T 5 -66 L - C00042 Harbor Street Deli
 T 5 -85 L - TERMS: NET 30
 T 5 -104 L - <30: 60.00
@@ -345,16 +329,7 @@ TEST_F(Listing, PaymentGoldenPageOverAnInclusiveRange) {
   ASSERT_EQ(posted.size(), 1u);
   const auto pages = PrintAll();
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), std::string(R"(T 400 -14 C - Morvenith Foods
-T 765 -14 R - PAGE:
-T 795 -14 R -  1
-T 5 -28 L - LAP07
-T 400 -28 C - PAYMENT LISTING
-T 790 -28 R - 06/15/24
-T 5 -42 L - From 06/01/2024 to 06/30/2024
-T 400 -42 C - Saturday June 15, 2024
-T 790 -42 R - 09:05:07
-L 5 -61 800 -61
+  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), ListingHead("PAYMENT LISTING", "From 06/01/2024 to 06/30/2024") + std::string(R"(L 5 -61 800 -61
 T 5 -66 L - INVOICE
 T 255 -66 L - SHP DT
 T 355 -66 L - DUE DT

@@ -102,16 +102,7 @@ class Reorder : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    CCustomer c;
-    c.CustomerNumber = "C00042";
-    c.Name = "Harbor Street Deli";
-    c.Chain = "CH01";
-    c.Franchise = "FR000001";
-    AddCustomer(c);
-    c.CustomerNumber = "C00050";
-    c.Name = "Alder Cafe";
-    c.Chain = "";
-    AddCustomer(c);
+    AddTwoCustomers();
 
     AddItemRecord("A100", "FLOUR ALL PURPOSE", "FLOUR AP", "BAK01", "ACME", 4, false, "EA ", true);
     AddUnit("A100", "EA ", "1 EA", 1, true, 2.0f);
@@ -292,16 +283,7 @@ TEST_F(Reorder, AGuideWhoseLinesAreAllDatedPrintsItsHeadAndHeadingsOnly) {
   ASSERT_EQ(posted.size(), 1u);
   const auto pages = PrintAll();
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), std::string(R"(T 400 -14 C - Morvenith Foods
-T 765 -14 R - PAGE:
-T 795 -14 R -  1
-T 5 -28 L - LAP07
-T 400 -28 C - REORDER FORMS
-T 790 -28 R - 06/15/24
-T 5 -42 L - C00042 Harbor Street Deli
-T 400 -42 C - Saturday June 15, 2024
-T 790 -42 R - 09:05:07
-T 5 -70 L - ITEM
+  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), ListingHead("REORDER FORMS", "C00042 Harbor Street Deli") + std::string(R"(T 5 -70 L - ITEM
 T 105 -70 L - UNT
 T 145 -70 L - DESCRIPTION
 T 455 -70 L - BRAND
@@ -323,16 +305,7 @@ TEST_F(Reorder, GoldenSheetWithEveryColumn) {
   ASSERT_EQ(posted.size(), 1u);
   const auto pages = PrintAll(1100);
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), std::string(R"(T 400 -14 C - Morvenith Foods
-T 765 -14 R - PAGE:
-T 795 -14 R -  1
-T 5 -28 L - LAP07
-T 400 -28 C - REORDER FORMS
-T 790 -28 R - 06/15/24
-T 5 -42 L - C00042 Harbor Street Deli
-T 400 -42 C - Saturday June 15, 2024
-T 790 -42 R - 09:05:07
-T 5 -70 L - ITEM
+  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), ListingHead("REORDER FORMS", "C00042 Harbor Street Deli") + std::string(R"(T 5 -70 L - ITEM
 T 105 -70 L - UNT
 T 145 -70 L - DESCRIPTION
 T 455 -70 L - BRAND
@@ -391,16 +364,7 @@ TEST_F(Reorder, QuoteFormatPrintsACompetitorColumnInsteadOfTheBoxes) {
   Select(order, "Reorder Sheets");
   const auto pages = PrintAll();
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), std::string(R"(T 400 -14 C - Morvenith Foods
-T 765 -14 R - PAGE:
-T 795 -14 R -  1
-T 5 -28 L - LAP07
-T 400 -28 C - REORDER FORMS
-T 790 -28 R - 06/15/24
-T 5 -42 L - C00042 Harbor Street Deli
-T 400 -42 C - Saturday June 15, 2024
-T 790 -42 R - 09:05:07
-T 5 -70 L - ITEM
+  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), ListingHead("REORDER FORMS", "C00042 Harbor Street Deli") + std::string(R"(T 5 -70 L - ITEM
 T 105 -70 L - UNT
 T 145 -70 L - DESCRIPTION
 T 455 -70 L - BRAND

@@ -166,6 +166,23 @@ class ReportTest : public ::testing::Test {
     OpenOrCreate(db);
     ASSERT_EQ(db.InsertRecord(c), 0);
   }
+  // Harbor Street Deli (C00042: chain CH01, terms N3) and Alder Cafe
+  // (C00050: no chain, terms not on file).
+  void AddTwoCustomers() {
+    CCustomer c;
+    c.CustomerNumber = "C00042";
+    c.Name = "Harbor Street Deli";
+    c.Chain = "CH01";
+    c.Franchise = "FR000001";
+    c.TermsCode = "N3";
+    AddCustomer(c);
+    c.CustomerNumber = "C00050";
+    c.Name = "Alder Cafe";
+    c.Chain = "";
+    c.Franchise = "";
+    c.TermsCode = "ZZ";
+    AddCustomer(c);
+  }
   void SetControlFlag(const char* key, bool flag) {
     CControlDB db;
     OpenOrCreate(db);
@@ -242,6 +259,15 @@ class ReportTest : public ::testing::Test {
   QString db_;
   QString cwd_;
 };
+
+// The head of the listings and the reorder sheets on the test page, with
+// the title and the third line's left text.
+inline std::string ListingHead(const std::string& title, const std::string& thirdLeft) {
+  return "T 400 -14 C - Morvenith Foods\nT 765 -14 R - PAGE:\nT 795 -14 R -  1\nT 5 -28 L - LAP07\n"
+         "T 400 -28 C - " + title + "\nT 790 -28 R - 06/15/24\n" +
+         (thirdLeft.empty() ? "" : "T 5 -42 L - " + thirdLeft + "\n") +
+         "T 400 -42 C - Saturday June 15, 2024\nT 790 -42 R - 09:05:07\n";
+}
 
 // The page's items whose text is the given one.
 inline std::vector<RecordingCanvas::Item> Find(const std::vector<RecordingCanvas::Item>& page, const char* text) {
