@@ -163,10 +163,7 @@ class Reorder : public ReportTest {
   void AddGuide(const char* file, const char* number, const char* customer, const char* chain,
                 const char* description) {
     CGuideHdrDB db;
-    const std::string path = DbFile(file);
-    if (db.Open(path.c_str()) != 0) {
-      ASSERT_EQ(db.CreateTable(path.c_str()), 0);
-    }
+    OpenOrCreate(db, file);
     CGuideHdr h;
     // Blank-padded, as the host sends them.
     h.GuideNumber = number;
@@ -179,10 +176,7 @@ class Reorder : public ReportTest {
   void AddGuideLine(const char* file, const char* guide, int sequence, const char* item, const char* unit,
                     qclock::Time date = qclock::kNoTime) {
     CGuideItemDB db;
-    const std::string path = DbFile(file);
-    if (db.Open(path.c_str()) != 0) {
-      ASSERT_EQ(db.CreateTable(path.c_str()), 0);
-    }
+    OpenOrCreate(db, file);
     CGuideItem line;
     line.GuideNumber = guide;
     line.Sequence = sequence;

@@ -126,8 +126,8 @@ class ReportTest : public ::testing::Test {
   std::string DbFile(const char* name) const { return Db() + "/" + name; }
   // Opens the table's file in the database folder, made when missing.
   template <class Table>
-  void OpenOrCreate(Table& table) {
-    const std::string path = DbFile(table.GetFileName());
+  void OpenOrCreate(Table& table, const char* fileName = nullptr) {
+    const std::string path = DbFile(fileName ? fileName : table.GetFileName());
     if (table.Open(path.c_str()) != 0) {
       ASSERT_EQ(table.CreateTable(path.c_str()), 0);
     }
