@@ -41,9 +41,7 @@ CString BucketLabel(size_t bucket, const std::vector<uint16_t>& limits, double t
   return CString::Formatted("%1d-%1d: %.2f", limits[bucket - 1], limits[bucket] - 1, total);
 }
 
-CString SignedAmount(double value) {
-  return CString::Formatted("%10.2f%1c", std::fabs(value), value < 0 ? '-' : ' ');
-}
+CString SignedAmount(double value) { return CString::Formatted("%10.2f%1c", std::fabs(value), value < 0 ? '-' : ' '); }
 
 double ArRows::Total() const {
   double total = 0;
@@ -115,8 +113,7 @@ std::vector<CString> SplitBars(const CString& text) {
 
 }  // namespace
 
-double AppendPaymentRows(const CCustCollection& payment, const CString* customerName,
-                         std::vector<CPaymentInfo>& rows) {
+double AppendPaymentRows(const CCustCollection& payment, const CString* customerName, std::vector<CPaymentInfo>& rows) {
   const double amount = payment.CheckAmount + payment.CashAmount;
   CPaymentInfo head;
   head.Kind = CPaymentInfo::Head;

@@ -73,8 +73,7 @@ ArRows BuildArRows(std::vector<CAr> records, const std::vector<uint16_t>& limits
 // The rows of one payment: head, detail, one per invoice paid, "ON-ACCT"
 // for what is left (counted in cents), separator. customerName is null when
 // the customer is not on file. Answers the payment's amount.
-double AppendPaymentRows(const CCustCollection& payment, const CString* customerName,
-                         std::vector<CPaymentInfo>& rows);
+double AppendPaymentRows(const CCustCollection& payment, const CString* customerName, std::vector<CPaymentInfo>& rows);
 
 // "%m/%d/%Y" of an eight-digit "%Y%m%d" text; a shorter text unchanged.
 CString DateKeyText(const CString& dateKey);

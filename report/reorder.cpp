@@ -113,13 +113,13 @@ bool CReorderSheet::BeginPrinting(CPrintInfo*) {
 
   if (GuideKind == 2 || GuideKind == 3) {
     CGuideItemDB lines;
-    const int open = GuideKind == 3 ? lines.Open(ReportTablePath(CGuideItemDB::kLocalFileName))
-                                    : OpenReportTable(lines);
+    const int open =
+        GuideKind == 3 ? lines.Open(ReportTablePath(CGuideItemDB::kLocalFileName)) : OpenReportTable(lines);
     CGuideItem line;
     CString guide = GuideKey;
     guide.MakeUpper();
-    for (int status = open == 0 ? lines.FindFirstItem(line, guide, 0) : open;
-         status == 0 && line.GuideNumber == guide; status = lines.GetNextRecord(line, 0)) {
+    for (int status = open == 0 ? lines.FindFirstItem(line, guide, 0) : open; status == 0 && line.GuideNumber == guide;
+         status = lines.GetNextRecord(line, 0)) {
       // Lines ordered from the guide since it was sent are left off.
       if (line.Date != qclock::kNoTime) continue;
       CReorderItem row;

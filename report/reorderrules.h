@@ -35,9 +35,9 @@ struct ReorderOptions {
 struct ReorderValues {
   CString Description;
   CString Brand;
-  CString PackSize;     // as stored, or "UNKNOWN"
-  CString PriceText;    // " $%3.2f ", "$(%3.2f)" or " ???? "
-  CString ServingText;  // the same formats, or two blanks
+  CString PackSize;              // as stored, or "UNKNOWN"
+  CString PriceText;             // " $%3.2f ", "$(%3.2f)" or " ???? "
+  CString ServingText;           // the same formats, or two blanks
   std::optional<double> Margin;  // none: not shown
 };
 

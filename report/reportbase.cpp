@@ -73,8 +73,8 @@ bool CReport::RetakeDatabaseFolder() {
   return true;
 }
 
-void CReport::DrawListingHead(ReportCanvas& dc, const Page& g, int page, const CString& company,
-                              const CString& laptop, const char* title, const CString& thirdLeft) const {
+void CReport::DrawListingHead(ReportCanvas& dc, const Page& g, int page, const CString& company, const CString& laptop,
+                              const char* title, const CString& thirdLeft) const {
   const int N = g.lineHeight;
   const int y1 = g.top - N;
   const int centre = (g.left + g.right) / 2;

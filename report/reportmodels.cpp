@@ -5,9 +5,9 @@
 #include "chainterms.h"
 #include "customer.h"
 #include "guides.h"
-#include "velocity.h"
 #include "msgbox.h"
 #include "reportapp.h"
+#include "velocity.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "chainterms.h"
-#include "velocity.h"
 #include "reportdlgs.h"
-#include "testapp.h"
 #include "reporttest.h"
+#include "testapp.h"
+#include "velocity.h"
 
 namespace {
 

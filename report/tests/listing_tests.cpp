@@ -10,8 +10,8 @@ namespace {
 
 const qclock::Time kNow = qclock::FromLocal(2024, 6, 15, 9, 5, 7);
 
-CAr Ar(const char* group, const char* invoice, const char* type, qclock::Time date, float amount,
-       float amount2 = 0, const char* reference = "") {
+CAr Ar(const char* group, const char* invoice, const char* type, qclock::Time date, float amount, float amount2 = 0,
+       const char* reference = "") {
   CAr r;
   r.CustomerNumber = "C00042";
   r.Text8B = group;
@@ -141,13 +141,28 @@ TEST(PaymentRows, DetailAndWhatIsLeftOnAccount) {
     std::vector<std::string> applied;  // "text amount" of the kind 1 rows
   };
   const Case cases[] = {
-      {"check and cash, fully applied", "1001", 60.10, 40.00, "INV1|06/01/24|07/01/24|$60.10|INV2|06/02/24|07/02/24|$40.00",
-       "$60.10 Check # 1001 + $40.00 Cash", {"INV1 60.10", "INV2 40.00"}},
+      {"check and cash, fully applied",
+       "1001",
+       60.10,
+       40.00,
+       "INV1|06/01/24|07/01/24|$60.10|INV2|06/02/24|07/02/24|$40.00",
+       "$60.10 Check # 1001 + $40.00 Cash",
+       {"INV1 60.10", "INV2 40.00"}},
       // 0.1 + 0.2 is not 0.3 in binary: no row for the residue.
       {"applied in awkward fractions", "", 0, 0.30, "A|x|y|$0.10|B|x|y|$0.20", "$0.30 Cash", {"A 0.10", "B 0.20"}},
-      {"applied for less", "77", 100, 0, "INV1|06/01/24|07/01/24|$60.00", "$100.00 Check # 77",
+      {"applied for less",
+       "77",
+       100,
+       0,
+       "INV1|06/01/24|07/01/24|$60.00",
+       "$100.00 Check # 77",
        {"INV1 60.00", "ON-ACCT 40.00"}},
-      {"applied for more", "77", 50, 0, "INV1|06/01/24|07/01/24|$60.00", "$50.00 Check # 77",
+      {"applied for more",
+       "77",
+       50,
+       0,
+       "INV1|06/01/24|07/01/24|$60.00",
+       "$50.00 Check # 77",
        {"INV1 60.00", "ON-ACCT -10.00"}},
       {"nothing applied, neither check nor cash", "", 0, 0, "", "", {}},
       {"an amount that is no number", "", 0, 5, "INV9|a|b|$abc", "$5.00 Cash", {"INV9 0.00", "ON-ACCT 5.00"}},
@@ -329,7 +344,8 @@ TEST_F(Listing, PaymentGoldenPageOverAnInclusiveRange) {
   ASSERT_EQ(posted.size(), 1u);
   const auto pages = PrintAll();
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), ListingHead("PAYMENT LISTING", "From 06/01/2024 to 06/30/2024") + std::string(R"(L 5 -61 800 -61
+  EXPECT_EQ(RecordingCanvas::Dump(pages[0]),
+            ListingHead("PAYMENT LISTING", "From 06/01/2024 to 06/30/2024") + std::string(R"(L 5 -61 800 -61
 T 5 -66 L - INVOICE
 T 255 -66 L - SHP DT
 T 355 -66 L - DUE DT

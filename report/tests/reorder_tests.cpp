@@ -36,8 +36,9 @@ TEST(ReorderRules, HistoryRowsSortByTheChosenOrderKeepingReadingOrderOfEquals) {
     int sort;
     std::vector<std::string> order;  // item and category
   };
-  for (const Case& c : {Case{0, {"A/C1", "C/C1", "D/C1", "A/C2", "B/C2"}}, Case{1, {"A/C1", "D/C1", "C/C1", "A/C2", "B/C2"}},
-                        Case{2, {"A/C2", "A/C1", "B/C2", "C/C1", "D/C1"}}, Case{3, {"A/C2", "A/C1", "D/C1", "B/C2", "C/C1"}}}) {
+  for (const Case& c :
+       {Case{0, {"A/C1", "C/C1", "D/C1", "A/C2", "B/C2"}}, Case{1, {"A/C1", "D/C1", "C/C1", "A/C2", "B/C2"}},
+        Case{2, {"A/C2", "A/C1", "B/C2", "C/C1", "D/C1"}}, Case{3, {"A/C2", "A/C1", "D/C1", "B/C2", "C/C1"}}}) {
     std::vector<CReorderItem> rows;
     for (const auto& r : read) reorderrules::InsertSorted(rows, r, c.sort);
     std::vector<std::string> got;
@@ -117,9 +118,12 @@ class Reorder : public ReportTest {
     ReportApp().Services().DefaultPrice = [this](PriceRequest* r) {
       requests.push_back(*r);
       const std::string key = std::string(r->ItemNumber) + r->UnitCode;
-      if (key == P("A100", 12).str() + "CS ") r->FinalPrice = 24.0f;
-      else if (key == P("A100", 12).str() + "EA ") r->FinalPrice = 2.5f;
-      else return -1;
+      if (key == P("A100", 12).str() + "CS ")
+        r->FinalPrice = 24.0f;
+      else if (key == P("A100", 12).str() + "EA ")
+        r->FinalPrice = 2.5f;
+      else
+        return -1;
       return 0;
     };
     ReportApp().Services().QuotePrice = [this](QuotePriceRequest* r) {
@@ -260,7 +264,8 @@ TEST_F(Reorder, GuideRowsAreTheUndatedLinesWithAnActiveUnit) {
   ASSERT_EQ(posted.size(), 1u);
   ASSERT_TRUE(Sheet());
   EXPECT_TRUE(Sheet()->BeginPrinting(nullptr));
-  EXPECT_EQ(Items(Sheet()->Rows()), (std::vector<std::string>{"A100 CS  FLOUR ALL PURPOSE", "B200 BG  SUGAR", "D400 EA  "}));
+  EXPECT_EQ(Items(Sheet()->Rows()),
+            (std::vector<std::string>{"A100 CS  FLOUR ALL PURPOSE", "B200 BG  SUGAR", "D400 EA  "}));
   EXPECT_TRUE(Sheet()->Rows()[0].PricingFlag);
   // No option asks for a price: the price library is not asked.
   PrintAll();
@@ -277,7 +282,8 @@ TEST_F(Reorder, AGuideWhoseLinesAreAllDatedPrintsItsHeadAndHeadingsOnly) {
   ASSERT_EQ(posted.size(), 1u);
   const auto pages = PrintAll();
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), ListingHead("REORDER FORMS", "C00042 Harbor Street Deli") + std::string(R"(T 5 -70 L - ITEM
+  EXPECT_EQ(RecordingCanvas::Dump(pages[0]),
+            ListingHead("REORDER FORMS", "C00042 Harbor Street Deli") + std::string(R"(T 5 -70 L - ITEM
 T 105 -70 L - UNT
 T 145 -70 L - DESCRIPTION
 T 455 -70 L - BRAND
@@ -299,7 +305,8 @@ TEST_F(Reorder, GoldenSheetWithEveryColumn) {
   ASSERT_EQ(posted.size(), 1u);
   const auto pages = PrintAll(1100);
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), ListingHead("REORDER FORMS", "C00042 Harbor Street Deli") + std::string(R"(T 5 -70 L - ITEM
+  EXPECT_EQ(RecordingCanvas::Dump(pages[0]),
+            ListingHead("REORDER FORMS", "C00042 Harbor Street Deli") + std::string(R"(T 5 -70 L - ITEM
 T 105 -70 L - UNT
 T 145 -70 L - DESCRIPTION
 T 455 -70 L - BRAND
@@ -358,7 +365,8 @@ TEST_F(Reorder, QuoteFormatPrintsACompetitorColumnInsteadOfTheBoxes) {
   Select(order, "Reorder Sheets");
   const auto pages = PrintAll();
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(RecordingCanvas::Dump(pages[0]), ListingHead("REORDER FORMS", "C00042 Harbor Street Deli") + std::string(R"(T 5 -70 L - ITEM
+  EXPECT_EQ(RecordingCanvas::Dump(pages[0]),
+            ListingHead("REORDER FORMS", "C00042 Harbor Street Deli") + std::string(R"(T 5 -70 L - ITEM
 T 105 -70 L - UNT
 T 145 -70 L - DESCRIPTION
 T 455 -70 L - BRAND
@@ -486,9 +494,11 @@ TEST_F(Reorder, GuideExportGoldensPerOptionSet) {
   pack.PackSize = true;
   const Case cases[] = {
       {"no options", {}, "A100\tCS\tFLOUR ALL PURPOSE\tACME\r\nB200\tBG\tSUGAR\t\r\nD400\tEA\t\t\r\n"},
-      {"pack size", pack, "A100\tCS\tFLOUR ALL PURPOSE\tACME\t12/1 EA\r\nB200\tBG\tSUGAR\t\t50 LB\r\nD400\tEA\t\t\t1 EA\r\n"},
+      {"pack size", pack,
+       "A100\tCS\tFLOUR ALL PURPOSE\tACME\t12/1 EA\r\nB200\tBG\tSUGAR\t\t50 LB\r\nD400\tEA\t\t\t1 EA\r\n"},
       // The quote comes first in the export.
-      {"prices", prices, "A100\tCS\tFLOUR ALL PURPOSE\tACME\t $22.00 \r\nB200\tBG\tSUGAR\t\t ???? \r\nD400\tEA\t\t\t ???? \r\n"},
+      {"prices", prices,
+       "A100\tCS\tFLOUR ALL PURPOSE\tACME\t $22.00 \r\nB200\tBG\tSUGAR\t\t ???? \r\nD400\tEA\t\t\t ???? \r\n"},
       {"everything", everything,
        "A100\tCS\tFLOUR AP\tACME\t12/1 EA\t $22.00 \t $0.46 \t9.1\r\n"
        "B200\tBG\tSUGAR\t\t50 LB\t ???? \t  \r\n"
@@ -515,7 +525,7 @@ TEST_F(Reorder, GuideExportGoldensPerOptionSet) {
 TEST_F(Reorder, AMarginBaseOfZeroLeavesTheMarginOut) {
   AddHostGuide();
   SetControlFlag("SLS_CONTROL.SALES_COST&", false);  // margins on the cost
-  AddUnit("B200", "EA ", "1 LB", 1, true, 0.0f);       // priced below, but without a cost
+  AddUnit("B200", "EA ", "1 LB", 1, true, 0.0f);     // priced below, but without a cost
   AddGuideLine("GDEITEM.DB", "000123", 6, "B200", "EA ");
   ReportApp().Services().DefaultPrice = [](PriceRequest* r) {
     r->FinalPrice = 5.0f;
@@ -532,8 +542,9 @@ TEST_F(Reorder, AMarginBaseOfZeroLeavesTheMarginOut) {
   Select(order, "Reorder Sheets");
   // (5 - 20) x 100 / 20 on the case, (5 - 10) x 100 / 10 on the bag; the
   // pound has no cost to divide by.
-  EXPECT_EQ(ReadExport(), "A100\tCS\tFLOUR ALL PURPOSE\tACME\t-75.0\r\nB200\tBG\tSUGAR\t\t-50.0\r\n"
-                          "D400\tEA\t\t\t400.0\r\nB200\tEA\tSUGAR\t\r\n");
+  EXPECT_EQ(ReadExport(),
+            "A100\tCS\tFLOUR ALL PURPOSE\tACME\t-75.0\r\nB200\tBG\tSUGAR\t\t-50.0\r\n"
+            "D400\tEA\t\t\t400.0\r\nB200\tEA\tSUGAR\t\r\n");
 }
 
 TEST_F(Reorder, AnExportThatCannotBeWrittenIsReportedAsAFailure) {
@@ -587,7 +598,8 @@ TEST_F(Reorder, TheBoxGridClosesEveryRowAndThePriceRequestCarriesTheHistory) {
   // from the heading rule to the last row's rule, where the row rules end.
   std::vector<std::string> vertical;
   for (const auto& i : pages[0])
-    if (i.isLine && i.x == i.x2) vertical.push_back(std::to_string(i.x) + ":" + std::to_string(i.y) + ">" + std::to_string(i.y2));
+    if (i.isLine && i.x == i.x2)
+      vertical.push_back(std::to_string(i.x) + ":" + std::to_string(i.y) + ">" + std::to_string(i.y2));
   EXPECT_EQ(vertical, (std::vector<std::string>{"690:-89>-161", "765:-89>-161"}));
   EXPECT_EQ(Find(pages[0], "OH/OR").size(), 1u);
   EXPECT_EQ(Find(pages[0], "OH/OR")[0].x, 728);

@@ -264,8 +264,8 @@ class ReportTest : public ::testing::Test {
 // the title and the third line's left text.
 inline std::string ListingHead(const std::string& title, const std::string& thirdLeft) {
   return "T 400 -14 C - Morvenith Foods\nT 765 -14 R - PAGE:\nT 795 -14 R -  1\nT 5 -28 L - LAP07\n"
-         "T 400 -28 C - " + title + "\nT 790 -28 R - 06/15/24\n" +
-         (thirdLeft.empty() ? "" : "T 5 -42 L - " + thirdLeft + "\n") +
+         "T 400 -28 C - " +
+         title + "\nT 790 -28 R - 06/15/24\n" + (thirdLeft.empty() ? "" : "T 5 -42 L - " + thirdLeft + "\n") +
          "T 400 -42 C - Saturday June 15, 2024\nT 790 -42 R - 09:05:07\n";
 }
 

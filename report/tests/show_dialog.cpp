@@ -11,14 +11,14 @@
 #include "custside.h"
 #include "guides.h"
 #include "item.h"
-#include "price.h"
 #include "itemunit.h"
-#include "velocity.h"
+#include "price.h"
 #include "reportapp.h"
 #include "reportbase.h"
 #include "reportdlgs.h"
 #include "reportprint.h"
 #include "settings.h"
+#include "velocity.h"
 
 namespace {
 
@@ -137,8 +137,8 @@ void AddSampleData(const QString& folder) {
       float amount;
       const char* reference;
     } open[] = {{"10045601", "DI", 12, 412.50f, "PO 5521"}, {"10045601", "PY", 5, -200.0f, "CHK 1001"},
-                {"10045702", "DI", 44, 98.10f, ""},          {"10046003", "DI", 75, 1250.00f, "PO 5530"},
-                {"10046003", "SC", 40, 18.75f, ""},          {"10047010", "DI", 130, 64.00f, ""}};
+                {"10045702", "DI", 44, 98.10f, ""},         {"10046003", "DI", 75, 1250.00f, "PO 5530"},
+                {"10046003", "SC", 40, 18.75f, ""},         {"10047010", "DI", 130, 64.00f, ""}};
     for (const auto& o : open) {
       CAr r;
       r.CustomerNumber = "C00007";
