@@ -545,7 +545,7 @@ bool COrderDoc::OpenOrder(int number) {
         "This order has already been transmitted.\nAre you sure you would like to modify it?.",
         msgbox::Buttons::YesNoCancel, msgbox::Icon::Question);
     if (answer == msgbox::IdCancel) {
-      if (m_editable && m_orderOpen) {
+      if (m_editable) {
         CloseOrder();
         LoadOrderList(true);
         Hint(1);
@@ -744,4 +744,88 @@ bool COrderDoc::OnAppExit() {
   CloseOrder();
   WritePendingLine();
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool COrderDoc::IsCommandEnabled(int command) const {
+  switch (command) {
+    case kCmdNewOrder:
+    case kCmdAppExit:
+    case kCmdSaveGuide:
+    case kCmdSavePrices:
+    case kCmdReports:
+      return true;
+    case kCmdClearOrder:
+    case kCmdHeader:
+    case kCmdSummary:
+    case kCmdViewSuggestedItems:
+    case kCmdManualItemSort:
+    case kCmdCustomerInfo:
+    case kCmdViewOverrides:
+      return m_orderOpen;
+    case kCmdSaveOrder:
+      return m_orderOpen && m_editable;
+    case kCmdDump:
+      return m_orderOpen && !m_order.Items.empty();
+    case kCmdUpdated:
+      return !m_orderOpen;
+    case kCmdSelectGuide:
+      return m_orderOpen && !m_historical;
+    default:
+      return false;
+  }
+}
+
+bool COrderDoc::IsCommandChecked(int command) const {
+  switch (command) {
+    case kCmdSummary:
+      return m_summaryMode;
+    case kCmdUpdated:
+      return m_showShipped;
+    case kCmdViewSuggestedItems:
+      return m_guideKind == 4 && !m_summaryMode;
+    default:
+      return false;
+  }
+}
+
+bool COrderDoc::OnCommand(int command) {
+  if (!IsCommandEnabled(command)) return false;
+  switch (command) {
+    case kCmdNewOrder:
+      OnNewOrder();
+      return true;
+    case kCmdClearOrder:
+      OnClearOrder();
+      return true;
+    case kCmdHeader:
+      OnHeader();
+      return true;
+    case kCmdSummary:
+      OnSummary();
+      return true;
+    case kCmdUpdated:
+      OnUpdated();
+      return true;
+    case kCmdCustomerInfo:
+      OnCustomerInfo();
+      return true;
+    case kCmdAppExit:
+      OnAppExit();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void COrderDoc::OnHeader() {
+  unsigned char hold = m_onHold ? 1 : 0;
+  if (m_ports.ViewOrderHeader && m_ports.ViewOrderHeader(&m_order, &hold, m_editable ? 1 : 0) == 1)
+    m_onHold = hold != 0;
+}
+
+void COrderDoc::OnCustomerInfo() {
+  if (m_ports.CustInfo) m_ports.CustInfo(m_customer.CustomerNumber);
 }

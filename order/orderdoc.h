@@ -31,6 +31,26 @@ double RoundToCents(double value);
 // truncated).
 int64_t WholeCents(float value);
 
+// The commands of the menus "Order" and "Order Guide".
+enum OrderCommand : int {
+  kCmdNewOrder = 32773,
+  kCmdClearOrder = 32774,
+  kCmdSaveOrder = 32775,
+  kCmdDump = 32843,
+  kCmdHeader = 32790,
+  kCmdSummary = 32792,
+  kCmdUpdated = 32848,
+  kCmdAppExit = 57665,
+  kCmdViewSuggestedItems = 32909,
+  kCmdSelectGuide = 32819,
+  kCmdManualItemSort = 32849,
+  kCmdSaveGuide = 619,
+  kCmdSavePrices = 620,
+  kCmdCustomerInfo = 32824,
+  kCmdReports = 32852,
+  kCmdViewOverrides = 32863,
+};
+
 class COrderDoc : public CGenDoc {
  public:
   explicit COrderDoc(COrderPorts ports = COrderPorts::Defaults());
@@ -79,8 +99,14 @@ class COrderDoc : public CGenDoc {
   void ShowOrderList();
   void ShowOrderListOrNewOrder();
 
-  // Commands.
+  // Commands: whether a menu command is enabled and checked now, and the
+  // commands this document carries out itself (false for the others).
+  bool IsCommandEnabled(int command) const;
+  bool IsCommandChecked(int command) const;
+  bool OnCommand(int command);
   void OnNewOrder();
+  void OnHeader();
+  void OnCustomerInfo();
   void OnClearOrder();
   void OnSummary();
   void OnUpdated();

@@ -233,3 +233,41 @@ TEST_F(OrderTest, CancelledSaveQuestionKeepsTheOrder) {
   EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 1);
   EXPECT_EQ(saves_, 0);
 }
+
+// Each state enables its commands: the list offers Updated, an open order
+// Clear and Summary, only an editable order Save, a historical one no guide.
+TEST_F(OrderTest, CommandsFollowTheDocumentsState) {
+  struct Case {
+    int command;
+    bool list, open, historical;
+  } cases[] = {{kCmdNewOrder, true, true, true},     {kCmdClearOrder, false, true, true},
+               {kCmdSaveOrder, false, true, false},  {kCmdUpdated, true, false, false},
+               {kCmdSelectGuide, false, true, false}, {kCmdDump, false, true, true},
+               {kCmdSummary, false, true, true},     {kCmdAppExit, true, true, true}};
+  auto check = [&](int state) {
+    for (const Case& c : cases)
+      EXPECT_EQ(doc_->IsCommandEnabled(c.command), state == 0 ? c.list : state == 1 ? c.open : c.historical)
+          << "command " << c.command << " state " << state;
+  };
+  check(0);
+  OpenNew();
+  Add(kPlain);
+  check(1);
+  ASSERT_TRUE(doc_->OnCommand(kCmdSummary));
+  EXPECT_TRUE(doc_->IsCommandChecked(kCmdSummary));
+  doc_->CurrentOrder().ClearModified();
+  doc_->CloseOrder();
+  {
+    CHistOrderDB hist;
+    ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
+    CHistOrderItemDB histLines;
+    ASSERT_EQ(histLines.CreateTable("HORDRITM.DB"), 0);
+    COrder o;
+    o.CustomerNumber = kCustomer;
+    ASSERT_EQ(hist.AddOrder(o, 1, 5.0, 0.0, 4.0, 3.0, 1.0, true), 0);
+    COrderItem line(MakeItemKey(kPlain, kUnit), 0, "line", "CAT", -1, false, 1);
+    ASSERT_EQ(hist.AddOrderItem(o, line), 0);
+    ASSERT_EQ(doc_->ShowHistoricalOrder(o.Number), 1);
+  }
+  check(2);
+}
