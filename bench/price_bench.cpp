@@ -1,16 +1,19 @@
 // DefaultPrice over a generated database (10,000 items, 1,000 customers with
 // contracts, specials and the other tables the price sequence reads), one
-// customer's order of 100, 250 and 500 lines, against the record-manager
-// reads that same pricing makes, timed in the same run.
+// customer's order of 100, 250 and 500 lines priced in one pricing session
+// (the tables opened at their first use and closed at the order's end),
+// against the record-manager calls that same pricing makes, timed in the
+// same run.
 //
 // The reads are found, not guessed: every record-manager call the pricing of
 // the order makes is recorded once (the program's calls reach the record
 // manager through a link-time wrapper of RecMgrCall), and the reads
 // benchmark replays them through BTRV on their own position blocks, with the
 // same file names, keys, key numbers and buffer sizes, and checks that each
-// answers as it did for the pricing. Prints the ratio pricing/reads and the
-// time per line; the goal is a ratio of at most 1.5, and a time per line that
-// does not grow with the number of lines.
+// answers as it did for the pricing. Prints, per line, the record-manager
+// calls and opens, the time of the pricing and of its calls, and their ratio;
+// the goals are at most 30 calls and a ratio of at most 1.5, and a time per
+// line that does not grow with the number of lines.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -144,6 +147,9 @@ struct Scenario : PriceScenario {
 };
 
 std::vector<PriceRequest> g_requests;  // the order's lines, as the order program fills them
+std::string g_orderCustomer;           // their customer
+
+const char* OrderCustomerNumber() { return g_orderCustomer.c_str(); }
 
 // A line priced, with the request's answers kept out of the optimiser's reach.
 void PriceLine(const PriceRequest& line) {
@@ -152,23 +158,48 @@ void PriceLine(const PriceRequest& line) {
   benchmark::DoNotOptimize(r.FinalPrice);
 }
 
+const char* OrderCustomerNumber();
+
+// An order's lines priced as the order document prices them: in one pricing
+// session for its customer, whose tables are opened at the first line that
+// needs them and closed at its end.
 void PriceOrder(int lines) {
+  if (BeginPricingSession(OrderCustomerNumber()) != 0) std::abort();
   for (int n = 0; n < lines; ++n) PriceLine(g_requests[static_cast<size_t>(n)]);
+  EndPricingSession();
 }
 
 // ---- The replay ------------------------------------------------------------
 
-std::vector<size_t> g_lineStart;  // the first recorded call of each line, and the end
+// The first recorded call of each line; then the start of the session's
+// end (the closes), and the end.
+std::vector<size_t> g_lineStart;
+size_t g_sessionEnd = 0;
 std::vector<std::array<uint8_t, recmgr::kPositionBlockSize>> g_replayBlocks;
 std::vector<uint8_t> g_replayData;
 
-// Replays the calls of the first `lines` lines; answers the calls that did
-// not answer as they did for the pricing.
+// The calls an order of `lines` lines makes: those of its lines, then the
+// closes of the tables they opened.
+std::vector<size_t> OrderCalls(int lines) {
+  std::vector<size_t> order;
+  std::set<int> opened;
+  const size_t end = g_lineStart[static_cast<size_t>(lines)];
+  for (size_t i = 0; i < end; ++i) {
+    order.push_back(i);
+    if (g_calls[i].op == recmgr::kOpen && g_calls[i].status == recmgr::kOk) opened.insert(g_calls[i].block);
+  }
+  for (size_t i = g_sessionEnd; i < g_calls.size(); ++i)
+    if (g_calls[i].op != recmgr::kClose || opened.count(g_calls[i].block)) order.push_back(i);
+  return order;
+}
+std::map<int, std::vector<size_t>> g_orderCalls;  // by the number of lines
+
+// Replays the calls of an order of `lines` lines; answers the calls that
+// did not answer as they did for the pricing.
 int ReplayReads(int lines) {
   int mismatches = 0;
   uint8_t key[256];
-  const size_t end = g_lineStart[static_cast<size_t>(lines)];
-  for (size_t i = 0; i < end; ++i) {
+  for (size_t i : g_orderCalls[lines]) {
     const Call& c = g_calls[i];
     if (!c.key.empty()) std::memcpy(key, c.key.data(), c.key.size());
     if (!c.data.empty()) std::memcpy(g_replayData.data(), c.data.data(), c.data.size());
@@ -197,8 +228,7 @@ void Reads(benchmark::State& state) {
   state.counters["per_line"] =
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
-  state.counters["calls_per_line"] =
-      static_cast<double>(g_lineStart[static_cast<size_t>(lines)]) / static_cast<double>(lines);
+  state.counters["calls_per_line"] = static_cast<double>(g_orderCalls[lines].size()) / static_cast<double>(lines);
 }
 
 // What one table open costs: Open, one Get Equal and Close of ITEMUNIT.DB,
@@ -273,33 +303,50 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const std::string customer = CustomerNo(kOrderCustomer);
+  g_orderCustomer = CustomerNo(kOrderCustomer);
   for (const auto& [item, unit] : g_order)
-    g_requests.push_back(Scenario::Request(customer.c_str(), ItemNo(item).c_str(), true, unit));
+    g_requests.push_back(Scenario::Request(g_orderCustomer.c_str(), ItemNo(item).c_str(), true, unit));
   std::printf("Database generated in %.1f s: %d items, %d customers\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kItems, kCustomers);
 
-  // How the lines were priced.
+  // How the lines were priced; in a session exactly as one by one.
   std::map<std::string, int> methods;
+  std::vector<PriceRequest> alone;
   for (const PriceRequest& line : g_requests) {
     PriceRequest r = line;
     DefaultPrice(&r);
     ++methods[r.MethodCode];
+    alone.push_back(r);
   }
+  if (BeginPricingSession(OrderCustomerNumber()) != 0) return 1;
+  for (size_t n = 0; n < g_requests.size(); ++n) {
+    PriceRequest r = g_requests[n];
+    DefaultPrice(&r);
+    if (std::memcmp(&r, &alone[n], sizeof r) != 0) {
+      std::fprintf(stderr, "price_bench: line %zu priced otherwise in a session\n", n);
+      return 1;
+    }
+  }
+  EndPricingSession();
   std::printf("Method codes of the order's %d lines:", kOrderLines);
   for (const auto& [code, count] : methods) std::printf(" \"%s\" %d", code.c_str(), count);
   std::printf("\n");
 
-  // The pricing's own record-manager calls, in the steady state of an order
-  // (the customer already prepared).
+  // The pricing's own record-manager calls: one order of all the lines in
+  // one session, the customer already prepared (as by the order's opening).
   PriceOrder(kOrderLines);
   g_recording = true;
+  if (BeginPricingSession(OrderCustomerNumber()) != 0) return 1;
   for (int n = 0; n < kOrderLines; ++n) {
     g_lineStart.push_back(g_calls.size());
     PriceLine(g_requests[static_cast<size_t>(n)]);
   }
   g_lineStart.push_back(g_calls.size());
+  g_sessionEnd = g_calls.size();
+  EndPricingSession();
   g_recording = false;
+  for (int lines : kLineCounts) g_orderCalls[lines] = OrderCalls(lines);
+  g_orderCalls[kOrderLines] = OrderCalls(kOrderLines);
   g_replayBlocks.resize(g_blocks.size());
   uint32_t capacity = 4;
   for (const Call& c : g_calls) capacity = std::max(capacity, c.capacity);
@@ -309,17 +356,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::map<int, int> opCounts;
-  std::set<std::string> files;
+  std::map<std::string, std::pair<int, int>> fileCalls;  // calls and opens by table file
+  std::unordered_map<int, std::string> fileOfBlock;
   for (const Call& c : g_calls) {
     ++opCounts[c.op];
-    if (c.op == recmgr::kOpen) files.insert(reinterpret_cast<const char*>(c.key.data()));
+    if (c.op == recmgr::kOpen) fileOfBlock[c.block] = reinterpret_cast<const char*>(c.key.data());
+    auto& [calls, opens] = fileCalls[fileOfBlock[c.block]];
+    ++calls;
+    if (c.op == recmgr::kOpen) ++opens;
   }
-  std::printf("Table files the pricing opens:");
-  for (const std::string& f : files) std::printf(" %s", f.c_str());
+  std::printf("Record-manager calls (opens) per line of an order of %d lines, by table file:\n ", kOrderLines);
+  for (const auto& [file, count] : fileCalls)
+    std::printf(" %s %.2f (%.2f)", file.c_str(), static_cast<double>(count.first) / kOrderLines,
+                static_cast<double>(count.second) / kOrderLines);
   std::printf("\n");
   std::printf("Record-manager calls per line: %.1f (", static_cast<double>(g_calls.size()) / kOrderLines);
   for (const auto& [op, count] : opCounts)
-    std::printf(" op %d: %.1f", op, static_cast<double>(count) / kOrderLines);
+    std::printf(" op %d: %.2f", op, static_cast<double>(count) / kOrderLines);
   std::printf(" )\n\n");
 
   std::vector<benchmark::internal::Benchmark*> registered;
@@ -343,14 +396,19 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nPricing / its reads (goal: at most 1.5), and the time per line\n");
+  std::printf("\nPer line of an order (goals: at most 30 calls, pricing / its reads at most 1.5)\n");
+  std::printf("  lines  calls  opens  pricing us  reads us  pricing/reads\n");
   for (int lines : kLineCounts) {
     const std::string arg = std::to_string(lines);
     const auto p = reporter.times.find("Pricing/" + arg);
     const auto r = reporter.times.find("Reads/" + arg);
     if (p == reporter.times.end() || r == reporter.times.end()) continue;
-    std::printf("  %3d lines: %.2f  (pricing %.1f us per line, reads %.1f us per line)\n", lines,
-                p->second / r->second, p->second / lines, r->second / lines);
+    const std::vector<size_t>& calls = g_orderCalls[lines];
+    const auto opens =
+        std::count_if(calls.begin(), calls.end(), [](size_t i) { return g_calls[i].op == recmgr::kOpen; });
+    std::printf("  %5d  %5.1f  %5.2f  %10.1f  %8.1f  %13.2f\n", lines,
+                static_cast<double>(calls.size()) / lines, static_cast<double>(opens) / lines, p->second / lines,
+                r->second / lines, p->second / r->second);
   }
   const auto ogc = reporter.times.find("OpenGetClose/");
   const auto get = reporter.times.find("GetOnOpenTable/");

@@ -39,13 +39,18 @@ bool CSendrix::InitInstance() {
   // The registry key and profile name are the settings layer's own; this
   // library reads nothing from the registry.
   m_profileSection.Empty();
+  m_folderSet = false;
   LoadCommissionParameters();
   return true;
 }
 
 void CSendrix::LoadCommissionParameters() {
   const CString section = ProfileLocation();
-  if (section != m_profileSection) {
+  // The first load always sets the folder: with no profile active the empty
+  // section would otherwise equal the cleared cache and leave the process in
+  // whatever directory it started in.
+  if (!m_folderSet || section != m_profileSection) {
+    m_folderSet = true;
     m_profileSection = section;
     CString folder;
     if (!section.IsEmpty()) {

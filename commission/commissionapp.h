@@ -31,8 +31,9 @@ class CSendrix {
   virtual int ExitInstance() { return 0; }
 
   // Rereads the parameters. The current directory becomes the profile's
-  // database folder only when the active profile differs from the one of the
-  // previous load; every parameter goes back to its default before CONTROL.DB
+  // database folder (the Documents folder's "Quintar 32" without a profile)
+  // at the first load and then only when the active profile differs from the
+  // one of the previous load; every parameter goes back to its default before CONTROL.DB
   // is read, so nothing of the previous profile's table stays behind.
   virtual void LoadCommissionParameters();
 
@@ -55,6 +56,7 @@ class CSendrix {
   float OrderCost(const CommissionOrder& order) const;
 
   CString m_profileSection;
+  bool m_folderSet = false;  // the current directory was set at least once
   CommissionParameters m_params;
 };
 

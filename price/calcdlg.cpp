@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "pricecheck.h"
-
 namespace {
 QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
 }  // namespace
@@ -121,17 +119,12 @@ void CCalcDlg::showEvent(QShowEvent* event) {
   move(at);
 }
 
-namespace pricecheck {
-
-int DisplayCalculator(double* value, void* parent) {
-  if (!value) throw std::invalid_argument("DisplayCalculator: no value");
+int RunCalcDlg(double& value, void* parent) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-    throw std::runtime_error("DisplayCalculator: no application");
-  CCalcDlg dlg(*value, static_cast<QWidget*>(parent));
+    throw std::runtime_error("calculator: no application");
+  CCalcDlg dlg(value, static_cast<QWidget*>(parent));
   // The results of the suite's dialogs: 1 OK, 2 cancel.
   if (dlg.exec() != QDialog::Accepted) return 2;
-  *value = dlg.Result();
+  value = dlg.Result();
   return 1;
 }
-
-}  // namespace pricecheck

@@ -36,3 +36,8 @@ class CCalcDlg : public QDialog {
   QLabel* m_indicator;
   bool m_placed = false;
 };
+
+// Runs the calculator modally over `parent` (a QWidget* or null), starting
+// from `value`: 1 on "Use Val" (then `value` is its result), 2 on "Off".
+// Throws without a QApplication.
+int RunCalcDlg(double& value, void* parent);

@@ -3,6 +3,7 @@
 #include "price.h"
 #include "pricecheck.h"
 #include "pricecontext.h"
+#include "pricesession.h"
 
 extern "C" {
 
@@ -48,6 +49,7 @@ PRICE_API bool ValidatePrice(void* parent, float* price, float salesCost, float 
 
 PRICE_API int Round(const CItemUnit* itemUnit, double* value) {
   return PriceGuard(-1, [&] {
+    pricing::CallScope scope;
     pricecheck::Round(itemUnit, value);
     return 0;
   });

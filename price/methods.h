@@ -14,6 +14,7 @@
 #include "price.h"
 #include "pricecontext.h"
 
+class CItem;
 class CItemUnit;
 class CPricing;
 class CPriceCode;
@@ -71,22 +72,51 @@ void SetMethodCode(char (&code)[5], const char* text);
 CString Padded(const CString& text, int width);
 
 // The item unit to price with: the caller's, or ITEMUNIT.DB's record of item
-// and unit read into `storage`. Null when it cannot be read.
-const CItemUnit* ItemUnitFor(const CItemUnit* given, const char* item, const char* unit, CItemUnit& storage);
+// and unit (read once per call). Null when it cannot be read.
+const CItemUnit* ItemUnitFor(const CItemUnit* given, const char* item, const char* unit);
 
 // The invoice cost, with the freight added when the parameters say so.
 float InvoicePlusFreight(const CItemUnit& itemUnit);
 
+// The costs a cost letter chooses between.
+struct CostSet {
+  float Office = 0.0f;
+  float Invoice = 0.0f;  // the item unit's with the freight when the parameters add it
+  float Sales = 0.0f;
+  float A = 0.0f;
+  float Alternate = 0.0f;
+  float Freight = 0.0f;  // what the customer's markup adds to a deviated invoice cost
+};
+// An item unit's costs.
+CostSet ItemUnitCosts(const CItemUnit& itemUnit);
+
+// The letters a method's cost letter knows.
+enum class CostRule {
+  Matrix,          // 'O' office, 'A' the 'A' cost, 'I' invoice, any other the sales cost
+  Markup,          // 'O' office, 'I' invoice, any other the sales cost
+  CustomerMarkup,  // deviated: 'O', 'I' plus freight, any other sales; own: 'I', 'S', any other office
+};
+// The cost a letter chooses: the deviated costs when a deviated-cost record
+// was found ('A' stays the costs' own: there is no deviated 'A' cost),
+// otherwise the alternate cost when the method takes it, otherwise `costs`.
+float CostByLetter(CostRule rule, char letter, const CostSet& costs, const DeviatedCostRecord* devCost,
+                   bool useAlternate = false);
+
+// Whether the item's product line and category let the last margin apply:
+// a product line found in WHSCODE.DB gives its flag, a category found in
+// CATEGORY.DB whose flag is off forbids it; a missing item, product line or
+// category leaves `start`.
+bool LastMarginAllowed(const CItem* item, bool start);
+
 // The pricing level a price code selects: its PRICECD.DB record and the
-// item unit's PRICING.DB record. A code that is missing, or whose level
-// number names no level of the record, is no price code at all, so that it
-// never prices from a level nobody chose.
+// item unit's PRICING.DB record. A code whose level number names no level of
+// the record never prices from a level nobody chose.
 struct MatrixLevel {
   float Value = 0.0f;
   char Method = 'M';
   char CostLetter = 'S';
 };
-enum class LevelLookup { Found, NoPriceCode, NoPricing };
+enum class LevelLookup { Found, NoPriceCode, NoLevel, NoPricing };
 LevelLookup LookUpMatrixLevel(const char* priceCode, const CItemUnit& itemUnit, MatrixLevel& level);
 inline bool FindMatrixLevel(const char* priceCode, const CItemUnit& itemUnit, MatrixLevel& level) {
   return LookUpMatrixLevel(priceCode, itemUnit, level) == LevelLookup::Found;
@@ -94,9 +124,10 @@ inline bool FindMatrixLevel(const char* priceCode, const CItemUnit& itemUnit, Ma
 
 // A price at a matrix level over `cost`: 'C' adds the value, 'M' takes it as
 // a margin, any other letter as a percentage. A margin of exactly 100 gives
-// 0, as the level rules say; a margin above 100 would give a negative price
-// and gives none (false).
-bool LevelPrice(const MatrixLevel& level, float cost, float& price);
+// 0, as the level rules say. Above 100 the price sequence gives 0 as well
+// (`overHundredIsZero`); elsewhere it would give a negative price and gives
+// none (false).
+bool LevelPrice(const MatrixLevel& level, float cost, float& price, bool overHundredIsZero = false);
 
 // The customer's own markup over `cost`: 'C' adds the value, 'P' takes it as
 // a percentage, any other letter as a margin; then the add-on. A margin of

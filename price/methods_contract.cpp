@@ -10,26 +10,20 @@ namespace pricemethods {
 
 namespace {
 
-// The cost a contract's price starts from.
+// The cost a contract's price starts from: the deviated costs, a cost
+// contract's own costs, or the item unit's.
 float ContractCost(const CPriceContract& contract, const CItemUnit& itemUnit, const DeviatedCostRecord* devCost) {
   const char letter = contract.CostLetter;
-  if (devCost && devCost->Found) {
-    if (letter == 'O') return devCost->DeviatedOfficeCost;
-    if (letter == 'I') return devCost->DeviatedInvoiceCost;
-    return devCost->DeviatedSalesCost;
-  }
+  if (devCost && devCost->Found) return CostByLetter(CostRule::Markup, letter, CostSet(), devCost);
   if (contract.ContractType == 'C') {
-    if (letter == 'O') return contract.OfficeCost;
-    if (letter == 'I') return contract.InvoiceCost;
-    return contract.SalesCost;
+    CostSet own;
+    own.Office = contract.OfficeCost;
+    own.Invoice = contract.InvoiceCost;
+    own.Sales = contract.SalesCost;
+    return CostByLetter(CostRule::Markup, letter, own, nullptr);
   }
   if (contract.ContractType == 'F') return letter == 'O' ? itemUnit.OfficeCost : itemUnit.AlternateCost;
-  switch (letter) {
-    case 'O': return itemUnit.OfficeCost;
-    case 'I': return InvoicePlusFreight(itemUnit);
-    case 'A': return itemUnit.ACost;
-    default: return itemUnit.SalesCost;
-  }
+  return CostByLetter(CostRule::Matrix, letter, ItemUnitCosts(itemUnit), nullptr);
 }
 
 bool IsNoPriceCode(const CString& code) { return code.IsEmpty() || code == "  " || code == "    "; }
@@ -46,8 +40,7 @@ int ContractPrice(ContractPriceRequest& request, const DeviatedCostRecord* devCo
   if (!request.Contract) throw std::invalid_argument("ContractPrice: no contract");
   const CPriceContract& contract = *request.Contract;
 
-  CItemUnit storage;
-  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, contract.ItemNumber, contract.UnitCode, storage);
+  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, contract.ItemNumber, contract.UnitCode);
   if (!itemUnit) return -1;
 
   const float cost = ContractCost(contract, *itemUnit, devCost);

@@ -6,6 +6,7 @@
 #include "markup.h"
 #include "methods.h"
 #include "pricecontext.h"
+#include "pricesession.h"
 #include "pricetables.h"
 
 namespace pricemethods {
@@ -90,33 +91,23 @@ int WhsMarkupPrice(MarkupPriceRequest& request, const DeviatedCostRecord* devCos
   const CustomerPricingContext& context = PriceContext();
   if (context.Steps.CostPlus <= 0 || !context.ProductLineMarkups) return 0;
 
-  CItemUnit storage;
-  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, request.ItemNumber, request.UnitCode, storage);
+  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, request.ItemNumber, request.UnitCode);
   if (!itemUnit) return -1;
 
-  CItem item;
-  {
-    CItemDB items;
-    if (items.Open() != 0 || items.GetRecord(item, request.ItemNumber) != 0) return 0;
-  }
+  pricing::TableSet& tables = pricing::Tables();
+  const CItem* item = tables.Item(FieldText(request.ItemNumber));
+  CWhsMarkupDB* rules = tables.Table<CWhsMarkupDB>();
+  if (!item || !rules) return 0;
   CWhsMarkup rule;
-  {
-    CWhsMarkupDB rules;
-    if (rules.Open() != 0) return 0;
-    if (!FindRule(rules, request, item, itemUnit->Flag131, rule)) return 0;
-  }
+  if (!FindRule(*rules, request, *item, itemUnit->Flag131, rule)) return 0;
 
   const float v = rule.MarkupValue;
   if (!rule.PriceCode.IsEmpty() && !IsBlankCode(rule.PriceCode)) {
-    // A rule that names a price code the price codes do not hold has no
-    // price; its markup value is a matrix-plus percentage, not a markup.
-    MatrixLevel level;
-    if (LookUpMatrixLevel(rule.PriceCode, *itemUnit, level) == LevelLookup::NoPriceCode) return 0;
     MatrixPriceRequest matrix{};
     SetField(matrix.ItemNumber, FieldText(request.ItemNumber));
     SetField(matrix.UnitCode, FieldText(request.UnitCode));
     SetField(matrix.PriceCode, rule.PriceCode);
-    matrix.UseAlternateCost = item.UseAlternateCost ? 1 : 0;
+    matrix.UseAlternateCost = item->UseAlternateCost ? 1 : 0;
     matrix.ItemUnit = nullptr;
     matrix.Found = 0;
     if (::MatrixPrice(&matrix, devCost) == 0 && matrix.Found) {
@@ -127,20 +118,12 @@ int WhsMarkupPrice(MarkupPriceRequest& request, const DeviatedCostRecord* devCos
       request.Found = 1;
       return 0;
     }
+    // No matrix price (a price code PRICECD.DB does not hold, or the matrix
+    // method off): the rule's own markup over its cost.
   }
 
-  float cost;
-  if (devCost && devCost->Found) {
-    cost = rule.CostLetter == 'O'   ? devCost->DeviatedOfficeCost
-           : rule.CostLetter == 'I' ? devCost->DeviatedInvoiceCost
-                                    : devCost->DeviatedSalesCost;
-  } else if (rule.AltCostFlag) {
-    cost = itemUnit->AlternateCost;
-  } else {
-    cost = rule.CostLetter == 'O'   ? itemUnit->OfficeCost
-           : rule.CostLetter == 'I' ? InvoicePlusFreight(*itemUnit)
-                                    : itemUnit->SalesCost;
-  }
+  const float cost = CostByLetter(CostRule::Markup, rule.CostLetter, ItemUnitCosts(*itemUnit), devCost,
+                                  rule.AltCostFlag);
 
   if (rule.MarkupType == 'C') {
     request.Price = cost + v;

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "catalogue.h"
 #include "devcost.h"
 #include "itemunit.h"
 #include "methods.h"
 #include "pricecheck.h"
 #include "pricecontext.h"
+#include "pricesession.h"
 #include "pricetables.h"
 
 namespace pricemethods {
@@ -24,38 +26,90 @@ CString Padded(const CString& text, int width) {
   return s;
 }
 
-const CItemUnit* ItemUnitFor(const CItemUnit* given, const char* item, const char* unit, CItemUnit& storage) {
+const CItemUnit* ItemUnitFor(const CItemUnit* given, const char* item, const char* unit) {
   if (given) return given;
-  CItemUnitDB units;
-  if (units.Open() != 0 || units.GetRecord(storage, item, unit) != 0) return nullptr;
-  return &storage;
+  return pricing::Tables().ItemUnit(item ? item : "", unit ? unit : "");
 }
 
 float InvoicePlusFreight(const CItemUnit& itemUnit) {
   return PriceParams().AddFreightToInvoiceCost ? itemUnit.InvoiceCost + itemUnit.Freight : itemUnit.InvoiceCost;
 }
 
+CostSet ItemUnitCosts(const CItemUnit& itemUnit) {
+  CostSet costs;
+  costs.Office = itemUnit.OfficeCost;
+  costs.Invoice = InvoicePlusFreight(itemUnit);
+  costs.Sales = itemUnit.SalesCost;
+  costs.A = itemUnit.ACost;
+  costs.Alternate = itemUnit.AlternateCost;
+  costs.Freight = PriceParams().AddFreightToInvoiceCost ? itemUnit.Freight : 0.0f;
+  return costs;
+}
+
+float CostByLetter(CostRule rule, char letter, const CostSet& costs, const DeviatedCostRecord* devCost,
+                   bool useAlternate) {
+  if (devCost && devCost->Found) {
+    switch (letter) {
+      case 'O': return devCost->DeviatedOfficeCost;
+      case 'I':
+        return rule == CostRule::CustomerMarkup ? devCost->DeviatedInvoiceCost + costs.Freight
+                                                : devCost->DeviatedInvoiceCost;
+      case 'A':
+        if (rule == CostRule::Matrix) return costs.A;
+        [[fallthrough]];
+      default: return devCost->DeviatedSalesCost;
+    }
+  }
+  if (useAlternate) return costs.Alternate;
+  if (rule == CostRule::CustomerMarkup) {
+    switch (letter) {
+      case 'I': return costs.Invoice;
+      case 'S': return costs.Sales;
+      default: return costs.Office;
+    }
+  }
+  switch (letter) {
+    case 'O': return costs.Office;
+    case 'I': return costs.Invoice;
+    case 'A':
+      if (rule == CostRule::Matrix) return costs.A;
+      [[fallthrough]];
+    default: return costs.Sales;
+  }
+}
+
+bool LastMarginAllowed(const CItem* item, bool start) {
+  bool allowed = start;
+  if (!item) return allowed;
+  pricing::TableSet& tables = pricing::Tables();
+  CWhscodeDB* lines = tables.Table<CWhscodeDB>();
+  CWhscode line;
+  if (!item->ProductLine.IsEmpty() && lines && lines->GetRecord(line, item->ProductLine) == 0)
+    allowed = line.LastMarginAllowed;
+  CCategoryDB* categories = tables.Table<CCategoryDB>();
+  CCategory category;
+  if (!item->Category.IsEmpty() && categories && categories->GetRecord(category, item->Category) == 0 &&
+      !category.LastMarginAllowed)
+    allowed = false;
+  return allowed;
+}
+
 LevelLookup LookUpMatrixLevel(const char* priceCode, const CItemUnit& itemUnit, MatrixLevel& level) {
-  CPriceCode code;
-  {
-    CPriceCodeDB codes;
-    if (codes.Open() != 0 || codes.GetRecord(code, priceCode) != 0) return LevelLookup::NoPriceCode;
-  }
-  const int index = code.FirstLevelNumber - 1;
+  pricing::TableSet& tables = pricing::Tables();
+  const CPriceCode* code = tables.PriceCode(priceCode ? priceCode : "");
+  if (!code) return LevelLookup::NoPriceCode;
+  const int index = code->FirstLevelNumber - 1;
   constexpr int kLevels = sizeof(CPricing::Values) / sizeof(CPricing::Values[0]);
-  if (index < 0 || index >= kLevels) return LevelLookup::NoPriceCode;
-  CPricing pricing;
-  {
-    CPricingDB table;
-    if (table.Open() != 0 || table.GetRecord(pricing, itemUnit.PricingKey) != 0) return LevelLookup::NoPricing;
-  }
-  level.Value = pricing.Values[index];
-  level.Method = pricing.Methods[index];
-  level.CostLetter = pricing.CostLetter;
+  if (index < 0 || index >= kLevels) return LevelLookup::NoLevel;
+  const CPricing* pricing = tables.Pricing(itemUnit.PricingKey);
+  if (!pricing) return LevelLookup::NoPricing;
+  level.Value = pricing->Values[index];
+  level.Method = pricing->Methods[index];
+  level.CostLetter = pricing->CostLetter;
   return LevelLookup::Found;
 }
 
-bool LevelPrice(const MatrixLevel& level, float cost, float& price) {
+bool LevelPrice(const MatrixLevel& level, float cost, float& price, bool overHundredIsZero) {
   const float v = level.Value;
   switch (level.Method) {
     case 'C':
@@ -63,7 +117,7 @@ bool LevelPrice(const MatrixLevel& level, float cost, float& price) {
       return true;
     case 'M': {
       const float divisor = 1.0f - v / 100.0f;
-      if (divisor == 0.0f) {
+      if (divisor == 0.0f || (divisor < 0.0f && overHundredIsZero)) {
         price = 0.0f;
         return true;
       }
@@ -84,32 +138,13 @@ int MatrixPrice(MatrixPriceRequest& request, const DeviatedCostRecord* devCost) 
   // Matrix prices exist only for a customer whose sequence has the method.
   if (PriceContext().Steps.Matrix <= 0) return 0;
   request.Found = 0;
-  CItemUnit storage;
-  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, request.ItemNumber, request.UnitCode, storage);
+  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, request.ItemNumber, request.UnitCode);
   if (!itemUnit) return -1;
 
   MatrixLevel level;
   if (!FindMatrixLevel(FieldText(request.PriceCode), *itemUnit, level)) return 0;
-
-  float cost;
-  if (devCost && devCost->Found) {
-    switch (level.CostLetter) {
-      case 'O': cost = devCost->DeviatedOfficeCost; break;
-      case 'A': cost = itemUnit->ACost; break;  // no deviated 'A' cost exists
-      case 'I': cost = devCost->DeviatedInvoiceCost; break;
-      default: cost = devCost->DeviatedSalesCost; break;
-    }
-  } else if (request.UseAlternateCost) {
-    cost = itemUnit->AlternateCost;
-  } else {
-    switch (level.CostLetter) {
-      case 'O': cost = itemUnit->OfficeCost; break;
-      case 'A': cost = itemUnit->ACost; break;
-      case 'I': cost = InvoicePlusFreight(*itemUnit); break;
-      default: cost = itemUnit->SalesCost; break;
-    }
-  }
-
+  const float cost =
+      CostByLetter(CostRule::Matrix, level.CostLetter, ItemUnitCosts(*itemUnit), devCost, request.UseAlternateCost);
   float price;
   if (!LevelPrice(level, cost, price)) return 0;
   double rounded = price;
@@ -122,10 +157,10 @@ int MatrixPrice(MatrixPriceRequest& request, const DeviatedCostRecord* devCost) 
 int GetDeviatedCostData(DeviatedCostRecord& record) {
   record.Found = 0;
   record.DealFlag = 0;
-  CDevCostDB table;
+  CDevCostDB* table = pricing::Tables().Table<CDevCostDB>();
   CDevCost dev;
-  if (table.Open() != 0 ||
-      table.GetRecord(dev, FieldText(record.CustomerNumber), FieldText(record.ItemNumber),
+  if (!table ||
+      table->GetRecord(dev, FieldText(record.CustomerNumber), FieldText(record.ItemNumber),
                       FieldText(record.UnitCode)) != 0)
     return 0;
   record.Found = 1;
@@ -141,10 +176,10 @@ int GetDeviatedCostData(DeviatedCostRecord& record) {
 
 int GetAllowanceData(AllowanceRecord& record) {
   record.Found = 0;
-  CAllowanceDB table;
+  CAllowanceDB* table = pricing::Tables().Table<CAllowanceDB>();
   CAllowance allowance;
-  if (table.Open() != 0 ||
-      table.GetRecord(allowance, FieldText(record.CustomerNumber), FieldText(record.ItemNumber),
+  if (!table ||
+      table->GetRecord(allowance, FieldText(record.CustomerNumber), FieldText(record.ItemNumber),
                       FieldText(record.UnitCode)) != 0)
     return 0;
   record.Found = 1;

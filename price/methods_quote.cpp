@@ -5,7 +5,8 @@
 #include "mnprice.h"
 #include "msgbox.h"
 #include "pricecontext.h"
-#include "priceseldlg.h"
+#include "pricesession.h"
+#include "priceui.h"
 #include "valuehelpers.h"
 
 namespace pricemethods {
@@ -15,8 +16,9 @@ namespace {
 // The manual price that applies: the chain's, then the franchise's within
 // the chain, then the customer's own; only the customer's without a chain.
 bool FindManualPrice(const QuotePriceRequest& request, CManualPrice& found) {
-  CManualPriceDB prices;
-  if (prices.Open() != 0) return false;
+  CManualPriceDB* table = pricing::Tables().Table<CManualPriceDB>();
+  if (!table) return false;
+  CManualPriceDB& prices = *table;
   CString chain = FieldText(request.Chain);
   CString franchise = FieldText(request.Franchise);
   TrimLeftBlanks(chain);
@@ -40,8 +42,7 @@ int QuotePrice(QuotePriceRequest& request) {
   request.Price = -1.0f;
   if (PriceParams().CostLevel < 1) return -1;
 
-  CItemUnit storage;
-  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, request.ItemNumber, request.UnitCode, storage);
+  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, request.ItemNumber, request.UnitCode);
   if (!itemUnit) return -1;
 
   DeviatedCostRecord localDevCost{};
@@ -92,9 +93,10 @@ int QuotePrice(QuotePriceRequest& request) {
       } else {
         MatrixLevel level;
         const LevelLookup lookup = LookUpMatrixLevel(priceCode, *itemUnit, level);
-        // A price code the price codes do not hold prices nothing (not the
-        // bare cost).
-        if (lookup == LevelLookup::NoPriceCode) return -1;
+        // A price code whose level number names no level of the record has
+        // no level to price from; a price code or pricing record that is
+        // missing leaves the cost.
+        if (lookup == LevelLookup::NoLevel) return -1;
         if (lookup == LevelLookup::Found) {
           float levelPrice;
           if (!LevelPrice(level, cost, levelPrice)) return -1;
@@ -113,7 +115,7 @@ int QuotePrice(QuotePriceRequest& request) {
 }
 
 int RunPriceSelectionDialog(const PriceChangeRequest& request, void* parent, PriceSelection& chosen) {
-  return RunPriceDlg(request, parent, chosen);
+  return PriceUi().ChoosePrice(request, parent, chosen);
 }
 
 int ChangePrice(PriceChangeRequest& request, void* parent) {

@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "methods.h"
 #include "pricecontext.h"
+#include "pricesession.h"
 #include "specials.h"
 #include "valuehelpers.h"
 
@@ -32,30 +33,24 @@ class Entitlement {
   Entitlement(const SpecialPriceRequest& request, qclock::Time now) : request_(request), now_(now) {}
 
   bool Applies(const CString& specialId) {
-    if (!headersOpen_) {
-      headersOpen_ = true;
-      headersOk_ = headers_.Open() == 0;
-    }
-    if (!headersOk_) return false;
+    CSpecialHdrDB* headers = pricing::Tables().Table<CSpecialHdrDB>();
+    if (!headers) return false;
     CSpecialHdr header;
-    if (headers_.GetRecord(header, specialId) != 0) return false;
+    if (headers->GetRecord(header, specialId) != 0) return false;
     // A header with no start has been running since the first days of
     // the clock; one with no end (-1) is over.
     const qclock::Time start =
         header.StartTime == qclock::kNoTime ? qclock::FromLocal(1970, 1, 3, 0, 0, 0) : header.StartTime;
     if (!(start < now_) || header.EndTime < now_) return false;
 
-    if (!listOpen_) {
-      listOpen_ = true;
-      listOk_ = list_.Open() == 0;
-    }
-    if (!listOk_) return header.OpenToAll;
+    CSpecialCustDB* list = pricing::Tables().Table<CSpecialCustDB>();
+    if (!list) return header.OpenToAll;
 
     const CString chain = FieldText(request_.Chain);
     CSpecialCust entry;
-    bool listed = list_.GetRecord(entry, ListKey(0, FieldText(request_.CustomerNumber), 6, specialId)) == 0;
-    if (!listed && Padded(chain, 4) != "    ") listed = list_.GetRecord(entry, ListKey(6, chain, 4, specialId)) == 0;
-    if (!listed) listed = list_.GetRecord(entry, ListKey(10, FieldText(request_.Franchise), 8, specialId)) == 0;
+    bool listed = list->GetRecord(entry, ListKey(0, FieldText(request_.CustomerNumber), 6, specialId)) == 0;
+    if (!listed && Padded(chain, 4) != "    ") listed = list->GetRecord(entry, ListKey(6, chain, 4, specialId)) == 0;
+    if (!listed) listed = list->GetRecord(entry, ListKey(10, FieldText(request_.Franchise), 8, specialId)) == 0;
 
     if (listed) return header.OpenToAll ? entry.Included : true;
     return header.OpenToAll;
@@ -64,12 +59,6 @@ class Entitlement {
  private:
   const SpecialPriceRequest& request_;
   qclock::Time now_;
-  CSpecialHdrDB headers_;
-  CSpecialCustDB list_;
-  bool headersOpen_ = false;
-  bool headersOk_ = false;
-  bool listOpen_ = false;
-  bool listOk_ = false;
 };
 
 }  // namespace
@@ -83,8 +72,9 @@ int CalcSpecialPrice(SpecialPriceRequest& request) {
   const CString unit = Padded(FieldText(request.UnitCode), 3).MakeUpper();
   const qclock::Time now = qclock::Now();
 
-  CSpecialDB specials;
-  if (specials.Open() != 0) return 0;
+  CSpecialDB* table = pricing::Tables().Table<CSpecialDB>();
+  if (!table) return 0;
+  CSpecialDB& specials = *table;
   Entitlement entitlement(request, now);
 
   CSpecial special;

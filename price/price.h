@@ -363,6 +363,24 @@ PRICE_API int QuotePrice(QuotePriceRequest* request);
 // holds the chosen values).
 PRICE_API int ChangePrice(PriceChangeRequest* request, void* parent);
 
+// --- Pricing sessions ---------------------------------------------------------
+
+// A pricing session keeps the pricing tables open while one customer's lines
+// are priced (an order document begins one when it opens for a customer and
+// ends it when it closes), so that a line costs only its reads. Between
+// sessions nothing is kept open or remembered: every table is closed at the
+// end, and within a session each line reads what the tables hold when it is
+// priced. A price for another customer, another active profile, or
+// ReloadSystemParameters ends the session; a session begun for the customer
+// already in one goes on. A program ends its session before it ends: a
+// session left open is not closed at the process's end by the library. Without a session every export opens and closes the tables
+// it needs itself. 0 when the session is begun (also when the customer
+// cannot be read: its lines are priced by the system's sequence), -1 for a
+// missing customer number or a failure.
+PRICE_API int BeginPricingSession(const char* customerNumber);
+// Ends the session and closes its tables; nothing when none is open.
+PRICE_API void EndPricingSession();
+
 // --- Checks, rounding, calculator --------------------------------------------
 
 // Checks a typed price against the margin limits, asking Yes/No questions.

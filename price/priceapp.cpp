@@ -11,6 +11,7 @@
 #include "customer.h"
 #include "markup.h"
 #include "pricecontext.h"
+#include "pricesession.h"
 #include "settings.h"
 #include "tamsel.h"
 #include "valuehelpers.h"
@@ -60,6 +61,8 @@ int CostLevelFromRole(const CString& profileLocation) {
 }
 
 }  // namespace
+
+CString CustomerCode(const char* customerNumber) { return CodeOf(customerNumber, 6); }
 
 bool IsBlankCode(const CString& code) {
   for (int i = 0; i < code.GetLength(); ++i)
@@ -116,6 +119,9 @@ void CPriceDLL::ResetContext() {
 }
 
 void CPriceDLL::LoadSystemParameters() {
+  // The tables of a session belong to the profile they were opened in.
+  pricing::EndSession();
+
   // 1. The database folder, set again only when the profile changed.
   const CString location = ProfileLocation();
   if (!m_folderSet || location != m_profileLocation) {
@@ -266,6 +272,8 @@ void CPriceDLL::LoadControlParameters() {
 
 bool CPriceDLL::LoadCustomerPricing(const char* customerNumber) {
   const CString number = CodeOf(customerNumber, 6);
+  // Another customer's price ends the session of the one before.
+  pricing::EndSessionUnlessFor(number);
   if (m_context.Prepared && number == m_context.CustomerNumber) return true;
 
   // Built aside and taken whole, so that a customer that cannot be read (or

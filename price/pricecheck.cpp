@@ -11,6 +11,8 @@
 #include "price.h"
 #include "pricecontext.h"
 #include "pricetables.h"
+#include "pricesession.h"
+#include "priceui.h"
 
 namespace pricecheck {
 
@@ -127,9 +129,10 @@ void Round(const CItemUnit* itemUnit, double* value) {
     // 12.35. Held in a double: a 32-bit count of hundred-thousandths would
     // overflow from 21474.83648 on.
     x = std::trunc(x * 100000.0 + 0.5) / 100000.0;
-    CRoundDB rounds;
+    pricing::CallScope scope;
+    CRoundDB* rounds = pricing::Tables().Table<CRoundDB>();
     CRound entry;
-    if (rounds.Open() == 0 && rounds.GetRecord(entry, itemUnit->RoundingCode) == 0 && entry.Increment > 0) {
+    if (rounds && rounds->GetRecord(entry, itemUnit->RoundingCode) == 0 && entry.Increment > 0) {
       const double n = entry.Increment;
       const double whole = std::trunc(x);
       const double f = std::trunc((x * 100.0 - whole * 100.0) * 1000.0 + 0.5);  // thousandths of a cent
@@ -138,6 +141,11 @@ void Round(const CItemUnit* itemUnit, double* value) {
     }
   }
   *value = RoundToCents(x);
+}
+
+int DisplayCalculator(double* value, void* parent) {
+  if (!value) throw std::invalid_argument("DisplayCalculator: no value");
+  return PriceUi().Calculate(*value, parent);
 }
 
 }  // namespace pricecheck

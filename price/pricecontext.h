@@ -78,6 +78,10 @@ struct CustomerPricingContext {
 // Whether a chain, franchise or other code is empty or only blanks.
 bool IsBlankCode(const CString& code);
 
+// A customer number as the context keeps it: six characters, blank-padded,
+// upper case.
+CString CustomerCode(const char* customerNumber);
+
 // The library's application object.
 class CPriceDLL {
  public:

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "msgbox.h"
-#include "pricecheck.h"
+#include "priceui.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ void CPriceDlg::Beep(bool accepted) {
 
 void CPriceDlg::OnCalculator() {
   double value = m_model.CalculatorStart();
-  if (pricecheck::DisplayCalculator(&value, this) == 1) m_model.CalculatorResult(value);
+  if (PriceUi().Calculate(value, this) == 1) m_model.CalculatorResult(value);
   Show();
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "catalogue.h"
 #include "contracts.h"
 #include "customer.h"
 #include "item.h"
@@ -11,6 +10,7 @@
 #include "msgbox.h"
 #include "numparse.h"
 #include "pricecontext.h"
+#include "pricesession.h"
 #include "pricetables.h"
 #include "valuehelpers.h"
 
@@ -130,167 +130,136 @@ double CPriceSelectionModel::Rounded(double value) const {
 }
 
 void CPriceSelectionModel::Prepare() {
-  const CustomerPricingContext& context = PriceContext();
-  m_m.PriceCode = context.PriceCode;
+  // Every table is read once for all the methods.
+  pricing::CallScope scope;
+  m_m.PriceCode = PriceContext().PriceCode;
   m_m.LastMarginAllowed = m_line.LastMarginWanted != 0;
 
-  // Deviated costs of this customer.
+  const DeviatedCostRecord dev = PrepareDeviatedCosts();
+  const CItem* item = pricing::Tables().Item(m_line.ItemNumber);
+  m_m.SpecialOrderItem = item && item->SpecialOrder;
+  if (m_m.LastMarginAllowed) m_m.LastMarginAllowed = pricemethods::LastMarginAllowed(item, true);
+  PreparePriceCode();
+  PrepareItemUnit();
+  PrepareMatrix(dev, item);
+  PrepareContracts(dev);
+  PrepareSpecial(item);
+  PrepareQuote();
+  PrepareCostPlus(dev);
+  PrepareProduce();
+  PrepareDealCosts(dev);
+}
+
+DeviatedCostRecord CPriceSelectionModel::PrepareDeviatedCosts() {
   DeviatedCostRecord dev{};
-  Put(dev.CustomerNumber, context.CustomerNumber);
+  Put(dev.CustomerNumber, PriceContext().CustomerNumber);
   Put(dev.ItemNumber, m_line.ItemNumber);
   Put(dev.UnitCode, m_line.UnitCode);
   ::GetDeviatedCostData(&dev);
   m_m.DeviatedCostFound = dev.Found != 0;
+  return dev;
+}
 
-  // The item: special order, last margin by product line and category.
-  CItem item;
-  bool itemRead = false;
-  {
-    CItemDB items;
-    itemRead = items.Open() == 0 && items.GetRecord(item, m_line.ItemNumber) == 0;
-  }
-  m_m.SpecialOrderItem = itemRead && item.SpecialOrder;
-  if (m_m.LastMarginAllowed && itemRead) {
-    {
-      CWhscodeDB lines;
-      CWhscode productLine;
-      if (lines.Open() == 0 && lines.GetRecord(productLine, item.ProductLine) == 0)
-        m_m.LastMarginAllowed = productLine.LastMarginAllowed;
-    }
-    {
-      CCategoryDB categories;
-      CCategory category;
-      if (categories.Open() == 0 && categories.GetRecord(category, item.Category) == 0 &&
-          !category.LastMarginAllowed)
-        m_m.LastMarginAllowed = false;
-    }
-  }
+void CPriceSelectionModel::PreparePriceCode() {
+  // The line's method code when it is a price code, else the customer's.
+  const CustomerPricingContext& context = PriceContext();
+  pricing::TableSet& tables = pricing::Tables();
+  const CPriceCode* code = tables.PriceCode(m_line.MethodCode);
+  if (!code) code = tables.PriceCode(context.PriceCode);
+  m_m.PriceCode = code ? code->Code : context.PriceCode;
+  m_m.MarketLevel = code ? code->SecondLevelNumber - 1 : 0;
+}
 
-  // The price code: the line's method code when it is one, else the
-  // customer's.
-  {
-    CPriceCodeDB codes;
-    CPriceCode code;
-    bool found = false;
-    if (codes.Open() == 0) {
-      found = codes.GetRecord(code, m_line.MethodCode) == 0 || codes.GetRecord(code, context.PriceCode) == 0;
-    }
-    if (found) {
-      m_m.PriceCode = code.Code;
-      m_m.MarketLevel = code.SecondLevelNumber - 1;
-    } else {
-      m_m.PriceCode = context.PriceCode;
-      m_m.MarketLevel = 0;
-    }
-  }
+void CPriceSelectionModel::PrepareItemUnit() {
+  // The market price and the item's limits.
+  const CItemUnit* unit = pricing::Tables().ItemUnit(m_line.ItemNumber, m_line.UnitCode);
+  m_itemUnitRead = unit != nullptr;
+  m_itemUnit = unit ? *unit : CItemUnit();
+  if (!m_itemUnitRead) return;
+  if (m_m.MarketLevel >= 0 && m_m.MarketLevel < kPriceLevels) m_m.MarketPrice = m_itemUnit.PriceLevels[m_m.MarketLevel];
+  m_m.ItemMinimumMargin = m_itemUnit.Amount64;
+  m_m.ItemMinimumPrice = m_itemUnit.MinimumPrice;
+}
 
-  // The item unit: market price and the item's limits.
-  {
-    CItemUnitDB units;
-    m_itemUnitRead = units.Open() == 0 && units.GetRecord(m_itemUnit, m_line.ItemNumber, m_line.UnitCode) == 0;
-    if (!m_itemUnitRead) m_itemUnit = CItemUnit();
+void CPriceSelectionModel::PrepareMatrix(const DeviatedCostRecord& dev, const CItem* item) {
+  // The matrix levels of the line's pricing key and the cost they start
+  // from: the line's costs, or the deviated ones.
+  const CPricing* found = pricing::Tables().Pricing(m_line.PricingKey);
+  const CPricing pricing = found ? *found : CPricing();
+  for (int i = 0; i < kLevels; ++i) {
+    m_m.MatrixValues[i] = pricing.Values[i];
+    m_m.MatrixMethods[i] = pricing.Methods[i];
   }
-  if (m_itemUnitRead && m_m.MarketLevel >= 0 && m_m.MarketLevel < kPriceLevels)
-    m_m.MarketPrice = m_itemUnit.PriceLevels[m_m.MarketLevel];
-  if (m_itemUnitRead) {
-    m_m.ItemMinimumMargin = m_itemUnit.Amount64;
-    m_m.ItemMinimumPrice = m_itemUnit.MinimumPrice;
-  }
+  const char letter = pricing.CostLetter;
+  m_m.MatrixCostLetter = letter;
+  m_m.MatrixBaseFollowsSalesCost = m_m.SpecialOrderItem && ::CostLevel() > 0 && letter != 'A' && letter != 'I';
+  if (!found) return;
+  pricemethods::CostSet line;
+  line.Office = m_line.OfficeCost;
+  line.Invoice = m_line.InvoiceCost;
+  line.Sales = m_line.SalesCost;
+  line.A = m_line.ACost;
+  line.Alternate = m_itemUnit.AlternateCost;
+  m_m.MatrixBaseCost = pricemethods::CostByLetter(pricemethods::CostRule::Matrix, letter, line, &dev,
+                                                  item && item->UseAlternateCost);
+}
 
-  // The matrix levels of the line's pricing key and the cost they start from.
-  {
-    CPricingDB table;
-    CPricing pricing;
-    const bool found = table.Open() == 0 && table.GetRecord(pricing, m_line.PricingKey) == 0;
-    if (!found) pricing = CPricing();
-    for (int i = 0; i < kLevels; ++i) {
-      m_m.MatrixValues[i] = pricing.Values[i];
-      m_m.MatrixMethods[i] = pricing.Methods[i];
-    }
-    m_m.MatrixCostLetter = pricing.CostLetter;
-    const char letter = pricing.CostLetter;
-    if (!found) {
-      m_m.MatrixBaseCost = 0.0f;
-    } else if (dev.Found) {
-      switch (letter) {
-        case 'O': m_m.MatrixBaseCost = dev.DeviatedOfficeCost; break;
-        case 'A': m_m.MatrixBaseCost = m_line.ACost; break;
-        case 'I': m_m.MatrixBaseCost = dev.DeviatedInvoiceCost; break;
-        default: m_m.MatrixBaseCost = dev.DeviatedSalesCost; break;
-      }
-    } else if (itemRead && item.UseAlternateCost) {
-      m_m.MatrixBaseCost = m_itemUnit.AlternateCost;
-    } else {
-      switch (letter) {
-        case 'O': m_m.MatrixBaseCost = m_line.OfficeCost; break;
-        case 'A': m_m.MatrixBaseCost = m_line.ACost; break;
-        case 'I': m_m.MatrixBaseCost = m_line.InvoiceCost; break;
-        default: m_m.MatrixBaseCost = m_line.SalesCost; break;
-      }
-    }
-    m_m.MatrixBaseFollowsSalesCost = m_m.SpecialOrderItem && ::CostLevel() > 0 && letter != 'A' && letter != 'I';
-  }
+void CPriceSelectionModel::PrepareContracts(const DeviatedCostRecord& dev) {
+  const CustomerPricingContext& context = PriceContext();
+  pricing::TableSet& tables = pricing::Tables();
 
   // The price contract in force for the customer.
-  {
-    CPriceContractDB contracts;
-    CPriceContract contract;
-    if (contracts.Open() == 0 && contracts.FindContract(contract, context.Chain, context.Franchise,
-                                                        context.CustomerNumber, m_line.ItemNumber,
-                                                        m_line.UnitCode) == 0) {
-      ContractPriceRequest request{};
-      request.ItemUnit = nullptr;
-      request.Contract = &contract;
-      if (::ContractPrice(&request, &dev) == 0 && request.Found) {
-        m_m.ContractAvailable = true;
-        m_m.ContractPrice = request.Price;
-        m_m.ContractMethodCode = pricemethods::FieldText(request.MethodCode);
-        if (request.CostsGiven) {
-          m_m.ContractSalesCost = request.ContractSalesCost;
-          m_m.ContractOfficeCost = request.ContractOfficeCost;
-          m_m.ContractInvoiceCost = request.ContractInvoiceCost;
-        }
+  CPriceContractDB* contracts = tables.Table<CPriceContractDB>();
+  CPriceContract contract;
+  if (contracts && contracts->FindContract(contract, context.Chain, context.Franchise, context.CustomerNumber,
+                                           m_line.ItemNumber, m_line.UnitCode) == 0) {
+    ContractPriceRequest request{};
+    request.ItemUnit = nullptr;
+    request.Contract = &contract;
+    if (::ContractPrice(&request, &dev) == 0 && request.Found) {
+      m_m.ContractAvailable = true;
+      m_m.ContractPrice = request.Price;
+      m_m.ContractMethodCode = pricemethods::FieldText(request.MethodCode);
+      if (request.CostsGiven) {
+        m_m.ContractSalesCost = request.ContractSalesCost;
+        m_m.ContractOfficeCost = request.ContractOfficeCost;
+        m_m.ContractInvoiceCost = request.ContractInvoiceCost;
       }
     }
   }
 
   // The purchase (bill-and-hold) contract, while quantity is left on it.
-  {
-    CPurchContractDB contracts;
-    CPurchContract contract;
-    if (contracts.Open() == 0 &&
-        contracts.FindContract(contract, context.Chain, context.CustomerNumber, m_line.ItemNumber,
-                               m_line.UnitCode) == 0 &&
-        contract.Quantity > 0.0f) {
-      m_m.PurchaseAvailable = true;
-      m_m.PurchasePrice = contract.Price;
-    }
+  CPurchContractDB* purchases = tables.Table<CPurchContractDB>();
+  CPurchContract purchase;
+  if (purchases &&
+      purchases->FindContract(purchase, context.Chain, context.CustomerNumber, m_line.ItemNumber,
+                              m_line.UnitCode) == 0 &&
+      purchase.Quantity > 0.0f) {
+    m_m.PurchaseAvailable = true;
+    m_m.PurchasePrice = purchase.Price;
   }
+}
 
-  PrepareSpecial(itemRead ? &item : nullptr);
-
-  // The quote or manual price.
-  {
-    QuotePriceRequest request{};
-    Put(request.ItemNumber, m_line.ItemNumber);
-    Put(request.UnitCode, m_line.UnitCode);
-    Put(request.CustomerNumber, context.CustomerNumber);
-    Put(request.Chain, context.Chain);
-    Put(request.Franchise, context.Franchise);
-    request.ItemUnit = m_itemUnitRead ? &m_itemUnit : nullptr;
-    request.DevCost = nullptr;
-    request.ManualPrice = nullptr;
-    if (::QuotePrice(&request) != -1) {
-      m_m.QuoteAvailable = true;
-      m_m.QuotePrice = request.Price;
-      m_m.QuoteMethodCode = pricemethods::FieldText(request.MethodCode);
-    }
+void CPriceSelectionModel::PrepareQuote() {
+  const CustomerPricingContext& context = PriceContext();
+  QuotePriceRequest request{};
+  Put(request.ItemNumber, m_line.ItemNumber);
+  Put(request.UnitCode, m_line.UnitCode);
+  Put(request.CustomerNumber, context.CustomerNumber);
+  Put(request.Chain, context.Chain);
+  Put(request.Franchise, context.Franchise);
+  request.ItemUnit = m_itemUnitRead ? &m_itemUnit : nullptr;
+  request.DevCost = nullptr;
+  request.ManualPrice = nullptr;
+  if (::QuotePrice(&request) != -1) {
+    m_m.QuoteAvailable = true;
+    m_m.QuotePrice = request.Price;
+    m_m.QuoteMethodCode = pricemethods::FieldText(request.MethodCode);
   }
+}
 
-  PrepareCostPlus(dev);
-  PrepareProduce();
-
-  // The costs, and the deal costs shown in their place.
+void CPriceSelectionModel::PrepareDealCosts(const DeviatedCostRecord& dev) {
+  // The deal costs shown in place of the line's costs.
   if (::DisplayDealCost() && dev.Found && dev.DealFlag) {
     m_m.DealSalesCost = dev.DealSalesCost;
     m_m.DealOfficeCost = dev.DealOfficeCost;
@@ -379,12 +348,12 @@ void CPriceSelectionModel::PrepareCostPlus(const DeviatedCostRecord& dev) {
   m_m.CostPlusAvailable = true;
   float price = 0.0f;
   if (!context.MarkupGivesZero) {
-    float cost;
-    switch (context.MarkupCostType) {
-      case 'I': cost = m_line.InvoiceCost; break;
-      case 'S': cost = m_line.SalesCost; break;
-      default: cost = m_line.OfficeCost; break;
-    }
+    pricemethods::CostSet line;
+    line.Office = m_line.OfficeCost;
+    line.Invoice = m_line.InvoiceCost;
+    line.Sales = m_line.SalesCost;
+    const float cost =
+        pricemethods::CostByLetter(pricemethods::CostRule::CustomerMarkup, context.MarkupCostType, line, nullptr);
     price = pricemethods::CustomerMarkupPrice(context, cost);
   }
   m_m.CostPlusPrice = static_cast<float>(Rounded(RoundToCents(price)));
@@ -394,9 +363,9 @@ void CPriceSelectionModel::PrepareCostPlus(const DeviatedCostRecord& dev) {
 void CPriceSelectionModel::PrepareProduce() {
   const CustomerPricingContext& context = PriceContext();
   if (context.CustomProgram != kProduceProgram || !m_itemUnitRead) return;
-  CCustomerDB customers;
+  CCustomerDB* customers = pricing::Tables().Table<CCustomerDB>();
   CCustomer customer;
-  if (customers.Open() != 0 || customers.GetRecord(customer, context.CustomerNumber, 0) != 0) return;
+  if (!customers || customers->GetRecord(customer, context.CustomerNumber, 0) != 0) return;
   int level;
   switch (customer.PriceColumn) {
     case '2': level = 3; break;
@@ -450,10 +419,11 @@ void CPriceSelectionModel::CreateButtons() {
 void CPriceSelectionModel::FillPriceCodes() {
   m_priceCodes.clear();
   m_selectedCode = -1;
-  CPriceCodeDB codes;
-  if (codes.Open() != 0) return;
+  pricing::CallScope scope;
+  CPriceCodeDB* codes = pricing::Tables().Table<CPriceCodeDB>();
+  if (!codes) return;
   CPriceCode code;
-  for (int status = codes.GetFirstRecord(code); status == 0; status = codes.GetNextRecord(code)) {
+  for (int status = codes->GetFirstRecord(code); status == 0; status = codes->GetNextRecord(code)) {
     m_priceCodes.push_back({code.Code, CString::Formatted("%-4.4s - %.25s", code.Code.c_str(),
                                                           code.Description.c_str()),
                             code.FirstLevelNumber - 1});

@@ -181,8 +181,16 @@ class CPriceSelectionModel {
   static int IdOf(int type);
 
  private:
+  // The construction's steps, in their order.
   void Prepare();
+  DeviatedCostRecord PrepareDeviatedCosts();
+  void PreparePriceCode();
+  void PrepareItemUnit();
+  void PrepareMatrix(const DeviatedCostRecord& dev, const CItem* item);
+  void PrepareContracts(const DeviatedCostRecord& dev);
   void PrepareSpecial(const CItem* item);
+  void PrepareQuote();
+  void PrepareDealCosts(const DeviatedCostRecord& dev);
   void PrepareCostPlus(const DeviatedCostRecord& dev);
   void PrepareProduce();
   void AddButton(int type, bool enabled);

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <optional>
 
-#include "catalogue.h"
 #include "contracts.h"
 #include "customer.h"
 #include "item.h"
@@ -12,6 +11,7 @@
 #include "methods.h"
 #include "pricecheck.h"
 #include "pricecontext.h"
+#include "pricesession.h"
 #include "pricetables.h"
 
 namespace pricemethods {
@@ -19,47 +19,6 @@ namespace pricemethods {
 namespace {
 
 constexpr float kNoPrice = -1.0f;
-
-// The item record, read once when a step needs it.
-class LazyItem {
- public:
-  explicit LazyItem(const char* itemNumber) : number_(itemNumber) {}
-  const CItem* Get() {
-    if (!read_) {
-      read_ = true;
-      CItemDB items;
-      if (items.Open() == 0 && items.GetRecord(item_, number_) == 0) found_ = true;
-    }
-    return found_ ? &item_ : nullptr;
-  }
-
- private:
-  CString number_;
-  CItem item_;
-  bool read_ = false;
-  bool found_ = false;
-};
-
-// Whether the item's product line and category let the last margin apply.
-bool LastMarginAllowed(LazyItem& lazyItem) {
-  bool allowed = true;
-  const CItem* item = lazyItem.Get();
-  if (!item) return allowed;
-  {
-    CWhscodeDB lines;
-    CWhscode line;
-    if (!item->ProductLine.IsEmpty() && lines.Open() == 0 && lines.GetRecord(line, item->ProductLine) == 0)
-      allowed = line.LastMarginAllowed;
-  }
-  {
-    CCategoryDB categories;
-    CCategory category;
-    if (!item->Category.IsEmpty() && categories.Open() == 0 &&
-        categories.GetRecord(category, item->Category) == 0 && !category.LastMarginAllowed)
-      allowed = false;
-  }
-  return allowed;
-}
 
 // The margins written for every request.
 void WriteMargins(PriceRequest& request, const CItemUnit& itemUnit) {
@@ -107,7 +66,7 @@ float BidAddOn(float amount) {
 class Sequence {
  public:
   Sequence(PriceRequest& request, const CItemUnit& itemUnit)
-      : request_(request), itemUnit_(itemUnit), item_(request.ItemNumber) {}
+      : request_(request), itemUnit_(itemUnit), costs_(ItemUnitCosts(itemUnit)) {}
 
   void Run();
 
@@ -127,10 +86,11 @@ class Sequence {
 
   void SetCode(const CString& code) { SetMethodCode(code_, code); }
   bool HasDevCost() const { return devCost_.Found != 0; }
+  const CItem* Item() { return pricing::Tables().Item(FieldText(request_.ItemNumber)); }
 
   PriceRequest& request_;
   const CItemUnit& itemUnit_;
-  LazyItem item_;
+  const CostSet costs_;
   bool lastMarginAllowed_ = true;
   CString priceCodeInUse_;
   int marketLevel_ = -1;
@@ -142,21 +102,18 @@ class Sequence {
 
 void Sequence::PrepareLevels() {
   const CustomerPricingContext& context = PriceContext();
+  pricing::TableSet& tables = pricing::Tables();
   priceCodeInUse_ = context.PriceCode;
-  marketLevel_ = -1;
-  {
-    CPriceCodeDB codes;
-    CPriceCode record;
-    if (codes.Open() == 0) {
-      if (PriceParams().EnableLastPriceCode) {
-        const CString last = FieldText(request_.LastPriceCode);
-        if (!last.IsEmpty() && codes.GetRecord(record, last) == 0) priceCodeInUse_ = last;
-      }
-      // The market level of the customer's own price code. A price code the
-      // price codes do not hold names no level: no market price then.
-      if (codes.GetRecord(record, context.PriceCode) == 0) marketLevel_ = record.SecondLevelNumber - 1;
-    }
+  if (PriceParams().EnableLastPriceCode) {
+    const CString last = FieldText(request_.LastPriceCode);
+    if (!last.IsEmpty() && tables.PriceCode(last)) priceCodeInUse_ = last;
   }
+  // The market level of the customer's own price code; a customer whose
+  // price code PRICECD.DB does not hold (or who has none) is priced at the
+  // first price level. A level number past the item unit's price levels
+  // names no price.
+  const CPriceCode* own = tables.PriceCode(context.PriceCode);
+  marketLevel_ = own ? own->SecondLevelNumber - 1 : 0;
   constexpr int kPriceLevels = sizeof(CItemUnit::PriceLevels) / sizeof(CItemUnit::PriceLevels[0]);
   if (marketLevel_ >= kPriceLevels) marketLevel_ = -1;
   marketPrice_ = marketLevel_ >= 0 ? itemUnit_.PriceLevels[marketLevel_] : 0.0f;
@@ -227,13 +184,10 @@ bool Sequence::TryStep(int step) {
 bool Sequence::PriceContractStep() {
   const CustomerPricingContext& context = PriceContext();
   CPriceContract contract;
-  {
-    CPriceContractDB contracts;
-    if (contracts.Open() != 0 ||
-        contracts.FindContract(contract, context.Chain, context.Franchise, context.CustomerNumber,
-                               request_.ItemNumber, request_.UnitCode) != 0)
-      return false;
-  }
+  CPriceContractDB* contracts = pricing::Tables().Table<CPriceContractDB>();
+  if (!contracts || contracts->FindContract(contract, context.Chain, context.Franchise, context.CustomerNumber,
+                                            request_.ItemNumber, request_.UnitCode) != 0)
+    return false;
   ContractPriceRequest priced{};
   priced.ItemUnit = &itemUnit_;
   priced.Contract = &contract;
@@ -251,10 +205,10 @@ bool Sequence::PriceContractStep() {
 
 bool Sequence::PurchaseContractStep() {
   const CustomerPricingContext& context = PriceContext();
-  CPurchContractDB contracts;
+  CPurchContractDB* contracts = pricing::Tables().Table<CPurchContractDB>();
   CPurchContract contract;
-  if (contracts.Open() != 0 ||
-      contracts.FindContract(contract, context.Chain, context.CustomerNumber, request_.ItemNumber,
+  if (!contracts ||
+      contracts->FindContract(contract, context.Chain, context.CustomerNumber, request_.ItemNumber,
                              request_.UnitCode) != 0)
     return false;
   // Bill and hold prices only while some of the quantity is still held.
@@ -284,18 +238,7 @@ bool Sequence::CostPlusStep() {
   // The customer's (or its chain's) own markup.
   float price = 0.0f;
   if (!context.MarkupGivesZero) {
-    float cost;
-    const char costType = context.MarkupCostType;
-    const float freight = PriceParams().AddFreightToInvoiceCost ? itemUnit_.Freight : 0.0f;
-    if (HasDevCost()) {
-      cost = costType == 'O'   ? devCost_.DeviatedOfficeCost
-             : costType == 'I' ? devCost_.DeviatedInvoiceCost + freight
-                               : devCost_.DeviatedSalesCost;
-    } else {
-      cost = costType == 'I'   ? InvoicePlusFreight(itemUnit_)
-             : costType == 'S' ? itemUnit_.SalesCost
-                               : itemUnit_.OfficeCost;
-    }
+    const float cost = CostByLetter(CostRule::CustomerMarkup, context.MarkupCostType, costs_, &devCost_);
     price = pricemethods::CustomerMarkupPrice(context, cost);
   }
   request_.ComputedPrice = RoundWith(itemUnit_, price);
@@ -354,32 +297,9 @@ bool Sequence::LastMarginStep() {
 bool Sequence::MatrixStep() {
   if (!matrixEntry_) return false;
   const MatrixLevel& level = *matrixEntry_;
-  float cost;
-  if (HasDevCost()) {
-    switch (level.CostLetter) {
-      case 'O': cost = devCost_.DeviatedOfficeCost; break;
-      case 'A': cost = itemUnit_.ACost; break;
-      case 'I': cost = devCost_.DeviatedInvoiceCost; break;
-      default: cost = devCost_.DeviatedSalesCost; break;
-    }
-  } else if (request_.UseAlternateCost) {
-    cost = itemUnit_.AlternateCost;
-  } else {
-    switch (level.CostLetter) {
-      case 'O': cost = itemUnit_.OfficeCost; break;
-      case 'A': cost = itemUnit_.ACost; break;
-      case 'I': cost = InvoicePlusFreight(itemUnit_); break;
-      default: cost = itemUnit_.SalesCost; break;
-    }
-  }
-  const float v = level.Value;
+  const float cost = CostByLetter(CostRule::Matrix, level.CostLetter, costs_, &devCost_, request_.UseAlternateCost);
   float price;
-  if (level.Method == 'C')
-    price = cost + v;
-  else if (level.Method == 'M')
-    price = v < 100.0f ? cost / (1.0f - v / 100.0f) : 0.0f;
-  else
-    price = cost * (1.0f + v / 100.0f);
+  LevelPrice(level, cost, price, /*overHundredIsZero=*/true);
   request_.ComputedPrice = RoundWith(itemUnit_, price);
   SetCode(Padded(priceCodeInUse_, 4));
   return true;
@@ -389,15 +309,9 @@ bool Sequence::CustomStep() {
   CString program = PriceContext().CustomProgram;
   program.MakeUpper();
   if (program == "ZR_BIDPRI.P") {
-    float cost;
-    if (HasDevCost())
-      cost = devCost_.DeviatedInvoiceCost;
-    else if (request_.UseAlternateCost)
-      cost = itemUnit_.AlternateCost;
-    else
-      cost = InvoicePlusFreight(itemUnit_);
+    const float cost = CostByLetter(CostRule::Markup, 'I', costs_, &devCost_, request_.UseAlternateCost);
     // Items sold by weight carry the bracket per pound.
-    const CItem* item = item_.Get();
+    const CItem* item = Item();
     const float conversion = itemUnit_.Weight;
     const float factor = item && item->RandomWeight && conversion > 0.0f ? conversion : 1.0f;
     request_.ComputedPrice = cost + BidAddOn(cost * factor) / factor;
@@ -405,9 +319,9 @@ bool Sequence::CustomStep() {
     return true;
   }
   if (program == "WT_PRICE.P") {
-    CCustomerDB customers;
+    CCustomerDB* customers = pricing::Tables().Table<CCustomerDB>();
     CCustomer customer;
-    if (customers.Open() != 0 || customers.GetRecord(customer, request_.CustomerNumber, 0) != 0) return false;
+    if (!customers || customers->GetRecord(customer, request_.CustomerNumber, 0) != 0) return false;
     int level;
     switch (customer.PriceColumn) {
       case '2': level = 2; break;
@@ -457,7 +371,7 @@ void Sequence::Finish() {
 }
 
 void Sequence::Run() {
-  lastMarginAllowed_ = request_.LastMarginWanted ? LastMarginAllowed(item_) : true;
+  lastMarginAllowed_ = request_.LastMarginWanted ? LastMarginAllowed(Item(), true) : true;
   LoadCustomerPricing(FieldText(request_.CustomerNumber));
   PrepareLevels();
   WriteMargins(request_, itemUnit_);
@@ -474,8 +388,7 @@ void Sequence::Run() {
 }  // namespace
 
 int DefaultPrice(PriceRequest& request) {
-  CItemUnit storage;
-  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, request.ItemNumber, request.UnitCode, storage);
+  const CItemUnit* itemUnit = ItemUnitFor(request.ItemUnit, request.ItemNumber, request.UnitCode);
   if (!itemUnit) return -1;
   Sequence(request, *itemUnit).Run();
   return 0;

@@ -45,6 +45,8 @@ const TableDef<CAuth>& CAuthDB::Def() {
                      {41, 5, LineCodec::Text, &A::Category}},
       .deleteMessage = "Error %d Deleting Auth\n%s",
       .writeMessage = "Error %d Writing to database",
+      .recordKey = 3,
+      .keepObject = true,
   };
   return def;
 }
@@ -81,54 +83,29 @@ int CAuthDB::GetFirstRecord(CAuth& out, int keyNo) {
   return ReadRecord(recmgr::kGetFirst, out, m_keys[keyNo], keyNo);
 }
 
-int CAuthDB::UpdateRecord(const CAuth& auth) {
-  CAuth obj(auth);
-  KeyOfObject(obj, 3, m_key.data());
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 3);
-  if (status != 0) return status;
-  if (!LengthOk(len)) return kStatusWrongLength;
-  ToRecord(obj, m_record.data());
-  len = kRecordLength;
-  status = Update(m_record.data(), &len, m_key.data(), 3);
-  if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
-  return status;
-}
-
-int CAuthDB::InsertRecord(const CAuth& auth) {
-  CAuth obj(auth);
-  return CTable::InsertRecord(obj);
-}
-
 int CAuthDB::DeleteRecord(const char* key40) {
   // The parts are stored upper-cased, so they are looked up so.
   CString k = CString(key40).Left(kFullKeyLength).MakeUpper();
   std::fill(m_key.begin(), m_key.end(), 0);
   std::memcpy(m_key.data(), k.c_str(), static_cast<size_t>(k.GetLength()));
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 3);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return Delete();
-}
-
-int CAuthDB::WriteImported(CAuth& obj) {
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  return status;
+  return DeleteAtKey(m_key.data(), 3);
 }
 
 int CAuthDB::ImportRecord(char action) {
   const auto& d = Def();
   if (cp1252::ToUpper(static_cast<unsigned char>(action)) == 'D') {
-    // The key, then the line's own newline: reading it too keeps the next
-    // line's action letter where the next step looks for it.
-    char line[kFullKeyLength + 1];
-    int have = ReadImport(line, kFullKeyLength + 1);
-    if (have < kFullKeyLength + 1 || line[kFullKeyLength] != '\n') {
+    // The host sends a delete as the letter and the 40 key characters,
+    // with or without a newline after them. The byte after the key is the
+    // line's only when it is that newline; any other byte (the next line's
+    // action letter, the section end) is given back, so the next line
+    // lines up either way.
+    char line[kFullKeyLength];
+    if (ReadImport(line, kFullKeyLength) < kFullKeyLength) {
       ImportFormatError();
       return 0;
     }
+    char next = 0;
+    if (ReadImport(&next, 1) == 1 && next != '\n') UnreadImportByte();
     CString key(line, kFullKeyLength);
     int status = DeleteRecord(key);
     if (status != 0 && status != kStatusKeyNotFound) AddImportError(FormatMessage(d.deleteMessage, status, key));
@@ -143,7 +120,6 @@ int CAuthDB::ImportRecord(char action) {
   }
   CAuth auth;
   for (const auto& f : d.lineFields) ApplyLineField(f, line, auth);
-  int status = WriteImported(auth);
-  if (status != 0) AddImportError(FormatMessage(d.writeMessage, status));
+  StoreImported(auth);
   return 0;
 }

@@ -32,15 +32,13 @@ class CAuthDB : public CTable<CAuth, CAuthDB> {
   int GetNextRecord(CAuth& out, int keyNo);
   // A walk of the whole table along a key (no owner to stop at).
   int GetFirstRecord(CAuth& out, int keyNo);
-  int UpdateRecord(const CAuth& auth);
-  int InsertRecord(const CAuth& auth);
-  // The 40 characters of key 3; a missing record is 0.
+  // Rewrites go by key 3 (the record key). DeleteRecord takes the 40
+  // characters of key 3; a missing record is 0.
   int DeleteRecord(const char* key40);
 
   // Every line opens with an action letter: 'D' deletes by key 3, any other
   // letter rewrites or adds the record.
   int ImportRecord(char action) override;
-  int WriteImported(CAuth& obj) override;
 
  private:
   uint8_t m_keys[kKeyCount][48] = {};

@@ -16,6 +16,17 @@ int BTRV(int op, void* pos, void* data, uint16_t* dataLen, void* keyBuf, int key
   return static_cast<uint16_t>(status);
 }
 
+CString MakeTempFileName() {
+  mkdir("TEMP", 0700);
+  // mkstemp reserves the name; the file itself is made by whoever uses it.
+  char tmpl[] = "TEMP/TMPXXXXXX";
+  int fd = mkstemp(tmpl);
+  if (fd < 0) return CString();
+  close(fd);
+  unlink(tmpl);
+  return CString(tmpl);
+}
+
 CBtrieveDB::CBtrieveDB() = default;
 
 CBtrieveDB::~CBtrieveDB() {
@@ -224,13 +235,8 @@ int CBtrieveDB::RecreateFile(CBtrieveDB& table, const char* name) {
   // Another program may still have the file open; then it can be neither
   // deleted nor moved, and the create below clears it in place.
   if (RecMgrDeleteFile(name) != 0) {
-    char tmpl[] = "TEMP/TMPXXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd >= 0) {
-      close(fd);
-      unlink(tmpl);
-      RecMgrRenameFile(name, tmpl);
-    }
+    CString aside = MakeTempFileName();
+    if (!aside.IsEmpty()) RecMgrRenameFile(name, aside);
   }
   return table.CreateTable(name);
 }
@@ -262,6 +268,14 @@ int CBtrieveDB::ProbeKey(int getOp, void* key, int keyNum) {
 void CBtrieveDB::ImportFormatError() {
   AddImportError(CString::Formatted("Invalid Record Format at offset %ld", static_cast<long>(m_importOffset)));
   m_importOffset = m_importEnd + 1;
+}
+
+void CBtrieveDB::SkipBadImportLine() {
+  AddImportError(CString::Formatted("Invalid Record Format at offset %ld", static_cast<long>(m_importOffset)));
+  // At the end of the file the offset stands just past the last byte.
+  char c = 0;
+  while (c != '\n' && ReadImport(&c, 1) == 1) {
+  }
 }
 
 bool CBtrieveDB::ImportStep() {

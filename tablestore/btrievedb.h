@@ -26,6 +26,10 @@ enum TableStatus : int {
 // dataLen may be null (passed as 0); the returned length is written back.
 int BTRV(int op, void* pos, void* data, uint16_t* dataLen, void* keyBuf, int keyNum);
 
+// A fresh name in the TEMP folder (made when missing) for a table file
+// being built or moved aside; empty when none can be made.
+CString MakeTempFileName();
+
 class CBtrieveDB {
  public:
   CBtrieveDB();
@@ -106,6 +110,9 @@ class CBtrieveDB {
   int ReadImportLine(char firstByte, char* line, int total);
   // Records the format error and ends the section at the next step.
   void ImportFormatError();
+  // Records the format error and skips the rest of the line, up to and
+  // including the next newline: the section goes on at the next line.
+  void SkipBadImportLine();
   int ImportVersion() const { return m_importVersion; }
   int ImportRecreate() const { return m_importRecreate; }
   bool ImportAtEnd() const { return m_importOffset > m_importEnd; }

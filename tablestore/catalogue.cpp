@@ -222,21 +222,12 @@ int CItemLookupDB::EntryExists(const char* word, const char* item) {
 int CItemLookupDB::DeleteRecord(const char* word, const char* item) {
   BuildFilingKey(word, item);
   m_keyNumber = 1;
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 1);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return Delete();
+  return DeleteAtKey(m_key.data(), 1);
 }
 
 int CItemLookupDB::InsertRecord(CItemLookup& obj) {
-  std::fill(m_record.begin(), m_record.end(), 0);
-  ToRecord(obj, m_record.data());
   m_keyNumber = 1;
-  uint16_t len = kRecordLength;
-  int status = Insert(m_record.data(), &len, m_key.data(), 1);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
+  return CTable::InsertRecord(obj, 1);
 }
 
 int CItemLookupDB::ImportRecord(char actionLetter) {
@@ -300,13 +291,22 @@ int CItemDictDB::GetRecord(CItemDict& out, const char* word) {
 
 int CItemDictDB::DeleteRecord(const char* word) { return DeleteByCode(*this, &CItemDict::Word, word); }
 
-void CItemDictDB::ToRecord(CItemDict& obj, uint8_t* rec) {
+void CItemDictDB::ToRecord(const CItemDict& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
-  if (obj.Text44.GetLength() > CItemDict::kMaxText) obj.Text44 = obj.Text44.Left(CItemDict::kMaxText);
-  obj.Text44.MakeUpper();
-  const int n = obj.Text44.GetLength();
-  std::memcpy(rec + 44, obj.Text44.c_str(), static_cast<size_t>(n));
+  const CString text = StoredText(obj.Text44);
+  const int n = text.GetLength();
+  std::memcpy(rec + 44, text.c_str(), static_cast<size_t>(n));
   std::memset(rec + 44 + n, 0, 5);  // the terminator and four zero bytes
+}
+
+void CItemDictDB::Normalise(CItemDict& obj) {
+  CTable::Normalise(obj);
+  obj.Text44 = StoredText(obj.Text44);
+}
+
+CString CItemDictDB::StoredText(const CString& text) {
+  CString s = text.Left(CItemDict::kMaxText);
+  return s.MakeUpper();
 }
 
 void CItemDictDB::FromRecord(const uint8_t* rec, CItemDict& obj) {
@@ -316,7 +316,7 @@ void CItemDictDB::FromRecord(const uint8_t* rec, CItemDict& obj) {
   obj.Text44 = text.MakeUpper();
 }
 
-uint16_t CItemDictDB::RecordLengthFor(CItemDict& obj) {
+uint16_t CItemDictDB::RecordLengthFor(const CItemDict& obj) {
   int n = std::min(obj.Text44.GetLength(), CItemDict::kMaxText);
   return static_cast<uint16_t>(n + 49);
 }
@@ -385,15 +385,25 @@ const TableDef<CInventoryItem>& CInventoryItemDB::Def() {
   return def;
 }
 
-void CInventoryItemDB::ToRecord(CInventoryItem& obj, uint8_t* rec) {
+void CInventoryItemDB::ToRecord(const CInventoryItem& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
-  obj.CustomerNumber = obj.CustomerNumber.Left(6).MakeUpper();
-  CString right(' ', 6 - obj.CustomerNumber.GetLength());
-  right += obj.CustomerNumber;
+  const CString customer = StoredCustomer(obj.CustomerNumber);
+  CString right(' ', 6 - customer.GetLength());
+  right += customer;
   fields::PutText(rec, 0, 6, right, fields::Pad::Blank);
   char digits[16];
   std::snprintf(digits, sizeof digits, "%7.7d", static_cast<int>(obj.Number21));
   std::memcpy(rec + 21, digits, 7);  // a wider number keeps its first seven characters
+}
+
+void CInventoryItemDB::Normalise(CInventoryItem& obj) {
+  CTable::Normalise(obj);
+  obj.CustomerNumber = StoredCustomer(obj.CustomerNumber);
+}
+
+CString CInventoryItemDB::StoredCustomer(const CString& customer) {
+  CString s = customer.Left(6);
+  return s.MakeUpper();
 }
 
 void CInventoryItemDB::FromRecord(const uint8_t* rec, CInventoryItem& obj) {

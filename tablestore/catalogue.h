@@ -18,8 +18,6 @@ class CWhscodeDB : public CTable<CWhscode, CWhscodeDB> {
   static const tbl::TableDef<CWhscode>& Def();
 
   int GetRecord(CWhscode& out, const char* productLine);
-  int UpdateRecord(CWhscode& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CWhscode& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(const char* productLine);
   void ParseLineExtra(const char* line, int length, CWhscode& obj) override;
 };
@@ -37,8 +35,6 @@ class CMajCatDB : public CTable<CMajCat, CMajCatDB> {
   static const tbl::TableDef<CMajCat>& Def();
 
   int GetRecord(CMajCat& out, const char* majorCategory);
-  int UpdateRecord(CMajCat& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CMajCat& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(const char* majorCategory);
 };
 
@@ -60,8 +56,6 @@ class CCategoryDB : public CTable<CCategory, CCategoryDB> {
   static const tbl::TableDef<CCategory>& Def();
 
   int GetRecord(CCategory& out, const char* category);
-  int UpdateRecord(CCategory& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CCategory& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(const char* category);
   void ParseLineExtra(const char* line, int length, CCategory& obj) override;
 };
@@ -78,8 +72,6 @@ class CVendorDB : public CTable<CVendor, CVendorDB> {
   static const tbl::TableDef<CVendor>& Def();
 
   int GetRecord(CVendor& out, const char* vendorNumber);
-  int UpdateRecord(CVendor& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CVendor& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(const char* vendorNumber);
 };
 
@@ -95,8 +87,6 @@ class CBuyerDB : public CTable<CBuyer, CBuyerDB> {
   static const tbl::TableDef<CBuyer>& Def();
 
   int GetRecord(CBuyer& out, const char* buyerCode);
-  int UpdateRecord(CBuyer& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CBuyer& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(const char* buyerCode);
 };
 
@@ -148,17 +138,20 @@ class CItemDictDB : public CTable<CItemDict, CItemDictDB> {
   static const tbl::TableDef<CItemDict>& Def();
 
   int GetRecord(CItemDict& out, const char* word);
-  int UpdateRecord(CItemDict& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CItemDict& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(const char* word);
 
-  void ToRecord(CItemDict& obj, uint8_t* rec) override;
+  void ToRecord(const CItemDict& obj, uint8_t* rec) override;
+  void Normalise(CItemDict& obj) override;
   void FromRecord(const uint8_t* rec, CItemDict& obj) override;
   // Older sections carry the text in the line, up to its newline.
   int ImportRecord(char firstByte) override;
 
  protected:
-  uint16_t RecordLengthFor(CItemDict& obj) override;
+  uint16_t RecordLengthFor(const CItemDict& obj) override;
+
+ private:
+  // The text as stored: cut to its limit, upper-cased.
+  static CString StoredText(const CString& text);
 };
 
 // A customer's inventory line.
@@ -183,7 +176,12 @@ class CInventoryItemDB : public CTable<CInventoryItem, CInventoryItemDB> {
   static constexpr int kRecordLength = 60;
   static const tbl::TableDef<CInventoryItem>& Def();
 
-  void ToRecord(CInventoryItem& obj, uint8_t* rec) override;
+  void ToRecord(const CInventoryItem& obj, uint8_t* rec) override;
+  void Normalise(CInventoryItem& obj) override;
   void FromRecord(const uint8_t* rec, CInventoryItem& obj) override;
   int ImportRecord(char) override { return 0; }
+
+ private:
+  // The customer number as stored: cut to 6, upper-cased.
+  static CString StoredCustomer(const CString& customer);
 };

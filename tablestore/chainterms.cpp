@@ -69,7 +69,7 @@ const TableDef<CChain>& CChainDB::Def() {
 int CChainDB::GetRecord(CChain& out, const char* chainCode) {
   fields::PutText(m_key.data(), 0, 4, CString(chainCode ? chainCode : ""));
   CChain found;
-  int status = ReadRecord(5, found, m_key.data(), 0);
+  int status = ReadRecord(recmgr::kGetEqual, found, m_key.data(), 0);
   if (status == 0) out = found;
   return status;
 }
@@ -190,15 +190,10 @@ const TableDef<CAr>& CArDB::Def() {
   return def;
 }
 
-int CArDB::InsertRecord(const CAr& obj) {
-  CAr copy = obj;
-  return CTable::InsertRecord(copy);
-}
-
 int CArDB::GetFirstForCustomer(CAr& out, const char* customerNo) {
   fields::PutText(m_key.data(), 0, 6, CString(customerNo ? customerNo : ""));
   CAr found;
-  int status = ReadRecord(5, found, m_key.data(), 0);
+  int status = ReadRecord(recmgr::kGetEqual, found, m_key.data(), 0);
   if (status == 0) out = found;
   return status;
 }

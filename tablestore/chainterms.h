@@ -35,8 +35,6 @@ class CChainDB : public CTable<CChain, CChainDB> {
 
   // Get Equal with the four characters as given.
   int GetRecord(CChain& out, const char* chainCode);
-  int UpdateRecord(CChain& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CChain& obj) { return CTable::InsertRecord(obj); }
   // A missing chain counts as success.
   int DeleteRecord(const char* chainCode);
 
@@ -59,8 +57,6 @@ class CTermsDB : public CTable<CTerms, CTermsDB> {
   static const tbl::TableDef<CTerms>& Def();
 
   int GetRecord(CTerms& out, const char* termsCode);
-  int UpdateRecord(CTerms& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CTerms& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(const char* termsCode);
 };
 
@@ -87,7 +83,6 @@ class CArDB : public CTable<CAr, CArDB> {
   static constexpr int kRecordLength = 68;
   static const tbl::TableDef<CAr>& Def();
 
-  int InsertRecord(const CAr& obj);
   // The first item of the customer; then GetNextRecord while the customer
   // number stays the same.
   int GetFirstForCustomer(CAr& out, const char* customerNo);

@@ -34,6 +34,27 @@ CString ExportDate(qclock::Time t) {
   return CString::Formatted("%-10.10s", s.c_str());
 }
 
+
+// A contract delete: with a chain, every contract of the chain for the item
+// unit (key 2) goes; otherwise every contract of the customer for it (key 1).
+template <class Table, class C>
+int DeleteContracts(Table& table, const C& key) {
+  if (IsBlank(FixedKeyPart(key.Chain, 4))) return table.DeleteOnKey(key, 1, true);
+  return table.DeleteOnKey(key, 2, true);
+}
+
+// The key parts of a delete text: chain (4), customer (6), item (12), unit (3).
+template <class C>
+C ContractKey(const char* text) {
+  CString t = CString(text).Left(25);
+  while (t.GetLength() < 25) t += ' ';
+  C key;
+  key.Chain = t.Mid(0, 4);
+  key.CustomerNumber = t.Mid(4, 6);
+  key.ItemNumber = t.Mid(10, 12);
+  key.UnitCode = t.Mid(22, 3);
+  return key;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -102,12 +123,13 @@ const TableDef<CPriceContract>& CPriceContractDB::Def() {
                        {22, 3, LineCodec::Text, &C::UnitCode}},
       .deleteMessage = "Error %d Deleting PriceContract for %s",
       .writeMessage = "Error %d Writing to database",
+      .badLine = BadLine::SkipsLine,
   };
   return def;
 }
 
 void CPriceContractDB::FromRecord(const uint8_t* rec, CPriceContract& obj) {
-  CKeyedTable::FromRecord(rec, obj);
+  CTable::FromRecord(rec, obj);
   obj.CostLetter = Upper(obj.CostLetter);
   obj.PricingLetter = Upper(obj.PricingLetter);
   obj.ContractType = Upper(obj.ContractType);
@@ -120,22 +142,13 @@ void CPriceContractDB::ParseLineExtra(const char* line, int /*length*/, CPriceCo
 
 int CPriceContractDB::WriteImported(CPriceContract& obj) {
   if (obj.GetEndDate() < qclock::Now()) return DeleteRecordByObjectKey(obj);
-  return CKeyedTable::WriteImported(obj);
+  return CTable::WriteImported(obj);
 }
 
-int CPriceContractDB::DeleteImported(CPriceContract& obj) {
-  if (IsBlank(FixedKeyPart(obj.Chain, 4))) return DeleteOnKey(obj, 1, true);
-  return DeleteOnKey(obj, 2, true);
-}
+int CPriceContractDB::DeleteImported(CPriceContract& obj) { return DeleteContracts(*this, obj); }
 
 int CPriceContractDB::DeleteRecord(const char* text) {
-  CString t = CString(text).Left(25);
-  while (t.GetLength() < 25) t += ' ';
-  CPriceContract key;
-  key.Chain = t.Mid(0, 4);
-  key.CustomerNumber = t.Mid(4, 6);
-  key.ItemNumber = t.Mid(10, 12);
-  key.UnitCode = t.Mid(22, 3);
+  CPriceContract key = ContractKey<CPriceContract>(text);
   return DeleteImported(key);
 }
 
@@ -210,23 +223,15 @@ const TableDef<CPurchContract>& CPurchContractDB::Def() {
                        {22, 3, LineCodec::Text, &C::UnitCode}},
       .deleteMessage = "Error %d Deleting PurchContract for %s",
       .writeMessage = "Error %d Writing to database",
+      .badLine = BadLine::SkipsLine,
   };
   return def;
 }
 
-int CPurchContractDB::DeleteImported(CPurchContract& obj) {
-  if (IsBlank(FixedKeyPart(obj.Chain, 4))) return DeleteOnKey(obj, 1, true);
-  return DeleteOnKey(obj, 2, true);
-}
+int CPurchContractDB::DeleteImported(CPurchContract& obj) { return DeleteContracts(*this, obj); }
 
 int CPurchContractDB::DeleteRecord(const char* text) {
-  CString t = CString(text).Left(25);
-  while (t.GetLength() < 25) t += ' ';
-  CPurchContract key;
-  key.Chain = t.Mid(0, 4);
-  key.CustomerNumber = t.Mid(4, 6);
-  key.ItemNumber = t.Mid(10, 12);
-  key.UnitCode = t.Mid(22, 3);
+  CPurchContract key = ContractKey<CPurchContract>(text);
   return DeleteImported(key);
 }
 
@@ -270,6 +275,8 @@ const TableDef<CPriceSeq>& CPriceSeqDB::Def() {
         .deleteFields = {{0, 4, LineCodec::Text, &C::Chain}, {4, 6, LineCodec::Text, &C::CustomerNumber}},
         .deleteMessage = "Error %d Deleting PriceSeq for %s",
         .writeMessage = "Error %d Writing to database",
+        .recordKey = kKeyChainCustomer,
+        .badLine = BadLine::SkipsLine,
     };
     int32_t C::*steps[] = {&C::CostPlusStep,      &C::LastMarginStep,    &C::MarketStep,
                            &C::MatrixStep,        &C::PriceContractStep, &C::PurchContractStep,
@@ -283,9 +290,15 @@ const TableDef<CPriceSeq>& CPriceSeqDB::Def() {
   return def;
 }
 
-void CPriceSeqDB::ToRecord(CPriceSeq& obj, uint8_t* rec) {
+void CPriceSeqDB::ToRecord(const CPriceSeq& obj, uint8_t* rec) {
+  CPriceSeq stored(obj);
+  Normalise(stored);
+  CTable::ToRecord(stored, rec);
+}
+
+void CPriceSeqDB::Normalise(CPriceSeq& obj) {
+  CTable::Normalise(obj);
   obj.CustomProgram.TrimRight(' ');
-  CKeyedTable::ToRecord(obj, rec);
 }
 
 int CPriceSeqDB::GetRecord(CPriceSeq& out, const char* chain, const char* customer) {
@@ -307,11 +320,5 @@ int CPriceSeqDB::DeleteRecord(const char* key) {
   CPriceSeq obj;
   obj.Chain = t.Mid(0, 4);
   obj.CustomerNumber = t.Mid(4, 6);
-  return DeleteOnKey(obj, kKeyChainCustomer, false);
-}
-
-int CPriceSeqDB::WriteImported(CPriceSeq& obj) {
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  return status;
+  return DeleteRecordByObjectKey(obj);
 }

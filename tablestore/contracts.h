@@ -35,7 +35,7 @@ class CPriceContract {
   bool IsCurrent(qclock::Time now) const { return GetStartDate() <= now && GetEndDate() >= now; }
 };
 
-class CPriceContractDB : public CKeyedTable<CPriceContract, CPriceContractDB> {
+class CPriceContractDB : public CTable<CPriceContract, CPriceContractDB> {
  public:
   static constexpr int kRecordLength = 88;
   static const tbl::TableDef<CPriceContract>& Def();
@@ -53,7 +53,6 @@ class CPriceContractDB : public CKeyedTable<CPriceContract, CPriceContractDB> {
   int DeleteRecord(const char* text);
 
   void FromRecord(const uint8_t* rec, CPriceContract& obj) override;
-  int ImportRecord(char firstByte) override { return ImportResyncing(firstByte); }
   void ParseLineExtra(const char* line, int length, CPriceContract& obj) override;
   // A contract that has already ended is not stored, and a stored one with
   // its id is removed, so that a contract the host shortened no longer prices.
@@ -75,7 +74,7 @@ class CPurchContract {
   float Price = 0;
 };
 
-class CPurchContractDB : public CKeyedTable<CPurchContract, CPurchContractDB> {
+class CPurchContractDB : public CTable<CPurchContract, CPurchContractDB> {
  public:
   static constexpr int kRecordLength = 40;
   static const tbl::TableDef<CPurchContract>& Def();
@@ -88,7 +87,6 @@ class CPurchContractDB : public CKeyedTable<CPurchContract, CPurchContractDB> {
   // contract number (5); deletes as CPriceContractDB::DeleteRecord does.
   int DeleteRecord(const char* text);
 
-  int ImportRecord(char firstByte) override { return ImportResyncing(firstByte); }
   int DeleteImported(CPurchContract& obj) override;
 };
 
@@ -110,7 +108,7 @@ class CPriceSeq {
   int32_t CustomStep = 0;
 };
 
-class CPriceSeqDB : public CKeyedTable<CPriceSeq, CPriceSeqDB> {
+class CPriceSeqDB : public CTable<CPriceSeq, CPriceSeqDB> {
  public:
   static constexpr int kRecordLength = 108;
   static constexpr int kKeyChainCustomer = 2;
@@ -118,13 +116,11 @@ class CPriceSeqDB : public CKeyedTable<CPriceSeq, CPriceSeqDB> {
 
   // The customer's own sequence, else the chain's (unless the chain is blank).
   int GetRecord(CPriceSeq& out, const char* chain, const char* customer);
-  // Rewrites by chain and customer.
-  int UpdateRecord(CPriceSeq& obj) { return UpdateOnKey(obj, kKeyChainCustomer); }
-  // By the 10-character chain and customer text; a missing record is success.
+  // Rewrites and deletes of one sequence go by chain and customer (the
+  // record key). DeleteRecord takes the 10-character chain and customer
+  // text; a missing record is success.
   int DeleteRecord(const char* key);
 
-  void ToRecord(CPriceSeq& obj, uint8_t* rec) override;
-  int ImportRecord(char firstByte) override { return ImportResyncing(firstByte); }
-  int WriteImported(CPriceSeq& obj) override;
-  int DeleteImported(CPriceSeq& obj) override { return DeleteOnKey(obj, kKeyChainCustomer, false); }
+  void ToRecord(const CPriceSeq& obj, uint8_t* rec) override;
+  void Normalise(CPriceSeq& obj) override;
 };

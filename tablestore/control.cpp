@@ -37,7 +37,7 @@ int CControlDB::GetControl(CControl& out, const char* key) {
   CString k = NormaliseKey(key);
   std::memcpy(m_key.data(), k.c_str(), kKeyLength);
   CControl found;
-  int status = ReadRecord(5, found, m_key.data(), 0);
+  int status = ReadRecord(recmgr::kGetEqual, found, m_key.data(), 0);
   if (status == 0) out = found;
   return status;
 }

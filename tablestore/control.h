@@ -24,7 +24,6 @@ class CControlDB : public CTable<CControl, CControlDB> {
   int GetControl(CControl& out, const char* key);
   // Rewrites the stored parameter with the object's key.
   int UpdateRecord(CControl& obj);
-  int InsertRecord(CControl& obj) { return CTable::InsertRecord(obj); }
   // A missing key counts as success.
   int DeleteRecord(const char* key);
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "recmgr.h"
 
@@ -211,6 +210,7 @@ const TableDef<CCustomer>& CCustomerDB::Def() {
       .deleteLineLength = 7,
       .deleteFields = {{0, 6, LineCodec::Text, &C::CustomerNumber}},
       .deleteMessage = "Error %d Deleting Customer %s",
+      .keepObject = true,
   };
   return def;
 }
@@ -232,7 +232,7 @@ CString CCustomerDB::PhoneForm(const CString& digits) {
   return "(" + digits.Left(3) + ") " + digits.Mid(3, 3) + "-" + digits.Mid(6, 4);
 }
 
-void CCustomerDB::ToRecord(CCustomer& obj, uint8_t* rec) {
+void CCustomerDB::ToRecord(const CCustomer& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   fields::PutText(rec, 137, 9, StoredDigits(obj.Zip, " -", 9));
   fields::PutText(rec, 166, 10, StoredDigits(obj.Phone[0], " -()", 10));
@@ -282,16 +282,6 @@ int CCustomerDB::GetNextRecord(CCustomer& out, int keyNo) {
   return ReadRecord(recmgr::kGetNext, out, KeyBuffer(keyNo), keyNo);
 }
 
-int CCustomerDB::UpdateRecord(const CCustomer& customer) {
-  CCustomer c(customer);
-  return CTable::UpdateRecord(c);
-}
-
-int CCustomerDB::InsertRecord(const CCustomer& customer) {
-  CCustomer c(customer);
-  return CTable::InsertRecord(c);
-}
-
 int CCustomerDB::DeleteRecord(const char* customerNo) {
   CCustomer c;
   c.CustomerNumber = CString(customerNo).Left(6);
@@ -316,17 +306,6 @@ bool SectionCanStart(const char* path, uint32_t startOffset) {
   if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   return st.st_size > 0 && static_cast<uint64_t>(startOffset) < static_cast<uint64_t>(st.st_size);
 }
-
-// A fresh name in TEMP for the table file being built.
-CString TempTableName() {
-  mkdir("TEMP", 0700);
-  char tmpl[] = "TEMP/TMPXXXXXX";
-  int fd = mkstemp(tmpl);
-  if (fd < 0) return CString();
-  close(fd);
-  unlink(tmpl);
-  return CString(tmpl);
-}
 }  // namespace
 
 bool CCustomerDB::BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) {
@@ -342,7 +321,7 @@ bool CCustomerDB::BeginImport(const char* path, uint32_t startOffset, int fileVe
   if (Open(name) == 0) kept = ReadQuoteCustomers();
   Close();
 
-  CString temp = TempTableName();
+  CString temp = MakeTempFileName();
   if (temp.IsEmpty()) return false;
   int status = CreateTable(temp);
   for (size_t i = 0; status == 0 && i < kept.size(); ++i) status = InsertRecord(kept[i]);

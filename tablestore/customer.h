@@ -101,12 +101,10 @@ class CCustomerDB : public CTable<CCustomer, CCustomerDB> {
   // Walks along key 0-4, each key with its own key buffer; 6 for another key.
   int GetFirstRecord(CCustomer& out, int keyNo);
   int GetNextRecord(CCustomer& out, int keyNo);
-  int UpdateRecord(const CCustomer& customer);
-  int InsertRecord(const CCustomer& customer);
   // A customer that is not there is nothing to delete: 0.
   int DeleteRecord(const char* customerNo);
 
-  void ToRecord(CCustomer& obj, uint8_t* rec) override;
+  void ToRecord(const CCustomer& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustomer& obj) override;
 
   // A re-created section keeps the laptop's own customers.

@@ -60,7 +60,7 @@ bool ParseVisitTime(const uint8_t* p, CVisitTime& out) {
 }
 }  // namespace
 
-void CCustNoteDB::ToRecord(CCustNote& obj, uint8_t* rec) {
+void CCustNoteDB::ToRecord(const CCustNote& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   for (int i = 0; i < 7; ++i) {
     CString t = CString::Formatted("%2.2d:%2.2d", obj.VisitTimes[i].Hour, obj.VisitTimes[i].Minute);
@@ -81,7 +81,7 @@ void CCustNoteDB::FromRecord(const uint8_t* rec, CCustNote& obj) {
   obj.NoteText = fields::GetText(rec, kNoteOffset, avail);
 }
 
-uint16_t CCustNoteDB::RecordLengthFor(CCustNote& obj) {
+uint16_t CCustNoteDB::RecordLengthFor(const CCustNote& obj) {
   return static_cast<uint16_t>(68 + std::min(obj.NoteText.GetLength(), kMaxNote));
 }
 
@@ -149,7 +149,7 @@ const TableDef<CCustCollection>& CCustCollectionDB::Def() {
   return def;
 }
 
-void CCustCollectionDB::ToRecord(CCustCollection& obj, uint8_t* rec) {
+void CCustCollectionDB::ToRecord(const CCustCollection& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   // The text always ends inside its field.
   fields::PutText(rec, 44, 4004, obj.PaidInvoices.Left(4003));
@@ -194,11 +194,12 @@ const TableDef<CCustRte>& CCustRteDB::Def() {
                      {12, 3, LineCodec::Text, &R::Code12}},
       .deleteLineLength = 10,
       .deleteMessage = "Error %d Deleting CustRte %s",
+      .keepObject = true,
   };
   return def;
 }
 
-void CCustRteDB::ToRecord(CCustRte& obj, uint8_t* rec) {
+void CCustRteDB::ToRecord(const CCustRte& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   rec[8] = static_cast<uint8_t>('1' + obj.Weekday);
 }
@@ -208,23 +209,9 @@ void CCustRteDB::FromRecord(const uint8_t* rec, CCustRte& obj) {
   obj.Weekday = static_cast<char>(rec[8]) - '1';
 }
 
-int CCustRteDB::UpdateRecord(const CCustRte& route) {
-  CCustRte obj(route);
-  return CTable::UpdateRecord(obj);
-}
-
-int CCustRteDB::InsertRecord(const CCustRte& route) {
-  CCustRte obj(route);
-  return CTable::InsertRecord(obj);
-}
-
 int CCustRteDB::DeleteRecord(const char* key9) {
   PutKeyText(m_key.data(), 9, key9, false);
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return Delete();
+  return DeleteAtKey(m_key.data(), 0);
 }
 
 int CCustRteDB::ImportRecord(char firstByte) {
@@ -291,11 +278,12 @@ const TableDef<CCustShipTo>& CCustShipToDB::Def() {
       .deleteLineLength = 9,
       .deleteFields = {{0, 6, LineCodec::Text, &S::CustomerNumber}, {6, 2, LineCodec::Text, &S::ShipToCode}},
       .deleteMessage = "Error %d Deleting ShipTo %s",
+      .keepObject = true,
   };
   return def;
 }
 
-void CCustShipToDB::ToRecord(CCustShipTo& obj, uint8_t* rec) {
+void CCustShipToDB::ToRecord(const CCustShipTo& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   fields::PutText(rec, 118, 10, CCustomerDB::StoredDigits(obj.Fax, " -()", 10));
   fields::PutText(rec, 159, 10, CCustomerDB::StoredDigits(obj.Phone, " -()", 10));
@@ -317,16 +305,6 @@ void CCustShipToDB::FromRecord(const uint8_t* rec, CCustShipTo& obj) {
   obj.Fax = Printable(CCustomerDB::PhoneForm(fields::GetText(rec, 118, 10)));
   obj.Phone = Printable(CCustomerDB::PhoneForm(fields::GetText(rec, 159, 10)));
   obj.Zip = Printable(CCustomerDB::ZipForm(fields::GetText(rec, 171, 9)));
-}
-
-int CCustShipToDB::UpdateRecord(const CCustShipTo& shipTo) {
-  CCustShipTo obj(shipTo);
-  return CTable::UpdateRecord(obj);
-}
-
-int CCustShipToDB::InsertRecord(const CCustShipTo& shipTo) {
-  CCustShipTo obj(shipTo);
-  return CTable::InsertRecord(obj);
 }
 
 int CCustShipToDB::DeleteRecord(const char* key8) {
@@ -375,6 +353,7 @@ const TableDef<CVelYr>& CVelYrDB::Def() {
                        {6, 6, LineCodec::Number, &V::Number8},
                        {12, 12, LineCodec::Text, &V::ItemNumber},
                        {24, 3, LineCodec::Text, &V::UnitCode}},
+        .keepObject = true,
     };
     for (size_t i = 0; i < 14; ++i) {
       const int n = static_cast<int>(i);
@@ -388,12 +367,3 @@ const TableDef<CVelYr>& CVelYrDB::Def() {
   return def;
 }
 
-int CVelYrDB::UpdateRecord(const CVelYr& history) {
-  CVelYr obj(history);
-  return CTable::UpdateRecord(obj);
-}
-
-int CVelYrDB::InsertRecord(const CVelYr& history) {
-  CVelYr obj(history);
-  return CTable::InsertRecord(obj);
-}

@@ -45,12 +45,12 @@ class CCustNoteDB : public CTable<CCustNote, CCustNoteDB> {
   // rewrites the stored record over the one read, or inserts a new one.
   int SaveNote(CCustNote& note);
 
-  void ToRecord(CCustNote& obj, uint8_t* rec) override;
+  void ToRecord(const CCustNote& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustNote& obj) override;
   int ImportRecord(char) override { return 0; }  // local: never sent by the host
 
  protected:
-  uint16_t RecordLengthFor(CCustNote& obj) override;
+  uint16_t RecordLengthFor(const CCustNote& obj) override;
 
  private:
   int ReadChecked(int op, CCustNote& out);
@@ -84,7 +84,7 @@ class CCustCollectionDB : public CTable<CCustCollection, CCustCollectionDB> {
   int UpdateRecord(CCustCollection& obj);
   int InsertRecord(CCustCollection& obj);
 
-  void ToRecord(CCustCollection& obj, uint8_t* rec) override;
+  void ToRecord(const CCustCollection& obj, uint8_t* rec) override;
   int ImportRecord(char) override { return 0; }  // local: never sent by the host
 
  private:
@@ -106,8 +106,6 @@ class CCustRteDB : public CTable<CCustRte, CCustRteDB> {
   static constexpr int kRecordLength = 20;
   static const tbl::TableDef<CCustRte>& Def();
 
-  int UpdateRecord(const CCustRte& route);
-  int InsertRecord(const CCustRte& route);
   // The 9 key bytes: customer, ship-to code, weekday digit; missing is 0.
   int DeleteRecord(const char* key9);
   // The customer's first route day along key 0; 4 when the customer has
@@ -117,7 +115,7 @@ class CCustRteDB : public CTable<CCustRte, CCustRteDB> {
   int GetFirstForShipTo(CCustRte& out, const char* customerNo, const char* shipToCode);
   int GetNextRecord(CCustRte& out);
 
-  void ToRecord(CCustRte& obj, uint8_t* rec) override;
+  void ToRecord(const CCustRte& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustRte& obj) override;
   // The update line carries the weekday digit before the ship-to code, the
   // delete line after it, as the key has it.
@@ -148,8 +146,6 @@ class CCustShipToDB : public CTable<CCustShipTo, CCustShipToDB> {
   static constexpr int kRecordLength = 180;
   static const tbl::TableDef<CCustShipTo>& Def();
 
-  int UpdateRecord(const CCustShipTo& shipTo);
-  int InsertRecord(const CCustShipTo& shipTo);
   // Customer number and ship-to code, 8 characters; missing is 0.
   int DeleteRecord(const char* key8);
   // Get Equal on the customer and code, written over eight blanks.
@@ -159,7 +155,7 @@ class CCustShipToDB : public CTable<CCustShipTo, CCustShipToDB> {
   int GetFirstForCustomer(CCustShipTo& out, const char* customerNo);
   int GetNextRecord(CCustShipTo& out);
 
-  void ToRecord(CCustShipTo& obj, uint8_t* rec) override;
+  void ToRecord(const CCustShipTo& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustShipTo& obj) override;
 
   int GetExportRecordLength() override { return kRecordLength; }
@@ -181,6 +177,4 @@ class CVelYrDB : public CTable<CVelYr, CVelYrDB> {
   static constexpr int kRecordLength = 140;
   static const tbl::TableDef<CVelYr>& Def();
 
-  int UpdateRecord(const CVelYr& history);
-  int InsertRecord(const CVelYr& history);
 };

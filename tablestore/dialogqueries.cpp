@@ -47,26 +47,8 @@ int FirstCarrying(Table& table, R& out, uint8_t* key, int keyNum, int from, int 
 // ---- CUSTNOTE.DB --------------------------------------------------------------
 
 int CCustNoteDB::SaveNote(CCustNote& note) {
-  note.CustomerNumber.MakeUpper();
-  PutKeyPart(m_key.data(), 0, 6, note.CustomerNumber, false);
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
-  if (status == kStatusKeyNotFound) {
-    std::fill(m_record.begin(), m_record.end(), 0);
-  } else if (status != 0) {
-    return status;
-  } else if (!LengthOk(len)) {
-    return kStatusWrongLength;
-  }
   // Over the record read, the bytes the note does not name keep their values.
-  ToRecord(note, m_record.data());
-  len = RecordLengthFor(note);
-  if (status == 0)
-    status = Update(m_record.data(), &len, m_key.data(), 0);
-  else
-    status = Insert(m_record.data(), &len, m_key.data(), 0);
-  if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
-  return status;
+  return UpdateOrInsert(note);
 }
 
 // ---- COLLECT.DB ---------------------------------------------------------------
@@ -86,28 +68,11 @@ int CCustCollectionDB::GetRecord(CCustCollection& out, const char* customerNo, c
 }
 
 int CCustCollectionDB::UpdateRecord(CCustCollection& obj) {
-  obj.CustomerNumber.MakeUpper();
-  obj.PaymentDate.MakeUpper();
-  PutPaymentKey(m_keys[1], obj.CustomerNumber, obj.PaymentDate);
-  uint16_t len = kRecordLength;
-  int status = GetEqual(m_record.data(), &len, m_keys[1], 1);
-  if (status != 0) return status;
-  if (!LengthOk(len)) return kStatusWrongLength;
-  ToRecord(obj, m_record.data());
-  len = kRecordLength;
-  status = Update(m_record.data(), &len, m_keys[1], 1);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
+  Adopt(obj);
+  return UpdateOnKey(obj, 1, m_keys[1]);
 }
 
-int CCustCollectionDB::InsertRecord(CCustCollection& obj) {
-  std::fill(m_record.begin(), m_record.end(), 0);
-  ToRecord(obj, m_record.data());
-  uint16_t len = kRecordLength;
-  int status = Insert(m_record.data(), &len, m_keys[1], 1);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
-}
+int CCustCollectionDB::InsertRecord(CCustCollection& obj) { return CTable::InsertRecord(obj, 1, m_keys[1]); }
 
 // ---- CUSTRTE.DB ---------------------------------------------------------------
 

@@ -175,6 +175,7 @@ const TableDef<CGuideItem>& CGuideItemDB::Def() {
       .deleteFields = {{0, 6, LineCodec::Text, &CGuideItem::GuideNumber},
                        {6, 10, LineCodec::Number, &CGuideItem::LineNumber}},
       .deleteMessage = "Error %d Deleting Order Guide Item %s",
+      .recordKey = 1,
   };
   return def;
 }
@@ -204,18 +205,6 @@ int CGuideItemDB::GetRecord(CGuideItem& out, const char* guideNumber, int32_t nu
   return ReadRecord(recmgr::kGetEqual, out, m_key.data(), keyNum);
 }
 
-int CGuideItemDB::UpdateRecord(CGuideItem& obj) {
-  PutKey(obj.GuideNumber, true, obj.LineNumber);
-  CGuideItem stored;
-  int status = ReadRecord(recmgr::kGetEqual, stored, m_key.data(), 1);
-  if (status != 0) return status;
-  ToRecord(obj, m_record.data());
-  uint16_t len = kRecordLength;
-  status = Update(m_record.data(), &len, m_key.data(), 1);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
-}
-
 int CGuideItemDB::DeleteGuideItems(CString& guideNumber) {
   guideNumber.MakeUpper();
   uint8_t want[6];
@@ -241,17 +230,7 @@ int CGuideItemDB::StampOrDeleteItem(const char* guideNumber, int32_t lineNumber,
   if (status != 0) return status;
   if (remove) return Delete();
   line.Date = qclock::Now();
-  ToRecord(line, m_record.data());
-  uint16_t len = kRecordLength;
-  status = Update(m_record.data(), &len, m_key.data(), 1);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
-}
-
-int CGuideItemDB::WriteImported(CGuideItem& obj) {
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  return status;
+  return RewriteCurrent(line, 1);
 }
 
 int CGuideItemDB::DeleteImported(CGuideItem& obj) { return StampOrDeleteItem(obj.GuideNumber, obj.LineNumber, true); }

@@ -69,15 +69,14 @@ class CGuideItemDB : public CTable<CGuideItem, CGuideItemDB> {
   int FindFirstItem(CGuideItem& out, const char* guideNumber, int keyNum = 0);
   // Get Equal with the guide and the sequence (key 0) or line number (key 1).
   int GetRecord(CGuideItem& out, const char* guideNumber, int32_t number, int keyNum);
-  // Rewrites the line with the object's guide and line number.
-  int UpdateRecord(CGuideItem& obj);
+  // Rewrites go by the object's guide and line number (key 1, the record
+  // key).
   // Deletes every line of the guide (upper-cased in place).
   int DeleteGuideItems(CString& guideNumber);
   // With remove the line is deleted; otherwise its date becomes now. A
   // missing line counts as success.
   int StampOrDeleteItem(const char* guideNumber, int32_t lineNumber, bool remove);
 
-  int WriteImported(CGuideItem& obj) override;
   int DeleteImported(CGuideItem& obj) override;
   CString DeleteKeyText(const char* line, int) override { return CString(line, 6); }
   void ParseLineExtra(const char* line, int length, CGuideItem& obj) override;

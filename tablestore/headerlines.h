@@ -193,11 +193,7 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
     SetNumberKey(header.Number);
     int status = ReadRaw(recmgr::kGetEqual, 0);
     if (status != 0) return status;
-    this->ToRecord(header, this->m_record.data());
-    uint16_t len = Derived::kRecordLength;
-    status = this->Update(this->m_record.data(), &len, self().KeyBuffer(0), 0);
-    if (status != 0) return status;
-    return len != Derived::kRecordLength ? kStatusWrongLength : 0;
+    return this->RewriteCurrent(header, 0, self().KeyBuffer(0));
   }
   // Deletes the stored header found by Derived's reader, then its lines.
   int DeleteHeader(int32_t number) {

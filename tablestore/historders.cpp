@@ -160,8 +160,10 @@ std::unique_ptr<COrderItemDB> CHistOrderDB::CreateItemTable() { return std::make
 
 int CHistOrderDB::InsertOrderRecord(COrder& order) {
   if (order.Number == 0) order.Number = NextOrderNumber();
+  Adopt(order);
   std::fill(m_record.begin(), m_record.end(), 0);
   ToRecord(order, m_record.data());
+  // Key 3 is this table's own: the key is taken from the record by its definition.
   KeyFromRecord(m_record.data(), 3, KeyBuffer(3));
   uint16_t len = kRecordLength;
   int status = Insert(m_record.data(), &len, KeyBuffer(3), 3);
@@ -175,11 +177,8 @@ int CHistOrderDB::ReplaceHistOrder(COrder& order) {
   int status = ReadRaw(recmgr::kGetEqual, 3);
   if (status != 0) return status;
   order.Number = fields::GetI32(m_record.data(), 0);
-  ToRecord(order, m_record.data());
-  uint16_t len = kRecordLength;
-  status = Update(m_record.data(), &len, KeyBuffer(3), 3);
+  status = RewriteCurrent(order, 3, KeyBuffer(3));
   if (status != 0) return status;
-  if (len != kRecordLength) return kStatusWrongLength;
   return DeleteStoredLines(order.Number);
 }
 

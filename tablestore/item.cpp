@@ -79,9 +79,8 @@ const TableDef<CItem>& CItemDB::Def() {
               {268, 4, Codec::Float32, {&I::UnitValues, 2}},
               {272, 4, Codec::Time32, &I::DueDate},
               {276, 2, Codec::TextUpper, &I::Code276},
-              // Upper-cased when written (ToRecord), read back as stored.
-              {278, 50, Codec::Text, &I::Description2},
-              {328, 15, Codec::Text, &I::ManufacturerNumber},
+              {278, 50, Codec::TextUpperOnWrite, &I::Description2},
+              {328, 15, Codec::TextUpperOnWrite, &I::ManufacturerNumber},
               {344, 4, Codec::Float32, &I::Amount344},
               {348, 25, Codec::Text, &I::Text348},
               {376, 4, Codec::Int32, &I::Number376},
@@ -155,13 +154,12 @@ const TableDef<CItem>& CItemDB::Def() {
       .deleteLineLength = 13,
       .deleteFields = {{0, 12, LineCodec::Text, &I::ItemNumber}},
       .deleteMessage = "Error %d Deleting Item %s",
+      .keepObject = true,
   };
   return def;
 }
 
-void CItemDB::ToRecord(CItem& obj, uint8_t* rec) {
-  obj.Description2.MakeUpper();
-  obj.ManufacturerNumber.MakeUpper();
+void CItemDB::ToRecord(const CItem& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   // The notes, cut to their limit, and zeroes to the end of the longest
   // record, so that nothing of a longer previous text is left behind.
@@ -176,7 +174,7 @@ void CItemDB::FromRecord(const uint8_t* rec, CItem& obj) {
   obj.Notes = fields::GetText(rec, kNotesOffset, avail);
 }
 
-uint16_t CItemDB::RecordLengthFor(CItem& obj) {
+uint16_t CItemDB::RecordLengthFor(const CItem& obj) {
   return static_cast<uint16_t>(388 + std::min(obj.Notes.GetLength(), kMaxNotes));
 }
 
@@ -188,24 +186,10 @@ int CItemDB::GetRecord(CItem& out, const char* itemNo) {
 }
 
 int CItemDB::UpdateRecord(const CItem& item, CItem* previous) {
-  CItem obj(item);
-  KeyOfObject(obj, 0, m_key.data());
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
+  int status = ReadForUpdate(item, 0);
   if (status != 0) return status;
-  if (!LengthOk(len)) return kStatusWrongLength;
-  if (previous) {
-    m_lastLength = len;
-    FromRecord(m_record.data(), *previous);
-  }
-  ToRecord(obj, m_record.data());
-  len = RecordLengthFor(obj);
-  return Update(m_record.data(), &len, m_key.data(), 0);
-}
-
-int CItemDB::InsertRecord(const CItem& item) {
-  CItem obj(item);
-  return CTable::InsertRecord(obj);
+  if (previous) FromRecord(m_record.data(), *previous);
+  return RewriteCurrent(item, 0);
 }
 
 int CItemDB::DeleteRecord(const char* itemNo) {

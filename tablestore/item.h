@@ -78,16 +78,15 @@ class CItemDB : public CTable<CItem, CItemDB> {
   int GetRecord(CItem& out, const char* itemNo);
   // Rewrites the item's record; `previous` receives the record it replaced.
   int UpdateRecord(const CItem& item, CItem* previous = nullptr);
-  int InsertRecord(const CItem& item);
   // An item that is not there is nothing to delete: 0.
   int DeleteRecord(const char* itemNo);
 
-  void ToRecord(CItem& obj, uint8_t* rec) override;
+  void ToRecord(const CItem& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CItem& obj) override;
 
   // A line is its fixed part, then the notes up to the newline.
   int ImportRecord(char firstByte) override;
 
  protected:
-  uint16_t RecordLengthFor(CItem& obj) override;
+  uint16_t RecordLengthFor(const CItem& obj) override;
 };

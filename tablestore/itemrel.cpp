@@ -45,6 +45,7 @@ const TableDef<CItemProp>& CItemPropDB::Def() {
                      {10, 12, LineCodec::Text, &CItemProp::ItemNumber}},
       .deleteMessage = "Error %d Deleting Item Prop\n%s",
       .writeMessage = "Error %d Writing to database",
+      .recordKey = 3,
   };
   return def;
 }
@@ -76,37 +77,11 @@ int CItemPropDB::IsItemAllowed(const char* item, const char* customer, const cha
   return 0;
 }
 
-int CItemPropDB::UpdateRecord(CItemProp& obj) {
-  KeyOfObject(obj, 3, m_key.data());
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 3);
-  if (status != 0) return status;
-  if (len != kRecordLength) return kStatusWrongLength;
-  ToRecord(obj, m_record.data());
-  len = kRecordLength;
-  status = Update(m_record.data(), &len, m_key.data(), 3);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
-}
-
-int CItemPropDB::InsertRecord(CItemProp& obj) {
-  std::fill(m_record.begin(), m_record.end(), 0);
-  ToRecord(obj, m_record.data());
-  uint16_t len = kRecordLength;
-  int status = Insert(m_record.data(), &len, m_key.data(), 3);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
-}
-
 int CItemPropDB::DeleteRecord(const char* key22) {
   // Stored upper-cased, so looked up upper-cased: a delete sent in lower
   // case must still find its record.
   fields::PutText(m_key.data(), 0, 22, CString(key22 ? key22 : "").Left(22).MakeUpper());
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 3);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return Delete();
+  return DeleteAtKey(m_key.data(), 3);
 }
 
 int CItemPropDB::ImportRecord(char actionLetter) {
@@ -128,43 +103,17 @@ int CItemPropDB::ImportRecord(char actionLetter) {
   }
   CItemProp obj;
   for (const auto& f : Def().lineFields) ApplyLineField(f, line, obj);
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  if (status != 0) AddImportError(FormatMessage(Def().writeMessage, status));
+  StoreImported(obj);
   return 0;
 }
 
 // ---- ITEMSUB.DB and ITEMSUG.DB ---------------------------------------------
 
 template <class R, class D>
-int CItemPairTable<R, D>::UpdateRecord(R& obj) {
-  const int recLen = D::kRecordLength;
-  this->KeyOfObject(obj, 1, this->m_key.data());
-  uint16_t len = static_cast<uint16_t>(this->m_record.size());
-  int status = this->GetEqual(this->m_record.data(), &len, this->m_key.data(), 1);
-  if (status != 0) return status;
-  if (len != recLen) return kStatusWrongLength;
-  this->ToRecord(obj, this->m_record.data());
-  len = static_cast<uint16_t>(recLen);
-  status = this->Update(this->m_record.data(), &len, this->m_key.data(), 1);
-  if (status == 0 && len != recLen) return kStatusWrongLength;
-  return status;
-}
-
-template <class R, class D>
-int CItemPairTable<R, D>::InsertRecord(R& obj) {
-  return CTable<R, D>::InsertRecord(obj);  // positioned on key 0
-}
-
-template <class R, class D>
 int CItemPairTable<R, D>::DeleteRecord(const char* item, const char* secondItem) {
   fields::PutText(this->m_key.data(), 0, 12, CString(item ? item : ""));
   fields::PutText(this->m_key.data(), 12, 12, CString(secondItem ? secondItem : ""));
-  uint16_t len = static_cast<uint16_t>(this->m_record.size());
-  int status = this->GetEqual(this->m_record.data(), &len, this->m_key.data(), 1);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return this->Delete();
+  return this->DeleteAtKey(this->m_key.data(), 1);
 }
 
 template <class R, class D>
@@ -204,9 +153,7 @@ int CItemPairTable<R, D>::ImportRecord(char actionLetter) {
   }
   R obj;
   for (const auto& f : D::Def().lineFields) ApplyLineField(f, line, obj);
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  if (status != 0) this->AddImportError(FormatMessage(D::Def().writeMessage, status));
+  this->StoreImported(obj);
   return 0;
 }
 
@@ -222,6 +169,7 @@ const TableDef<CItemSub>& CItemSubDB::Def() {
       .lineLengths = {{0, 26}},
       .lineFields = {{0, 12, LineCodec::Text, &CItemSub::ItemNumber},
                      {12, 12, LineCodec::Text, &CItemSub::SubstituteItem}},
+      .recordKey = 1,
   };
   return def;
 }
@@ -241,6 +189,7 @@ const TableDef<CItemSug>& CItemSugDB::Def() {
       .lineLengths = {{0, 26}},
       .lineFields = {{0, 12, LineCodec::Text, &CItemSug::ItemNumber},
                      {12, 12, LineCodec::Text, &CItemSug::SuggestedItem}},
+      .recordKey = 1,
   };
   return def;
 }
@@ -274,11 +223,7 @@ const TableDef<CItemPush>& CItemPushDB::Def() {
 int CItemPushDB::DeleteRecord(const char* key15) {
   // Stored upper-cased, so looked up upper-cased.
   fields::PutText(m_key.data(), 0, 15, CString(key15 ? key15 : "").Left(15).MakeUpper());
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return Delete();
+  return DeleteAtKey(m_key.data(), 0);
 }
 
 bool CItemPushDB::BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) {
@@ -305,9 +250,7 @@ int CItemPushDB::ImportRecord(char actionLetter) {
   }
   CItemPush obj;
   for (const auto& f : Def().lineFields) ApplyLineField(f, line, obj);
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  if (status != 0) AddImportError(FormatMessage(Def().writeMessage, status));
+  StoreImported(obj);
   return 0;
 }
 
@@ -329,7 +272,7 @@ const TableDef<COut>& COutDB::Def() {
                Key{{Segment{1, 6, kDupMod}, Segment{9, 8, kDupMod | recmgr::kDescending},
                     Segment{17, 12, kDupMod}, Segment{29, 4, kDupMod, kInteger}}}},
       .fields = {{0, 8, Codec::Text, &COut::CustomerNumber},
-                 {16, 12, Codec::Text, &COut::HostOrderNumber},
+                 {16, 12, Codec::TextBlank, &COut::HostOrderNumber},
                  {28, 4, Codec::Int32, &COut::HostLineNumber},
                  {32, 4, Codec::Int32, &COut::OrderNumber},
                  {36, 4, Codec::Int32, &COut::LineNumber},
@@ -374,11 +317,15 @@ CString COutDB::DateText(qclock::Time t) {
   return CString::Formatted("%.4d%.2d%.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
-void COutDB::ToRecord(COut& obj, uint8_t* rec) {
-  while (obj.HostOrderNumber.GetLength() < 12) obj.HostOrderNumber += ' ';
+void COutDB::ToRecord(const COut& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   fields::PutText(rec, 8, 8, DateText(obj.ShipDate));
   rec[156] = obj.Code156.IsEmpty() ? 0 : static_cast<uint8_t>(obj.Code156[0]);
+}
+
+void COutDB::Normalise(COut& obj) {
+  CTable::Normalise(obj);
+  while (obj.HostOrderNumber.GetLength() < 12) obj.HostOrderNumber += ' ';
 }
 
 void COutDB::FromRecord(const uint8_t* rec, COut& obj) {

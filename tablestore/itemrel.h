@@ -24,9 +24,9 @@ class CItemPropDB : public CTable<CItemProp, CItemPropDB> {
   // that is not listed at all is allowed, except in mode 'O'/'o'. The table
   // must be open.
   int IsItemAllowed(const char* item, const char* customer, const char* chain, char mode);
-  // By the whole record (key 3).
-  int UpdateRecord(CItemProp& obj);
-  int InsertRecord(CItemProp& obj);
+  // Rewrites go by the whole record (key 3, the record key); an insert
+  // leaves the position on key 3.
+  int InsertRecord(CItemProp& obj) { return CTable::InsertRecord(obj, 3); }
   // key22: chain (4), customer (6), item (12), upper-cased before the lookup.
   // A missing record counts as success.
   int DeleteRecord(const char* key22);
@@ -55,10 +55,8 @@ class CItemSug {
 template <class R, class D>
 class CItemPairTable : public CTable<R, D> {
  public:
-  // By both items (key 1).
-  int UpdateRecord(R& obj);
-  int InsertRecord(R& obj);
-  // A missing pair counts as success.
+  // Rewrites go by both items (key 1, the record key). A missing pair
+  // counts as success.
   int DeleteRecord(const char* item, const char* secondItem);
   // The first pair of an item (key 0); 4 when the item has none. The others
   // follow with GetNextRecord while the item stays the same.
@@ -98,8 +96,6 @@ class CItemPushDB : public CTable<CItemPush, CItemPushDB> {
 
   int GetFirstRecord(CItemPush& out) { return CTable::GetFirstRecord(out, 0); }
   int GetNextRecord(CItemPush& out) { return CTable::GetNextRecord(out, 0); }
-  int UpdateRecord(CItemPush& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CItemPush& obj) { return CTable::InsertRecord(obj); }
   // key15: item (12) and unit (3), upper-cased before the lookup. A missing
   // record counts as success.
   int DeleteRecord(const char* key15);
@@ -144,10 +140,10 @@ class COutDB : public CTable<COut, COutDB> {
   // Get Next along key 0, 1 or 2; any other key answers 4.
   int GetNextRecord(COut& out, int keyNo);
   // By host order and line (key 0).
-  int UpdateRecord(COut& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(COut& obj) { return CTable::InsertRecord(obj); }
 
-  void ToRecord(COut& obj, uint8_t* rec) override;
+  void ToRecord(const COut& obj, uint8_t* rec) override;
+  // The host order number is stored blank-padded to 12.
+  void Normalise(COut& obj) override;
   void FromRecord(const uint8_t* rec, COut& obj) override;
   void ParseLineExtra(const char* line, int length, COut& obj) override;
 

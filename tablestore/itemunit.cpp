@@ -136,6 +136,8 @@ const TableDef<CItemUnit>& CItemUnitDB::Def() {
                        {12, 3, LineCodec::Text, &CItemUnit::UnitCode}},
       .deleteMessage = "Error %d Deleting Item Unit %s",
       .writeMessage = "Error %d Writing to Unit Database",
+      .recordKey = 2,
+      .keepObject = true,
   };
   return def;
 }
@@ -159,60 +161,32 @@ int CItemUnitDB::Read(int op, CItemUnit& out, int keyNo) {
 int CItemUnitDB::GetRecord(CItemUnit& out, const char* itemNo, const char* unitCode) {
   fields::PutText(m_keys[2], 0, 12, CString(itemNo ? itemNo : "").MakeUpper());
   fields::PutText(m_keys[2], 12, 3, CString(unitCode ? unitCode : "").MakeUpper());
-  return Read(5, out, 2);
+  return Read(recmgr::kGetEqual, out, 2);
 }
 
 int CItemUnitDB::GetRecordByKey(CItemUnit& out, const char* key15) {
   fields::PutText(m_keys[2], 0, 15, CString(key15 ? key15 : "").MakeUpper());
-  return Read(5, out, 2);
+  return Read(recmgr::kGetEqual, out, 2);
 }
 
 int CItemUnitDB::GetFirstForItem(CItemUnit& out, const char* itemNo) {
   fields::PutText(m_keys[1], 0, 12, CString(itemNo ? itemNo : "").MakeUpper());
-  return Read(5, out, 1);
+  return Read(recmgr::kGetEqual, out, 1);
 }
 
 int CItemUnitDB::GetNextRecord(CItemUnit& out, int keyNo) {
   if (KeyWidth(keyNo) == 0) return kStatusBadKeyNumber;
-  return Read(6, out, keyNo);
-}
-
-int CItemUnitDB::UpdateRecord(const CItemUnit& obj) {
-  CItemUnit copy = obj;
-  KeyOfObject(copy, 2, m_key.data());
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 2);
-  if (status != 0) return status;
-  if (len != kRecordLength) return kStatusWrongLength;
-  ToRecord(copy, m_record.data());
-  len = kRecordLength;
-  status = Update(m_record.data(), &len, m_key.data(), 2);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
-}
-
-int CItemUnitDB::InsertRecord(const CItemUnit& obj) {
-  CItemUnit copy = obj;
-  std::fill(m_record.begin(), m_record.end(), 0);
-  ToRecord(copy, m_record.data());
-  uint16_t len = kRecordLength;
-  int status = Insert(m_record.data(), &len, m_key.data(), 2);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
+  return Read(recmgr::kGetNext, out, keyNo);
 }
 
 int CItemUnitDB::DeleteRecord(const char* key, int keyNo) {
   const int width = KeyWidth(keyNo);
   if (width == 0) return kStatusBadKeyNumber;
   fields::PutText(m_key.data(), 0, width, CString(key ? key : "").Left(width).MakeUpper());
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), keyNo);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return Delete();
+  return DeleteAtKey(m_key.data(), keyNo);
 }
 
-void CItemUnitDB::ToRecord(CItemUnit& obj, uint8_t* rec) {
+void CItemUnitDB::ToRecord(const CItemUnit& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   std::memset(rec + 128, ' ', 3);
   fields::PutF32(rec, 132, 0.0f);
@@ -222,10 +196,6 @@ void CItemUnitDB::FromRecord(const uint8_t* rec, CItemUnit& obj) {
   CTable::FromRecord(rec, obj);
   obj.Barcode.MakeUpper();
   obj.Text336.MakeUpper();
-}
-
-int CItemUnitDB::DeleteImported(CItemUnit& obj) {
-  return DeleteRecord(obj.ItemNumber.Left(12) + obj.UnitCode.Left(3), 2);
 }
 
 int CItemUnitDB::WriteImported(CItemUnit& obj) {

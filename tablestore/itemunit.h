@@ -58,17 +58,16 @@ class CItemUnitDB : public CTable<CItemUnit, CItemUnitDB> {
   int GetFirstForItem(CItemUnit& out, const char* itemNo);
   // Get Next along key 0, 1 or 2, each through its own key buffer.
   int GetNextRecord(CItemUnit& out, int keyNo);
-  // By key 2 (item and unit).
-  int UpdateRecord(const CItemUnit& obj);
-  int InsertRecord(const CItemUnit& obj);
+  // Rewrites and deletes of one unit go by key 2 (item and unit, the record
+  // key); an insert leaves the position on key 2.
+  int InsertRecord(const CItemUnit& obj) { return CTable::InsertRecord(obj, 2); }
   // The key text upper-cased at the width of the key (0: 13, 1: 12, 2: 15);
   // with key 0 or 1 only the first matching unit goes. Missing: success.
   int DeleteRecord(const char* key, int keyNo);
 
-  void ToRecord(CItemUnit& obj, uint8_t* rec) override;
+  void ToRecord(const CItemUnit& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CItemUnit& obj) override;
   int WriteImported(CItemUnit& obj) override;
-  int DeleteImported(CItemUnit& obj) override;
 
  private:
   static int KeyWidth(int keyNo);
@@ -89,8 +88,6 @@ class CStockStatusDB : public CTable<CStockStatus, CStockStatusDB> {
 
   // The code is looked up upper-cased, as it is stored.
   int GetRecord(CStockStatus& out, char code);
-  int UpdateRecord(CStockStatus& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CStockStatus& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(char code);
 
   void FromRecord(const uint8_t* rec, CStockStatus& obj) override;

@@ -100,13 +100,13 @@ const TableDef<CMailMsg>& CMailMsgDB::Def() {
   return def;
 }
 
-uint16_t CMailMsgDB::RecordLengthFor(CMailMsg& obj) {
+uint16_t CMailMsgDB::RecordLengthFor(const CMailMsg& obj) {
   const int text = std::min(obj.Text.GetLength(), kMaxText);
   const int recipients = std::min(obj.Recipients.GetLength(), kMaxRecipients);
   return static_cast<uint16_t>(kFixedLength + text + 1 + recipients + 1);
 }
 
-void CMailMsgDB::ToRecord(CMailMsg& obj, uint8_t* rec) {
+void CMailMsgDB::ToRecord(const CMailMsg& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   // The fields hold at most 4096 and 1024 characters; longer texts are cut.
   const int text = std::min(obj.Text.GetLength(), kMaxText);
@@ -140,17 +140,10 @@ int CMailMsgDB::GetRecord(CMailMsg& out, const char* messageId) {
 }
 
 int CMailMsgDB::UpdateRecord(CMailMsg& msg, bool keepStoredReceipt) {
-  KeyOfObject(msg, 0, m_key.data());
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
+  int status = ReadForUpdate(msg, 0);
   if (status != 0) return status;
-  if (!LengthOk(len)) return kStatusWrongLength;
   if (keepStoredReceipt) msg.ReceiptFlag = fields::GetFlag(m_record.data(), 82);
-  ToRecord(msg, m_record.data());
-  len = RecordLengthFor(msg);
-  status = Update(m_record.data(), &len, m_key.data(), 0);
-  if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
-  return status;
+  return RewriteCurrent(msg, 0);
 }
 
 int CMailMsgDB::InsertRecord(CMailMsg& msg) {

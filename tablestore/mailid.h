@@ -47,7 +47,7 @@ class CMailMsgDB : public CTable<CMailMsg, CMailMsgDB> {
   static constexpr int kMaxRecord = kFixedLength + kMaxText + 1 + kMaxRecipients + 1;  // 5208
   static const tbl::TableDef<CMailMsg>& Def();
 
-  void ToRecord(CMailMsg& obj, uint8_t* rec) override;
+  void ToRecord(const CMailMsg& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CMailMsg& obj) override;
 
   // The message with that ID (used unchanged, up to 15 characters).
@@ -61,7 +61,7 @@ class CMailMsgDB : public CTable<CMailMsg, CMailMsgDB> {
   int ImportRecord(char firstByte) override;
 
  protected:
-  uint16_t RecordLengthFor(CMailMsg& obj) override;
+  uint16_t RecordLengthFor(const CMailMsg& obj) override;
 
  private:
   int ImportReceipt(char firstByte);
@@ -86,7 +86,6 @@ class CIdDB : public CTable<CId, CIdDB> {
   int GetRecord(CId& out, const char* id);
   // Pads the entry's ID to 12 (in the object too) and rewrites it.
   int UpdateRecord(CId& entry);
-  int InsertRecord(CId& entry) { return CTable::InsertRecord(entry); }
   // A missing ID counts as success.
   int DeleteRecord(const char* id);
 

@@ -61,6 +61,7 @@ const TableDef<CWhsMarkup>& CWhsMarkupDB::Def() {
                        {314, 1, LineCodec::FlagUpper, &C::AltCostFlag}},
         .deleteMessage = "Error %d Deleting WhsMarkup\n%s",
         .writeMessage = "Error %d Writing to database",
+        .recordKey = kKeyRule,
     };
     for (size_t i = 0; i < 10; ++i) {
       const int n = static_cast<int>(i);
@@ -90,11 +91,7 @@ int CWhsMarkupDB::DeleteRecord(const char* key) {
   CString k = CString(key).Left(kDeleteKeyLength).MakeUpper();
   std::vector<uint8_t> buf(m_key.size(), 0);
   std::memcpy(buf.data(), k.c_str(), static_cast<size_t>(k.GetLength()));
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, buf.data(), kKeyRule);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return Delete();
+  return DeleteAtKey(buf.data(), kKeyRule);
 }
 
 int CWhsMarkupDB::ImportRecord(char firstByte) {
@@ -119,8 +116,6 @@ int CWhsMarkupDB::ImportRecord(char firstByte) {
   CWhsMarkup obj;
   for (const auto& f : Def().lineFields) ApplyLineField(f, line, obj);
   ParseShortDate(CString(line + 304, 10).c_str(), obj.Date);
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  if (status != 0) AddImportError(FormatMessage(Def().writeMessage, status));
+  StoreImported(obj);
   return 0;
 }

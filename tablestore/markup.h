@@ -35,7 +35,7 @@ class CWhsMarkup {
   qclock::Time Date = 0;  // carried, not interpreted
 };
 
-class CWhsMarkupDB : public CKeyedTable<CWhsMarkup, CWhsMarkupDB> {
+class CWhsMarkupDB : public CTable<CWhsMarkup, CWhsMarkupDB> {
  public:
   static constexpr int kRecordLength = 144;
   static constexpr int kKeyRule = 3;  // the six codes and the three flags
@@ -45,8 +45,7 @@ class CWhsMarkupDB : public CKeyedTable<CWhsMarkup, CWhsMarkupDB> {
   // 2 (customer, 6) or 3 to 5 (up to 31); the text upper-cased. 6 for
   // another key number.
   int GetRecord(CWhsMarkup& out, const char* keyText, int keyNum);
-  // Rewrites by the six codes and the three flags.
-  int UpdateRecord(CWhsMarkup& obj) { return UpdateOnKey(obj, kKeyRule); }
+  // Rewrites go by the six codes and the three flags (the record key).
   // By the 31-character key 3 text, upper-cased; a missing record is success.
   int DeleteRecord(const char* key);
 

@@ -42,15 +42,15 @@ const TableDef<CManualPrice>& CManualPriceDB::Def() {
                Key{{Segment{34, kStampLength, kDupMod}}}},
       // The amount and the reading of the deleted mark are the table's own
       // (ToRecord, FromRecord).
-      .fields = {{0, 4, Codec::Text, &CManualPrice::Chain},
-                 {4, 8, Codec::Text, &CManualPrice::Franchise},
-                 {12, 6, Codec::Text, &CManualPrice::CustomerNumber},
-                 {18, 12, Codec::Text, &CManualPrice::ItemNumber},
-                 {30, 3, Codec::Text, &CManualPrice::UnitCode},
-                 {33, kStampLength, Codec::Text, &CManualPrice::ChangeStamp},
+      .fields = {{0, 4, Codec::TextUpperOnWrite, &CManualPrice::Chain},
+                 {4, 8, Codec::TextUpperOnWrite, &CManualPrice::Franchise},
+                 {12, 6, Codec::TextUpperOnWrite, &CManualPrice::CustomerNumber},
+                 {18, 12, Codec::TextUpperOnWrite, &CManualPrice::ItemNumber},
+                 {30, 3, Codec::TextUpperOnWrite, &CManualPrice::UnitCode},
+                 {33, kStampLength, Codec::TextUpperOnWrite, &CManualPrice::ChangeStamp},
                  {68, 4, Codec::Int32, &CManualPrice::ExtraValue},
                  {72, 1, Codec::Char, &CManualPrice::ExtraCode},
-                 {80, 4, Codec::Text, &CManualPrice::PriceCode},
+                 {80, 4, Codec::TextUpper, &CManualPrice::PriceCode},
                  {84, 1, Codec::Char, &CManualPrice::MarkupType},
                  {85, 1, Codec::Flag, &CManualPrice::Deleted}},
       .lineLengths = {{0, kLineLength}},
@@ -68,17 +68,13 @@ const TableDef<CManualPrice>& CManualPriceDB::Def() {
   return def;
 }
 
-void CManualPriceDB::ToRecord(CManualPrice& obj, uint8_t* rec) {
-  for (CString* s : {&obj.Chain, &obj.Franchise, &obj.CustomerNumber, &obj.ItemNumber, &obj.UnitCode,
-                     &obj.ChangeStamp, &obj.PriceCode})
-    s->MakeUpper();
+void CManualPriceDB::ToRecord(const CManualPrice& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   fields::PutF32(rec, 76, LimitAmount(obj.Amount));
 }
 
 void CManualPriceDB::FromRecord(const uint8_t* rec, CManualPrice& obj) {
   CTable::FromRecord(rec, obj);
-  obj.PriceCode.MakeUpper();
   obj.Amount = LimitAmount(fields::GetF32(rec, 76));
   obj.Deleted = rec[85] == 'Y';
 }
@@ -110,23 +106,9 @@ int CManualPriceDB::GetNextRecord(CManualPrice& out) {
   return ReadRecord(recmgr::kGetNext, out, m_key.data(), m_currentKey);
 }
 
-int CManualPriceDB::RewriteCurrent(CManualPrice& obj) {
-  // m_record holds the record just read: bytes no field covers keep their values.
-  ToRecord(obj, m_record.data());
-  uint16_t len = kRecordLength;
-  int status = Update(m_record.data(), &len, m_key.data(), 0);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
-}
-
 int CManualPriceDB::SaveRecord(CManualPrice& obj) {
   m_currentKey = 0;
-  KeyOfObject(obj, 0, m_key.data());
-  CManualPrice stored;
-  int status = ReadRecord(recmgr::kGetEqual, stored, m_key.data(), 0);
-  if (status == kStatusKeyNotFound) return InsertRecord(obj);
-  if (status != 0) return status;
-  return RewriteCurrent(obj);
+  return UpdateOrInsert(obj);
 }
 
 int CManualPriceDB::InsertRecord(CManualPrice& obj) {
@@ -190,7 +172,7 @@ int CManualPriceDB::SavePrice(const char* chain, const char* franchise, const ch
   stored.PriceCode = priceCode ? priceCode : "";
   stored.MarkupType = markupType;
   stored.Deleted = false;
-  return RewriteCurrent(stored);
+  return RewriteCurrent(stored, 0);
 }
 
 int CManualPriceDB::StampOrDeletePrice(const char* chain, const char* franchise, const char* customer,
@@ -202,7 +184,7 @@ int CManualPriceDB::StampOrDeletePrice(const char* chain, const char* franchise,
   if (stored.Deleted) return 0;
   stored.Deleted = true;
   stored.ChangeStamp = MakeChangeStamp(stored.CustomerNumber, stored.ItemNumber, stored.UnitCode);
-  return RewriteCurrent(stored);
+  return RewriteCurrent(stored, 0);
 }
 
 bool CManualPriceDB::IsBlankStamp(const CString& stamp) {

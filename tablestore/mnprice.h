@@ -31,8 +31,8 @@ class CManualPriceDB : public CTable<CManualPrice, CManualPriceDB> {
   static constexpr float kAmountLimit = 9999.99f;
   static const tbl::TableDef<CManualPrice>& Def();
 
-  // The writer upper-cases the object's texts in place and limits the amount.
-  void ToRecord(CManualPrice& obj, uint8_t* rec) override;
+  // The writer stores the object's texts upper-cased and limits the amount.
+  void ToRecord(const CManualPrice& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CManualPrice& obj) override;
 
   // Key 0 from the five parts, each cut or NUL-padded to its width and
@@ -76,7 +76,6 @@ class CManualPriceDB : public CTable<CManualPrice, CManualPriceDB> {
 
  private:
   void PutKey0(const char* chain, const char* franchise, const char* customer, const char* item, const char* unit);
-  int RewriteCurrent(CManualPrice& obj);
   static bool IsBlankStamp(const CString& stamp);
   static bool SameStamp(const CString& stored, const CString& other);
 

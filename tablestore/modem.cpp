@@ -25,7 +25,7 @@ const TableDef<CModemProfile>& CModemProfileDB::Def() {
   return def;
 }
 
-void CModemProfileDB::ToRecord(CModemProfile& obj, uint8_t* rec) {
+void CModemProfileDB::ToRecord(const CModemProfile& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   // The object keeps the plain password. One that does not fit is refused
   // by every write before it gets here.
@@ -86,9 +86,5 @@ int CModemProfileDB::UpdateRecord(CModemProfile& profile) {
 
 int CModemProfileDB::DeleteRecord(const char* number) {
   SetNumberKey(number);
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return Delete();
+  return DeleteAtKey(m_key.data(), 0);
 }

@@ -29,7 +29,7 @@ class CModemProfileDB : public CTable<CModemProfile, CModemProfileDB> {
   static constexpr int kStatusPasswordTooLong = 1003;
   static const tbl::TableDef<CModemProfile>& Def();
 
-  void ToRecord(CModemProfile& obj, uint8_t* rec) override;
+  void ToRecord(const CModemProfile& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CModemProfile& obj) override;
 
   // By the first six characters of the number, upper-cased.

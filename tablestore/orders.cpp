@@ -548,7 +548,7 @@ const TableDef<COrder>& COrderDB::Def() {
   return def;
 }
 
-void COrderDB::ToRecord(COrder& obj, uint8_t* rec) {
+void COrderDB::ToRecord(const COrder& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   fields::PutText(rec, 318, 9, orderfmt::PackZip(obj.ShipToZip));
   fields::PutText(rec, 348, 10, orderfmt::PackPhone(obj.ShipToPhone));

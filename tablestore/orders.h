@@ -188,7 +188,7 @@ class COrderDB : public CHeaderLinesTable<COrder, COrderItemDB, COrderDB> {
   static constexpr int kRecordLength = 408;
   static const tbl::TableDef<COrder>& Def();
 
-  void ToRecord(COrder& obj, uint8_t* rec) override;
+  void ToRecord(const COrder& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, COrder& obj) override;
 
   // A new line table object for this order table; the caller opens it.

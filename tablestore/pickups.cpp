@@ -186,7 +186,7 @@ const TableDef<CPickup>& CPickupDB::Def() {
   return def;
 }
 
-void CPickupDB::ToRecord(CPickup& obj, uint8_t* rec) {
+void CPickupDB::ToRecord(const CPickup& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   std::tm tm{};
   CString date = qclock::ToLocal(obj.PickupDate, tm)

@@ -109,7 +109,7 @@ class CPickupDB : public CHeaderLinesTable<CPickup, CPickupItemDB, CPickupDB> {
   static constexpr int kRecordLength = 276;
   static const tbl::TableDef<CPickup>& Def();
 
-  void ToRecord(CPickup& obj, uint8_t* rec) override;
+  void ToRecord(const CPickup& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CPickup& obj) override;
 
   virtual std::unique_ptr<CPickupItemDB> CreateItemTable();

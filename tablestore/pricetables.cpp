@@ -96,9 +96,9 @@ const TableDef<CPricing>& CPricingDB::Def() {
 
 CString CPricingDB::NormaliseKey(const char* key) { return FixedKeyPart(key, kKeyLength); }
 
-void CPricingDB::ToRecord(CPricing& obj, uint8_t* rec) {
+void CPricingDB::Normalise(CPricing& obj) {
+  CTable::Normalise(obj);
   obj.PricingKey = NormaliseKey(obj.PricingKey);
-  CTable::ToRecord(obj, rec);
 }
 
 int CPricingDB::GetRecord(CPricing& out, const char* pricingKey) {

@@ -4,85 +4,6 @@
 #pragma once
 #include "tabledef.h"
 
-// What several tables of the pricing family share beyond the declared form:
-// reads and writes by a key other than key 0, the delete of every record
-// under a duplicate key, and the import of tables where a line with a bad end
-// costs that line only (the section goes on at the next line).
-template <class R, class D>
-class CKeyedTable : public CTable<R, D> {
- protected:
-  using Base = CTable<R, D>;
-
-  // The stored record with the object's key `keyNum`, read, modified, written.
-  int UpdateOnKey(R& obj, int keyNum) {
-    this->KeyOfObject(obj, keyNum, this->m_key.data());
-    uint16_t len = static_cast<uint16_t>(this->m_record.size());
-    int status = this->GetEqual(this->m_record.data(), &len, this->m_key.data(), keyNum);
-    if (status != 0) return status;
-    if (!this->LengthOk(len)) return kStatusWrongLength;
-    this->ToRecord(obj, this->m_record.data());
-    len = this->RecordLengthFor(obj);
-    status = this->Update(this->m_record.data(), &len, this->m_key.data(), keyNum);
-    if (status == 0 && !this->LengthOk(len)) return kStatusWrongLength;
-    return status;
-  }
-
-  // Deletes the record with the object's key `keyNum` (every such record
-  // when `all`); a missing record is success.
-  int DeleteOnKey(R& obj, int keyNum, bool all) {
-    this->KeyOfObject(obj, keyNum, this->m_key.data());
-    std::vector<uint8_t> key(this->m_key.begin(), this->m_key.end());
-    int status;
-    do {
-      uint16_t len = static_cast<uint16_t>(this->m_record.size());
-      status = this->GetEqual(this->m_record.data(), &len, key.data(), keyNum);
-      if (status == 0) status = this->Delete();
-    } while (all && status == 0);
-    return status == kStatusKeyNotFound ? 0 : status;
-  }
-
-  // The fixed-length line import, except that a line whose last byte is not
-  // the newline is reported and skipped up to and including the next newline.
-  int ImportResyncing(char firstByte) {
-    const auto& d = Base::Def();
-    const int full = this->GetImportLineLength();
-    std::vector<char> line(static_cast<size_t>(std::max(full, d.deleteLineLength)) + 1, 0);
-    line[0] = firstByte;
-    int have = 1;
-    if (d.deleteLineLength > 0) {
-      have += this->ReadImport(line.data() + have, d.deleteLineLength - have);
-      if (have == d.deleteLineLength && line[static_cast<size_t>(have - 1)] == '\n') {
-        R obj;
-        for (const auto& f : d.deleteFields) tbl::ApplyLineField(f, line.data(), obj);
-        int status = this->DeleteImported(obj);
-        if (status != 0 && status != kStatusKeyNotFound) this->ReportDeleteFailure(status, line.data(), have);
-        return 0;
-      }
-    }
-    if (have < full) have += this->ReadImport(line.data() + have, full - have);
-    if (have < full || line[static_cast<size_t>(full - 1)] != '\n') {
-      this->AddImportError(
-          CString::Formatted("Invalid Record Format at offset %ld", static_cast<long>(this->GetImportOffset())));
-      // At the end of the file the offset stands just past the last byte.
-      char c = 0;
-      while (c != '\n' && this->ReadImport(&c, 1) == 1) {
-      }
-      return 0;
-    }
-    R obj;
-    const int version = this->ImportVersion();
-    for (const auto& f : d.lineFields) {
-      if (version < f.since || (f.until != 0 && version >= f.until)) continue;
-      tbl::ApplyLineField(f, line.data(), obj);
-    }
-    this->ParseLineExtra(line.data(), full, obj);
-    if (!this->AcceptImported(obj)) return 0;
-    int status = this->WriteImported(obj);
-    if (status != 0) this->AddImportError(tbl::FormatMessage(d.writeMessage, status));
-    return 0;
-  }
-};
-
 // A key part at its fixed width: cut, blank-padded, upper-cased (the form
 // the host's lines store).
 inline CString FixedKeyPart(const char* text, int width) {
@@ -141,9 +62,9 @@ class CPricingDB : public CTable<CPricing, CPricingDB> {
   int GetRecord(CPricing& out, const char* pricingKey);
   int DeleteRecord(const char* pricingKey);
 
-  // Pads the object's key to 13 characters in place, so every write (and
-  // the rewrite's lookup) uses the stored form of the key.
-  void ToRecord(CPricing& obj, uint8_t* rec) override;
+  // The key upper-cased and blank-padded to 13 characters, the form every
+  // write (and the rewrite's lookup) uses.
+  void Normalise(CPricing& obj) override;
   // Any failed rewrite, not only a missing key, falls back to an insert.
   int WriteImported(CPricing& obj) override;
 };

@@ -18,8 +18,6 @@ class CReasonDB : public CTable<CReason, CReasonDB> {
 
   // The code is looked up upper-cased.
   int GetRecord(CReason& out, const char* code);
-  int UpdateRecord(CReason& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CReason& obj) { return CTable::InsertRecord(obj); }
   // A missing code counts as success.
   int DeleteRecord(const char* code);
 };
@@ -36,8 +34,6 @@ class CShipViaDB : public CTable<CShipVia, CShipViaDB> {
   static constexpr int kRecordLength = 32;
   static const tbl::TableDef<CShipVia>& Def();
 
-  int UpdateRecord(CShipVia& obj) { return CTable::UpdateRecord(obj); }
-  int InsertRecord(CShipVia& obj) { return CTable::InsertRecord(obj); }
   int DeleteRecord(char code);
   // The code reads upper-cased.
   void FromRecord(const uint8_t* rec, CShipVia& obj) override;

@@ -67,18 +67,19 @@ const TableDef<CSpecial>& CSpecialDB::Def() {
                        {18, 3, LineCodec::Text, &C::UnitCode}},
       .deleteMessage = "Error %d Deleting Special for %s",
       .writeMessage = "Error %d Writing to database",
+      .badLine = BadLine::SkipsLine,
   };
   return def;
 }
 
-void CSpecialDB::ToRecord(CSpecial& obj, uint8_t* rec) {
-  CKeyedTable::ToRecord(obj, rec);
+void CSpecialDB::ToRecord(const CSpecial& obj, uint8_t* rec) {
+  CTable::ToRecord(obj, rec);
   // The kind is a whole word: the letter and three zero bytes.
   fields::PutU32(rec, 48, obj.Kind ? 0x59u : 0x4Eu);
 }
 
 void CSpecialDB::FromRecord(const uint8_t* rec, CSpecial& obj) {
-  CKeyedTable::FromRecord(rec, obj);
+  CTable::FromRecord(rec, obj);
   obj.Kind = fields::GetU32(rec, 48) == 0x59u;
 }
 
@@ -126,7 +127,7 @@ int CSpecialDB::WriteImported(CSpecial& obj) {
   // No end date reads as -1, which is before any now: such a special could
   // never price, so it is treated as ended.
   if (obj.EndTime < qclock::Now()) return DeleteRecordByObjectKey(obj);
-  return CKeyedTable::WriteImported(obj);
+  return CTable::WriteImported(obj);
 }
 
 // ---------------------------------------------------------------------------
@@ -214,6 +215,7 @@ const TableDef<CSpecialCust>& CSpecialCustDB::Def() {
                        {18, 6, LineCodec::Text, &C::SpecialId}},
       .deleteMessage = "Error %d Deleting Order Guide Cust %s",
       .writeMessage = "Error %d Writing to Database",
+      .recordKey = kKeyEntry,
   };
   return def;
 }
@@ -231,13 +233,7 @@ int CSpecialCustDB::DeleteRecord(const char* key) {
   obj.Chain = t.Mid(6, 4);
   obj.Franchise = t.Mid(10, 8);
   obj.SpecialId = t.Mid(18, 6);
-  return DeleteOnKey(obj, kKeyEntry, false);
-}
-
-int CSpecialCustDB::WriteImported(CSpecialCust& obj) {
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  return status;
+  return DeleteRecordByObjectKey(obj);
 }
 
 int CSpecialCustDB::ExportRecord(const uint8_t* record, FILE* out) {

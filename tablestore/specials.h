@@ -21,7 +21,7 @@ class CSpecial {
   bool Kind = false;         // true: Amount3 is a special price; false: a discount
 };
 
-class CSpecialDB : public CKeyedTable<CSpecial, CSpecialDB> {
+class CSpecialDB : public CTable<CSpecial, CSpecialDB> {
  public:
   static constexpr int kRecordLength = 52;
   static constexpr int kKeyItemUnit = 1;
@@ -42,9 +42,8 @@ class CSpecialDB : public CKeyedTable<CSpecial, CSpecialDB> {
   // By the 21-character special id, item and unit text.
   int DeleteRecord(const char* key);
 
-  void ToRecord(CSpecial& obj, uint8_t* rec) override;
+  void ToRecord(const CSpecial& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CSpecial& obj) override;
-  int ImportRecord(char firstByte) override { return ImportResyncing(firstByte); }
   void ParseLineExtra(const char* line, int length, CSpecial& obj) override;
   // A special that has already ended (or has no end) is not stored, and a
   // stored one with its key is removed.
@@ -86,7 +85,7 @@ class CSpecialCust {
   bool Included = false;   // read against the header's open-to-all flag
 };
 
-class CSpecialCustDB : public CKeyedTable<CSpecialCust, CSpecialCustDB> {
+class CSpecialCustDB : public CTable<CSpecialCust, CSpecialCustDB> {
  public:
   static constexpr int kRecordLength = 25;
   static constexpr int kKeyEntry = 1;  // customer, chain, franchise, special id
@@ -95,11 +94,9 @@ class CSpecialCustDB : public CKeyedTable<CSpecialCust, CSpecialCustDB> {
   // By the 24-character customer, chain, franchise and special id text,
   // upper-cased.
   int GetRecord(CSpecialCust& out, const char* key);
-  int UpdateRecord(CSpecialCust& obj) { return UpdateOnKey(obj, kKeyEntry); }
+  // Rewrites and deletes of one entry go by the entry key (the record key).
   int DeleteRecord(const char* key);
 
-  int WriteImported(CSpecialCust& obj) override;
-  int DeleteImported(CSpecialCust& obj) override { return DeleteOnKey(obj, kKeyEntry, false); }
   int GetExportRecordLength() override { return kRecordLength; }
   int ExportRecord(const uint8_t* record, FILE* out) override;
 };

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "btrievedb.h"
@@ -22,6 +23,7 @@ namespace tbl {
 enum class Codec : uint8_t {
   Text,            // NUL-padded at full width, no terminator at full width; read up to the first NUL
   TextUpper,       // as Text, upper-cased on write and on read
+  TextUpperOnWrite,  // as Text, upper-cased on write only (read back as stored)
   TextBlank,       // blank-padded at full width; read whole (trailing blanks kept)
   TextBlankUpper,  // as TextBlank, upper-cased on write and on read
   Char,            // one byte
@@ -69,17 +71,19 @@ class Ref {
   Kind kind() const { return kind_; }
   explicit operator bool() const { return kind_ != Kind::None; }
   void* Address(R& r) const { return addr_(r); }
+  // For the getters, which only read through the address.
+  const void* Address(const R& r) const { return addr_(const_cast<R&>(r)); }
 
   // Numeric and text views, converting as C would between the member's type.
-  double GetNumber(R& r) const;
+  double GetNumber(const R& r) const;
   void SetNumber(R& r, double v) const;
-  int64_t GetInteger(R& r) const;
+  int64_t GetInteger(const R& r) const;
   void SetInteger(R& r, int64_t v) const;
-  CString GetText(R& r) const;
+  CString GetText(const R& r) const;
   void SetText(R& r, const CString& s) const;
-  char GetChar(R& r) const;
+  char GetChar(const R& r) const;
   void SetChar(R& r, char c) const;
-  bool GetBool(R& r) const;
+  bool GetBool(const R& r) const;
   void SetBool(R& r, bool b) const;
 
  private:
@@ -146,6 +150,12 @@ enum class WritePolicy : uint8_t {
   InsertOnly,         // the table was emptied at the section start
 };
 
+// What a line whose last byte is not the newline costs.
+enum class BadLine : uint8_t {
+  EndsSection,  // reported; the rest of the section is not read
+  SkipsLine,    // reported; the import goes on after the next newline
+};
+
 // Line lengths (newline included) by the first file version they hold for.
 struct LineLength {
   int since;
@@ -171,6 +181,13 @@ struct TableDef {
   WritePolicy policy = WritePolicy::RewriteElseInsert;
   const char* deleteMessage = nullptr;  // printf: status (%d), then the delete key text (%s)
   const char* writeMessage = "Error %d Writing to Database";
+  // The unique key that names one record: rewrites and deletes of one
+  // record find it by this key.
+  int recordKey = 0;
+  // Writes leave the caller's object as it is; otherwise a write through a
+  // non-const object first brings it to its stored form (CTable::Normalise).
+  bool keepObject = false;
+  BadLine badLine = BadLine::EndsSection;
 
   int MaxRecord() const { return variable && maxRecordLength > recordLength ? maxRecordLength : recordLength; }
   int LineLengthFor(int version) const {
@@ -222,9 +239,15 @@ class CTable : public CBtrieveDB {
   }
 
   // Record <-> object through the declared fields. ToRecord writes only the
-  // declared bytes, so unused bytes keep what the buffer held.
-  virtual void ToRecord(R& obj, uint8_t* rec);
+  // declared bytes, so unused bytes keep what the buffer held; upper-cased
+  // fields are written upper-cased, the object stays as it is.
+  virtual void ToRecord(const R& obj, uint8_t* rec);
   virtual void FromRecord(const uint8_t* rec, R& obj);
+  // Brings the object itself to the form a write stores (the upper-cased
+  // texts of the declaration). The writes that take a non-const object do
+  // this first, unless the table keeps the caller's object
+  // (TableDef::keepObject); the const forms never change the object.
+  virtual void Normalise(R& obj);
 
   // The key bytes of key `keyNum` of a record, in segment order.
   void KeyOf(const uint8_t* rec, int keyNum, uint8_t* key) const {
@@ -235,7 +258,7 @@ class CTable : public CBtrieveDB {
     }
   }
   // The key bytes an object would be stored under.
-  void KeyOfObject(R& obj, int keyNum, uint8_t* key) {
+  void KeyOfObject(const R& obj, int keyNum, uint8_t* key) {
     std::vector<uint8_t> tmp(static_cast<size_t>(Def().MaxRecord()), 0);
     ToRecord(obj, tmp.data());
     KeyOf(tmp.data(), keyNum, key);
@@ -256,56 +279,128 @@ class CTable : public CBtrieveDB {
 
   // The generic readers: by the object's own key (Get Equal), and walks.
   int GetRecordByObjectKey(R& obj, int keyNum = 0) {
+    Adopt(obj);
     KeyOfObject(obj, keyNum, m_key.data());
-    return ReadRecord(5, obj, m_key.data(), keyNum);
+    return ReadRecord(recmgr::kGetEqual, obj, m_key.data(), keyNum);
   }
-  int GetFirstRecord(R& obj, int keyNum = 0) { return ReadRecord(12, obj, m_key.data(), keyNum); }
-  int GetNextRecord(R& obj, int keyNum = 0) { return ReadRecord(6, obj, m_key.data(), keyNum); }
-  int GetLastRecord(R& obj, int keyNum = 0) { return ReadRecord(13, obj, m_key.data(), keyNum); }
-  int GetPreviousRecord(R& obj, int keyNum = 0) { return ReadRecord(7, obj, m_key.data(), keyNum); }
+  int GetFirstRecord(R& obj, int keyNum = 0) { return ReadRecord(recmgr::kGetFirst, obj, m_key.data(), keyNum); }
+  int GetNextRecord(R& obj, int keyNum = 0) { return ReadRecord(recmgr::kGetNext, obj, m_key.data(), keyNum); }
+  int GetLastRecord(R& obj, int keyNum = 0) { return ReadRecord(recmgr::kGetLast, obj, m_key.data(), keyNum); }
+  int GetPreviousRecord(R& obj, int keyNum = 0) {
+    return ReadRecord(recmgr::kGetPrevious, obj, m_key.data(), keyNum);
+  }
 
-  // Rewrites the stored record with the object's key 0 (read, modify, write).
-  int UpdateRecord(R& obj) {
-    KeyOfObject(obj, 0, m_key.data());
+  // Reads the stored record with the object's key `keyNum` into m_record
+  // (Get Equal, length checked), the first half of a rewrite. `key` is the
+  // key buffer to use (m_key when null).
+  int ReadForUpdate(const R& obj, int keyNum, void* key = nullptr) {
+    uint8_t* k = key ? static_cast<uint8_t*>(key) : m_key.data();
+    KeyOfObject(obj, keyNum, k);
     uint16_t len = static_cast<uint16_t>(m_record.size());
-    int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
+    int status = GetEqual(m_record.data(), &len, k, keyNum);
     if (status != 0) return status;
     if (!LengthOk(len)) return kStatusWrongLength;
+    m_lastLength = len;
+    return 0;
+  }
+  // Writes the object over the record last read (m_record): bytes no field
+  // covers keep their stored values. `key` is the key buffer the read used
+  // (m_key when null).
+  int RewriteCurrent(const R& obj, int keyNum, void* key = nullptr) {
     ToRecord(obj, m_record.data());
-    len = RecordLengthFor(obj);
-    status = Update(m_record.data(), &len, m_key.data(), 0);
+    uint16_t len = RecordLengthFor(obj);
+    int status = Update(m_record.data(), &len, key ? key : m_key.data(), keyNum);
     if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
     return status;
   }
+  int RewriteCurrent(R& obj, int keyNum, void* key = nullptr) {
+    Adopt(obj);
+    return RewriteCurrent(std::as_const(obj), keyNum, key);
+  }
+  // Rewrites the stored record with the object's key `keyNum` (read, modify,
+  // write), through the key buffer `key` (m_key when null).
+  int UpdateOnKey(const R& obj, int keyNum, void* key = nullptr) {
+    int status = ReadForUpdate(obj, keyNum, key);
+    if (status != 0) return status;
+    return RewriteCurrent(obj, keyNum, key);
+  }
+  // Rewrites the stored record found by the object's record key.
+  int UpdateRecord(const R& obj) { return UpdateOnKey(obj, Def().recordKey); }
+  int UpdateRecord(R& obj) {
+    Adopt(obj);
+    return UpdateRecord(std::as_const(obj));
+  }
 
-  // Inserts the object as a new record built over zeroes.
-  int InsertRecord(R& obj) {
+  // Rewrites the stored record found by the record key, or inserts the
+  // object when there is none.
+  int UpdateOrInsert(const R& obj) {
+    int status = UpdateRecord(obj);
+    if (status == kStatusKeyNotFound) status = InsertRecord(obj);
+    return status;
+  }
+  int UpdateOrInsert(R& obj) {
+    Adopt(obj);
+    return UpdateOrInsert(std::as_const(obj));
+  }
+
+  // Inserts the object as a new record built over zeroes, positioned on key
+  // `keyNum` for the walks that follow; `key` is the key buffer of that walk
+  // (m_key when null).
+  int InsertRecord(const R& obj, int keyNum = 0, void* key = nullptr) {
     std::fill(m_record.begin(), m_record.end(), 0);
     ToRecord(obj, m_record.data());
     uint16_t len = RecordLengthFor(obj);
-    int status = Insert(m_record.data(), &len, m_key.data(), 0);
+    int status = Insert(m_record.data(), &len, key ? key : m_key.data(), keyNum);
     if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
     return status;
   }
+  int InsertRecord(R& obj, int keyNum = 0, void* key = nullptr) {
+    Adopt(obj);
+    return InsertRecord(std::as_const(obj), keyNum, key);
+  }
 
-  // Deletes the record with the object's key 0; a missing record is success.
-  int DeleteRecordByObjectKey(R& obj) {
-    KeyOfObject(obj, 0, m_key.data());
+  // Deletes the record whose key `keyNum` is `key` (a buffer of at least
+  // the key's length, which the read may overwrite); a missing record is
+  // success.
+  int DeleteAtKey(void* key, int keyNum) {
     uint16_t len = static_cast<uint16_t>(m_record.size());
-    int status = GetEqual(m_record.data(), &len, m_key.data(), 0);
+    int status = GetEqual(m_record.data(), &len, key, keyNum);
     if (status == kStatusKeyNotFound) return 0;
     if (status != 0) return status;
     return Delete();
+  }
+  // Deletes the record with the object's key `keyNum` (every such record
+  // when `all`, for a duplicate key); a missing record is success.
+  int DeleteOnKey(const R& obj, int keyNum, bool all = false) {
+    KeyOfObject(obj, keyNum, m_key.data());
+    std::vector<uint8_t> key(m_key.begin(), m_key.end());
+    int status;
+    do {
+      uint16_t len = static_cast<uint16_t>(m_record.size());
+      status = GetEqual(m_record.data(), &len, key.data(), keyNum);
+      if (status == 0) status = Delete();
+    } while (all && status == 0);
+    return status == kStatusKeyNotFound ? 0 : status;
+  }
+  // Deletes the record found by the object's record key.
+  int DeleteRecordByObjectKey(const R& obj) { return DeleteOnKey(obj, Def().recordKey); }
+  int DeleteRecordByObjectKey(R& obj) {
+    Adopt(obj);
+    return DeleteRecordByObjectKey(std::as_const(obj));
   }
 
   // The write of one parsed update line, by the table's policy.
   virtual int WriteImported(R& obj) {
     if (Def().policy == tbl::WritePolicy::InsertOnly) return InsertRecord(obj);
-    int status = UpdateRecord(obj);
-    if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-    return status;
+    return UpdateOrInsert(obj);
   }
-  // The delete of one delete line; the default deletes by key 0.
+  // Writes one parsed update line (WriteImported), reporting a failure with
+  // the table's write message.
+  void StoreImported(R& obj) {
+    int status = WriteImported(obj);
+    if (status != 0) AddImportError(tbl::FormatMessage(Def().writeMessage, status));
+  }
+  // The delete of one delete line; the default deletes by the record key.
   virtual int DeleteImported(R& obj) { return DeleteRecordByObjectKey(obj); }
   // After the declared line fields are applied: for what a declaration can't say.
   virtual void ParseLineExtra(const char* /*line*/, int /*length*/, R& /*obj*/) {}
@@ -324,18 +419,21 @@ class CTable : public CBtrieveDB {
   int ImportRecord(char firstByte) override;
 
  protected:
+  void Adopt(R& obj) {
+    if (!Def().keepObject) Normalise(obj);
+  }
   int CallOp(int op, void* data, uint16_t* len, void* key, int keyNum) {
     switch (op) {
-      case 5: return GetEqual(data, len, key, keyNum);
-      case 6: return GetNext(data, len, key, keyNum);
-      case 7: return GetPrevious(data, len, key, keyNum);
-      case 8: return GetGreater(data, len, key, keyNum);
-      case 9: return GetGreaterOrEqual(data, len, key, keyNum);
-      case 10: return GetLess(data, len, key, keyNum);
-      case 11: return GetLessOrEqual(data, len, key, keyNum);
-      case 12: return GetFirst(data, len, key, keyNum);
-      case 13: return GetLast(data, len, key, keyNum);
-      default: return 1;
+      case recmgr::kGetEqual: return GetEqual(data, len, key, keyNum);
+      case recmgr::kGetNext: return GetNext(data, len, key, keyNum);
+      case recmgr::kGetPrevious: return GetPrevious(data, len, key, keyNum);
+      case recmgr::kGetGreater: return GetGreater(data, len, key, keyNum);
+      case recmgr::kGetGreaterOrEqual: return GetGreaterOrEqual(data, len, key, keyNum);
+      case recmgr::kGetLess: return GetLess(data, len, key, keyNum);
+      case recmgr::kGetLessOrEqual: return GetLessOrEqual(data, len, key, keyNum);
+      case recmgr::kGetFirst: return GetFirst(data, len, key, keyNum);
+      case recmgr::kGetLast: return GetLast(data, len, key, keyNum);
+      default: return recmgr::kInvalidOperation;
     }
   }
   bool LengthOk(uint16_t len) const {
@@ -345,7 +443,7 @@ class CTable : public CBtrieveDB {
   }
   // The length to write: fixed tables their record length; variable ones the
   // fixed part and the tail actually used.
-  virtual uint16_t RecordLengthFor(R& obj);
+  virtual uint16_t RecordLengthFor(const R& obj);
 
   std::vector<uint8_t> m_record;  // the last record read or written
   std::vector<uint8_t> m_key;     // key buffer, wide enough for any key

@@ -6,17 +6,17 @@
 namespace tbl {
 
 template <class R>
-double Ref<R>::GetNumber(R& r) const {
-  void* a = Address(r);
+double Ref<R>::GetNumber(const R& r) const {
+  const void* a = Address(r);
   switch (kind_) {
-    case Kind::Chr: return *static_cast<char*>(a);
-    case Kind::Bool: return *static_cast<bool*>(a) ? 1 : 0;
-    case Kind::I16: return *static_cast<int16_t*>(a);
-    case Kind::I32: return *static_cast<int32_t*>(a);
-    case Kind::U32: return *static_cast<uint32_t*>(a);
-    case Kind::Flt: return *static_cast<float*>(a);
-    case Kind::Dbl: return *static_cast<double*>(a);
-    case Kind::I64: return static_cast<double>(*static_cast<int64_t*>(a));
+    case Kind::Chr: return *static_cast<const char*>(a);
+    case Kind::Bool: return *static_cast<const bool*>(a) ? 1 : 0;
+    case Kind::I16: return *static_cast<const int16_t*>(a);
+    case Kind::I32: return *static_cast<const int32_t*>(a);
+    case Kind::U32: return *static_cast<const uint32_t*>(a);
+    case Kind::Flt: return *static_cast<const float*>(a);
+    case Kind::Dbl: return *static_cast<const double*>(a);
+    case Kind::I64: return static_cast<double>(*static_cast<const int64_t*>(a));
     default: return 0;
   }
 }
@@ -38,11 +38,11 @@ void Ref<R>::SetNumber(R& r, double v) const {
 }
 
 template <class R>
-int64_t Ref<R>::GetInteger(R& r) const {
-  void* a = Address(r);
+int64_t Ref<R>::GetInteger(const R& r) const {
+  const void* a = Address(r);
   switch (kind_) {
-    case Kind::I64: return *static_cast<int64_t*>(a);
-    case Kind::U32: return *static_cast<uint32_t*>(a);
+    case Kind::I64: return *static_cast<const int64_t*>(a);
+    case Kind::U32: return *static_cast<const uint32_t*>(a);
     case Kind::Flt: case Kind::Dbl: return static_cast<int64_t>(GetNumber(r));
     default: return static_cast<int64_t>(GetNumber(r));
   }
@@ -61,9 +61,9 @@ void Ref<R>::SetInteger(R& r, int64_t v) const {
 }
 
 template <class R>
-CString Ref<R>::GetText(R& r) const {
-  if (kind_ == Kind::Str) return *static_cast<CString*>(Address(r));
-  if (kind_ == Kind::Chr) return CString(*static_cast<char*>(Address(r)));
+CString Ref<R>::GetText(const R& r) const {
+  if (kind_ == Kind::Str) return *static_cast<const CString*>(Address(r));
+  if (kind_ == Kind::Chr) return CString(*static_cast<const char*>(Address(r)));
   return CString();
 }
 
@@ -74,10 +74,10 @@ void Ref<R>::SetText(R& r, const CString& s) const {
 }
 
 template <class R>
-char Ref<R>::GetChar(R& r) const {
-  if (kind_ == Kind::Chr) return *static_cast<char*>(Address(r));
+char Ref<R>::GetChar(const R& r) const {
+  if (kind_ == Kind::Chr) return *static_cast<const char*>(Address(r));
   if (kind_ == Kind::Str) {
-    const CString& s = *static_cast<CString*>(Address(r));
+    const CString& s = *static_cast<const CString*>(Address(r));
     return s.IsEmpty() ? '\0' : s[0];
   }
   return static_cast<char>(GetInteger(r));
@@ -92,10 +92,10 @@ void Ref<R>::SetChar(R& r, char c) const {
 }
 
 template <class R>
-bool Ref<R>::GetBool(R& r) const {
-  if (kind_ == Kind::Bool) return *static_cast<bool*>(Address(r));
+bool Ref<R>::GetBool(const R& r) const {
+  if (kind_ == Kind::Bool) return *static_cast<const bool*>(Address(r));
   if (kind_ == Kind::Chr) {
-    char c = *static_cast<char*>(Address(r));
+    char c = *static_cast<const char*>(Address(r));
     return c == 'Y' || c == 'y';
   }
   return GetNumber(r) != 0;
@@ -145,7 +145,7 @@ void ApplyLineField(const LineField<R>& f, const char* line, R& obj) {
 }  // namespace tbl
 
 template <class R, class D>
-void CTable<R, D>::ToRecord(R& obj, uint8_t* rec) {
+void CTable<R, D>::ToRecord(const R& obj, uint8_t* rec) {
   using tbl::Codec;
   for (const auto& f : Def().fields) {
     switch (f.codec) {
@@ -155,12 +155,12 @@ void CTable<R, D>::ToRecord(R& obj, uint8_t* rec) {
                         f.codec == Codec::Text ? fields::Pad::Nul : fields::Pad::Blank);
         break;
       case Codec::TextUpper:
+      case Codec::TextUpperOnWrite:
       case Codec::TextBlankUpper: {
         CString s = f.ref.GetText(obj);
         s.MakeUpper();
-        f.ref.SetText(obj, s);
         fields::PutText(rec, f.offset, f.width, s,
-                        f.codec == Codec::TextUpper ? fields::Pad::Nul : fields::Pad::Blank);
+                        f.codec == Codec::TextBlankUpper ? fields::Pad::Blank : fields::Pad::Nul);
         break;
       }
       case Codec::Char: fields::PutChar(rec, f.offset, f.ref.GetChar(obj)); break;
@@ -188,11 +188,22 @@ void CTable<R, D>::ToRecord(R& obj, uint8_t* rec) {
 }
 
 template <class R, class D>
+void CTable<R, D>::Normalise(R& obj) {
+  using tbl::Codec;
+  for (const auto& f : Def().fields)
+    if (f.codec == Codec::TextUpper || f.codec == Codec::TextBlankUpper || f.codec == Codec::TextUpperOnWrite) {
+      CString s = f.ref.GetText(obj);
+      f.ref.SetText(obj, s.MakeUpper());
+    }
+}
+
+template <class R, class D>
 void CTable<R, D>::FromRecord(const uint8_t* rec, R& obj) {
   using tbl::Codec;
   for (const auto& f : Def().fields) {
     switch (f.codec) {
       case Codec::Text:
+      case Codec::TextUpperOnWrite:
       case Codec::TextBlank: f.ref.SetText(obj, fields::GetText(rec, f.offset, f.width)); break;
       case Codec::TextUpper:
       case Codec::TextBlankUpper: {
@@ -220,7 +231,7 @@ void CTable<R, D>::FromRecord(const uint8_t* rec, R& obj) {
 }
 
 template <class R, class D>
-uint16_t CTable<R, D>::RecordLengthFor(R& obj) {
+uint16_t CTable<R, D>::RecordLengthFor(const R& obj) {
   const auto& d = Def();
   if (!d.variable) return static_cast<uint16_t>(d.recordLength);
   int len = d.recordLength;
@@ -251,7 +262,8 @@ int CTable<R, D>::ImportRecord(char firstByte) {
   }
   if (have < full) have += ReadImport(line.data() + have, full - have);
   if (have < full || line[static_cast<size_t>(full - 1)] != '\n') {
-    ImportFormatError();
+    if (d.badLine == tbl::BadLine::EndsSection) ImportFormatError();
+    else SkipBadImportLine();
     return 0;
   }
   R obj;
@@ -262,7 +274,6 @@ int CTable<R, D>::ImportRecord(char firstByte) {
   }
   ParseLineExtra(line.data(), full, obj);
   if (!AcceptImported(obj)) return 0;
-  int status = WriteImported(obj);
-  if (status != 0) AddImportError(tbl::FormatMessage(d.writeMessage, status));
+  StoreImported(obj);
   return 0;
 }

@@ -39,6 +39,7 @@ const TableDef<CCustTax>& CCustTaxDB::Def() {
       .deleteLineLength = 13,
       .deleteFields = {{0, 6, LineCodec::Text, &T::CustomerNumber}, {6, 6, LineCodec::Text, &T::TaxCode}},
       .deleteMessage = "Error %d Deleting CustTax %s",
+      .keepObject = true,
   };
   return def;
 }
@@ -70,16 +71,6 @@ int CCustTaxDB::GetFirstRecord(CCustTax& out) {
   return CTable::GetFirstRecord(out, 0);
 }
 
-int CCustTaxDB::UpdateRecord(const CCustTax& tax) {
-  CCustTax obj(tax);
-  return CTable::UpdateRecord(obj);
-}
-
-int CCustTaxDB::InsertRecord(const CCustTax& tax) {
-  CCustTax obj(tax);
-  return CTable::InsertRecord(obj);
-}
-
 int CCustTaxDB::DeleteRecord(const char* key12) {
   CString k(key12);
   CCustTax obj;
@@ -109,6 +100,8 @@ const TableDef<CTaxTable>& CTaxTableDB::Def() {
         .deleteLineLength = 9,
         .deleteFields = {{0, 6, LineCodec::Text, &T::TaxCode}, {6, 2, LineCodec::Text, &T::TaxClass}},
         .deleteMessage = "Error %d Deleting TaxTable %s",
+        .recordKey = 1,
+        .keepObject = true,
     };
     for (size_t i = 0; i < 30; ++i) {
       const int n = static_cast<int>(i);
@@ -125,44 +118,9 @@ int CTaxTableDB::GetRecord(CTaxTable& out, const char* key8) {
   return ReadRecord(recmgr::kGetEqual, out, m_key.data(), 1);
 }
 
-int CTaxTableDB::UpdateRecord(const CTaxTable& table) {
-  CTaxTable obj(table);
-  KeyOfObject(obj, 1, m_key.data());
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 1);
-  if (status != 0) return status;
-  if (!LengthOk(len)) return kStatusWrongLength;
-  ToRecord(obj, m_record.data());
-  len = kRecordLength;
-  status = Update(m_record.data(), &len, m_key.data(), 1);
-  if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
-  return status;
-}
-
-int CTaxTableDB::InsertRecord(const CTaxTable& table) {
-  CTaxTable obj(table);
-  return CTable::InsertRecord(obj);
-}
-
 int CTaxTableDB::DeleteRecord(const char* key8) {
   PutKeyText(m_key.data(), 0, 8, key8);
-  uint16_t len = static_cast<uint16_t>(m_record.size());
-  int status = GetEqual(m_record.data(), &len, m_key.data(), 1);
-  if (status == kStatusKeyNotFound) return 0;
-  if (status != 0) return status;
-  return Delete();
-}
-
-int CTaxTableDB::WriteImported(CTaxTable& obj) {
-  int status = UpdateRecord(obj);
-  if (status == kStatusKeyNotFound) status = InsertRecord(obj);
-  return status;
-}
-
-int CTaxTableDB::DeleteImported(CTaxTable& obj) {
-  uint8_t key[8];
-  KeyOfObject(obj, 1, key);
-  return DeleteRecord(CString(reinterpret_cast<const char*>(key), 8));
+  return DeleteAtKey(m_key.data(), 1);
 }
 
 // ---- SLSTAX.DB ----------------------------------------------------------------
@@ -187,6 +145,7 @@ const TableDef<CSalesTax>& CSalesTaxDB::Def() {
       .deleteLineLength = 7,
       .deleteFields = {{0, 6, LineCodec::Text, &T::TaxCode}},
       .deleteMessage = "Error %d Deleting SalesTax %s",
+      .keepObject = true,
   };
   return def;
 }
@@ -196,16 +155,6 @@ const TableDef<CSalesTax>& CSalesTaxDB::Def() {
 int CSalesTaxDB::GetRecord(CSalesTax& out, const char* taxCode) {
   PutKeyText(m_key.data(), 0, 6, taxCode);
   return ReadRecord(recmgr::kGetEqual, out, m_key.data(), 0);
-}
-
-int CSalesTaxDB::UpdateRecord(const CSalesTax& tax) {
-  CSalesTax obj(tax);
-  return CTable::UpdateRecord(obj);
-}
-
-int CSalesTaxDB::InsertRecord(const CSalesTax& tax) {
-  CSalesTax obj(tax);
-  return CTable::InsertRecord(obj);
 }
 
 int CSalesTaxDB::DeleteRecord(const char* taxCode) {

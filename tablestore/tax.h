@@ -26,8 +26,6 @@ class CCustTaxDB : public CTable<CCustTax, CCustTaxDB> {
   int GetNextRecord(CCustTax& out);
   // A walk of the whole table (no customer to stop at).
   int GetFirstRecord(CCustTax& out);
-  int UpdateRecord(const CCustTax& tax);
-  int InsertRecord(const CCustTax& tax);
   // Customer number and tax code, 12 characters; a missing record is 0.
   int DeleteRecord(const char* key12);
 
@@ -49,16 +47,11 @@ class CTaxTableDB : public CTable<CTaxTable, CTaxTableDB> {
   static constexpr int kRecordLength = 132;
   static const tbl::TableDef<CTaxTable>& Def();
 
+  // Key 0 holds a tax code's classes as duplicates; one entry is found by
+  // key 1 (the record key), so rewrites and deletes go by key 1.
   // Tax code and class, 8 characters, on key 1.
   int GetRecord(CTaxTable& out, const char* key8);
-  int UpdateRecord(const CTaxTable& table);
-  int InsertRecord(const CTaxTable& table);
   int DeleteRecord(const char* key8);
-
-  // Key 0 holds a tax code's classes as duplicates; one entry is found by
-  // key 1, so the import writes and deletes by key 1.
-  int WriteImported(CTaxTable& obj) override;
-  int DeleteImported(CTaxTable& obj) override;
 };
 
 class CSalesTax {
@@ -75,7 +68,5 @@ class CSalesTaxDB : public CTable<CSalesTax, CSalesTaxDB> {
   static const tbl::TableDef<CSalesTax>& Def();
 
   int GetRecord(CSalesTax& out, const char* taxCode);
-  int UpdateRecord(const CSalesTax& tax);
-  int InsertRecord(const CSalesTax& tax);
   int DeleteRecord(const char* taxCode);
 };

@@ -129,7 +129,7 @@ const TableDef<CVelocity>& CVelocityDB::Def() {
 CVelocityDB::CVelocityDB() = default;
 CVelocityDB::~CVelocityDB() = default;
 
-void CVelocityDB::ToRecord(CVelocity& obj, uint8_t* rec) {
+void CVelocityDB::ToRecord(const CVelocity& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);
   PutDateKey(rec + 29, obj.PurchaseDate);
 }
@@ -187,21 +187,7 @@ int CVelocityDB::GetNextRecord(CVelocity& out) {
 
 int CVelocityDB::InsertRecord(CVelocity& obj) {
   m_currentKey = 1;
-  std::fill(m_record.begin(), m_record.end(), 0);
-  ToRecord(obj, m_record.data());
-  uint16_t len = kRecordLength;
-  int status = Insert(m_record.data(), &len, m_key.data(), 1);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
-}
-
-int CVelocityDB::RewriteCurrent(CVelocity& obj, int keyNum) {
-  // m_record holds the line just read: bytes no field covers keep their values.
-  ToRecord(obj, m_record.data());
-  uint16_t len = kRecordLength;
-  int status = Update(m_record.data(), &len, m_key.data(), keyNum);
-  if (status == 0 && len != kRecordLength) return kStatusWrongLength;
-  return status;
+  return CTable::InsertRecord(obj, 1);
 }
 
 void CVelocityDB::RemoveManualPrice(const CVelocity& obj) {

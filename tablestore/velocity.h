@@ -49,7 +49,7 @@ class CVelocityDB : public CTable<CVelocity, CVelocityDB> {
 
   // Also writes the purchase date key (local day, month, year; zeros when
   // there is no date).
-  void ToRecord(CVelocity& obj, uint8_t* rec) override;
+  void ToRecord(const CVelocity& obj, uint8_t* rec) override;
 
   // The line of one customer, item and unit (key 1).
   int GetRecord(CVelocity& out, const char* customer, const char* item, const char* unit);
@@ -81,7 +81,6 @@ class CVelocityDB : public CTable<CVelocity, CVelocityDB> {
 
  private:
   void PutKey1(const char* customer, const char* item, const char* unit);
-  int RewriteCurrent(CVelocity& obj, int keyNum);
   void RemoveManualPrice(const CVelocity& obj);
   void SkipBadLine(uint32_t lineStart);
   bool FillFromItem(CVelocity& obj);

@@ -6,6 +6,7 @@
 
 #include "asker.h"
 #include "passworddlg.h"
+#include "qtmsgbox.h"
 #include "splashwnd.h"
 #include "vitrelapp.h"
 #include "windowhandle.h"
@@ -51,6 +52,7 @@ qipc::WindowRef ResolveHost(void* window) {
 struct Installer {
   Installer() {
     static CQtVitrelUi ui;
+    msgbox::UseQtMessageBoxes();
     InstallVitrelUi(&ui);
     vitrel::SetHostResolver(&ResolveHost);
   }

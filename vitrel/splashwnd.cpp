@@ -12,11 +12,12 @@ CSplashWnd::CSplashWnd(QWidget* parent, QPixmap picture, std::function<void()> c
       m_closed(std::move(closed)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(m_picture.size());
-  // Centred on the screen of the owner (or the primary one without owner).
-  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-  if (screen) {
-    QRect area = screen->availableGeometry();
-    move(area.center() - rect().center());
+  // Centred over the owner when it is already on the screen, else on the
+  // screen (the owner's, or the primary one without owner).
+  if (parent && parent->window()->isVisible()) {
+    move(parent->window()->frameGeometry().center() - rect().center());
+  } else if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
   }
   QTimer::singleShot(kShowMs, this, [this] {
     close();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QFile>
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -105,12 +108,43 @@ void InFolder(const std::filesystem::path& folder, F&& f) {
 
 }  // namespace fixture
 
-// A fresh database folder with the standard tables, and the library's state
-// with the parameters each test sets (no CONTROL.DB is read).
-class CommissionTest : public DbFolderTest {
+// With no profile active the library works in the Documents folder's
+// "Quintar 32": a Documents folder of the test's own (HOME and the XDG
+// configuration moved into the scratch folder), whose "Quintar 32" is the
+// current directory, so that the tables a test writes are the ones the
+// library reads.
+class DocumentsFolderTest : public DbFolderTest {
  protected:
   void SetUp() override {
     DbFolderTest::SetUp();
+    oldHome_ = qgetenv("HOME");
+    oldXdg_ = qgetenv("XDG_CONFIG_HOME");
+    std::filesystem::create_directories(Dir() / "xdg");
+    qputenv("HOME", QFile::encodeName(QString::fromStdString((Dir() / "home").string())));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QString::fromStdString((Dir() / "xdg").string())));
+    std::filesystem::create_directories(SuiteFolder());
+    std::filesystem::current_path(SuiteFolder());
+  }
+  void TearDown() override {
+    qputenv("HOME", oldHome_);
+    if (oldXdg_.isNull())
+      qunsetenv("XDG_CONFIG_HOME");
+    else
+      qputenv("XDG_CONFIG_HOME", oldXdg_);
+    DbFolderTest::TearDown();
+  }
+  std::filesystem::path SuiteFolder() const { return Dir() / "home" / "Documents" / "Quintar 32"; }
+
+ private:
+  QByteArray oldHome_, oldXdg_;
+};
+
+// A fresh database folder with the standard tables, and the library's state
+// with the parameters each test sets (no CONTROL.DB is read).
+class CommissionTest : public DocumentsFolderTest {
+ protected:
+  void SetUp() override {
+    DocumentsFolderTest::SetUp();
     fixture::WriteStandardTables();
   }
   void Use(const char* tableType, bool salesMargin = true, const char* costType = "S", bool lineInvoice = false) {

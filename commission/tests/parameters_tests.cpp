@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using CommissionControl = DbFolderTest;
+using CommissionControl = DocumentsFolderTest;
 
 struct Loaded {
   bool lineInvoice;
@@ -164,10 +164,15 @@ TEST_F(CommissionProfiles, WithoutAProfileTheDocumentsFolderIsUsed) {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(QString::fromStdString((Dir() / "xdg").string())));
   const fs::path suiteFolder = Dir() / "home" / "Documents" / "Quintar 32";
 
+  // The first load with no profile active moves to the suite's folder,
+  // making it, as the Price library does.
   CSendrix app;
   app.InitInstance();
-  EXPECT_EQ(Cwd(), Dir());
-  EXPECT_FALSE(fs::exists(suiteFolder));
+  EXPECT_TRUE(fs::is_directory(suiteFolder));
+  EXPECT_EQ(Cwd(), suiteFolder);
+  EXPECT_EQ(app.ProfileSection(), "");
+  fs::remove(suiteFolder);
+  fs::current_path(Dir());
 
   Profile(1);
   Activate(1);

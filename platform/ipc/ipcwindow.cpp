@@ -5,18 +5,21 @@
 #include <deque>
 #include <fcntl.h>
 #include <map>
+#include <poll.h>
+#include <vector>
+#include <algorithm>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -55,16 +58,27 @@ bool PeerIsThisUser(qintptr fd) {
          cred.uid == ::geteuid();
 }
 
-bool WriteFrame(QLocalSocket* sock, const Frame& f) {
-  if (!sock || sock->state() != QLocalSocket::ConnectedState) return false;
-  if (sock->write(reinterpret_cast<const char*>(&f), sizeof f) != static_cast<qint64>(sizeof f)) return false;
-  sock->flush();
-  return sock->state() == QLocalSocket::ConnectedState;
+// Appends what can be read without waiting; false at the end of the
+// connection (the other side closed or ended) or on a failure.
+bool ReadAvailable(int fd, QByteArray& buf) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      buf.append(chunk, n);
+      if (n < static_cast<ssize_t>(sizeof chunk)) return true;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+  }
 }
 
 bool TakeFrame(QByteArray& buf, Frame& f) {
-  if (buf.size() < static_cast<qsizetype>(sizeof f)) return false;
-  std::memcpy(&f, buf.constData(), sizeof f);
+  const QByteArrayView head = QByteArrayView(buf).first(std::min<qsizetype>(buf.size(), sizeof f));
+  if (head.size() < static_cast<qsizetype>(sizeof f)) return false;
+  std::copy(head.begin(), head.end(), reinterpret_cast<char*>(&f));
   buf.remove(0, sizeof f);
   return true;
 }
@@ -96,14 +110,21 @@ struct Wait {
   }
 };
 
-// This process's connection to another program's socket, kept for later sends.
+// This process's connection to another program's socket, kept for later
+// sends. A plain non-blocking descriptor: a request is one write and its
+// answer one read, with nothing of a socket class in between.
 struct Connection {
-  QLocalSocket* sock = nullptr;
+  std::uint32_t endpoint = 0;
+  QByteArray folder;  // the runtime folder it was made in
+  int fd = -1;
+  bool open = false;
+  QSocketNotifier* notifier = nullptr;
   QByteArray buf;
   std::unordered_map<std::uint32_t, Wait*> waits;
   ~Connection() {
     for (auto& [seq, w] : waits) w->Finish(SendStatus::NoAnswer, 0);
-    if (sock) sock->deleteLater();
+    if (notifier) notifier->deleteLater();  // it may be the one calling
+    if (fd >= 0) ::close(fd);
   }
 };
 
@@ -117,6 +138,18 @@ struct Posted {
   LParam lParam;
 };
 
+// One program's connection to a receiver of this process.
+struct ServerConn {
+  int fd = -1;
+  bool open = true;
+  QSocketNotifier* notifier = nullptr;
+  QByteArray buf;
+  ~ServerConn() {
+    if (notifier) notifier->deleteLater();  // it may be the one calling
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -128,8 +161,10 @@ struct Receiver::Impl {
   WindowRef running;
   std::uint32_t endpoint = 0;
   int lockFd = -1;
-  QLocalServer* server = nullptr;
+  int listenFd = -1;
+  QSocketNotifier* listenNotifier = nullptr;
   QString socketPath;
+  std::vector<std::shared_ptr<ServerConn>> conns;  // accepted connections
   std::map<std::uint32_t, std::shared_ptr<WindowProc>> windows;
   std::uint32_t nextId = kMainWindowId;
   std::uint32_t mainId = 0;
@@ -137,6 +172,7 @@ struct Receiver::Impl {
 
   void Claim();
   void Accept();
+  void Close(const std::shared_ptr<ServerConn>& conn);
 };
 
 namespace {
@@ -146,7 +182,7 @@ namespace {
 struct State {
   QObject* ctx = nullptr;  // lives on the event loop's thread; queued calls run there
   std::unordered_map<std::uint32_t, Receiver::Impl*> receivers;
-  std::map<QString, std::shared_ptr<Connection>> connections;  // by socket path
+  std::unordered_map<std::uint32_t, std::shared_ptr<Connection>> connections;  // by endpoint
   std::unordered_map<std::uint32_t, QString> names;              // endpoint -> class
   std::deque<Posted> posted;
   bool drainScheduled = false;
@@ -210,14 +246,17 @@ void DeliverPosted(const Posted& p) {
 }
 
 // Posted messages wait while a send of this process waits for its answer.
+// One pass delivers what was queued when it began; what its handlers post
+// comes in the next pass, after the event loop had its turn.
 void DrainPosted() {
   State& s = S();
   s.drainScheduled = false;
-  while (!s.posted.empty() && s.waitDepth == 0) {
+  for (std::size_t n = s.posted.size(); n > 0 && !s.posted.empty() && s.waitDepth == 0; --n) {
     Posted p = s.posted.front();
     s.posted.pop_front();
     DeliverPosted(p);
   }
+  if (s.waitDepth == 0) ScheduleDrain();
 }
 
 void ScheduleDrain() {
@@ -252,8 +291,20 @@ QString ClassOf(std::uint32_t endpoint, const QString& folder) {
   return it == s.names.end() ? QString() : it->second;
 }
 
-void OnClientReadyRead(const std::shared_ptr<Connection>& c) {
-  c->buf += c->sock->readAll();
+void DropConnection(const std::shared_ptr<Connection>& c) {
+  State& s = S();
+  auto it = s.connections.find(c->endpoint);
+  if (it != s.connections.end() && it->second == c) s.connections.erase(it);
+  c->open = false;
+  if (c->notifier) c->notifier->setEnabled(false);
+  for (auto& [seq, w] : c->waits) w->Finish(SendStatus::NoAnswer, 0);
+  c->waits.clear();
+}
+
+// Reads what arrived and finishes the waits it answers; at the end of the
+// connection (the other program ended) every wait gets no answer.
+void ReadAnswers(const std::shared_ptr<Connection>& c) {
+  if (!ReadAvailable(c->fd, c->buf)) DropConnection(c);
   Frame f;
   while (TakeFrame(c->buf, f)) {
     if (f.kind != kReply) continue;
@@ -265,46 +316,85 @@ void OnClientReadyRead(const std::shared_ptr<Connection>& c) {
   }
 }
 
-void DropConnection(const QString& path) {
-  State& s = S();
-  auto it = s.connections.find(path);
-  if (it == s.connections.end()) return;
-  std::shared_ptr<Connection> c = it->second;
-  s.connections.erase(it);
-  QObject::disconnect(c->sock, nullptr, nullptr, nullptr);
-  for (auto& [seq, w] : c->waits) w->Finish(SendStatus::NoAnswer, 0);
-  c->waits.clear();
+bool WaitWritable(int fd, int timeoutMs) {
+  pollfd p{fd, POLLOUT, 0};
+  return ::poll(&p, 1, timeoutMs) == 1 && (p.revents & POLLOUT);
+}
+
+// Connects without blocking longer than the timeout; -1 on failure.
+int ConnectTo(const QString& path, int timeoutMs) {
+  const QByteArray p = path.toLocal8Bit();
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (p.size() >= static_cast<qsizetype>(sizeof addr.sun_path)) return -1;
+  std::memcpy(addr.sun_path, p.constData(), static_cast<std::size_t>(p.size()));
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  int rc;
+  do rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr); while (rc != 0 && errno == EINTR);
+  if (rc != 0 && (errno == EAGAIN || errno == EINPROGRESS) && WaitWritable(fd, timeoutMs)) {
+    int err = 0;
+    socklen_t len = sizeof err;
+    rc = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0 ? 0 : -1;
+  }
+  if (rc != 0 || !PeerIsThisUser(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // The kept connection to the program that holds the endpoint, made when
 // missing; null when no running program of this user holds it.
 std::shared_ptr<Connection> ConnectionTo(std::uint32_t endpoint, int timeoutMs) {
+  State& s = S();
+  const QByteArray folderKey = detail::RuntimeFolderPath();
+  auto it = s.connections.find(endpoint);
+  if (it != s.connections.end()) {
+    std::shared_ptr<Connection> kept = it->second;
+    if (kept->folder == folderKey && kept->open) return kept;
+    DropConnection(kept);
+  }
   const QString folder = RuntimeFolder();
   if (folder.isEmpty()) return nullptr;
   const QString cls = ClassOf(endpoint, folder);
-  if (cls.isEmpty()) return nullptr;
-  const QString path = SocketPath(folder, cls);
-  State& s = S();
-  auto it = s.connections.find(path);
-  if (it != s.connections.end()) {
-    if (it->second->sock->state() == QLocalSocket::ConnectedState) return it->second;
-    DropConnection(path);
-  }
-  if (!OwnerAlive(folder, cls)) return nullptr;
+  if (cls.isEmpty() || !OwnerAlive(folder, cls)) return nullptr;
+  const int fd = ConnectTo(SocketPath(folder, cls), timeoutMs);
+  if (fd < 0) return nullptr;
   auto c = std::make_shared<Connection>();
-  c->sock = new QLocalSocket;
-  c->sock->connectToServer(path);
-  if (!c->sock->waitForConnected(timeoutMs) || !PeerIsThisUser(c->sock->socketDescriptor())) return nullptr;
+  c->endpoint = endpoint;
+  c->folder = folderKey;
+  c->fd = fd;
+  c->open = true;
+  c->notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+  c->notifier->moveToThread(s.ctx->thread());
   std::weak_ptr<Connection> weak = c;
-  QObject::connect(c->sock, &QLocalSocket::readyRead, s.ctx, [weak] {
-    if (auto c = weak.lock()) OnClientReadyRead(c);
+  QObject::connect(c->notifier, &QSocketNotifier::activated, s.ctx, [weak] {
+    if (auto c = weak.lock(); c && c->open) ReadAnswers(c);
   });
-  QObject::connect(c->sock, &QLocalSocket::disconnected, s.ctx, [path] { DropConnection(path); });
-  QObject::connect(c->sock, &QLocalSocket::errorOccurred, s.ctx, [path](QLocalSocket::LocalSocketError) {
-    DropConnection(path);
-  });
-  s.connections[path] = c;
+  s.connections[endpoint] = c;
   return c;
+}
+
+// Writes a whole frame; a connection that cannot take it within the timeout
+// (its program hangs and no longer reads) is given up.
+bool WriteFrameTo(int fd, const Frame& f, int timeoutMs) {
+  const char* p = reinterpret_cast<const char*>(&f);
+  std::size_t left = sizeof f;
+  while (left > 0) {
+    const ssize_t n = ::send(fd, p, left, MSG_NOSIGNAL);
+    if (n > 0) {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitWritable(fd, timeoutMs)) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return left == 0;
 }
 
 // Writes a frame over the kept connection, once more over a fresh one when
@@ -313,17 +403,45 @@ std::shared_ptr<Connection> Deliver(std::uint32_t endpoint, Frame f, Wait* wait,
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::shared_ptr<Connection> c = ConnectionTo(endpoint, timeoutMs);
     if (!c) return nullptr;
-    if (wait) c->waits[f.seq] = wait;
-    if (WriteFrame(c->sock, f)) return c;
-    c->waits.erase(f.seq);
-    if (wait) *wait = Wait();  // a dead connection may have finished it already
-    for (auto& [path, kept] : S().connections)
-      if (kept == c) {
-        DropConnection(path);
-        break;
-      }
+    if (c->open && WriteFrameTo(c->fd, f, timeoutMs)) {
+      if (wait) c->waits[f.seq] = wait;
+      return c;
+    }
+    DropConnection(c);
   }
   return nullptr;
+}
+
+// Most answers come within microseconds: wait for them on the sockets alone
+// for a moment before running the event loop, which costs more than the
+// request itself. Anything else that arrives meanwhile (a message sent to one
+// of this process's receivers, a new connection) ends this wait at once, and
+// the event loop handles it.
+void AwaitQuickAnswer(const std::shared_ptr<Connection>& c, Wait& wait, int timeoutMs) {
+  constexpr long kQuickNs = 1000 * 1000;  // 1 ms: nothing on screen misses a repaint
+  std::vector<pollfd> fds;
+  fds.push_back({c->fd, POLLIN, 0});
+  for (auto& [endpoint, r] : S().receivers) {
+    if (r->listenFd < 0) continue;
+    fds.push_back({r->listenFd, POLLIN, 0});
+    for (const auto& conn : r->conns)
+      if (conn->open) fds.push_back({conn->fd, POLLIN, 0});
+  }
+  QElapsedTimer t;
+  t.start();
+  const long limitNs = std::min<long>(kQuickNs, static_cast<long>(timeoutMs) * 1000 * 1000);
+  while (!wait.done && c->open) {
+    const long left = limitNs - static_cast<long>(t.nsecsElapsed());
+    if (left <= 0) return;
+    timespec ts{0, left};
+    for (pollfd& p : fds) p.revents = 0;
+    const int n = ::ppoll(fds.data(), fds.size(), &ts, nullptr);
+    if (n < 0 && errno != EINTR) return;
+    if (n <= 0) continue;
+    for (std::size_t i = 1; i < fds.size(); ++i)
+      if (fds[i].revents) return;  // something for the event loop
+    if (fds[0].revents) ReadAnswers(c);
+  }
 }
 
 std::uint32_t Masked(std::uint32_t h) {
@@ -396,37 +514,41 @@ void Receiver::Impl::Claim() {
   // The lock is ours, so a socket file there is left by a program that was
   // killed: replace it.
   ::unlink(sp.constData());
-  server = new QLocalServer;
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(socketPath)) {
-    error = server->errorString();
-    delete server;
-    server = nullptr;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, sp.constData(), static_cast<std::size_t>(sp.size()));
+  int lfd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (lfd < 0 || ::bind(lfd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::chmod(sp.constData(), 0600) != 0 || ::listen(lfd, 64) != 0) {
+    error = QStringLiteral("cannot listen on %1: %2").arg(socketPath, QString::fromLocal8Bit(std::strerror(errno)));
+    if (lfd >= 0) ::close(lfd);
+    ::unlink(sp.constData());
     ::close(fd);
     return;
   }
-  ::chmod(sp.constData(), 0600);
+  listenFd = lfd;
   lockFd = fd;
   endpoint = classEndpoint;
   status = Status::Listening;
-  QObject::connect(server, &QLocalServer::newConnection, server, [this] { Accept(); });
+  listenNotifier = new QSocketNotifier(lfd, QSocketNotifier::Read);
+  QObject::connect(listenNotifier, &QSocketNotifier::activated, listenNotifier, [this] { Accept(); });
 }
 
 namespace {
 
-void OnServerReadyRead(Receiver::Impl* r, const QPointer<QLocalSocket>& sock, const std::shared_ptr<QByteArray>& buf) {
-  if (!sock) return;
-  *buf += sock->readAll();
+void OnServerReadable(Receiver::Impl* r, const std::shared_ptr<ServerConn>& conn) {
+  // At the end of the connection what came is still handled, then it closes.
+  bool ended = !ReadAvailable(conn->fd, conn->buf);
   Frame f;
   // Each frame leaves the buffer before it is handled, so a handler that
   // waits in a send of its own lets later frames of this connection through.
-  while (sock && TakeFrame(*buf, f)) {
+  while (conn->open && TakeFrame(conn->buf, f)) {
     switch (f.kind) {
       case kSend: {
         bool found = false;
         LResult result = CallWindow(r, f.window, f.msg, f.wParam, f.lParam, true, &found);
-        Frame reply{kReply, f.seq, found ? kAnswered : kNoSuchWindow, f.msg, 0, result};
-        if (sock) WriteFrame(sock, reply);
+        const Frame reply{kReply, f.seq, found ? kAnswered : kNoSuchWindow, f.msg, 0, result};
+        if (conn->open && !WriteFrameTo(conn->fd, reply, MessageTimeoutMs())) ended = true;
         break;
       }
       case kPost:
@@ -436,27 +558,43 @@ void OnServerReadyRead(Receiver::Impl* r, const QPointer<QLocalSocket>& sock, co
         Enqueue({true, r->endpoint, f.window, 0, 0, 0});
         break;
       default:  // not one of ours: end the connection
-        sock->abort();
-        sock->deleteLater();
-        return;
+        ended = true;
+        conn->buf.clear();
+        break;
     }
   }
+  if (ended) r->Close(conn);
 }
 
 }  // namespace
 
+void Receiver::Impl::Close(const std::shared_ptr<ServerConn>& conn) {
+  if (!conn->open) return;
+  conn->open = false;
+  conn->notifier->setEnabled(false);
+  conns.erase(std::remove(conns.begin(), conns.end(), conn), conns.end());
+}
+
 void Receiver::Impl::Accept() {
-  while (QLocalSocket* sock = server->nextPendingConnection()) {
-    if (!PeerIsThisUser(sock->socketDescriptor())) {
-      sock->abort();
-      sock->deleteLater();
+  for (;;) {
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // EAGAIN: nothing more waiting
+    }
+    if (!PeerIsThisUser(fd)) {  // another user's program: not answered
+      ::close(fd);
       continue;
     }
-    QPointer<QLocalSocket> guard(sock);
-    auto buf = std::make_shared<QByteArray>();
+    auto conn = std::make_shared<ServerConn>();
+    conn->fd = fd;
+    conn->notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    std::weak_ptr<ServerConn> weak = conn;
     Impl* self = this;
-    QObject::connect(sock, &QLocalSocket::readyRead, sock, [self, guard, buf] { OnServerReadyRead(self, guard, buf); });
-    QObject::connect(sock, &QLocalSocket::disconnected, sock, &QObject::deleteLater);
+    QObject::connect(conn->notifier, &QSocketNotifier::activated, conn->notifier, [self, weak] {
+      if (auto conn = weak.lock(); conn && conn->open) OnServerReadable(self, conn);
+    });
+    conns.push_back(std::move(conn));
   }
 }
 
@@ -480,10 +618,11 @@ Receiver::Receiver(const QString& className) : d_(std::make_unique<Impl>()) {
 Receiver::~Receiver() {
   State& s = S();
   s.receivers.erase(d_->endpoint);
-  if (d_->server) {
-    d_->server->close();
-    delete d_->server;  // its connections go with it
+  for (const auto& conn : std::vector<std::shared_ptr<ServerConn>>(d_->conns)) d_->Close(conn);
+  if (d_->listenFd >= 0) {
+    delete d_->listenNotifier;
     ::unlink(d_->socketPath.toLocal8Bit().constData());  // still under our lock
+    ::close(d_->listenFd);
   }
   if (d_->lockFd >= 0) ::close(d_->lockFd);  // the lock file stays: removing it could let two owners in
 }
@@ -557,6 +696,7 @@ SendStatus TrySendMessage(WindowRef to, std::uint32_t msg, WParam wParam, LParam
   const Frame f{kSend, s.nextSeq++, to.window(), msg, wParam, lParam};
   std::shared_ptr<Connection> c = Deliver(to.endpoint(), f, &wait, timeoutMs);
   if (!c) return SendStatus::NoWindow;
+  if (!wait.done) AwaitQuickAnswer(c, wait, timeoutMs);
   if (!wait.done) {
     QEventLoop loop;
     QTimer timer;

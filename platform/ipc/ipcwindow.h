@@ -1,13 +1,29 @@
 // Window messages between the suite's programs.
 //
 // A window is a handler in some program of the user. A program makes one
-// Receiver for its window class ("OrderAppClass", "PickupAppClass",
+// Receiver for its window class, first thing at start ("OrderAppClass", "PickupAppClass",
 // "InventoryAppClass", "PriceBookAppClass", "MailAppClass"); the receiver
 // claims the class for the user (one running program per class: the single
 // instance rule), listens on the class's local socket in the runtime folder
 // (runtimedir.h) and holds the program's windows, each a handler that takes
 // (msg, wParam, lParam) and returns a result. The first window added is the
-// main window that FindWindow answers.
+// main window that FindWindow answers. Single instance at start:
+//
+//   qipc::Receiver receiver("OrderAppClass");
+//   if (receiver.status() == qipc::Receiver::Status::AlreadyRunning) {
+//     qipc::ActivateWindow(receiver.RunningWindow());  // the first one comes forward
+//     return 0;
+//   }
+//   WindowRef frame = receiver.AddWindow(...);
+//   receiver.SetActivateHandler(...);  // raise and activate the last active window
+//
+// Asking another program through the shared request block (sharedblock.h):
+//
+//   if (SharedBlock block = SharedBlock::Open()) {
+//     SetRequestText(*block, itemNumber);
+//     block->flag = 1;
+//     if (SendMessage(host, WM_SHAREDREQUEST, SRQ_FINDITEM, 0) && block->flag) row = block->row;
+//   }
 //
 // SendMessage delivers a message and returns the handler's result;
 // PostMessage queues it and returns at once. A message to a window of the
@@ -16,11 +32,13 @@
 // target class's socket; the layer answers only programs of the same user
 // (the peer's credentials are checked on every connection).
 //
-// While SendMessage waits for another program's answer it runs a nested
-// event loop that excludes user input: timers, socket traffic and repaints go
-// on, and messages that other programs SEND to this one are handled at once
-// (so a receiver may call back into the sender before it answers, and two
-// programs sending to each other at the same moment both get their answers).
+// While SendMessage waits for another program's answer it first waits on the
+// sockets alone for up to a millisecond (most answers come within
+// microseconds), then runs a nested event loop that excludes user input:
+// timers, socket traffic and repaints go on, and messages that other programs
+// SEND to this one are handled at once (so a receiver may call back into the
+// sender before it answers, and two programs sending to each other at the
+// same moment both get their answers).
 // POSTED messages, local or from other programs, are held back while any
 // SendMessage of this process waits and delivered after it returned, so
 // work that a receiver re-posts to itself never runs inside a send.
@@ -39,6 +57,12 @@
 // The layer is used on the thread that runs the program's event loop (the
 // thread that made the receiver); PostMessage may also be called from other
 // threads. Cross-process sending needs a QCoreApplication (or QApplication).
+// A receiver must not be destroyed from within one of its own handlers (post
+// the close and destroy it afterwards).
+//
+// Endpoints are told apart by a 31-bit hash of the class name; the suite's few
+// class names do not collide. The main window of another program is taken to
+// be its first window (id 1), which FindWindow answers without asking it.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -57,6 +57,13 @@ int OpenPrivateFile(const QByteArray& path, int flags) {
   return fd;
 }
 
+QByteArray RuntimeFolderPath() {
+  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+  if (xdg && xdg[0] == '/')  // the variable must name an absolute path
+    return QByteArray(xdg) + "/quintar";
+  return "/tmp/quintar-" + QByteArray::number(static_cast<qulonglong>(::geteuid()));
+}
+
 }  // namespace detail
 
 namespace {
@@ -64,12 +71,7 @@ thread_local QString g_error;
 }
 
 QString RuntimeFolder() {
-  QByteArray folder;
-  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  if (xdg && xdg[0] == '/')  // the variable must name an absolute path
-    folder = QByteArray(xdg) + "/quintar";
-  else
-    folder = "/tmp/quintar-" + QByteArray::number(static_cast<qulonglong>(::geteuid()));
+  const QByteArray folder = detail::RuntimeFolderPath();
   QString why;
   if (!detail::EnsurePrivateFolder(folder, &why)) {
     g_error = why;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -33,8 +35,24 @@ QByteArray CustomerNumber(const SharedRequestBlock& block) {
 
 namespace {
 
+// The block is mapped once per process and name and kept mapped: a request
+// "opens" it by finding that mapping, which saves the mapping calls on both
+// sides of every request. The name follows the runtime folder, so a changed
+// folder maps its own block.
+std::mutex g_mutex;
+std::map<QByteArray, SharedRequestBlock*> g_mapped;
+
+QByteArray NameFor(const QByteArray& folder) {
+  return "/QuintarSharedObject-" + QByteArray::number(static_cast<qulonglong>(::geteuid())) + "-" +
+         QByteArray::number(detail::Fnv1a(folder), 16).rightJustified(8, '0');
+}
+
 SharedRequestBlock* MapBlock(bool create) {
-  const QString name = SharedBlock::Name();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const QByteArray key = NameFor(detail::RuntimeFolderPath());
+  auto it = g_mapped.find(key);
+  if (it != g_mapped.end()) return it->second;
+  const QString name = SharedBlock::Name();  // checks the folder
   if (name.isEmpty()) return nullptr;
   const QByteArray n = name.toLocal8Bit();
   int fd = ::shm_open(n.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
@@ -49,25 +67,13 @@ SharedRequestBlock* MapBlock(bool create) {
   void* p = MAP_FAILED;
   if (ok) p = ::mmap(nullptr, sizeof(SharedRequestBlock), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   ::close(fd);
-  return p == MAP_FAILED ? nullptr : static_cast<SharedRequestBlock*>(p);
+  if (p == MAP_FAILED) return nullptr;
+  auto* block = static_cast<SharedRequestBlock*>(p);
+  g_mapped[n] = block;
+  return block;
 }
 
 }  // namespace
-
-SharedBlock::~SharedBlock() {
-  if (block_) ::munmap(block_, sizeof(SharedRequestBlock));
-}
-
-SharedBlock::SharedBlock(SharedBlock&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
-
-SharedBlock& SharedBlock::operator=(SharedBlock&& other) noexcept {
-  if (this != &other) {
-    if (block_) ::munmap(block_, sizeof(SharedRequestBlock));
-    block_ = other.block_;
-    other.block_ = nullptr;
-  }
-  return *this;
-}
 
 SharedBlock SharedBlock::Create() { return SharedBlock(MapBlock(true)); }
 SharedBlock SharedBlock::Open() { return SharedBlock(MapBlock(false)); }
@@ -75,14 +81,16 @@ SharedBlock SharedBlock::Open() { return SharedBlock(MapBlock(false)); }
 QString SharedBlock::Name() {
   const QString folder = RuntimeFolder();
   if (folder.isEmpty()) return {};
-  return QStringLiteral("/QuintarSharedObject-%1-%2")
-      .arg(static_cast<qulonglong>(::geteuid()))
-      .arg(detail::Fnv1a(folder.toLocal8Bit()), 8, 16, QLatin1Char('0'));
+  return QString::fromLocal8Bit(NameFor(folder.toLocal8Bit()));
 }
 
 bool SharedBlock::Unlink() {
   const QString name = Name();
-  return !name.isEmpty() && ::shm_unlink(name.toLocal8Bit().constData()) == 0;
+  if (name.isEmpty()) return false;
+  const QByteArray n = name.toLocal8Bit();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_mapped.erase(n);  // the mapping itself stays: views of it may still be in use
+  return ::shm_unlink(n.constData()) == 0;
 }
 
 }  // namespace qipc

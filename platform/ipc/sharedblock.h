@@ -49,15 +49,12 @@ void SetCustomerNumber(SharedRequestBlock& block, const char* customer);
 QByteArray RequestText(const SharedRequestBlock& block);
 QByteArray CustomerNumber(const SharedRequestBlock& block);
 
-// One mapping of the block, unmapped when the object goes.
+// Access to the block. The block is mapped once per process (on the first
+// Create or Open) and stays mapped until the process ends; the objects are
+// cheap handles to that mapping, taken for one request as the askers do.
 class SharedBlock {
  public:
   SharedBlock() = default;
-  ~SharedBlock();
-  SharedBlock(SharedBlock&& other) noexcept;
-  SharedBlock& operator=(SharedBlock&& other) noexcept;
-  SharedBlock(const SharedBlock&) = delete;
-  SharedBlock& operator=(const SharedBlock&) = delete;
 
   // Creates the block (zero-filled) or opens the existing one: what a
   // program does once at start and keeps for its whole run.
@@ -76,7 +73,7 @@ class SharedBlock {
   // The shared memory name for the current runtime folder ("/QuintarSharedObject-...").
   static QString Name();
   // Removes the name (mappings still open stay usable); for tests that clean
-  // up after themselves.
+  // up after themselves. A later Open of this process fails until a Create.
   static bool Unlink();
 
  private:

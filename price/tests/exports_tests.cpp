@@ -16,7 +16,8 @@ const std::set<std::string> kDeclared = {
     "NoSpecialOrderItems", "MarginBaseCost", "EnableQuote", "EditQuote", "ReloadSystemParameters",
     "FilterDllMsg", "ProcessDllIdle", "DefaultPrice", "ContractPrice", "WhsMarkupPrice",
     "CalcSpecialPrice", "MatrixPrice", "GetDeviatedCostData", "GetAllowanceData", "QuotePrice",
-    "ChangePrice", "ValidatePrice", "Round", "DisplayCalculator"};
+    "ChangePrice", "ValidatePrice", "Round", "DisplayCalculator", "BeginPricingSession",
+    "EndPricingSession"};
 
 // The ones of the parameters, checks, rounding and calculator.
 const std::set<std::string> kFrame = {

@@ -174,10 +174,13 @@ TEST_F(PriceMarkup, MatrixMarkup) {
   EXPECT_FLOAT_EQ(a.price, 11.00f);
   EXPECT_EQ(a.code, "F%  ");
 
-  // A price code PRICECD.DB does not hold gives no price at all.
+  // A price code PRICECD.DB does not hold gives no matrix price: the same
+  // rule's markup applies, 50 percent over the sales cost.
   a = Price(Request(kMarkupNoCode));
   EXPECT_EQ(a.result, 0);
-  EXPECT_FALSE(a.found);
+  EXPECT_TRUE(a.found);
+  EXPECT_FLOAT_EQ(a.price, 15.00f);
+  EXPECT_EQ(a.code, "F%  ");
 }
 
 TEST_F(PriceMarkup, MatrixPlusRaisesTheMatrixPrice) {

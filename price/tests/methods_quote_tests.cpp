@@ -70,8 +70,10 @@ TEST_F(PriceScenario, QuotePriceByPricingType) {
       {"no price code: the cost", 'L', 0.0f, "    ", 0, 10.00f, "MN  "},
       {"a matrix level, rounded to cents, its code", 'L', 0.0f, "P2  ", 0, 13.33f, "P2  "},
       {"a last-margin price code", 'L', 0.0f, "LM  ", -1, -1.0f, ""},
-      // A price code nobody knows gives no quote rather than the bare cost.
-      {"a price code PRICECD.DB does not hold", ' ', 0.0f, "B   ", -1, -1.0f, ""},
+      // A price code PRICECD.DB does not hold leaves the cost, and the code.
+      {"a price code PRICECD.DB does not hold: the cost", ' ', 0.0f, "B   ", 0, 10.00f, "MN  "},
+      // A price code whose level number names no level prices nothing.
+      {"a price code naming no level", ' ', 0.0f, "P9  ", -1, -1.0f, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -30,22 +30,6 @@ class PriceSelectionDialog : public PriceScenario {
     PriceScenario::SetUp();
   }
 
-  static PriceChangeRequest Request(const char* item) {
-    PriceChangeRequest r;
-    std::memset(&r, 0, sizeof r);
-    std::memcpy(r.CustomerNumber, kChainCustomer, 6);
-    std::memcpy(r.ItemNumber, item, 12);
-    std::memcpy(r.UnitCode, kUnit, 3);
-    std::memcpy(r.PricingKey, "STDKEY", 6);
-    std::memcpy(r.MethodCode, "P2  ", 4);
-    r.LineFlag = 'X';
-    r.Price = 13.33f;
-    r.SalesCost = kSalesCost;
-    r.OfficeCost = kOfficeCost;
-    r.ACost = kACost;
-    r.InvoiceCost = kInvoiceCost;
-    return r;
-  }
 
   // Runs `act` on the dialog once ChangePrice shows it; a dialog still open
   // after ten seconds is cancelled, so a failing test cannot hang.
@@ -70,7 +54,7 @@ class PriceSelectionDialog : public PriceScenario {
 
 TEST_F(PriceSelectionDialog, PickAMethodAndPressOk) {
   msgbox::Script script;
-  PriceChangeRequest r = Request(kContractChain);
+  PriceChangeRequest r = ChangeRequest(kContractChain);
   const int result = ChangePriceWith(r, [](CPriceDlg& dlg) {
     EXPECT_EQ(dlg.windowTitle(), "Price Selection");
     // The buttons one under the other in the sequence's order.
@@ -108,7 +92,7 @@ TEST_F(PriceSelectionDialog, PickAMethodAndPressOk) {
 }
 
 TEST_F(PriceSelectionDialog, CancelLeavesTheLineAlone) {
-  PriceChangeRequest r = Request(kContractChain);
+  PriceChangeRequest r = ChangeRequest(kContractChain);
   const PriceChangeRequest before = r;
   const int result = ChangePriceWith(r, [](CPriceDlg& dlg) {
     Radio(dlg, Model::kIdContract)->click();

@@ -70,7 +70,7 @@ constexpr const char* kContractCost = "CONTCOST0001";  // cost contract: costs 9
 constexpr const char* kMarkupCategory = "MKUPCAT00001";  // customer rule for the product line, chain rule for the category
 constexpr const char* kMarkup100 = "MKUP100M0001";     // customer rule: margin 100
 constexpr const char* kMarkupMatrix = "MKUPFB000001";  // chain rule through price code P1
-constexpr const char* kMarkupNoCode = "MKUPAB000001";  // chain rule through price code AB, which PRICECD.DB does not hold
+constexpr const char* kMarkupNoCode = "MKUPAB000001";  // chain rule of 50 percent through price code AB, not in PRICECD.DB
 constexpr const char* kSpecial = "SPECIAL00001";       // special price 9.00, discounts 0.50 and 0.25
 constexpr const char* kDiscount = "DISCOUNT0001";      // a discount of 0.40 alone
 constexpr const char* kSpecialEndsNow = "SPCLENDNOW01";  // special price 8.00 whose end is now
@@ -118,8 +118,8 @@ inline const std::vector<Row>& Rows() {
        kMarkupCategory, false, 11.00f, "F%  "},
       {"a markup rule of margin 100 gives no price", kChainCustomer, kMarkup100, false, 13.33f, "P2  "},
       {"a markup rule through a matrix price code", kChainCustomer, kMarkupMatrix, false, 11.50f, "FBP1"},
-      {"a markup rule through an unknown price code gives no price", kChainCustomer, kMarkupNoCode, false, 13.33f,
-       "P2  "},
+      {"a markup rule through an unknown price code falls back to its own markup: 50 percent", kChainCustomer,
+       kMarkupNoCode, false, 15.00f, "F%  "},
       {"customer markup, margin 20 plus 0.10", kMarkupCustomer, kPlain, false, 12.60f, "FM  "},
       {"customer markup of margin 120 is held at 99", kMarkup120Customer, kPlain, false, 1000.10f, "FM  "},
       {"chain markup, 1.00 over the sales cost", kChainMarkupCustomer, kPlain, false, 11.00f, "FM  "},
@@ -143,13 +143,13 @@ inline const std::vector<Row>& Rows() {
       {"matrix price of the chain customer", kChainCustomer, kPlain, false, 13.33f, "P2  "},
       {"bid price program: invoice cost 8.00 plus 0.60", kBidCustomer, kPlain, false, 8.60f, "CSTM"},
       {"price column program: column 2 takes price level 3", kWtCustomer, kPlain, false, 14.00f, "CSTM"},
-      {"a price code not in PRICECD.DB gives no market and no matrix price", kNoCodeCustomer, kPlain, false,
-       -1.0f, "    "},
+      {"a price code not in PRICECD.DB: no matrix price, the market price of price level 1", kNoCodeCustomer,
+       kPlain, false, 12.00f, "M0 "},
       {"level numbers that name no level give no price", kBadLevelCustomer, kPlain, false, -1.0f, "    "},
       {"two methods at one step: only the first in the fixed order is tried", kSameStepCustomer, kPlain, false,
        11.50f, "P1  "},
-      {"an unknown customer is priced by the system sequence with no price code", kUnknownCustomer, kPlain, false,
-       -1.0f, "    "},
+      {"an unknown customer is priced by the system sequence with no price code: price level 1",
+       kUnknownCustomer, kPlain, false, 12.00f, "M0 "},
   };
   return rows;
 }
@@ -591,6 +591,25 @@ inline void BuildTables() {
   AddManualPrice("", "", kChainCustomer, kQuoteSpecial, 'F', 11.11f);
   AddHistory(kChainCustomer, kLastMargin, 12.00f, 9.00f);
   AddHistory(kChainCustomer, kLastMarginOff, 12.00f, 9.00f);
+}
+
+// The chain customer's line of an item, as the order program hands it to
+// ChangePrice: the matrix price of P2 at the standard costs.
+inline PriceChangeRequest ChangeRequest(const char* item) {
+  PriceChangeRequest r;
+  std::memset(&r, 0, sizeof r);
+  std::memcpy(r.CustomerNumber, kChainCustomer, 6);
+  std::memcpy(r.ItemNumber, item, 12);
+  std::memcpy(r.UnitCode, kUnit, 3);
+  std::memcpy(r.PricingKey, "STDKEY", 6);
+  std::memcpy(r.MethodCode, "P2  ", 4);
+  r.LineFlag = 'X';
+  r.Price = 13.33f;
+  r.SalesCost = kSalesCost;
+  r.OfficeCost = kOfficeCost;
+  r.ACost = kACost;
+  r.InvoiceCost = kInvoiceCost;
+  return r;
 }
 
 }  // namespace scenario

@@ -198,8 +198,8 @@ TEST_F(PriceScenario, MarginsWithNoHistoryOrCosts) {
 // A discount or an allowance with no price to come off must not turn "no
 // price" (-1.0) into a negative price that callers would take as one.
 TEST_F(PriceScenario, DiscountAndAllowanceWithoutAPriceLeaveNoPrice) {
-  AddAllowance(kNoCodeCustomer, kDiscount, 0.30f);
-  PriceRequest r = Request(kNoCodeCustomer, kDiscount);
+  AddAllowance(kBadLevelCustomer, kDiscount, 0.30f);
+  PriceRequest r = Request(kBadLevelCustomer, kDiscount);
   ASSERT_EQ(DefaultPrice(&r), 0);
   EXPECT_EQ(r.DiscountFlag, 1);
   EXPECT_EQ(r.AllowanceFlag, 1);

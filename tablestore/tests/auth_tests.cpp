@@ -76,15 +76,36 @@ TEST_F(Auth, LowerCaseLinesRewriteAndDeleteTheUpperCaseRecords) {
   EXPECT_EQ(db.GetRecordCount(), 1);
 }
 
-TEST_F(Auth, ADeleteLineWithoutItsNewlineEndsTheSection) {
+// The host sends a delete as 'D' and the 40 key characters, with or without
+// a newline after them: both forms delete, and the lines after them still
+// line up (the next line may start right after the key).
+TEST_F(Auth, DeleteLinesApplyWithAndWithoutTheirNewline) {
   CAuthDB db;
   ASSERT_EQ(db.CreateTable("AUTH.DB"), 0);
-  const Parts p{"", "", "C00001", "", "", "", "ITEM00000001"};
-  ASSERT_TRUE(Import(db, {UpdateLine(p, 'Y')}).empty());
-  auto errors = Import(db, {"D" + Key3(p) + "X", UpdateLine(p, 'N')});
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("Invalid Record Format at offset ", 0), 0u);
-  EXPECT_TRUE(Authorized(db, p));  // nothing of the broken section was applied
+  const Parts a{"", "", "C00001", "", "", "", "ITEM00000001"};
+  const Parts b{"", "", "C00001", "", "", "", "ITEM00000002"};
+  const Parts c{"", "", "C00002", "", "", "", "ITEM00000003"};
+  const Parts d{"CH01", "", "", "", "", "", "ITEM00000004"};
+  const Parts added{"", "", "C00003", "", "", "", "ITEM00000005"};
+  ASSERT_TRUE(Import(db, {UpdateLine(a, 'Y'), UpdateLine(b, 'Y'), UpdateLine(c, 'Y'), UpdateLine(d, 'Y')}).empty());
+
+  EXPECT_TRUE(Import(db, {"D" + Key3(a),                // no newline, an update line next
+                          UpdateLine(b, 'N'),
+                          "d" + Key3(c),                // no newline, a delete line next
+                          "D" + Key3(d) + "\n",         // with its newline, an update line next
+                          UpdateLine(added, 'N')})
+                  .empty());
+  CAuth found;
+  ASSERT_EQ(db.GetFirstForKey(found, Key3(a).c_str(), 3), 0);
+  EXPECT_EQ(found.ItemNumber, "ITEM00000002");  // b, the next one: a is gone
+  EXPECT_FALSE(Authorized(db, b));
+  EXPECT_FALSE(Authorized(db, added));
+  EXPECT_EQ(db.GetRecordCount(), 2);
+
+  // Without a newline as the section's last line: the section end is still seen.
+  EXPECT_TRUE(Import(db, {"D" + Key3(added)}).empty());
+  EXPECT_EQ(db.GetRecordCount(), 1);
+  EXPECT_FALSE(Authorized(db, b));
 }
 
 TEST_F(Auth, OwnerWalksEndAtAnotherOwner) {

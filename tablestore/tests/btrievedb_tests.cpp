@@ -120,3 +120,17 @@ TEST_F(TableBase, WrongRecordLengthAnswers22) {
   CSample s;
   EXPECT_EQ(t.GetFirstRecord(s), 22);
 }
+
+// The name for a file being built or moved aside: inside TEMP, which is made
+// when it is missing, free, and not left behind as a file.
+TEST_F(TableBase, TempFileNamesAreFreshAndMakeTheirFolder) {
+  std::filesystem::remove_all("TEMP");
+  const CString first = MakeTempFileName();
+  const CString second = MakeTempFileName();
+  EXPECT_TRUE(std::filesystem::is_directory("TEMP"));
+  for (const CString& name : {first, second}) {
+    EXPECT_EQ(name.str().rfind("TEMP/TMP", 0), 0u) << name.str();
+    EXPECT_FALSE(std::filesystem::exists(name.str()));
+  }
+  EXPECT_NE(first, second);
+}

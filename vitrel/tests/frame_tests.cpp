@@ -188,6 +188,9 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // The block, the mark and the endpoints live in a runtime folder of the test's own.
   setenv("XDG_RUNTIME_DIR", Scratch().path().toLocal8Bit().constData(), 1);
+  // With no profile the library works in Documents' "Quintar 32": the test's own.
+  setenv("HOME", Scratch().filePath("home").toLocal8Bit().constData(), 1);
+  setenv("XDG_CONFIG_HOME", Scratch().filePath("xdg").toLocal8Bit().constData(), 1);
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,12 +1,15 @@
 // Shows the keypad dialog over a small main window, or with "list" a styled
-// list with a few styled rows, to look at them. A number as the argument
+// list with a few styled rows, "password" the password dialog, "splash" the
+// splash window, to look at them. A number as the argument
 // shows that key of the keypad held down.
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
 #include <cstring>
 
+#include "passworddlg.h"
 #include "phonedlg.h"
+#include "splashwnd.h"
 #include "styledlist.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +35,18 @@ int main(int argc, char** argv) {
     list->setCurrentItem(list->topLevelItem(4));
     main.setCentralWidget(list);
     main.show();
+    return app.exec();
+  }
+  if (argc > 1 && std::strcmp(argv[1], "password") == 0) {
+    main.show();
+    CGetPassword dlg(&main);
+    dlg.exec();
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "splash") == 0) {
+    main.show();
+    auto* splash = new CSplashWnd(&main, CSplashWnd::OwnPicture(), [] {});
+    splash->show();
     return app.exec();
   }
   main.show();

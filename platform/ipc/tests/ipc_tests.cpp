@@ -8,7 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -166,6 +170,20 @@ TEST_F(Ipc, InProcessSendIsADirectCallAndPostIsQueued) {
   ASSERT_TRUE(SpinUntil([&] { return seen.size() == 2; }));
   EXPECT_EQ(seen[1], "1032 direct");
 
+  // A handler that posts to itself again each time leaves the event loop its
+  // turn between the deliveries.
+  int reposts = 0;
+  bool timerRan = false;
+  WindowRef again = r.AddWindow([&](std::uint32_t, WParam, LParam) -> LResult {
+    ++reposts;
+    if (!timerRan && reposts < 100000) PostMessage(again, WM_REFRESHVIEW, 0, 0);
+    return 0;
+  });
+  QTimer::singleShot(1, [&] { timerRan = true; });
+  ASSERT_TRUE(PostMessage(again, WM_REFRESHVIEW, 0, 0));
+  ASSERT_TRUE(SpinUntil([&] { return timerRan; }));
+  EXPECT_LT(reposts, 100000);  // the timer came while the handler kept posting
+
   r.RemoveWindow(w);
   LResult result = 5;
   EXPECT_EQ(TrySendMessage(w, WM_REFRESHVIEW, 0, 0, result), SendStatus::NoWindow);
@@ -186,6 +204,28 @@ TEST_F(Ipc, PostFromAnotherThreadArrivesOnTheReceiversThread) {
   worker->wait();
   ASSERT_TRUE(SpinUntil([&] { return where != nullptr; }));
   EXPECT_EQ(where, QThread::currentThread());
+}
+
+TEST_F(Ipc, TheTimeoutIsASettingOfFiveSecondsByDefault) {
+  ASSERT_TRUE(settings::DeleteProfileValue("Programs", "MessageTimeoutMs"));
+  ReloadMessageTimeout();
+  EXPECT_EQ(MessageTimeoutMs(), 5000);
+  SetTimeout(250);
+  EXPECT_EQ(MessageTimeoutMs(), 250);
+  SetTimeout(0);  // not a usable timeout
+  EXPECT_EQ(MessageTimeoutMs(), 5000);
+}
+
+TEST_F(Ipc, NothingRunningMeansNoWindow) {
+  EXPECT_TRUE(FindWindow("PickupAppClass").IsNull());
+  const WindowRef gone(EndpointOf("PickupAppClass"), 1);
+  LResult result = 3;
+  EXPECT_EQ(TrySendMessage(gone, WM_REFRESHVIEW, 0, 0, result), SendStatus::NoWindow);
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(PostMessage(gone, WM_REFRESHVIEW, 0, 0));
+  EXPECT_FALSE(ActivateWindow(gone));
+  EXPECT_FALSE(IsWindow(gone));
+  EXPECT_FALSE(SharedBlock::Open());  // nobody made the block
 }
 
 // ---------------------------------------------------------------------------
@@ -347,6 +387,19 @@ TEST_F(Ipc, PeerThatHangsGivesZeroAfterTheTimeoutAndTheLoopRunsMeanwhile) {
   EXPECT_EQ(SendMessage(FindWindow("OrderAppClass"), peer::kEcho, 1, 1), 0);  // still hung: 0 again
 }
 
+TEST_F(Ipc, ASlowAnswerArrivesWhileTheLoopRuns) {
+  Peer peer({"serve", "OrderAppClass"});
+  ASSERT_TRUE(peer.Ready());
+  const WindowRef w = FindWindow("OrderAppClass");
+  int ticks = 0;
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, [&] { ++ticks; });
+  repaint.start(5);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SendMessage(w, peer::kSlowEcho, 40, i), 40 + i);
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(SendMessage(w, peer::kEcho, 1, 2), 3);
+}
+
 TEST_F(Ipc, PeerKilledWhileTheSenderWaitsGivesZeroAtOnce) {
   SetTimeout(4000);
   Peer peer({"serve", "OrderAppClass"});
@@ -471,6 +524,23 @@ TEST_F(Ipc, StartProgramPassesEachArgumentWhole) {
   EXPECT_FALSE(ProgramFolder().isEmpty());
 }
 
+TEST_F(Ipc, AStartedProgramInheritsNeitherTheClassNorTheMark) {
+  auto r = std::make_unique<Receiver>("OrderAppClass");
+  ASSERT_EQ(r->status(), Receiver::Status::Listening);
+  ASSERT_TRUE(AddSessionMark());
+  qint64 pid = 0;
+  ASSERT_TRUE(StartProgram("qipc_peer", {"idle", "10"}, &pid));
+  r.reset();
+  ReleaseSessionMark();
+  // The child still runs, yet holds nothing of ours.
+  EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), 0);
+  EXPECT_FALSE(HasSessionMark());
+  EXPECT_TRUE(FindWindow("OrderAppClass").IsNull());
+  Receiver again("OrderAppClass");
+  EXPECT_EQ(again.status(), Receiver::Status::Listening);
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
 TEST_F(Ipc, EveryEndpointIsPrivateToTheUser) {
   Receiver r("OrderAppClass");
   ASSERT_EQ(r.status(), Receiver::Status::Listening);
@@ -500,6 +570,46 @@ TEST_F(Ipc, EveryEndpointIsPrivateToTheUser) {
     EXPECT_EQ(st.st_mode & 0777, e.mode) << e.path.toStdString();
   }
   EXPECT_TRUE(SharedBlock::Name().startsWith("/QuintarSharedObject-" + QString::number(::geteuid()) + "-"));
+}
+
+// Only a program of the same user is answered, even when the folder and the
+// socket were opened up. Needs root, to run the other side as another user.
+TEST_F(Ipc, AnotherUsersProgramIsNotAnswered) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  Receiver r("OrderAppClass");
+  ASSERT_EQ(r.status(), Receiver::Status::Listening);
+  int calls = 0;
+  r.AddWindow([&](std::uint32_t, WParam, LParam) -> LResult { return ++calls; });
+  const QByteArray socketPath = (Folder() + "/OrderAppClass").toLocal8Bit();
+  ASSERT_EQ(::chmod(scratch_->path().toLocal8Bit().constData(), 0711), 0);
+  ASSERT_EQ(::chmod(Folder().toLocal8Bit().constData(), 0711), 0);
+  ASSERT_EQ(::chmod(socketPath.constData(), 0666), 0);
+
+  const pid_t child = ::fork();
+  if (child == 0) {  // only system calls from here on
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(2);
+    // A send frame: kind 1, sequence 1, window 1, message, wParam, lParam.
+    const std::uint32_t head[4] = {1, 1, 1, WM_REFRESHVIEW};
+    char frame[32] = {};
+    std::memcpy(frame, head, sizeof head);
+    if (::write(fd, frame, sizeof frame) != static_cast<ssize_t>(sizeof frame)) ::_exit(4);
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 3000) != 1) ::_exit(5);  // neither answered nor closed
+    char reply[32];
+    ::_exit(::read(fd, reply, sizeof reply) <= 0 ? 0 : 1);  // closed (or reset) without an answer
+  }
+  ASSERT_GT(child, 0);
+  int status = -1;
+  ASSERT_TRUE(SpinUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+  ::chmod(Folder().toLocal8Bit().constData(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST_F(Ipc, AnUnsafeRuntimeFolderIsNotUsed) {

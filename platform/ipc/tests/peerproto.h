@@ -9,4 +9,5 @@ constexpr std::uint32_t kCallBack = 0x7f02;    // sends kCalledBack to the calle
 constexpr std::uint32_t kCalledBack = 0x7f03;  // what the caller is asked
 constexpr std::uint32_t kHang = 0x7f04;        // never answers in time
 constexpr std::uint32_t kQuit = 0x7f05;        // ends the helper
+constexpr std::uint32_t kSlowEcho = 0x7f06;    // answers kEcho's answer after 50 ms
 }  // namespace peer

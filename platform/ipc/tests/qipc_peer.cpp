@@ -4,8 +4,10 @@
 //   mark                            hold the session mark until told "release"
 //                                   on standard input (or killed)
 //   args <file> <arg>...            write the arguments, NUL-separated, to file
+//   idle <seconds>                  only wait
 // It prints "ready" once it can be reached.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -70,7 +72,10 @@ LResult AnswerSharedRequest(WParam code) {
 }
 
 int Serve(const QString& cls, const QString& callerClass) {
-  SharedBlock kept = SharedBlock::Create();
+  if (!SharedBlock::Create()) {
+    Say("error no shared block");
+    return 2;
+  }
   Receiver receiver(cls);
   if (receiver.status() == Receiver::Status::AlreadyRunning) {
     Say(ActivateWindow(receiver.RunningWindow()) ? "running" : "running, not reached");
@@ -129,6 +134,9 @@ int Serve(const QString& cls, const QString& callerClass) {
         return 1;
       case peer::kEcho:
         return static_cast<LResult>(w) + l;
+      case peer::kSlowEcho:
+        ::usleep(50 * 1000);
+        return static_cast<LResult>(w) + l;
       case peer::kInSend:
         return InSendMessage() ? 1 : 0;
       case peer::kCallBack: {
@@ -177,6 +185,7 @@ int WriteArgs(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "args") == 0) return WriteArgs(argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], "idle") == 0) return static_cast<int>(::sleep(static_cast<unsigned>(std::atoi(argv[2]))));
   QCoreApplication app(argc, argv);
   if (argc >= 3 && std::strcmp(argv[1], "serve") == 0)
     return Serve(QString::fromLocal8Bit(argv[2]), argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());

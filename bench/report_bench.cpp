@@ -1,0 +1,252 @@
+// Printing a 500-line order to PDF through the Report library (the order
+// print-out over its print exports, reading ITEM.DB and ITEMUNIT.DB, onto
+// the QPainter canvas on a QPdfWriter), against plain QPainter on a
+// QPdfWriter drawing the same texts and rules at the same places with the
+// same fonts, timed in the same run. The texts are found, not guessed: one
+// print of the order is recorded and the plain side replays it. Prints the
+// ratio library/plain; the goal is at most 1.5.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_common.h"
+#include "item.h"
+#include "itemunit.h"
+#include "paintercanvas.h"
+#include "reportapp.h"
+#include "reportmodels.h"
+#include "reportprint.h"
+#include "settings.h"
+
+namespace {
+
+constexpr int kLines = 500;
+
+class OkUi : public ReportUi {
+ public:
+  int RunSelection(CRptSelModel& m, void*) override {
+    for (size_t i = 0; i < m.Entries().size(); ++i)
+      if (m.Entries()[i].Code == kReportCurrentOrder) m.Select(static_cast<int>(i));
+    return m.Ok() ? kDialogOk : kDialogCancel;
+  }
+  int RunTitle(CRptTitleModel& m, void*) override {
+    m.PackSizes = true;
+    return kDialogOk;
+  }
+  int RunCustomer(CSelCustModel&, void*) override { return kDialogCancel; }
+  int RunDateRange(CDateRangeModel&) override { return kDialogCancel; }
+};
+
+// What one print drew, page by page, in device units.
+struct Drawn {
+  bool line = false;
+  int font = 0;  // index into g_fonts
+  QPointF at;    // the text's baseline start, or the rule's start
+  QPointF to;
+  QString text;
+};
+std::vector<std::vector<Drawn>> g_pages;
+std::vector<QFont> g_fonts;
+
+// The library's canvas, keeping what reaches the device.
+class RecordingPainterCanvas : public PainterCanvas {
+ public:
+  explicit RecordingPainterCanvas(QPagedPaintDevice& d) : PainterCanvas(d), m_device(d) {
+    g_pages.assign(1, {});
+    SetFont(ReportFont());
+  }
+  void SetFont(const ReportFont& f) override {
+    PainterCanvas::SetFont(f);
+    // The same font the canvas placed on the device.
+    QFont q = DefaultFont();
+    if (!f.face.IsEmpty()) q.setFamily(f.face.ToQString());
+    q.setWeight(f.weight >= 700 ? QFont::Bold : QFont::Normal);
+    QFont placed(q, &m_device);
+    const double scale = m_device.logicalDpiY() / 100.0;
+    if (f.height > 0) placed.setPixelSize(std::max(1, static_cast<int>(std::lround(f.height * scale))));
+    for (m_font = 0; m_font < static_cast<int>(g_fonts.size()) && !(g_fonts[m_font] == placed); ++m_font) {
+    }
+    if (m_font == static_cast<int>(g_fonts.size())) g_fonts.push_back(placed);
+  }
+  void DrawText(int left, int y, const CString& text, int x, int a) override {
+    PainterCanvas::DrawText(left, y, text, x, a);
+    if (text.IsEmpty()) return;
+    const double s = m_device.logicalDpiY() / 100.0;
+    const QFontMetricsF fm(g_fonts[m_font], &m_device);
+    g_pages.back().push_back({false, m_font, QPointF(left * s, -y * s + fm.ascent()), {}, text.ToQString()});
+  }
+  void DrawLine(int x1, int y1, int x2, int y2) override {
+    PainterCanvas::DrawLine(x1, y1, x2, y2);
+    const double s = m_device.logicalDpiY() / 100.0;
+    g_pages.back().push_back({true, 0, QPointF(x1 * s, -y1 * s), QPointF(x2 * s, -y2 * s), {}});
+  }
+  void NewPageRecorded() {
+    NewPage();
+    g_pages.emplace_back();
+  }
+
+ private:
+  QPagedPaintDevice& m_device;
+  int m_font = 0;
+};
+
+CReportOrder g_order;
+
+void SelectTheOrder() {
+  if (SelectReport(&g_order) != 0 || !ReportApp().Current()) {
+    std::fprintf(stderr, "report_bench: the order print-out was not made\n");
+    std::exit(1);
+  }
+}
+
+// The library's print: begin, the pages, clean-up, onto a PDF in memory.
+void Library(benchmark::State& state) {
+  size_t bytes = 0;
+  int pages = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SelectTheOrder();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    state.ResumeTiming();
+    {
+      QPdfWriter writer(&out);
+      CPrintInfo info;
+      InitPrint(&info);
+      pages = PrintReportTo(writer, {}, info);
+      CleanupPrint(nullptr, &info);
+    }
+    bytes = static_cast<size_t>(out.size());
+  }
+  state.counters["pages"] = pages;
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+
+// Plain QPainter on a QPdfWriter: the same texts, rules and fonts.
+void Plain(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    state.ResumeTiming();
+    {
+      QPdfWriter writer(&out);
+      QPainter painter(&writer);
+      int font = -1;
+      for (size_t p = 0; p < g_pages.size(); ++p) {
+        if (p > 0) writer.newPage();
+        for (const Drawn& d : g_pages[p]) {
+          if (d.line) {
+            painter.drawLine(d.at, d.to);
+            continue;
+          }
+          if (d.font != font) painter.setFont(QFont(g_fonts[static_cast<size_t>(font = d.font)], &writer));
+          painter.drawText(d.at, d.text);
+        }
+      }
+    }
+    bytes = static_cast<size_t>(out.size());
+  }
+  state.counters["pages"] = static_cast<double>(g_pages.size());
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  setenv("TZ", "America/Chicago", 1);
+  tzset();
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/db";
+  QDir().mkpath(folder);
+  settings::SetSettingsFile(dir.path() + "/Quintar 32.ini");
+  const CString section = "Profiles\\ID1\\";
+  settings::WriteProfileString(section + "Directories", "DatabaseDir", CString::FromQString(folder));
+  settings::WriteProfileString(section + "Generic", "CompanyName", "Morvenith Foods");
+  settings::WriteProfileString(section + "Generic", "LaptopId", "LAP07");
+  ReportServices services;
+  services.ProfileLocation = [section] { return section; };
+  services.PostPrintCommand = [](void*) {};
+  ReportApp().SetServices(services);
+  ReportApp().InitInstance();
+  static OkUi ui;
+  SetReportUi(&ui);
+
+  // The order's items and units, and the order as order entry hands it over.
+  {
+    CItemDB items;
+    CItemUnitDB units;
+    if (items.CreateTable(CString::FromQString(folder + "/ITEM.DB")) != 0 ||
+        units.CreateTable(CString::FromQString(folder + "/ITEMUNIT.DB")) != 0)
+      return 1;
+    for (int i = 0; i < kLines; ++i) {
+      const CString number = CString::Formatted("%-12d", 100000 + i);
+      CItem item;
+      item.ItemNumber = number;
+      item.Brand = CString::Formatted("BRAND %d", i % 37);
+      item.Description = "BENCH ITEM";
+      items.InsertRecord(item);
+      CItemUnit unit;
+      unit.ItemNumber = number;
+      unit.UnitCode = "CS ";
+      unit.PricingKey = number + "C";
+      unit.Description = CString::Formatted("%d/%d OZ", 4 + i % 8, 10 + i % 20);
+      units.InsertRecord(unit);
+      auto line = std::make_unique<COrderItem>();
+      line->ItemKey = number + "CS ";
+      line->Description = CString::Formatted("ORDER LINE %d OF THE BENCHMARK", i + 1);
+      line->Quantity = 1 + i % 12;
+      line->ManualPrice = 3.5f + static_cast<float>(i % 40);
+      line->ManualPriceCode = "MX  ";
+      line->TaxFlag = i % 3 ? 'N' : 'Y';
+      g_order.Items.push_back(std::move(line));
+    }
+  }
+  g_order.CustomerNumber = "C00042";
+  g_order.CustomerName = "Harbor Street Deli";
+  g_order.OrderOpen = g_order.CurrentOrder = true;
+  g_order.ReportMerchandise = 12345.67f;
+
+  // One print recorded, for the plain side to draw.
+  {
+    SelectTheOrder();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&out);
+    RecordingPainterCanvas canvas(writer);
+    CPrintInfo info;
+    InitPrint(&info);
+    info.DrawRect = canvas.DeviceRect();
+    const int pages = PrintAllPages({}, canvas, info, [&] { canvas.NewPageRecorded(); });
+    CleanupPrint(nullptr, &info);
+    canvas.Finish();
+    size_t texts = 0;
+    for (const auto& p : g_pages) texts += p.size();
+    std::printf("The order of %d lines prints on %d pages: %zu texts and rules, %zu fonts\n\n", kLines, pages, texts,
+                g_fonts.size());
+  }
+
+  for (auto* b : {benchmark::RegisterBenchmark("Library", Library), benchmark::RegisterBenchmark("Plain", Plain)})
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+  bench::MedianReporter reporter;
+  bench::RunInterleaved(argc, argv, 5, reporter);
+  const double library = reporter.Time("Library");
+  const double plain = reporter.Time("Plain");
+  if (library > 0 && plain > 0)
+    std::printf("\nLibrary / plain QPainter (goal: at most 1.5): %.2f  (%.1f ms against %.1f ms)\n",
+                library / plain, library, plain);
+  return 0;
+}

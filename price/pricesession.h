@@ -1,0 +1,106 @@
+// The pricing tables, kept open while they are needed. One export call (one
+// priced line) opens each table it needs once and closes it when it returns;
+// a pricing session (BeginPricingSession in price.h) keeps them open from
+// line to line of one customer's order, so that a line costs its reads and
+// nothing more.
+//
+// Within one export call the records read most (the item, the item unit, a
+// price code and a pricing key) are read once and remembered; nothing is
+// remembered from one call to the next, so every line sees what the tables
+// hold when it is priced.
+//
+// One set per process, used from the program's one thread.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <utility>
+
+#include "btrievedb.h"
+#include "cstring.h"
+#include "item.h"
+#include "itemunit.h"
+#include "pricetables.h"
+
+namespace pricing {
+
+class TableSet {
+ public:
+  // The table of that class, opened at its first use; nullptr when it
+  // cannot be opened (tried again in the next call, or in a session in the
+  // next session).
+  template <class DB>
+  DB* Table() {
+    auto it = tables_.find(typeid(DB));
+    if (it == tables_.end()) {
+      auto table = std::make_unique<DB>();
+      const bool opened = table->Open() == 0;
+      it = tables_.emplace(typeid(DB), opened ? std::move(table) : nullptr).first;
+    }
+    return static_cast<DB*>(it->second.get());
+  }
+
+  // The records of this call, read once each; nullptr when not found.
+  const CItem* Item(const CString& itemNumber);
+  const CItemUnit* ItemUnit(const CString& itemNumber, const CString& unitCode);
+  const CPriceCode* PriceCode(const CString& code);
+  const CPricing* Pricing(const CString& pricingKey);
+
+  // A new call: the remembered records are forgotten.
+  void NewCall();
+  // Closes every table and forgets everything.
+  void CloseAll();
+  // The tables open (for the tests).
+  int OpenTables() const;
+
+ private:
+  template <class R, class Read>
+  const R* Remembered(std::map<CString, std::optional<R>>& memo, const CString& key, Read&& read) {
+    auto it = memo.find(key);
+    if (it == memo.end()) {
+      R record;
+      it = memo.emplace(key, read(record) ? std::optional<R>(std::move(record)) : std::nullopt).first;
+    }
+    return it->second ? &*it->second : nullptr;
+  }
+
+  std::map<std::type_index, std::unique_ptr<CBtrieveDB>> tables_;
+  std::map<CString, std::optional<CItem>> items_;
+  std::map<CString, std::optional<CItemUnit>> itemUnits_;
+  std::map<CString, std::optional<CPriceCode>> priceCodes_;
+  std::map<CString, std::optional<CPricing>> pricings_;
+};
+
+// Held by every export that reads pricing tables. The outermost one of a
+// call starts the call's records afresh; without a session it also owns the
+// tables and closes them when the call ends.
+class CallScope {
+ public:
+  CallScope();
+  ~CallScope();
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  std::unique_ptr<TableSet> owned_;
+};
+
+// The tables of the call under way (a CallScope must be alive).
+TableSet& Tables();
+
+// The pricing session: the tables stay open for the customer's lines until
+// it ends. Another customer's price, another active profile, a reload of the
+// parameters or EndSession ends it and closes the tables, so that the next
+// session opens what the tables then are.
+void BeginSession(const CString& customerNumber);
+void EndSession();
+bool InSession();
+// The tables of the session (for the tests).
+TableSet& SessionTables();
+// Ends the session unless it belongs to this customer (six characters,
+// blank-padded, upper case, as the pricing context keeps it).
+void EndSessionUnlessFor(const CString& customerNumber);
+
+}  // namespace pricing

@@ -1,0 +1,26 @@
+// The Qt dialogs behind the pricing rules' windows, installed when the
+// dialogs library is loaded.
+#include "calcdlg.h"
+#include "priceseldlg.h"
+#include "priceui.h"
+#include "qtmsgbox.h"
+
+namespace {
+
+class CQtPriceUi : public CPriceUi {
+ public:
+  int ChoosePrice(const PriceChangeRequest& request, void* parent, pricemethods::PriceSelection& chosen) override {
+    return RunPriceDlg(request, parent, chosen);
+  }
+  int Calculate(double& value, void* parent) override { return RunCalcDlg(value, parent); }
+};
+
+// Never destroyed: the rules may still reach it while the process ends.
+struct Installer {
+  Installer() {
+    msgbox::UseQtMessageBoxes();
+    InstallPriceUi(new CQtPriceUi);
+  }
+} g_installer;
+
+}  // namespace

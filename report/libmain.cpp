@@ -1,0 +1,22 @@
+// What the shared library adds to its rules when it is loaded: the Qt
+// dialogs, and the profile and cost level of the suite's other libraries.
+#include "price.h"
+#include "reportapp.h"
+#include "reportdlgs.h"
+#include "tamsel.h"
+
+namespace {
+
+const bool kInstalled = [] {
+  InstallQtReportUi();
+  ReportServices services;
+  services.ProfileLocation = [] { return ::ProfileLocation(); };
+  services.ProfileDatabaseLocation = [] { return ::ProfileDatabaseLocation(); };
+  services.CostLevel = [] { return ::CostLevel(); };
+  ReportApp().SetServices(services);
+  // With the services in place the start reads the active profile.
+  ReportApp().InitInstance();
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "reportapp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QObject>
+
+#include "orderreports.h"
+#include "report.h"
+#include "settings.h"
+
+namespace {
+
+void PostToWindow(void* window) {
+  if (!window) return;
+  QCoreApplication::postEvent(static_cast<QObject*>(window), new ReportCommandEvent(kPrintCommand));
+}
+
+ReportServices DefaultServices() {
+  ReportServices s;
+  s.ProfileLocation = [] { return CString(); };
+  s.ProfileDatabaseLocation = [] { return CString(); };
+  s.CostLevel = [] { return 0; };
+  s.PostPrintCommand = PostToWindow;
+  return s;
+}
+
+}  // namespace
+
+CReportDLL::CReportDLL() : m_services(DefaultServices()) {}
+
+CReportDLL::~CReportDLL() { m_report.reset(); }
+
+CReportDLL& ReportApp() {
+  static CReportDLL* app = [] {
+    static CReportDLL instance;
+    instance.InitInstance();
+    return &instance;
+  }();
+  return *app;
+}
+
+bool CReportDLL::InitInstance() {
+  // The registry key and profile name are the settings layer's own
+  // ("Morvenith", "Quintar 32").
+  m_location.Empty();
+  LoadReportParameters();
+  m_report.reset();
+  return true;
+}
+
+int CReportDLL::ExitInstance() {
+  m_report.reset();
+  return 0;
+}
+
+void CReportDLL::SetServices(const ReportServices& services) {
+  const ReportServices defaults = DefaultServices();
+  m_services = services;
+  if (!m_services.ProfileLocation) m_services.ProfileLocation = defaults.ProfileLocation;
+  if (!m_services.ProfileDatabaseLocation) m_services.ProfileDatabaseLocation = defaults.ProfileDatabaseLocation;
+  if (!m_services.CostLevel) m_services.CostLevel = defaults.CostLevel;
+  if (!m_services.PostPrintCommand) m_services.PostPrintCommand = defaults.PostPrintCommand;
+}
+
+void CReportDLL::ResetForTests() {
+  m_report.reset();
+  m_folder.Empty();
+  InitInstance();
+}
+
+void CReportDLL::LoadReportParameters() {
+  const CString location = m_services.ProfileLocation();
+  if (location == m_location) return;
+  m_location = location;
+  CString folder;
+  if (!location.IsEmpty()) {
+    folder = m_services.ProfileDatabaseLocation().Left(259);
+  } else {
+    const CString documents = settings::DocumentsFolder();
+    if (!documents.IsEmpty()) {
+      folder = documents + "/Quintar 32";
+      QDir().mkpath(folder.ToQString());
+    }
+  }
+  m_folder = folder;
+}
+
+void CReportDLL::DeleteReport() { m_report.reset(); }
+
+void CReportDLL::CreateReport(int code, CReportOrder* order) {
+  m_report.reset();
+  switch (code) {
+    case kReportCurrentOrder: m_report = std::make_unique<COrderReport>(order); break;
+    case kReportOrderQuote: m_report = std::make_unique<COrderSummary>(order); break;
+    // The reorder sheets, the A/R listing and the payment listing are
+    // not part of this library yet: their codes make no report.
+    default: break;
+  }
+}
+
+CString ReportTablePath(const char* fileName) {
+  const CString& folder = ReportApp().DatabaseFolder();
+  if (folder.IsEmpty()) return CString(fileName);
+  if (folder.Right(1) == "/" || folder.Right(1) == "\\") return folder + fileName;
+  return folder + "/" + fileName;
+}

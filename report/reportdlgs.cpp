@@ -1,0 +1,259 @@
+#include "reportdlgs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "clock.h"
+
+namespace {
+
+template <class W>
+W* Named(W* widget, int id) {
+  widget->setObjectName(QStringLiteral("id%1").arg(id));
+  return widget;
+}
+
+// "Continue ..." (or OK) and Cancel; OK runs the dialog's own check.
+QDialogButtonBox* Buttons(QDialog* dialog, const QString& okText, const std::function<void()>& onOk) {
+  auto* box = new QDialogButtonBox(dialog);
+  QPushButton* ok = box->addButton(okText, QDialogButtonBox::AcceptRole);
+  ok->setObjectName("idOK");
+  ok->setDefault(true);
+  QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+  cancel->setObjectName("idCancel");
+  QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return box;
+}
+
+QDate DateOf(qclock::Time t) {
+  std::tm tm{};
+  if (!qclock::ToLocal(t, tm)) return QDate::currentDate();
+  return QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+qclock::Time TimeOf(const QDate& d) { return qclock::FromLocal(d.year(), d.month(), d.day()); }
+
+}  // namespace
+
+void CentreReportDialog(QDialog& dialog) {
+  dialog.adjustSize();
+  QRect over;
+  if (QWidget* parent = dialog.parentWidget())
+    over = parent->window()->frameGeometry();
+  else if (QWidget* active = QApplication::activeWindow(); active && active != &dialog)
+    over = active->frameGeometry();
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    over = screen->availableGeometry();
+  const QSize own = dialog.frameGeometry().size();
+  const int left = std::max(0, (over.left() + over.right() - own.width() + 1) / 2);
+  const int top = std::max(0, (over.top() + over.bottom() - own.height() + 1) / 2);
+  dialog.move(left, top);
+}
+
+// --- Select Report -----------------------------------------------------------
+
+CRptSelDlg::CRptSelDlg(CRptSelModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+  setWindowTitle("Select Report");
+  auto* layout = new QVBoxLayout(this);
+  m_list = Named(new QListWidget(this), 1036);
+  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  for (const auto& entry : m_model.Entries()) m_list->addItem(entry.Name.ToQString());
+  m_list->setMinimumWidth(m_list->sizeHintForColumn(0) + 60);
+  m_list->setFixedHeight(m_list->sizeHintForRow(0) * (m_list->count() + 1) + 2 * m_list->frameWidth());
+  connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
+  layout->addWidget(m_list);
+  layout->addWidget(Buttons(this, "Continue ...", [this] { OnOK(); }));
+}
+
+void CRptSelDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreReportDialog(*this);
+}
+
+void CRptSelDlg::OnOK() {
+  m_model.Select(m_list->currentItem() && m_list->currentItem()->isSelected() ? m_list->currentRow() : -1);
+  if (m_model.Ok()) accept();
+}
+
+// --- Title and options ---------------------------------------------------------
+
+CRptTitleDlg::CRptTitleDlg(CRptTitleModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+  setWindowTitle("Current Order Report");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel("Please enter a title for the report:", this));
+  m_title = Named(new QLineEdit(m_model.Title.ToQString(), this), 1034);
+  m_title->setMinimumWidth(m_title->fontMetrics().averageCharWidth() * 50);
+  layout->addWidget(m_title);
+  auto box = [&](const char* text, int id, bool checked) {
+    auto* b = Named(new QCheckBox(text, this), id);
+    b->setChecked(checked);
+    layout->addWidget(b);
+    return b;
+  };
+  m_packSizes = box("Display Pack Sizes", 1006, m_model.PackSizes);
+  m_letterhead = box("Use Letterhead", 1007, m_model.Letterhead);
+  m_altDescription = box("Display Alt Description", 1037, m_model.AltDescription);
+  m_margins = box("Display Margins", 1008, m_model.Margins);
+  m_margins->setVisible(m_model.MarginsShown());
+  m_margins->setEnabled(m_model.MarginsShown());
+  layout->addWidget(Buttons(this, "OK", [this] { OnOK(); }));
+}
+
+void CRptTitleDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreReportDialog(*this);
+}
+
+void CRptTitleDlg::OnOK() {
+  m_model.Title = CString::FromQString(m_title->text());
+  m_model.PackSizes = m_packSizes->isChecked();
+  m_model.Letterhead = m_letterhead->isChecked();
+  m_model.Margins = m_margins->isChecked();
+  m_model.AltDescription = m_altDescription->isChecked();
+  accept();
+}
+
+// --- Customer selection --------------------------------------------------------
+
+CSelCustDlg::CSelCustDlg(CSelCustModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+  setWindowTitle("Customer Selection");
+  auto* layout = new QVBoxLayout(this);
+  m_list = Named(new QTreeWidget(this), 402);
+  m_list->setHeaderLabels({"ID", "Name", "City"});
+  m_list->setRootIsDecorated(false);
+  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_list->setUniformRowHeights(true);
+  m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (const CString& entry : m_model.Entries()) {
+    const QStringList fields = entry.ToQString().split('\t');
+    auto* item = new QTreeWidgetItem(m_list);
+    for (int i = 0; i < 3 && i < fields.size(); ++i) item->setText(i, fields[i].trimmed());
+  }
+  const QFontMetrics fm = m_list->fontMetrics();
+  m_list->setColumnWidth(0, fm.horizontalAdvance("WWWWWW") + 16);
+  m_list->setColumnWidth(1, fm.averageCharWidth() * 27 + 16);
+  m_list->setMinimumSize(fm.averageCharWidth() * 60, fm.height() * 12);
+  connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+  connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnOK(); });
+  layout->addWidget(m_list);
+
+  auto* fields = new QFormLayout;
+  m_number = Named(new QLineEdit(this), 161);
+  m_number->setReadOnly(true);
+  m_name = Named(new QLineEdit(this), 112);
+  m_city = Named(new QLineEdit(this), 113);
+  m_city->setReadOnly(true);
+  fields->addRow("Number:", m_number);
+  fields->addRow("Name:", m_name);
+  fields->addRow("City:", m_city);
+  connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { OnNameEdited(t); });
+  layout->addLayout(fields);
+
+  auto* boxes = new QGridLayout;
+  auto box = [&](const char* text, int id, int row, int column, bool shown) {
+    auto* b = Named(new QCheckBox(text, this), id);
+    b->setVisible(shown);
+    b->setEnabled(shown);
+    boxes->addWidget(b, row, column);
+    return b;
+  };
+  m_prices = box("Display Prices", 1032, 0, 0, m_model.PricesShown());
+  m_priceServ = box("Display Price/Serv", 1033, 0, 1, true);
+  m_packSize = box("Display Pack Size", 1035, 1, 0, m_model.PackSizeShown());
+  m_margin = box("Display Sls Margin", 1036, 1, 1, m_model.MarginShown());
+  m_quoteFormat = box("Quote Format", 1020, 2, 0, true);
+  m_altDescription = box("Display Alt Description", 1037, 2, 1, m_model.AltDescriptionShown());
+  m_prices->setChecked(false);
+  layout->addLayout(boxes);
+  layout->addWidget(Buttons(this, "Continue ...", [this] { OnOK(); }));
+}
+
+void CSelCustDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreReportDialog(*this);
+}
+
+void CSelCustDlg::ShowFields() {
+  m_showing = true;
+  m_number->setText(m_model.Number.ToQString());
+  m_name->setText(m_model.Name.ToQString());
+  m_city->setText(m_model.City.ToQString());
+  m_showing = false;
+}
+
+void CSelCustDlg::OnSelectionChanged() {
+  if (m_showing) return;
+  const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+  m_model.Select(selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.first()));
+  if (m_model.Selected() >= 0) ShowFields();
+}
+
+void CSelCustDlg::OnNameEdited(const QString& text) {
+  m_model.TypeName(CString::FromQString(text));
+  m_showing = true;
+  m_list->clearSelection();
+  if (m_model.Selected() >= 0) {
+    QTreeWidgetItem* item = m_list->topLevelItem(m_model.Selected());
+    item->setSelected(true);
+    m_list->scrollToItem(item);
+  }
+  m_number->setText(m_model.Selected() >= 0 ? m_model.Number.ToQString() : QString());
+  m_showing = false;
+}
+
+void CSelCustDlg::StoreOptions() {
+  m_model.DisplayPrices = m_prices->isChecked();
+  m_model.DisplayPriceServ = m_priceServ->isChecked();
+  m_model.DisplayPackSize = m_packSize->isChecked();
+  m_model.DisplayMargin = m_margin->isChecked();
+  m_model.QuoteFormat = m_quoteFormat->isChecked();
+  m_model.DisplayAltDescription = m_altDescription->isChecked();
+}
+
+void CSelCustDlg::OnOK() {
+  StoreOptions();
+  const int result = m_model.Ok();
+  if (result != 0) done(result);
+}
+
+// --- Payment date range ----------------------------------------------------------
+
+CDateRangeSelect::CDateRangeSelect(CDateRangeModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+  setWindowTitle("Payment Date Range");
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  m_from = Named(new QDateEdit(DateOf(m_model.From), this), 634);
+  m_to = Named(new QDateEdit(DateOf(m_model.To), this), 633);
+  for (QDateEdit* d : {m_from, m_to}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat("MM/dd/yyyy");
+  }
+  form->addRow("From", m_from);
+  form->addRow("To", m_to);
+  layout->addLayout(form);
+  layout->addWidget(Buttons(this, "OK", [this] { OnOK(); }));
+}
+
+void CDateRangeSelect::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreReportDialog(*this);
+}
+
+void CDateRangeSelect::OnOK() {
+  m_model.From = TimeOf(m_from->date());
+  m_model.To = TimeOf(m_to->date());
+  accept();
+}

@@ -1,0 +1,113 @@
+// The caller's print loop on real pages: a PDF printed offscreen and read
+// back with pdftotext, the preview, and a page too small for one row.
+#include <QApplication>
+#include <QFile>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QTimer>
+
+#include "paintercanvas.h"
+#include "reportprint.h"
+#include "testapp.h"
+#include "reporttest.h"
+
+namespace {
+
+// The output of one of poppler's tools on the file.
+QString Poppler(const char* tool, const QString& file) {
+  QProcess p;
+  p.start(QString("/usr/bin/") + tool, {file, "-"});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString("%1 failed").arg(tool);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& file) {
+  QProcess p;
+  p.start("/usr/bin/pdfinfo", {file});
+  if (!p.waitForFinished(30000)) return -1;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+}  // namespace
+
+class PrintLoop : public ReportTest {
+ protected:
+  void SetUp() override {
+    testsupport::EnsureApp();
+    ReportTest::SetUp();
+    CCustomer c;
+    c.CustomerNumber = "C00042";
+    c.Name = "Harbor Street Deli";
+    c.City = "Chicago";
+    AddCustomer(c);
+    AddItem("A100", "CS ", "ACME", "", "6/5 LB");
+  }
+  QString Pdf(const char* name) const { return out_.path() + "/" + name; }
+
+  QTemporaryDir out_;
+};
+
+TEST_F(PrintLoop, TheOrderPrintedToPdfHoldsTheCustomerAndTheTotal) {
+  CReportOrder order = MakeOrder(70);
+  order.ReportMerchandise = 1234.56f;
+  order.ReportTax = -3.5f;
+  Select(order, "Current Order");
+  const int pages = RunReportPrint(nullptr, {}, {Pdf("order.pdf"), false});
+  EXPECT_EQ(pages, 2);  // 70 lines of the 10-point font on a letter page
+  EXPECT_EQ(PdfPages(Pdf("order.pdf")), pages);
+  const QString text = Poppler("pdftotext", Pdf("order.pdf"));
+  EXPECT_TRUE(text.contains("Order Summary for Harbor Street Deli")) << text.toStdString();
+  EXPECT_TRUE(text.contains("$1234.56")) << text.toStdString();
+  EXPECT_TRUE(text.contains("$(3.50)"));
+  EXPECT_TRUE(text.contains("Tuesday, June 18, 2024"));
+  EXPECT_EQ(ReportApp().Current(), nullptr);  // cleaned up
+}
+
+TEST_F(PrintLoop, TheQuoteToPdf) {
+  CReportOrder order = MakeOrder(0);
+  AddLine(order, "A100", "CS ", "FLOUR", 3, 12.5f, "MX  ", 'Y', "CALL FIRST");
+  Select(order, "Order Quote");
+  ASSERT_EQ(RunReportPrint(nullptr, {}, {Pdf("quote.pdf"), false}), 1);
+  const QString text = Poppler("pdftotext", Pdf("quote.pdf"));
+  for (const char* expected : {"Quote for Harbor Street Deli", "Chicago", "CALL FIRST", "12.50", "YOUR PRICE", "6/5 LB"})
+    EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(PrintLoop, APageTooSmallForOneRowGivesNoPdf) {
+  CReportOrder order = MakeOrder(3);
+  Select(order, "Current Order");
+  msgbox::Script messages;
+  QPdfWriter writer(Pdf("small.pdf"));
+  writer.setPageSize(QPageSize(QSizeF(3, 1.5), QPageSize::Inch));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  CPrintInfo info;
+  ASSERT_EQ(InitPrint(&info), 0);
+  EXPECT_EQ(PrintReportTo(writer, {}, info), 0);
+  EXPECT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(CleanupPrint(nullptr, nullptr), 0);
+  EXPECT_FALSE(QFile::exists(Pdf("small.pdf")) && QFile(Pdf("small.pdf")).size() > 0);
+}
+
+TEST_F(PrintLoop, ThePreviewRendersThePagesAndClosingItPrintsNothing) {
+  CReportOrder order = MakeOrder(3);
+  Select(order, "Current Order");
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    seen = preview != nullptr;
+    if (preview) preview->reject();
+  });
+  EXPECT_EQ(RunReportPrint(nullptr, {}, {Pdf("preview.pdf"), true}), 0);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(QFile::exists(Pdf("preview.pdf")));
+  EXPECT_EQ(ReportApp().Current(), nullptr);
+}
+
+TEST_F(PrintLoop, WithoutAReportTheLoopPrintsNothing) {
+  EXPECT_EQ(RunReportPrint(nullptr, {}, {Pdf("none.pdf"), false}), 0);
+  EXPECT_FALSE(QFile::exists(Pdf("none.pdf")));
+}

@@ -1,0 +1,240 @@
+// Shared by the report tests: a scratch registry with one profile whose
+// database folder is a scratch folder (never the current directory), the
+// library's services faked, scripted dialogs, fixture tables and orders,
+// and print runs onto the recording canvas.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control.h"
+#include "customer.h"
+#include "item.h"
+#include "itemunit.h"
+#include "msgbox.h"
+#include "printdriver.h"
+#include "recordingcanvas.h"
+#include "report.h"
+#include "reportapp.h"
+#include "reportbase.h"
+#include "reportmodels.h"
+#include "settings.h"
+
+// Dialog answers in order of asking; each may change the model first.
+class ScriptedReportUi : public ReportUi {
+ public:
+  std::function<int(CRptSelModel&)> selection = [](CRptSelModel&) { return kDialogCancel; };
+  std::function<int(CRptTitleModel&)> title = [](CRptTitleModel&) { return kDialogOk; };
+  std::function<int(CSelCustModel&)> customer = [](CSelCustModel&) { return kDialogCancel; };
+  std::vector<std::string> asked;
+  std::vector<void*> parents;
+
+  int RunSelection(CRptSelModel& m, void* parent) override {
+    asked.push_back("selection");
+    parents.push_back(parent);
+    return selection(m);
+  }
+  int RunTitle(CRptTitleModel& m, void* parent) override {
+    asked.push_back("title");
+    parents.push_back(parent);
+    return title(m);
+  }
+  int RunCustomer(CSelCustModel& m, void* parent) override {
+    asked.push_back("customer");
+    parents.push_back(parent);
+    return customer(m);
+  }
+  int RunDateRange(CDateRangeModel&) override {
+    asked.push_back("dates");
+    return kDialogCancel;
+  }
+};
+
+// Chooses the report of that name in the selection list.
+inline std::function<int(CRptSelModel&)> Choose(const char* name) {
+  return [name](CRptSelModel& m) {
+    for (size_t i = 0; i < m.Entries().size(); ++i)
+      if (m.Entries()[i].Name == name) m.Select(static_cast<int>(i));
+    return m.Ok() ? kDialogOk : kDialogCancel;
+  };
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kLocation = "Profiles\\ID1\\";
+
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    qputenv("QUINTAR_SETTINGS_FILE", QFile::encodeName(dir_.path() + "/Quintar 32.ini"));
+    settings::SetSettingsFile(QString());
+    db_ = dir_.path() + "/db";
+    QDir().mkpath(db_);
+    cwd_ = QDir::currentPath();
+    SetProfile("Directories", "DatabaseDir", db_);
+    SetProfile("Generic", "LaptopId", "LAP07");
+    SetProfile("Generic", "CompanyName", "Morvenith Foods");
+    SetProfile("Generic", "ContactName", "Dana Reyes");
+    SetProfile("Generic", "ContactPhone", "(312) 555-0188");
+    qclock::PinNow(qclock::FromLocal(2024, 6, 15, 9, 5, 7));
+
+    ReportServices s;
+    s.ProfileLocation = [this] { return location; };
+    s.ProfileDatabaseLocation = [this] { return CString(Db()); };
+    s.CostLevel = [this] { return costLevel; };
+    s.PostPrintCommand = [this](void* window) { posted.push_back(window); };
+    ReportApp().SetServices(s);
+    ReportApp().ResetForTests();
+    SetReportUi(&ui);
+  }
+  void TearDown() override {
+    CleanupPrint(nullptr, nullptr);
+    SetReportUi(nullptr);
+    ReportApp().SetServices({});
+    ReportApp().ResetForTests();
+    qclock::SetNowForTests({});
+    qunsetenv("QUINTAR_SETTINGS_FILE");
+    settings::SetSettingsFile(QString());
+    // No step of the library may move the process.
+    EXPECT_EQ(QDir::currentPath(), cwd_);
+  }
+
+  static void SetProfile(const char* section, const char* name, const QString& value) {
+    settings::WriteProfileString(CString(kLocation) + section, name, CString::FromQString(value));
+  }
+  std::string Db() const { return db_.toStdString(); }
+  std::string DbFile(const char* name) const { return Db() + "/" + name; }
+  // Opens the table's file in the database folder, made when missing.
+  template <class Table>
+  void OpenOrCreate(Table& table) {
+    const std::string path = DbFile(table.GetFileName());
+    if (table.Open(path.c_str()) != 0) {
+      ASSERT_EQ(table.CreateTable(path.c_str()), 0);
+    }
+  }
+
+  // Fixture tables in the database folder.
+  // Item numbers are stored blank-padded to 12, as the host sends them.
+  void AddItem(const char* shortNumber, const char* unit, const char* brand, const char* altDescription,
+               const char* packSize, float weight = 0) {
+    CString number = shortNumber;
+    while (number.GetLength() < 12) number += ' ';
+    CItemDB items;
+    OpenOrCreate(items);
+    CItem item;
+    item.ItemNumber = number;
+    item.Brand = brand;
+    item.Description2 = altDescription;
+    if (items.GetRecord(item, number) != 0) {
+      item.ItemNumber = number;
+      item.Brand = brand;
+      item.Description2 = altDescription;
+      ASSERT_EQ(items.InsertRecord(item), 0);
+    }
+    CItemUnitDB units;
+    OpenOrCreate(units);
+    CItemUnit u;
+    u.ItemNumber = number;
+    u.UnitCode = unit;
+    u.PricingKey = CString(number) + unit;
+    u.Description = packSize;
+    u.Weight = weight;
+    ASSERT_EQ(units.InsertRecord(u), 0);
+  }
+  void AddCustomer(const CCustomer& c) {
+    CCustomerDB db;
+    OpenOrCreate(db);
+    ASSERT_EQ(db.InsertRecord(c), 0);
+  }
+  void SetControlFlag(const char* key, bool flag) {
+    CControlDB db;
+    OpenOrCreate(db);
+    CControl c;
+    c.Key = CControlDB::NormaliseKey(key);
+    c.Type = 'B';
+    c.Flag = flag;
+    ASSERT_EQ(db.InsertRecord(c), 0);
+  }
+
+  // An order line as order entry leaves it.
+  static void AddLine(CReportOrder& order, const char* item, const char* unit, const char* description, int quantity,
+                      float price, const char* code = "MX  ", char tax = 'N', const char* comment = "") {
+    auto line = std::make_unique<COrderItem>();
+    CString key = CString(item);
+    while (key.GetLength() < 12) key += ' ';
+    line->ItemKey = key + unit;
+    line->Description = description;
+    line->Quantity = quantity;
+    line->ManualPrice = line->CurrentPrice = price;
+    line->ManualPriceCode = line->CurrentPriceCode = code;
+    line->TaxFlag = tax;
+    line->Comment = comment;
+    order.Items.push_back(std::move(line));
+  }
+  CReportOrder MakeOrder(int lines) {
+    CReportOrder order;
+    order.Number = 17;
+    order.CustomerNumber = "C00042";
+    order.CustomerName = "Harbor Street Deli   ";
+    order.Status = 'Y';
+    order.ShipDate = qclock::FromLocal(2024, 6, 18);
+    order.OrderOpen = true;
+    order.CurrentOrder = true;
+    order.CallerWindow = &window;
+    for (int i = 0; i < lines; ++i)
+      AddLine(order, ("ITEM" + std::to_string(i)).c_str(), "CS ", "LINE", i + 1, 1.25f);
+    return order;
+  }
+
+  // Selects the report of that name with the title dialog's answer.
+  void Select(CReportOrder& order, const char* name) {
+    ui.selection = Choose(name);
+    ASSERT_EQ(SelectReport(&order), 0);
+  }
+  // Runs the print loop over the recording canvas: the pages drawn.
+  std::vector<std::vector<RecordingCanvas::Item>> PrintAll(int pageHeight = 1100, int maxPages = 50) {
+    RecordingCanvas canvas;
+    CPrintInfo info;
+    info.DrawRect = {0, 0, 800, pageHeight};
+    EXPECT_EQ(InitPrint(&info), 0);
+    int pages = 0;
+    for (;;) {
+      info.Continue = !AtEndOfReport();
+      if (!info.Continue || pages == maxPages) break;
+      canvas.NewPage();
+      EXPECT_EQ(PrintReport(&canvas, &info), 0);
+      ++pages;
+      ++info.CurrentPage;
+    }
+    EXPECT_LT(pages, maxPages) << "the report never ended";
+    EXPECT_EQ(CleanupPrint(nullptr, &info), 0);
+    return canvas.Pages();
+  }
+
+  CString location = kLocation;
+  int costLevel = 0;
+  int window = 0;  // stands for the caller's window
+  std::vector<void*> posted;
+  ScriptedReportUi ui;
+
+ private:
+  QTemporaryDir dir_;
+  QString db_;
+  QString cwd_;
+};
+
+// The page's items whose text is the given one.
+inline std::vector<RecordingCanvas::Item> Find(const std::vector<RecordingCanvas::Item>& page, const char* text) {
+  std::vector<RecordingCanvas::Item> out;
+  for (const auto& i : page)
+    if (!i.isLine && i.text == text) out.push_back(i);
+  return out;
+}
+inline bool Has(const std::vector<RecordingCanvas::Item>& page, const char* text) { return !Find(page, text).empty(); }
