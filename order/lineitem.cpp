@@ -5,12 +5,19 @@
 
 #include "price.h"
 
-CString MakeItemKey(const CString& item, const CString& unit) {
-  CString i = item.Left(12), u = unit.Left(3);
-  while (i.GetLength() < 12) i += ' ';
-  while (u.GetLength() < 3) u += ' ';
-  return i + u;
+CString PadBlanks(const CString& text, int width) {
+  CString s = text.Left(width);
+  while (s.GetLength() < width) s += ' ';
+  return s;
 }
+
+CString TrimBlanks(CString text) {
+  TrimRightBlanks(text);
+  TrimLeftBlanks(text);
+  return text;
+}
+
+CString MakeItemKey(const CString& item, const CString& unit) { return PadBlanks(item, 12) + PadBlanks(unit, 3); }
 
 CLineItem& CLineItem::CopyFrom(const CLineItem& other) {
   if (this == &other) return *this;
@@ -127,16 +134,12 @@ CLineItem& CLineItem::CopyFrom(const CLineItem& other) {
 }
 
 CString CLineItem::GetItemNumber() {
-  m_scratch = m_itemKey.Left(12);
-  TrimRightBlanks(m_scratch);
-  TrimLeftBlanks(m_scratch);
+  m_scratch = TrimBlanks(m_itemKey.Left(12));
   return m_scratch;
 }
 
 CString CLineItem::GetLastInvoiceNumber() {
-  m_scratch = m_lastInvoiceNumber;
-  TrimRightBlanks(m_scratch);
-  TrimLeftBlanks(m_scratch);
+  m_scratch = TrimBlanks(m_lastInvoiceNumber);
   return m_scratch;
 }
 

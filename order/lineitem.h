@@ -12,6 +12,10 @@
 
 // The item key of an item and unit: item blank-padded to 12, unit to 3.
 CString MakeItemKey(const CString& item, const CString& unit);
+// The text cut or blank-padded to the width, as fixed codes are compared.
+CString PadBlanks(const CString& text, int width);
+// The text without blanks on either side.
+CString TrimBlanks(CString text);
 
 class CLineItem {
  public:

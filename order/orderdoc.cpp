@@ -24,12 +24,6 @@ bool IsBlank(const CString& s) {
   return true;
 }
 
-CString Trimmed(CString s) {
-  TrimRightBlanks(s);
-  TrimLeftBlanks(s);
-  return s;
-}
-
 // The guide of that kind and number when it belongs to the customer or to
 // the customer's chain.
 bool GuideBelongs(int kind, const CString& name, const CCustomer& customer) {
@@ -38,8 +32,8 @@ bool GuideBelongs(int kind, const CString& name, const CCustomer& customer) {
   if (headers.Open(kind == 3 ? "LGDEHDR.DB" : nullptr) != 0) return false;
   CGuideHdr hdr;
   if (headers.GetRecord(hdr, name, 0) != 0) return false;
-  if (Trimmed(hdr.CustomerNumber) == Trimmed(customer.CustomerNumber)) return true;
-  return IsBlank(hdr.CustomerNumber) && !IsBlank(customer.Chain) && Trimmed(hdr.Chain) == Trimmed(customer.Chain);
+  if (TrimBlanks(hdr.CustomerNumber) == TrimBlanks(customer.CustomerNumber)) return true;
+  return IsBlank(hdr.CustomerNumber) && !IsBlank(customer.Chain) && TrimBlanks(hdr.Chain) == TrimBlanks(customer.Chain);
 }
 
 }  // namespace

@@ -24,16 +24,20 @@ void Put(char (&field)[N], const CString& text) {
   std::memcpy(field, text.c_str(), std::min(static_cast<size_t>(text.GetLength()), N - 1));
 }
 
-CString Padded(const CString& text, int width) {
-  CString s = text.Left(width);
-  while (s.GetLength() < width) s += ' ';
-  return s;
-}
-
-CString Trimmed(CString s) {
-  TrimRightBlanks(s);
-  TrimLeftBlanks(s);
-  return s;
+// The matrix price of the item unit at a price code; false when the matrix
+// has none. The code answered is written to codeOut when given.
+bool MatrixAt(const CString& itemNo, const CString& unitCode, const CString& priceCode, bool alternateCost,
+              const CItemUnit& unit, const DeviatedCostRecord& deviated, float& price, CString* codeOut) {
+  MatrixPriceRequest matrix{};
+  Put(matrix.ItemNumber, itemNo);
+  Put(matrix.UnitCode, unitCode);
+  Put(matrix.PriceCode, PadBlanks(priceCode, 4));
+  matrix.UseAlternateCost = alternateCost ? 1 : 0;
+  matrix.ItemUnit = &unit;
+  if (MatrixPrice(&matrix, &deviated) != 0 || !matrix.Found) return false;
+  price = matrix.Price;
+  if (codeOut) *codeOut = PadBlanks(matrix.PriceCode, 4);
+  return true;
 }
 
 // Midnight at the end of the Saturday of the time's week (Sunday = 0).
@@ -75,7 +79,7 @@ int COrderDoc::AddItemWithUnit(const CString& item, const CString& unit, int scr
     CStockStatusDB statuses;
     CStockStatus s;
     if (statuses.Open() == 0 && statuses.GetRecord(s, record.StockStatus) == 0)
-      status += " - " + Trimmed(s.Description);
+      status += " - " + TrimBlanks(s.Description);
     if (msgbox::Show("WARNING: Selected item's status is " + status + ", are you sure you want to add to order?",
                      msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes) {
       if (m_ports.PriceBookShow) m_ports.PriceBookShow(9);
@@ -312,7 +316,7 @@ bool COrderDoc::PriceLine(CLineItem* line) {
     line->m_comment = stored.Comment;
     line->m_commentKind = stored.CommentKind;
     if (stored.ManualPrice != -1.0f) line->m_price = stored.ManualPrice;
-    if (!stored.ManualPriceCode.IsEmpty()) line->m_priceCode = Padded(stored.ManualPriceCode, 4);
+    if (!stored.ManualPriceCode.IsEmpty()) line->m_priceCode = PadBlanks(stored.ManualPriceCode, 4);
     if (stored.TaxFlag != ' ' && stored.TaxFlag != 0) line->m_taxable = stored.TaxFlag == 'Y';
   } else {
     line->m_quantityOrdered = line->m_quantityShipped = line->m_quantityBackordered = 0;
@@ -339,17 +343,10 @@ bool COrderDoc::PriceLine(CLineItem* line) {
   bool deduct = false;
   float deduction = 0.0f;
   if (line->m_price != -1.0f && !m_historical) {
-    const CString code = Trimmed(line->m_priceCode);
+    const CString code = TrimBlanks(line->m_priceCode);
     if (code != "SP") {
-      MatrixPriceRequest matrix{};
-      Put(matrix.ItemNumber, itemNo);
-      Put(matrix.UnitCode, unitCode);
-      Put(matrix.PriceCode, Padded(line->m_priceCode, 4));
-      matrix.UseAlternateCost = line->m_itemPricingFlag ? 1 : 0;
-      matrix.ItemUnit = &unit;
-      if (MatrixPrice(&matrix, &deviated) == 0 && matrix.Found) {
-        line->m_price = matrix.Price;
-        line->m_priceCode = Padded(matrix.PriceCode, 4);
+      if (MatrixAt(itemNo, unitCode, line->m_priceCode, line->m_itemPricingFlag, unit, deviated, line->m_price,
+                   &line->m_priceCode)) {
         UpdateLineAndCostManager(*line);
       } else if (code.Left(2) != "MN") {
         line->m_price = -1.0f;
@@ -359,7 +356,7 @@ bool COrderDoc::PriceLine(CLineItem* line) {
       SpecialPriceRequest special{};
       Put(special.ItemNumber, itemNo);
       Put(special.UnitCode, unitCode);
-      Put(special.Chain, Padded(m_customer.Chain, 4));
+      Put(special.Chain, PadBlanks(m_customer.Chain, 4));
       Put(special.Franchise, CString(' ', 8));
       Put(special.CustomerNumber, m_customer.CustomerNumber);
       special.ItemUnit = &unit;
@@ -383,7 +380,7 @@ bool COrderDoc::PriceLine(CLineItem* line) {
   request.Taxable = line->m_taxable ? 1 : 0;
   request.LastPrice = line->m_lastPricePaid;
   request.LastCost = line->m_lastCost;
-  Put(request.LastPriceCode, Padded(line->m_lastPriceCode, 4));
+  Put(request.LastPriceCode, PadBlanks(line->m_lastPriceCode, 4));
   request.TaxableForR = line->m_itemFlagD ? 1 : 0;
   request.TaxableForY = line->m_itemFlagE ? 1 : 0;
   request.LastMarginWanted = line->m_hasPurchaseHistory ? 1 : 0;
@@ -394,7 +391,7 @@ bool COrderDoc::PriceLine(CLineItem* line) {
   request.OfficeCost = line->m_officeCost;
   request.FinalPrice = line->m_price;
   request.ComputedPrice = line->m_rulesPrice;
-  Put(request.MethodCode, Padded(line->m_priceCode, 4));
+  Put(request.MethodCode, PadBlanks(line->m_priceCode, 4));
   request.ItemUnit = &unit;
   if (DefaultPrice(&request) != -1) {
     line->m_nextCostChangePercent = request.FutureCostChange;
@@ -409,7 +406,7 @@ bool COrderDoc::PriceLine(CLineItem* line) {
     line->m_salesmanCostChange = request.CostChange;
     line->m_lastInvoiceMargin = request.LastMargin;
     line->m_price = request.FinalPrice;
-    line->m_priceCode = Padded(request.MethodCode, 4);
+    line->m_priceCode = PadBlanks(request.MethodCode, 4);
     line->m_rulesPrice = request.ComputedPrice;
     line->m_pricingResultFlag = request.ContractFlag != 0;
     line->m_specialPrice = request.SpecialFlag ? request.SpecialPrice : 0.0f;
@@ -447,13 +444,9 @@ bool COrderDoc::PriceLine(CLineItem* line) {
 
   // 12. The matrix price at the customer's own price code, once.
   if (!(line->m_defaultMatrixPrice > 0.0f)) {
-    MatrixPriceRequest matrix{};
-    Put(matrix.ItemNumber, itemNo);
-    Put(matrix.UnitCode, unitCode);
-    Put(matrix.PriceCode, Padded(m_customer.PriceCode, 4));
-    matrix.UseAlternateCost = line->m_itemPricingFlag ? 1 : 0;
-    matrix.ItemUnit = &unit;
-    if (MatrixPrice(&matrix, &deviated) == 0 && matrix.Found) line->m_defaultMatrixPrice = matrix.Price;
+    float price = 0.0f;
+    if (MatrixAt(itemNo, unitCode, m_customer.PriceCode, line->m_itemPricingFlag, unit, deviated, price, nullptr))
+      line->m_defaultMatrixPrice = price;
   }
   return true;
 }
@@ -615,7 +608,7 @@ double COrderDoc::GetTaxTotal() {
     const double extension = Extension(l->Quantity, row->m_price, *row);
     for (const CCustTax& entry : entries) {
       CTaxTable table;
-      if (tables.GetRecord(table, Padded(entry.TaxCode, 6) + Padded(row->m_taxClass, 2)) != 0) continue;
+      if (tables.GetRecord(table, PadBlanks(entry.TaxCode, 6) + PadBlanks(row->m_taxClass, 2)) != 0) continue;
       const int index = entry.Number16;
       const double rate = index >= 0 && index < 30 ? static_cast<double>(table.Values[index]) : 0.0;
       total += table.TaxType == 'P' || table.TaxType == 'p' ? extension * rate / 100.0 : rate;
