@@ -143,13 +143,9 @@ CString CLineItem::GetLastInvoiceNumber() {
   return m_scratch;
 }
 
-CString CLineItem::GetPurchaseDateText() const {
-  return CString(qclock::FormatLocal(m_lastPurchaseDate, "%Y%m%d"));
-}
+CString CLineItem::GetPurchaseDateText() const { return CString(qclock::FormatLocal(m_lastPurchaseDate, "%Y%m%d")); }
 
-CString CLineItem::GetLastSoldDateText() const {
-  return CString(qclock::FormatLocal(m_lastPurchaseDate, "%m/%d/%Y"));
-}
+CString CLineItem::GetLastSoldDateText() const { return CString(qclock::FormatLocal(m_lastPurchaseDate, "%m/%d/%Y")); }
 
 // The price library decides on every call whether deal costs are shown, so
 // that a parameter reload takes effect on rows already loaded.

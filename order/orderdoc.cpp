@@ -205,34 +205,22 @@ int COrderDoc::CompareRows(const CLineItem& a, const CLineItem& b) const {
   auto cmp = [](const CString& x, const CString& y) { return x.Compare(y); };
   int c = 0;
   switch (m_sortType) {
-    case 0:
-      c = cmp(a.m_category, b.m_category);
-      return c ? c : cmp(a.m_itemKey, b.m_itemKey);
-    case 1:
-      c = cmp(a.m_category, b.m_category);
-      return c ? c : cmp(a.m_description, b.m_description);
-    case 2:
-      return cmp(a.m_itemKey, b.m_itemKey);
-    case 3:
-      return cmp(a.m_description, b.m_description);
-    case 4:
-      c = cmp(a.m_majorCategory, b.m_majorCategory);
-      return c ? c : cmp(a.m_itemKey, b.m_itemKey);
+    case 0: c = cmp(a.m_category, b.m_category); return c ? c : cmp(a.m_itemKey, b.m_itemKey);
+    case 1: c = cmp(a.m_category, b.m_category); return c ? c : cmp(a.m_description, b.m_description);
+    case 2: return cmp(a.m_itemKey, b.m_itemKey);
+    case 3: return cmp(a.m_description, b.m_description);
+    case 4: c = cmp(a.m_majorCategory, b.m_majorCategory); return c ? c : cmp(a.m_itemKey, b.m_itemKey);
     case 5:
       c = cmp(a.m_majorCategory, b.m_majorCategory);
       if (!c) c = cmp(a.m_category, b.m_category);
       return c ? c : cmp(a.m_itemKey, b.m_itemKey);
-    case 6:
-      return a.m_lineKey < b.m_lineKey ? -1 : a.m_lineKey > b.m_lineKey ? 1 : 0;
-    case 7:
-      c = cmp(a.m_productLine, b.m_productLine);
-      return c ? c : cmp(a.m_itemKey, b.m_itemKey);
+    case 6: return a.m_lineKey < b.m_lineKey ? -1 : a.m_lineKey > b.m_lineKey ? 1 : 0;
+    case 7: c = cmp(a.m_productLine, b.m_productLine); return c ? c : cmp(a.m_itemKey, b.m_itemKey);
     case 8: {
       c = cmp(a.GetPurchaseDateText(), b.GetPurchaseDateText());
       return m_orderOpen ? -c : c;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -262,8 +250,7 @@ void COrderDoc::SortOrderLines() {
 void COrderDoc::SetSortType(int sortType, bool redraw) {
   if (m_guideKind != 4 && m_guideKind != 5) {
     CCustNoteDB notes;
-    if (notes.Open() != 0 ||
-        notes.SaveGuideChoice(m_customer.CustomerNumber, sortType, m_guideKind, m_guideName) != 0)
+    if (notes.Open() != 0 || notes.SaveGuideChoice(m_customer.CustomerNumber, sortType, m_guideKind, m_guideName) != 0)
       msgbox::Show("Error Updating Customer Notes Database", msgbox::Buttons::Ok, msgbox::Icon::Error);
   }
   m_sortType = sortType;
@@ -334,8 +321,7 @@ bool COrderDoc::NewOrder(const CString& customer, int guideKind, const CString& 
     CSalesTaxDB taxes;
     CSalesTax tax;
     if (taxes.Open() != 0 || taxes.GetRecord(tax, record.TaxJurisdiction) != 0) {
-      msgbox::Show("Error Retrieving Sales Tax, Using default of 6.0%", msgbox::Buttons::Ok,
-                   msgbox::Icon::Information);
+      msgbox::Show("Error Retrieving Sales Tax, Using default of 6.0%", msgbox::Buttons::Ok, msgbox::Icon::Information);
       m_taxRate = 0.06;
     } else {
       m_taxRate = tax.Rate / 100.0;
@@ -497,8 +483,7 @@ void COrderDoc::OnNewOrder() {
   header.CustomerNumber = customer.CustomerNumber;
   header.CustomerName = customer.Name;
   unsigned char hold = 0;
-  if (!m_ports.CreateOrderHeader ||
-      m_ports.CreateOrderHeader(customer.CustomerNumber, &header, &hold, 1) != 1) {
+  if (!m_ports.CreateOrderHeader || m_ports.CreateOrderHeader(customer.CustomerNumber, &header, &hold, 1) != 1) {
     m_busy = false;
     return;
   }
@@ -526,8 +511,7 @@ bool COrderDoc::OpenOrder(int number) {
   {
     COrderDB orders;
     if (orders.Open() != 0 || orders.GetOrder(stored, number, true) != 0) {
-      msgbox::Show(CString::Formatted("Error Retrieving Order %d", number), msgbox::Buttons::Ok,
-                   msgbox::Icon::Error);
+      msgbox::Show(CString::Formatted("Error Retrieving Order %d", number), msgbox::Buttons::Ok, msgbox::Icon::Error);
       CloseOrder();
       m_busy = false;
       return false;
@@ -535,9 +519,9 @@ bool COrderDoc::OpenOrder(int number) {
   }
   bool editable = true;
   if (stored.Status != 'Y' && stored.Status != 'H') {
-    const int answer = msgbox::Show(
-        "This order has already been transmitted.\nAre you sure you would like to modify it?.",
-        msgbox::Buttons::YesNoCancel, msgbox::Icon::Question);
+    const int answer =
+        msgbox::Show("This order has already been transmitted.\nAre you sure you would like to modify it?.",
+                     msgbox::Buttons::YesNoCancel, msgbox::Icon::Question);
     if (answer == msgbox::IdCancel) {
       if (m_editable) {
         CloseOrder();
@@ -749,68 +733,42 @@ bool COrderDoc::IsCommandEnabled(int command) const {
     case kCmdAppExit:
     case kCmdSaveGuide:
     case kCmdSavePrices:
-    case kCmdReports:
-      return true;
+    case kCmdReports: return true;
     case kCmdClearOrder:
     case kCmdHeader:
     case kCmdSummary:
     case kCmdViewSuggestedItems:
     case kCmdManualItemSort:
     case kCmdCustomerInfo:
-    case kCmdViewOverrides:
-      return m_orderOpen;
-    case kCmdSaveOrder:
-      return m_orderOpen && m_editable;
-    case kCmdDump:
-      return m_orderOpen && !m_order.Items.empty();
-    case kCmdUpdated:
-      return !m_orderOpen;
-    case kCmdSelectGuide:
-      return m_orderOpen && !m_historical;
-    default:
-      return false;
+    case kCmdViewOverrides: return m_orderOpen;
+    case kCmdSaveOrder: return m_orderOpen && m_editable;
+    case kCmdDump: return m_orderOpen && !m_order.Items.empty();
+    case kCmdUpdated: return !m_orderOpen;
+    case kCmdSelectGuide: return m_orderOpen && !m_historical;
+    default: return false;
   }
 }
 
 bool COrderDoc::IsCommandChecked(int command) const {
   switch (command) {
-    case kCmdSummary:
-      return m_summaryMode;
-    case kCmdUpdated:
-      return m_showShipped;
-    case kCmdViewSuggestedItems:
-      return m_guideKind == 4 && !m_summaryMode;
-    default:
-      return false;
+    case kCmdSummary: return m_summaryMode;
+    case kCmdUpdated: return m_showShipped;
+    case kCmdViewSuggestedItems: return m_guideKind == 4 && !m_summaryMode;
+    default: return false;
   }
 }
 
 bool COrderDoc::OnCommand(int command) {
   if (!IsCommandEnabled(command)) return false;
   switch (command) {
-    case kCmdNewOrder:
-      OnNewOrder();
-      return true;
-    case kCmdClearOrder:
-      OnClearOrder();
-      return true;
-    case kCmdHeader:
-      OnHeader();
-      return true;
-    case kCmdSummary:
-      OnSummary();
-      return true;
-    case kCmdUpdated:
-      OnUpdated();
-      return true;
-    case kCmdCustomerInfo:
-      OnCustomerInfo();
-      return true;
-    case kCmdAppExit:
-      OnAppExit();
-      return true;
-    default:
-      return false;
+    case kCmdNewOrder: OnNewOrder(); return true;
+    case kCmdClearOrder: OnClearOrder(); return true;
+    case kCmdHeader: OnHeader(); return true;
+    case kCmdSummary: OnSummary(); return true;
+    case kCmdUpdated: OnUpdated(); return true;
+    case kCmdCustomerInfo: OnCustomerInfo(); return true;
+    case kCmdAppExit: OnAppExit(); return true;
+    default: return false;
   }
 }
 

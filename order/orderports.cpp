@@ -15,9 +15,7 @@ COrderPorts COrderPorts::Defaults() {
   };
   p.CustInfo = [](const char* customer) { return ::CustInfo(customer, nullptr); };
   p.CustomerNotes = [](const char* customer) { return ::VitrelCustomerNotes(customer, nullptr); };
-  p.UpdateCostManager = [](const char* item, const char* unit, float price) {
-    ::UpdateCostManager(item, unit, price);
-  };
+  p.UpdateCostManager = [](const char* item, const char* unit, float price) { ::UpdateCostManager(item, unit, price); };
   p.LoadAuthorizations = [](const CString&, const CString&, const CString&) {};
   p.PriceBookShow = [](int) {};
   p.Beep = [] {};

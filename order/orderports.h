@@ -35,8 +35,8 @@ struct COrderPorts {
 
   // The guide selection dialog: false when cancelled; on OK the kind, name
   // and sort type chosen. offered: the dialog offered a guide.
-  std::function<bool(const CString& customer, const CString& chain, const CString& franchise, int& kind,
-                     CString& name, int& sortType, bool& offered)>
+  std::function<bool(const CString& customer, const CString& chain, const CString& franchise, int& kind, CString& name,
+                     int& sortType, bool& offered)>
       SelectGuide;
   // The guide save dialog over the document's rows.
   std::function<void(COrderDoc& doc)> SaveGuide;

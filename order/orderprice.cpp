@@ -88,8 +88,8 @@ int COrderDoc::AddItemWithUnit(const CString& item, const CString& unit, int scr
   }
   if (existing && !force) {
     if (m_ports.PriceBookShow) m_ports.PriceBookShow(6);
-    if (msgbox::Show("Item is already in list.\nAdd another item?", msgbox::Buttons::YesNo,
-                     msgbox::Icon::Question) == msgbox::IdYes)
+    if (msgbox::Show("Item is already in list.\nAdd another item?", msgbox::Buttons::YesNo, msgbox::Icon::Question) ==
+        msgbox::IdYes)
       force = 1;
     if (m_ports.PriceBookShow) m_ports.PriceBookShow(9);
   }
@@ -103,8 +103,8 @@ int COrderDoc::AddItemWithUnit(const CString& item, const CString& unit, int scr
   }
   if (m_order.FindItemIndexByKey(row->m_lineKey) < 0) {
     row->m_quantityOrdered = 1;
-    m_order.SetItemQuantity(row->m_itemKey, row->m_historySequence, row->m_description, row->m_category,
-                            row->m_lineKey, row->m_catchWeight, 1);
+    m_order.SetItemQuantity(row->m_itemKey, row->m_historySequence, row->m_description, row->m_category, row->m_lineKey,
+                            row->m_catchWeight, 1);
   }
   const int result = m_summaryMode ? m_order.FindItemIndexByKey(row->m_lineKey) : row->m_rowPosition;
   if (scroll) Hint(4, result);
@@ -202,8 +202,8 @@ void COrderDoc::TellCostManager(const CLineItem& line) {
 }
 
 void COrderDoc::UpdateLineAndCostManager(CLineItem& line) {
-  m_order.SetItemPrice(line.m_itemKey, line.m_historySequence, line.m_description, line.m_category,
-                       line.m_lineKey, line.m_catchWeight, line.m_price, line.m_priceCode, line.m_taxable);
+  m_order.SetItemPrice(line.m_itemKey, line.m_historySequence, line.m_description, line.m_category, line.m_lineKey,
+                       line.m_catchWeight, line.m_price, line.m_priceCode, line.m_taxable);
   TellCostManager(line);
 }
 
@@ -264,9 +264,8 @@ bool COrderDoc::PriceLine(CLineItem* line) {
     line->m_supplementalPrice2 = unit.Amount304;
     line->m_weight = unit.Weight;
     line->m_minimumSalesPrice = unit.MinimumPrice;
-    line->m_portions = largest <= 0.0f || u == 0.0f
-                           ? 1
-                           : static_cast<int>(largest * static_cast<float>(line->m_itemPortions) / u);
+    line->m_portions =
+        largest <= 0.0f || u == 0.0f ? 1 : static_cast<int>(largest * static_cast<float>(line->m_itemPortions) / u);
   } else {
     line->m_packSize = "UNKNOWN";
     line->m_unitDescription = "UNKNOWN";
@@ -327,8 +326,8 @@ bool COrderDoc::PriceLine(CLineItem* line) {
   // 6. Without an item unit there is nothing to price.
   if (unitStatus != 0) {
     if (unitStatus != kStatusKeyNotFound)
-      msgbox::Show(CString::Formatted("Error %d reading Unit and/or Item database", unitStatus),
-                   msgbox::Buttons::Ok, msgbox::Icon::Error);
+      msgbox::Show(CString::Formatted("Error %d reading Unit and/or Item database", unitStatus), msgbox::Buttons::Ok,
+                   msgbox::Icon::Error);
     return true;
   }
 
@@ -412,8 +411,7 @@ bool COrderDoc::PriceLine(CLineItem* line) {
     line->m_specialPrice = request.SpecialFlag ? request.SpecialPrice : 0.0f;
     line->m_specialDiscount = request.DiscountFlag ? request.SpecialDiscount : 0.0f;
     line->m_allowance = request.AllowanceFlag ? request.Allowance : 0.0f;
-    if (line->m_rulesPrice - line->m_specialDiscount != line->m_price && !m_historical)
-      UpdateLineAndCostManager(*line);
+    if (line->m_rulesPrice - line->m_specialDiscount != line->m_price && !m_historical) UpdateLineAndCostManager(*line);
   }
 
   // 10. A special's deduction from the base price. The base is the quote
@@ -557,17 +555,13 @@ float Margin(double merchandise, double cost, bool onSales) {
 }
 }  // namespace
 
-float COrderDoc::GetOfficeMargin() {
-  return Margin(GetMerchandiseTotal(false), GetOfficeCostTotal(), m_marginOnSales);
-}
+float COrderDoc::GetOfficeMargin() { return Margin(GetMerchandiseTotal(false), GetOfficeCostTotal(), m_marginOnSales); }
 
 float COrderDoc::GetSalesmanMargin() {
   return Margin(GetMerchandiseTotal(false), GetSalesmanCostTotal(), m_marginOnSales);
 }
 
-float COrderDoc::GetGrossProfit() {
-  return static_cast<float>(GetMerchandiseTotal(false) - GetSalesmanCostTotal());
-}
+float COrderDoc::GetGrossProfit() { return static_cast<float>(GetMerchandiseTotal(false) - GetSalesmanCostTotal()); }
 
 double COrderDoc::GetLineTax(const CLineItem& line) const {
   if (!line.m_taxable) return 0.0;

@@ -29,8 +29,7 @@ int StoreOrder(char status, std::initializer_list<const char*> items, int pieces
   o.CustomerName = "Order Customer 300001";
   o.Status = status;
   o.ShipDate = scenario::Now();
-  EXPECT_EQ(orders.AddOrder(o, pieces < 0 ? static_cast<int>(items.size()) : pieces, 10.0, 0.8, 9.0, 8.0, 1.0,
-                            true),
+  EXPECT_EQ(orders.AddOrder(o, pieces < 0 ? static_cast<int>(items.size()) : pieces, 10.0, 0.8, 9.0, 8.0, 1.0, true),
             0);
   for (const char* item : items) {
     COrderItem line(MakeItemKey(item, kUnit), 0, "line", "CAT", -1, false, 1);
@@ -240,13 +239,15 @@ TEST_F(OrderTest, CommandsFollowTheDocumentsState) {
   struct Case {
     int command;
     bool list, open, historical;
-  } cases[] = {{kCmdNewOrder, true, true, true},     {kCmdClearOrder, false, true, true},
-               {kCmdSaveOrder, false, true, false},  {kCmdUpdated, true, false, false},
+  } cases[] = {{kCmdNewOrder, true, true, true},      {kCmdClearOrder, false, true, true},
+               {kCmdSaveOrder, false, true, false},   {kCmdUpdated, true, false, false},
                {kCmdSelectGuide, false, true, false}, {kCmdDump, false, true, true},
-               {kCmdSummary, false, true, true},     {kCmdAppExit, true, true, true}};
+               {kCmdSummary, false, true, true},      {kCmdAppExit, true, true, true}};
   auto check = [&](int state) {
     for (const Case& c : cases)
-      EXPECT_EQ(doc_->IsCommandEnabled(c.command), state == 0 ? c.list : state == 1 ? c.open : c.historical)
+      EXPECT_EQ(doc_->IsCommandEnabled(c.command), state == 0   ? c.list
+                                                   : state == 1 ? c.open
+                                                                : c.historical)
           << "command " << c.command << " state " << state;
   };
   check(0);

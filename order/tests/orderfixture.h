@@ -24,10 +24,10 @@
 
 namespace orderfixture {
 
-constexpr const char* kCustomer = "300001";  // no chain, price code P2, tax code TX0001 at 8 %
-constexpr const char* kNoTaxCustomer = "300002";  // tax code that SLSTAX.DB lacks
-constexpr const char* kWeighed = "WEIGHED00001";  // catch weight, weight 10.5 per unit
-constexpr const char* kLimited = "LIMITED00001";  // at most 5 per line
+constexpr const char* kCustomer = "300001";        // no chain, price code P2, tax code TX0001 at 8 %
+constexpr const char* kNoTaxCustomer = "300002";   // tax code that SLSTAX.DB lacks
+constexpr const char* kWeighed = "WEIGHED00001";   // catch weight, weight 10.5 per unit
+constexpr const char* kLimited = "LIMITED00001";   // at most 5 per line
 constexpr const char* kNoFactor = "NOFACTOR0001";  // unit factor 0
 
 template <class DB, class R>
@@ -102,7 +102,9 @@ inline void BuildOrderTables() {
 
 inline void Control(const char* key, char type, const char* text, int integer = 0) {
   CControlDB db;
-  if (db.Open() != 0) { ASSERT_EQ(db.CreateTable("CONTROL.DB"), 0); }
+  if (db.Open() != 0) {
+    ASSERT_EQ(db.CreateTable("CONTROL.DB"), 0);
+  }
   CControl c;
   c.Key = key;
   c.Type = type;

@@ -25,8 +25,8 @@ TEST_F(OrderTest, ExtensionsRoundPerLineAndCatchWeightMultipliesByWeight) {
     int quantity;
     float price;
     double total;
-  } cases[] = {{kPlain, 1, 0.125f, 0.13}, {kPlain, 1, -0.125f, -0.13}, {kWeighed, 2, 1.00f, 21.00},
-               {kPlain, 3, 0.125f, 0.38}};
+  } cases[] = {
+      {kPlain, 1, 0.125f, 0.13}, {kPlain, 1, -0.125f, -0.13}, {kWeighed, 2, 1.00f, 21.00}, {kPlain, 3, 0.125f, 0.38}};
   for (const Case& c : cases) {
     OpenNew();
     const int row = Add(c.item);
@@ -126,8 +126,8 @@ TEST_F(OrderTest, PriceEqualInCentsStoresNothing) {
   CLineItem before = *doc_->GetRow(row);
   doc_->CurrentOrder().ClearModified();
   const size_t told = costManager_.size();
-  doc_->SetLinePrice(row, before.m_price + 0.004f, before.m_salesmanCost, before.m_officeCost,
-                     before.m_invoiceCost, before.GetPriceCode(), before.m_taxable);
+  doc_->SetLinePrice(row, before.m_price + 0.004f, before.m_salesmanCost, before.m_officeCost, before.m_invoiceCost,
+                     before.GetPriceCode(), before.m_taxable);
   EXPECT_FALSE(doc_->CurrentOrder().Changed);
   EXPECT_EQ(doc_->GetRow(row)->m_price, before.m_price);
   EXPECT_EQ(costManager_.size(), told + 1);
