@@ -6,27 +6,6 @@
 
 namespace vitrel {
 
-std::vector<int> AgingLimits(const CString& termsCode) {
-  std::vector<int> limits;
-  CTermsDB terms;
-  CTerms t;
-  if (terms.Open() == 0 && terms.GetRecord(t, termsCode) == 0 && t.AgingDays[1] > 0) {
-    for (int d : t.AgingDays) {
-      if (d <= 0) break;
-      limits.push_back(d);
-    }
-    return limits;
-  }
-  CControlDB control;
-  if (control.Open() != 0) return limits;
-  for (int i = 1; i <= 4; ++i) {
-    CControl c;
-    if (control.GetControl(c, CString::Formatted("AR_CONTROL.AGE_DAYS%d", i)) != 0) break;
-    if (c.Integer > 0) limits.push_back(c.Integer);
-  }
-  return limits;
-}
-
 bool ControlFlag(const char* key, bool missing) {
   CControlDB control;
   CControl c;

@@ -1,10 +1,10 @@
-// What the order header, payment and ship-to dialogs read alike: the aging
-// limits of a customer's receivables, control parameters with the reader's
+// What the order header, payment and ship-to dialogs read alike: control parameters with the reader's
 // own default, and the texts of an address block.
 #pragma once
 
 #include <vector>
 
+#include "aging.h"
 #include "cstring.h"
 
 class CCustomer;
@@ -14,10 +14,7 @@ namespace vitrel {
 // The title of the library's boxes that name no caption of their own.
 inline constexpr const char* kBoxTitle = "vitrel.dll";
 
-// The aging limits in days (at most four): the terms' aging days when its
-// second is above 0 (in order while each is above 0), else the control keys
-// AR_CONTROL.AGE_DAYS1..4 up to the first missing one, each value above 0.
-std::vector<int> AgingLimits(const CString& termsCode);
+// The aging limits of a customer's terms: AgingLimits of aging.h.
 // A control parameter's flag or integer; `missing` when the key or the
 // control table is not there.
 bool ControlFlag(const char* key, bool missing);
