@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "gate.h"
+#include "itemdialogs.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
 
@@ -30,12 +31,27 @@ int NotYetShown(void* host) {
 
 extern "C" {
 
-VITREL_API int FindByItem(void* host) { return NotYetShown(host); }
+VITREL_API int FindByItem(void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().FindByItem(host);
+  });
+}
 VITREL_API int CreateOrderHeader(const char*, COrder*, unsigned char*, int, void* host) { return NotYetShown(host); }
 VITREL_API int ViewOrderHeader(COrder*, unsigned char*, int, void* host) { return NotYetShown(host); }
 VITREL_API int CustInfo(const char*, void* host) { return NotYetShown(host); }
-VITREL_API int ItemCustHist(const char*, void* host) { return NotYetShown(host); }
-VITREL_API int VitrelItemInfo(const char*, const char*, void* parent, void*) { return NotYetShown(parent); }
+VITREL_API int ItemCustHist(const char* item, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().ItemCustHist(item ? item : "", host);
+  });
+}
+VITREL_API int VitrelItemInfo(const char* item, const char* category, void* parent, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(parent);
+    return vitrel::ItemDialogs().ItemInfo(item ? item : "", category ? category : "", parent, host);
+  });
+}
 VITREL_API int AddToCostManager(const char*, const char*, const char*, const char*, float, int, void*) {
   return Guard([] {
     VitrelApp();
@@ -67,9 +83,19 @@ VITREL_API int ShowSplash(void* parent) {
 }
 
 VITREL_API int SelectCust(int, const char*, char*, int, void* host) { return NotYetShown(host); }
-VITREL_API int ItemHist(const char*, const char*, void* host) { return NotYetShown(host); }
+VITREL_API int ItemHist(const char* customer, const char* item, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().ItemHist(customer ? customer : "", item ? item : "", host);
+  });
+}
 VITREL_API int VitrelCustomerNotes(const char*, void* host) { return NotYetShown(host); }
-VITREL_API int VitrelItemNotes(const char*, void* host) { return NotYetShown(host); }
+VITREL_API int VitrelItemNotes(const char* item, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().ItemNotes(item ? item : "", host);
+  });
+}
 
 VITREL_API void ReloadDisplayParameters(void) {
   try {
