@@ -144,6 +144,12 @@ CFindItemDlg::CFindItemDlg(void* host, QWidget* parent)
   connect(m_text, &QLineEdit::returnPressed, this, &CFindItemDlg::Enter);
 }
 
+void CFindItemDlg::done(int r) {
+  // Hiding takes the focus away too: that is no click outside.
+  m_closing = true;
+  CIdDialog::done(r);
+}
+
 void CFindItemDlg::Enter() {
   m_choosing = true;
   m_model.Enter(CString::FromQString(m_text->text()), CUnitSel::Chooser(this));
@@ -154,7 +160,7 @@ void CFindItemDlg::Enter() {
 bool CFindItemDlg::event(QEvent* e) {
   // Clicking outside the pop-up closes it as cancelled; the unit selection
   // it opens itself does not.
-  if (e->type() == QEvent::WindowDeactivate && !m_choosing && isVisible()) {
+  if (e->type() == QEvent::WindowDeactivate && !m_choosing && !m_closing && isVisible()) {
     const bool r = CIdDialog::event(e);
     reject();
     return r;

@@ -69,6 +69,7 @@ class CFindItemDlg : public CIdDialog {
   // host: the window the search runs over (its handle, for the questions).
   CFindItemDlg(void* host, QWidget* parent);
   const CFindItemModel& Model() const { return m_model; }
+  void done(int r) override;
 
  protected:
   bool event(QEvent* e) override;
@@ -80,6 +81,7 @@ class CFindItemDlg : public CIdDialog {
   CFindItemModel m_model;
   QLineEdit* m_text = nullptr;
   bool m_choosing = false;
+  bool m_closing = false;
 };
 
 class CItemInfoDlg : public CIdDialog {
