@@ -81,7 +81,15 @@ void CIdDialog::CentreOverOwner() {
   if (over.isEmpty() && screen()) over = screen()->availableGeometry();
   if (over.isEmpty()) return;
   const QRect me = frameGeometry();
-  move(std::max(0, over.center().x() - me.width() / 2), std::max(0, over.center().y() - me.height() / 2));
+  int left = std::max(0, over.center().x() - me.width() / 2);
+  int top = std::max(0, over.center().y() - me.height() / 2);
+  // Never past the screen's edges.
+  if (screen()) {
+    const QRect avail = screen()->availableGeometry();
+    left = std::max(avail.left(), std::min(left, avail.right() + 1 - me.width()));
+    top = std::max(avail.top(), std::min(top, avail.bottom() + 1 - me.height()));
+  }
+  move(left, top);
 }
 
 // ---- CUnitSel -------------------------------------------------------------------
@@ -245,50 +253,68 @@ CItemInfoDlg::CItemInfoDlg(const CString& itemNo, const CString& categoryText, Q
   related->setColumnStretch(1, 1);
   top->addLayout(related);
 
-  // The unit columns: a row of labels, then one column per unit.
+  // The unit columns: a row of labels, then one column per unit; beside
+  // them the stock of each unit column.
+  auto* unitsRow = new QHBoxLayout();
   auto* unitsBox = new QGroupBox(QStringLiteral("Units"), this);
   auto* units = new QGridLayout(unitsBox);
+  auto* stockBox = new QGroupBox(QStringLiteral("Stock"), this);
+  auto* stock = new QGridLayout(stockBox);
+  units->setVerticalSpacing(4);
+  stock->setVerticalSpacing(4);
   const struct {
     int id;
     const char* label;
-  } rows[] = {{kColCaption, "Unit:"},
-              {kColDate, "Dates:"},
-              {kColCost, nullptr},
-              {kColCube, "Cube:"},
-              {kColPack, "Pack:\nBin:"},
-              {kColSuffix, "Sufx/Bar:\nPricing:\nSell/Buy:"},
-              {kColSizeUnit, "Size Unit:"},
-              {kColWeight, "Weight:\nSize:"},
-              {kColStockOrders, "OnOrd:\nFCmtd:\nSCmtd:\nC/Own:"},
-              {kColStockHand, "OnHnd:\nCmtd:\nDedi:\nAvail:"}};
-  int r = 0;
+    bool inStock;
+  } rows[] = {{kColCaption, "Unit:", false},
+              {kColDate, "Dates:", false},
+              {kColCost, nullptr, false},
+              {kColCube, "Cube:", false},
+              {kColPack, "Pack:\nBin:", false},
+              {kColSuffix, "Sufx/Bar:\nPricing:\nSell/Buy:", false},
+              {kColSizeUnit, "Size Unit:", false},
+              {kColWeight, "Weight:\nSize:", false},
+              {kColCaption + 3, "Unit:", true},
+              {kColStockOrders, "OnOrd:\nFCmtd:\nSCmtd:\nC/Own:", true},
+              {kColStockHand, "OnHnd:\nCmtd:\nDedi:\nAvail:", true}};
+  int r = 0, rs = 0;
   for (const auto& row : rows) {
+    QGridLayout* grid = row.inStock ? stock : units;
+    QWidget* box = row.inStock ? static_cast<QWidget*>(stockBox) : unitsBox;
+    int& at = row.inStock ? rs : r;
     if (row.label)
-      units->addWidget(Caption(QString::fromLatin1(row.label), unitsBox), r, 0);
+      grid->addWidget(Caption(QString::fromLatin1(row.label), box), at, 0);
     else
-      units->addWidget(Add(IM::kIdCostLabels, Caption({}, unitsBox)), r, 0);
+      grid->addWidget(Add(IM::kIdCostLabels, Caption({}, box)), at, 0);
     for (int c = 0; c < 3; ++c) {
       const bool numbers = row.id == kColCost || row.id == kColStockOrders || row.id == kColStockHand ||
                            row.id == kColWeight || row.id == kColCube;
-      QLabel* l = Add(row.id + c, Static({}, unitsBox, numbers));
-      if (row.id == kColCaption) {
+      QLabel* l = Add(row.id + c, Static({}, box, numbers));
+      if (row.id == kColCaption || row.id == kColCaption + 3) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
       }
-      units->addWidget(l, r, c + 1);
+      grid->addWidget(l, at, c + 1);
     }
-    ++r;
+    ++at;
   }
+  units->setRowStretch(r, 1);
+  stock->setRowStretch(rs, 1);
+  const int charW = fontMetrics().horizontalAdvance(QLatin1Char('W'));
   for (int c = 1; c <= 3; ++c) {
     units->setColumnStretch(c, 1);
-    units->setColumnMinimumWidth(c, fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
+    units->setColumnMinimumWidth(c, charW * 10);
+    stock->setColumnMinimumWidth(c, charW * 5);
   }
-  top->addWidget(unitsBox);
+  unitsRow->addWidget(unitsBox, 3);
+  unitsRow->addWidget(stockBox, 1);
+  top->addLayout(unitsRow);
 
   m_notes = Add(IM::kIdNotes, new QTextBrowser(this));
   m_notes->setOpenLinks(false);
   m_notes->setMinimumHeight(fontMetrics().height() * 4);
+  m_notes->setMaximumHeight(fontMetrics().height() * 7);
   connect(m_notes, &QTextBrowser::anchorClicked, this, [](const QUrl& u) { vitrel::OpenNoteLink(u.toString()); });
   top->addWidget(m_notes);
 
@@ -350,7 +376,7 @@ void CItemInfoDlg::Refresh() {
         {kColCaption, &col.unit},      {kColDate, &col.dates},     {kColCost, &col.costs},
         {kColCube, &col.cube},         {kColPack, &col.packBin},   {kColSuffix, &col.suffixPricing},
         {kColSizeUnit, &col.sizeUnit}, {kColWeight, &col.weightSize}, {kColStockOrders, &col.stockOrders},
-        {kColStockHand, &col.stockHand}};
+        {kColStockHand, &col.stockHand}, {kColCaption + 3, &col.unit}};
     for (const auto& [id, text] : cells) {
       QString t = Q(*text);
       if (t.endsWith('\n')) t.chop(1);  // the cost lines each end in a break
@@ -444,14 +470,18 @@ COrderHistDlg::COrderHistDlg(const CString& customer, QWidget* parent) : CIdDial
   m_list->setHeaderLabels({"Order", "Total", "Lines", "Date", "Status"});
   const int w = fontMetrics().horizontalAdvance(QLatin1Char('0'));
   const int widths[] = {16, 12, 7, 12, 11};
-  for (int c = 0; c < 5; ++c) m_list->setColumnWidth(c, widths[c] * w + 12);
+  int total = 0;
+  for (int c = 0; c < 5; ++c) {
+    m_list->setColumnWidth(c, widths[c] * w + 16);
+    total += widths[c] * w + 16;
+  }
   for (const COrderHistModel::Row& row : m_model.Rows()) {
     auto* item = new QTreeWidgetItem(Q(row.text).split('\t'));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     m_list->addTopLevelItem(item);
   }
-  m_list->setMinimumWidth(64 * w);
+  m_list->setMinimumWidth(total + 2 * m_list->frameWidth() + 4);
   connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { ViewOrder(); });
   layout->addWidget(m_list);
 
@@ -515,7 +545,11 @@ CItemHistDlg::CItemHistDlg(const CString& customer, const CString& item, QWidget
     QStringList fields = Q(text).split('\t');
     while (fields.size() < 9) fields << QString();
     auto* row = new QTreeWidgetItem(fields.mid(0, 9));
-    for (int c = 0; c < 9; ++c) row->setTextAlignment(c, align[c] | Qt::AlignVCenter);
+    for (int c = 0; c < 9; ++c) {
+      row->setTextAlignment(c, align[c] | Qt::AlignVCenter);
+      // A gap before the next column's text.
+      if (align[c] == Qt::AlignRight) row->setText(c, row->text(c) + ' ');
+    }
     list->addTopLevelItem(row);
   }
   list->setMinimumWidth(total + 24);
@@ -558,9 +592,11 @@ CItemCustHist::CItemCustHist(const CString& itemNo, QWidget* parent, int costLev
     QStringList texts;
     for (const CString& s : cells) texts << Q(s);
     auto* row = new QTreeWidgetItem(texts);
-    for (size_t c = 0; c < columns.size(); ++c)
+    for (size_t c = 0; c < columns.size(); ++c) {
       row->setTextAlignment(static_cast<int>(c),
                             (columns[c].right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      if (columns[c].right) row->setText(static_cast<int>(c), row->text(static_cast<int>(c)) + ' ');
+    }
     list->addTopLevelItem(row);
   }
   list->setMinimumWidth(total + 24);

@@ -292,7 +292,7 @@ TEST_F(ItemDialogs, HistoriesOpenThroughTheirExportsAndAnOrderGoesToTheOrderProg
                   EXPECT_EQ(dlg->windowTitle(), "Item History");
                   auto* list = Find<QTreeWidget>(dlg, CItemHistDlg::kIdList);
                   ASSERT_EQ(list->topLevelItemCount(), 1);
-                  EXPECT_EQ(list->topLevelItem(0)->text(3), "   3");
+                  EXPECT_EQ(list->topLevelItem(0)->text(3).trimmed(), "3");
                   Click(dlg, 2);
                 }),
             VITREL_IDCANCEL);
