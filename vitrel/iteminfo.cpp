@@ -24,11 +24,14 @@ CString Amount(float v) { return v == 0 ? CString() : CString::Formatted("%9.2f"
 }  // namespace
 
 long StockUnits(double& remainder, float unitSize) {
+  // A quantity too large for the count shows the largest count (2^63 is
+  // exactly a double; the largest long is not).
   auto clamp = [](double v) {
-    const double lo = static_cast<double>(std::numeric_limits<long>::min());
-    const double hi = static_cast<double>(std::numeric_limits<long>::max());
+    constexpr double kLimit = 9223372036854775808.0;
     if (!std::isfinite(v)) return 0L;
-    return static_cast<long>(std::trunc(std::max(lo, std::min(hi, v))));
+    if (v >= kLimit) return std::numeric_limits<long>::max();
+    if (v <= -kLimit) return std::numeric_limits<long>::min();
+    return static_cast<long>(std::trunc(v));
   };
   if (!(unitSize > 0)) return clamp(remainder);
   const long n = clamp(remainder / unitSize);

@@ -126,10 +126,7 @@ class ItemDialogs : public ItemTablesTest {
     AddUnit("ITEM2       ", "CS ", 6);
     AddItem(Item("ITEM3REF    ", "Refused", {"EA "}));
     AddItem(Item("ITEM4       ", "Oregano", {"EA "}));
-    CCategory c;
-    c.Category = "VEG01";
-    c.Description = "Vegetables";
-    Insert<CCategoryDB>(c);
+    AddCategory("VEG01", "Vegetables");
   }
   // The library's boxes are answered here and kept.
   msgbox::Script boxes;

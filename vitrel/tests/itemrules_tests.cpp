@@ -235,10 +235,7 @@ class ItemInfo : public ItemTablesTest {
     cs.Text48 = "03/04/24";
     Insert<CItemUnitDB>(cs);
     AddUnit("ITEM1       ", "EA ", 1);
-    CCategory c;
-    c.Category = "VEG01";
-    c.Description = "Vegetables";
-    Insert<CCategoryDB>(c);
+    AddCategory("VEG01", "Vegetables");
     CStockStatus st;
     st.StatusCode = 'A';
     st.Description = "Active";

@@ -77,6 +77,12 @@ class ItemTablesTest : public testsupport::ScratchTest {
     return i;
   }
   static void AddItem(const CItem& i) { Insert<CItemDB>(i); }
+  static void AddCategory(const char* code, const char* description) {
+    CCategory c;
+    c.Category = code;
+    c.Description = description;
+    Insert<CCategoryDB>(c);
+  }
   static void AddUnit(const char* item, const char* unit, float size, bool selling = true) {
     CItemUnit u;
     u.ItemNumber = item;
