@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -58,6 +60,20 @@ QTreeWidget* ReportList(QWidget* parent) {
 }
 
 QString Q(const CString& s) { return s.ToQString(); }
+
+// Draws a light line under and beside every cell: a list with grid lines.
+class CGridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(p, option, index);
+    p->save();
+    p->setPen(option.palette.color(QPalette::Midlight));
+    p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    p->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    p->restore();
+  }
+};
 
 }  // namespace
 
@@ -577,6 +593,7 @@ CItemCustHist::CItemCustHist(const CString& itemNo, QWidget* parent, int costLev
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Add(kIdHeading, Static(Q(m_model.Heading()), this)));
   auto* list = Add(kIdList, ReportList(this));
+  list->setItemDelegate(new CGridDelegate(list));
   QStringList headings;
   for (const auto& c : m_model.Columns()) headings << QString::fromLatin1(c.heading);
   list->setHeaderLabels(headings);
