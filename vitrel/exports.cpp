@@ -10,6 +10,7 @@
 #include "gate.h"
 #include "hdrmodel.h"
 #include "orders.h"
+#include "itemdialogs.h"
 #include "overrideui.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
@@ -40,7 +41,12 @@ int NotYetShown(void* host) {
 
 extern "C" {
 
-VITREL_API int FindByItem(void* host) { return NotYetShown(host); }
+VITREL_API int FindByItem(void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().FindByItem(host);
+  });
+}
 VITREL_API int CreateOrderHeader(const char* customer, COrder* order, unsigned char* hold, int allowOk, void* host) {
   return Guard([&] {
     VitrelApp().SetHostWindow(host);
@@ -68,8 +74,18 @@ VITREL_API int CustInfo(const char* customer, void* host) {
     return vitrel::CustomerUi().CustomerInfo(customer ? customer : "", host, nullptr);
   });
 }
-VITREL_API int ItemCustHist(const char*, void* host) { return NotYetShown(host); }
-VITREL_API int VitrelItemInfo(const char*, const char*, void* parent, void*) { return NotYetShown(parent); }
+VITREL_API int ItemCustHist(const char* item, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().ItemCustHist(item ? item : "", host);
+  });
+}
+VITREL_API int VitrelItemInfo(const char* item, const char* category, void* parent, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(parent);
+    return vitrel::ItemDialogs().ItemInfo(item ? item : "", category ? category : "", parent, host);
+  });
+}
 VITREL_API int AddToCostManager(const char* item, const char* unit, const char* description, const char* customer,
                                 float sellPrice, int portions, void* host) {
   return Guard([&] {
@@ -122,14 +138,24 @@ VITREL_API int SelectCust(int allowQuotes, const char* operation, char* customer
     return result;
   });
 }
-VITREL_API int ItemHist(const char*, const char*, void* host) { return NotYetShown(host); }
+VITREL_API int ItemHist(const char* customer, const char* item, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().ItemHist(customer ? customer : "", item ? item : "", host);
+  });
+}
 VITREL_API int VitrelCustomerNotes(const char* customer, void* host) {
   return Guard([&] {
     VitrelApp().SetHostWindow(host);
     return vitrel::CustomerUi().CustomerNotes(customer ? customer : "", host);
   });
 }
-VITREL_API int VitrelItemNotes(const char*, void* host) { return NotYetShown(host); }
+VITREL_API int VitrelItemNotes(const char* item, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().ItemNotes(item ? item : "", host);
+  });
+}
 
 VITREL_API void ReloadDisplayParameters(void) {
   try {
