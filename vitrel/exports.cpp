@@ -28,15 +28,6 @@ int Guard(F&& body) {
 
 CString Text(const char* s) { return CString(s ? s : ""); }
 
-// A dialog whose window is not part of the library yet: the user sees
-// nothing and the caller gets Cancel.
-int NotYetShown(void* host) {
-  return Guard([&] {
-    VitrelApp().SetHostWindow(host);
-    return VITREL_IDCANCEL;
-  });
-}
-
 }  // namespace
 
 extern "C" {
