@@ -171,35 +171,29 @@ void CGenView::Apply(const CRowNavigator::Changes& changes) {
   for (int row : changes.rows) InvertRow(row);
 }
 
-void CGenView::SelectRow(int row) {
+void CGenView::Navigate(const std::function<void(CRowNavigator&)>& step) {
   SyncLineCount();
-  m_nav.SelectRow(row);
+  step(m_nav);
   Apply(m_nav.TakeChanges());
+}
+
+void CGenView::SelectRow(int row) {
+  Navigate([row](CRowNavigator& n) { n.SelectRow(row); });
 }
 void CGenView::GoToRow(int row) {
-  SyncLineCount();
-  m_nav.GoToRow(row);
-  Apply(m_nav.TakeChanges());
+  Navigate([row](CRowNavigator& n) { n.GoToRow(row); });
 }
 void CGenView::PageUp() {
-  SyncLineCount();
-  m_nav.PageUp();
-  Apply(m_nav.TakeChanges());
+  Navigate([](CRowNavigator& n) { n.PageUp(); });
 }
 void CGenView::PageDown() {
-  SyncLineCount();
-  m_nav.PageDown();
-  Apply(m_nav.TakeChanges());
+  Navigate([](CRowNavigator& n) { n.PageDown(); });
 }
 void CGenView::LineUp() {
-  SyncLineCount();
-  m_nav.LineUp();
-  Apply(m_nav.TakeChanges());
+  Navigate([](CRowNavigator& n) { n.LineUp(); });
 }
 void CGenView::LineDown() {
-  SyncLineCount();
-  m_nav.LineDown();
-  Apply(m_nav.TakeChanges());
+  Navigate([](CRowNavigator& n) { n.LineDown(); });
 }
 
 void CGenView::OnScrollAction(int action) {
@@ -223,9 +217,7 @@ void CGenView::OnScrollAction(int action) {
 
 void CGenView::OnScrollValue(int value) {
   if (m_settingBar) return;
-  SyncLineCount();
-  m_nav.ScrollTo(value);
-  Apply(m_nav.TakeChanges());
+  Navigate([value](CRowNavigator& n) { n.ScrollTo(value); });
 }
 
 bool CGenView::eventFilter(QObject* watched, QEvent* e) {

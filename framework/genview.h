@@ -103,6 +103,8 @@ class CGenView : public QAbstractScrollArea {
 
  private:
   void SyncLineCount();
+  // One navigation step: the document's line count taken, the step, its repaints.
+  void Navigate(const std::function<void(CRowNavigator&)>& step);
   void Apply(const CRowNavigator::Changes& changes);
   void Geometry();
   void OnScrollAction(int action);

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "asker.h"
+#include "childprocess.h"
 #include "ipcmessages.h"
 #include "ipcwindow.h"
 #include "settings.h"
@@ -187,10 +188,8 @@ TEST_F(FrameTest, SplashFallsBackToItsOwnPicture) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // The block, the mark and the endpoints live in a runtime folder of the test's own.
-  setenv("XDG_RUNTIME_DIR", Scratch().path().toLocal8Bit().constData(), 1);
   // With no profile the library works in Documents' "Quintar 32": the test's own.
-  setenv("HOME", Scratch().filePath("home").toLocal8Bit().constData(), 1);
-  setenv("XDG_CONFIG_HOME", Scratch().filePath("xdg").toLocal8Bit().constData(), 1);
+  testsupport::IsolateUserFolders(Scratch().path());
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "childprocess.h"
 #include "itemdialogs.h"
 #include "itemdlgs.h"
 #include "itemtables.h"
@@ -35,49 +36,9 @@ QTemporaryDir& Scratch() {
 }
 
 // The host program and the lines it printed.
-class FakeHost {
+class FakeHost : public testsupport::LineProcess {
  public:
-  explicit FakeHost(const QString& cls) {
-    proc_.setProgram(QCoreApplication::applicationDirPath() + "/vitrel_fakehost");
-    proc_.setArguments({cls});
-    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc_.start();
-  }
-  ~FakeHost() {
-    proc_.closeWriteChannel();
-    if (!proc_.waitForFinished(3000)) {
-      proc_.kill();
-      proc_.waitForFinished(3000);
-    }
-  }
-  bool WaitFor(const QByteArray& line, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!(Read(), lines_.contains(line))) {
-      if (t.elapsed() > ms) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      QThread::msleep(1);
-    }
-    return true;
-  }
-  QList<QByteArray> Lines() {
-    Read();
-    return lines_;
-  }
-
- private:
-  void Read() {
-    proc_.waitForReadyRead(0);
-    buf_ += proc_.readAllStandardOutput();
-    int nl;
-    while ((nl = buf_.indexOf('\n')) >= 0) {
-      lines_.push_back(buf_.left(nl));
-      buf_.remove(0, nl + 1);
-    }
-  }
-  QProcess proc_;
-  QByteArray buf_;
-  QList<QByteArray> lines_;
+  explicit FakeHost(const QString& cls) : LineProcess("vitrel_fakehost", {cls}, End::CloseInput) {}
 };
 
 // Opens a dialog through `open` and works it with `act` once it is up (the
@@ -346,9 +307,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // The block and the endpoints live in a runtime folder of the test's own;
   // the library's Documents folder too.
-  setenv("XDG_RUNTIME_DIR", Scratch().path().toLocal8Bit().constData(), 1);
-  setenv("HOME", Scratch().filePath("home").toLocal8Bit().constData(), 1);
-  setenv("XDG_CONFIG_HOME", Scratch().filePath("xdg").toLocal8Bit().constData(), 1);
+  testsupport::IsolateUserFolders(Scratch().path());
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -16,6 +16,7 @@
 
 #include "recmgr.h"
 
+#include "childprocess.h"
 #include "control.h"
 #include "costmanager.h"
 #include "customer.h"
@@ -381,9 +382,7 @@ TEST_F(OverrideTest, CostManagerThroughItsExports) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static QTemporaryDir scratch;
-  setenv("XDG_RUNTIME_DIR", scratch.path().toLocal8Bit().constData(), 1);
-  setenv("HOME", scratch.filePath("home").toLocal8Bit().constData(), 1);
-  setenv("XDG_CONFIG_HOME", scratch.filePath("xdg").toLocal8Bit().constData(), 1);
+  testsupport::IsolateUserFolders(scratch.path());
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -27,6 +27,7 @@
 
 #include "peerproto.h"
 #include "qipc.h"
+#include "childprocess.h"
 #include "settings.h"
 
 using namespace qipc;
@@ -41,70 +42,13 @@ QCoreApplication* App() {
   return app;
 }
 
-// Runs the event loop until the condition holds or the time is up.
-template <class F>
-bool SpinUntil(F cond, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-  return true;
-}
+using testsupport::SpinUntil;
 
 // One started helper program and the lines it printed.
-class Peer {
+class Peer : public testsupport::LineProcess {
  public:
-  explicit Peer(QStringList args) {
-    proc_.setProgram(QCoreApplication::applicationDirPath() + "/qipc_peer");
-    proc_.setArguments(args);
-    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc_.start();
-  }
-  ~Peer() {
-    if (proc_.state() != QProcess::NotRunning) {
-      proc_.kill();
-      proc_.waitForFinished(5000);
-    }
-  }
-  // Waits for a line, serving this process's own event loop meanwhile.
-  bool WaitFor(const QByteArray& line, int ms = 5000) {
-    return SpinUntil([&] { return Read(), lines_.contains(line); }, ms);
-  }
+  explicit Peer(QStringList args) : LineProcess("qipc_peer", args) {}
   bool Ready() { return WaitFor("ready"); }
-  QList<QByteArray> Lines() {
-    Read();
-    return lines_;
-  }
-  void Kill() {
-    proc_.kill();
-    proc_.waitForFinished(5000);
-  }
-  int WaitExit() {
-    proc_.waitForFinished(5000);
-    return proc_.exitCode();
-  }
-  void Write(const QByteArray& text) {
-    proc_.write(text);
-    proc_.waitForBytesWritten(1000);
-  }
-  qint64 Pid() const { return proc_.processId(); }
-
- private:
-  void Read() {
-    proc_.waitForReadyRead(0);
-    buf_ += proc_.readAllStandardOutput();
-    int nl;
-    while ((nl = buf_.indexOf('\n')) >= 0) {
-      lines_.push_back(buf_.left(nl));
-      buf_.remove(0, nl + 1);
-    }
-  }
-  QProcess proc_;
-  QByteArray buf_;
-  QList<QByteArray> lines_;
 };
 
 class Ipc : public ::testing::Test {
