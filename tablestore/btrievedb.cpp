@@ -286,7 +286,9 @@ void CBtrieveDB::RestartImportAtSectionStart() {
 
 int CBtrieveDB::ReadImport(void* buf, int n) {
   if (!m_importFile || n <= 0) return 0;
-  size_t got = std::fread(buf, 1, static_cast<size_t>(n), m_importFile);
+  // Only this object reads its import file: no stream lock per read (many
+  // lines are read a byte at a time).
+  size_t got = fread_unlocked(buf, 1, static_cast<size_t>(n), m_importFile);
   m_importOffset += static_cast<uint32_t>(got);
   return static_cast<int>(got);
 }

@@ -388,6 +388,10 @@ int OpenConnection(const std::string& path, bool create, sqlite3** db) {
   }
   sqlite3_extended_result_codes(*db, 1);
   sqlite3_busy_timeout(*db, kBusyTimeoutMs);
+  // Bulk work (an import's batch, an order's lines) reads back the pages it
+  // has just written: a page cache of a few megabytes keeps them at hand
+  // instead of reading them from the file again for every operation.
+  sqlite3_exec(*db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
   return kOk;
 }
 
