@@ -115,8 +115,8 @@ struct RawFile {
   void Make(const char* name, const Def& def) {
     fs::remove(name);
     if (sqlite3_open(name, &db) != SQLITE_OK) Fail("raw open");
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;", nullptr, nullptr,
+                 nullptr);
     keys = KeyRanges(def);
     std::string create = "CREATE TABLE r(id INTEGER PRIMARY KEY, d BLOB NOT NULL";
     std::string insertSql = "INSERT INTO r(d";
@@ -218,10 +218,9 @@ int main(int argc, char** argv) {
   const double tables = reporter.Time("OrderSave");
   const double raw = reporter.Time("RawOrderSave");
   if (tables > 0 && raw > 0) {
-    std::printf("\nMedian times for %d orders of %d lines: tables %.1f ms, raw SQLite %.1f ms\n",
-                kOrdersPerRepetition, kLines, tables, raw);
-    std::printf("per order: tables %.2f ms, raw %.2f ms\n", tables / kOrdersPerRepetition,
-                raw / kOrdersPerRepetition);
+    std::printf("\nMedian times for %d orders of %d lines: tables %.1f ms, raw SQLite %.1f ms\n", kOrdersPerRepetition,
+                kLines, tables, raw);
+    std::printf("per order: tables %.2f ms, raw %.2f ms\n", tables / kOrdersPerRepetition, raw / kOrdersPerRepetition);
     std::printf("ratio raw (one transaction) / tables: %.2f (goal >= 0.80)\n", raw / tables);
   }
   RecMgrStop();

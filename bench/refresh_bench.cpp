@@ -93,8 +93,7 @@ void Refresh(benchmark::State& state, int which, long lines) {
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (kb < 0) state.SkipWithError("the import failed");
     state.counters["peak_kB"] = static_cast<double>(kb);
     g_results[which] = {kb, ms};

@@ -33,7 +33,8 @@ inline std::string N(double v, int width, int decimals = 0) {
 inline void Put(std::string& line, size_t pos, const std::string& s) { line.replace(pos, s.size(), s); }
 inline std::string Number(const char* prefix, long i, size_t width) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%0*ld", prefix, static_cast<int>(width - std::char_traits<char>::length(prefix)), i);
+  std::snprintf(buf, sizeof buf, "%s%0*ld", prefix, static_cast<int>(width - std::char_traits<char>::length(prefix)),
+                i);
   return buf;
 }
 
@@ -70,8 +71,8 @@ inline std::string PricingLine(long i) {
 }
 inline std::string VelocityLine(long i) {
   // The items of the ITEM.DB section, so that new lines find their texts.
-  std::string s = Number("C", i % 5000, 6) + Number("IT", (i / 3) % 15000, 12) + 'x' + std::string(8, ' ') + W("INV123", 9) +
-                  N(static_cast<double>(i % 800) / 4, 11, 2) + W("CP", 4) + N(7.25, 11, 2) + 'Y';
+  std::string s = Number("C", i % 5000, 6) + Number("IT", (i / 3) % 15000, 12) + 'x' + std::string(8, ' ') +
+                  W("INV123", 9) + N(static_cast<double>(i % 800) / 4, 11, 2) + W("CP", 4) + N(7.25, 11, 2) + 'Y';
   for (int k = 0; k < 8; ++k) s += N(static_cast<double>((i + k) % 50), 6);
   s += (i % 2 ? "EA " : "CS ") + std::string("Y") + "03/15/2024" + "03/01/2024";
   s += N(8.5, 11, 2) + N(-9.75, 11, 2);
@@ -91,8 +92,8 @@ inline std::vector<Section> Write(const std::string& path, long lines) {
     int share;  // percent of the lines
     std::string (*line)(long);
   };
-  const Part parts[] = {{3, 10, CustomerLine}, {4, 15, ItemLine}, {6, 20, UnitLine}, {11, 25, PricingLine},
-                        {9, 30, VelocityLine}};
+  const Part parts[] = {
+      {3, 10, CustomerLine}, {4, 15, ItemLine}, {6, 20, UnitLine}, {11, 25, PricingLine}, {9, 30, VelocityLine}};
   std::vector<Section> sections;
   uint32_t offset = 0;
   bool ok = true;

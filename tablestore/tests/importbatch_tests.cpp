@@ -29,9 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr size_t kControlLineLength = 38;
 
-std::string ControlLine(int i, int value) {
-  return W("AREA.KEY_" + std::to_string(i), 30) + "I" + N(value, 6) + "\n";
-}
+std::string ControlLine(int i, int value) { return W("AREA.KEY_" + std::to_string(i), 30) + "I" + N(value, 6) + "\n"; }
 
 std::string ArLine(int i) {
   return N(i * 1.25, 11, 2) + (i % 2 ? 'Y' : 'N') + W("C" + std::to_string(10000 + i % 97), 6) + W("", 8) +
@@ -245,7 +243,8 @@ TEST_F(ImportBatch, KilledAnywhereAndContinuedGivesTheSameTables) {
   Resume at;
   for (int round = 0; round < 200 && at.section < f.sections.size(); ++round) {
     RecMgrStop();
-    const uint32_t target = static_cast<uint32_t>(uint64_t{f.file.Offset()} * static_cast<uint64_t>(kills + 1) / (kPoints + 1));
+    const uint32_t target =
+        static_cast<uint32_t>(uint64_t{f.file.Offset()} * static_cast<uint64_t>(kills + 1) / (kPoints + 1));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -262,8 +261,10 @@ TEST_F(ImportBatch, KilledAnywhereAndContinuedGivesTheSameTables) {
       usleep(200);
     }
     if (!ended) {
-      if (kills < kPoints) usleep(std::uniform_int_distribution<int>(0, 3000)(random));
-      else ASSERT_EQ(waitpid(child, &status, 0), child);
+      if (kills < kPoints)
+        usleep(std::uniform_int_distribution<int>(0, 3000)(random));
+      else
+        ASSERT_EQ(waitpid(child, &status, 0), child);
       if (kills < kPoints) {
         kill(child, SIGKILL);
         ASSERT_EQ(waitpid(child, &status, 0), child);
