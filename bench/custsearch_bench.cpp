@@ -69,7 +69,7 @@ bool Replayable(uint16_t op) {
 
 }  // namespace
 
-extern "C" int __wrap_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf,
+extern "C" __attribute__((visibility("default"))) int __wrap_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf,
                                  uint8_t keyLen, int8_t keyNum) {
   if (!g_recording) return __real_RecMgrCall(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
   if (!Replayable(op)) {

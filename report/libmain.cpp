@@ -13,6 +13,8 @@ const bool kInstalled = [] {
   services.ProfileLocation = [] { return ::ProfileLocation(); };
   services.ProfileDatabaseLocation = [] { return ::ProfileDatabaseLocation(); };
   services.CostLevel = [] { return ::CostLevel(); };
+  services.DefaultPrice = [](PriceRequest* r) { return ::DefaultPrice(r); };
+  services.QuotePrice = [](QuotePriceRequest* r) { return ::QuotePrice(r); };
   ReportApp().SetServices(services);
   // With the services in place the start reads the active profile.
   ReportApp().InitInstance();

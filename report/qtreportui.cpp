@@ -1,5 +1,6 @@
 // The Qt views behind the library's dialog models.
 #include <QApplication>
+#include <QFileDialog>
 
 #include "qtmsgbox.h"
 #include "reportdlgs.h"
@@ -25,6 +26,28 @@ class QtReportUi : public ReportUi {
     CSelCustDlg dialog(model, ParentOf(parent));
     const int result = dialog.exec();
     return result == QDialog::Rejected ? kDialogCancel : result;
+  }
+  int RunGuideSelection(CGuideSelModel& model, void* parent) override {
+    if (!qApp) return kDialogCancel;
+    CGuideSelDlg dialog(model, ParentOf(parent));
+    const int result = dialog.exec();
+    return result == QDialog::Rejected ? kDialogCancel : result;
+  }
+  CString AskExportFile(const CString& fileName, void* parent) override {
+    if (!qApp) return CString();
+    QFileDialog dialog(ParentOf(parent), QString(), QString(), "Text Files (*.txt);;All Files (*.*)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting a file
+    dialog.setDefaultSuffix("txt");
+    dialog.selectFile(fileName.ToQString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return CString();
+    return CString::FromQString(dialog.selectedFiles().first());
+  }
+  void SetBusy(bool busy) override {
+    if (!qApp) return;
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
   }
   int RunDateRange(CDateRangeModel& model) override {
     if (!qApp) return kDialogCancel;

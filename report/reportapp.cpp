@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QObject>
 
+#include "listings.h"
 #include "orderreports.h"
+#include "reorder.h"
 #include "report.h"
 #include "settings.h"
 
@@ -20,6 +22,8 @@ ReportServices DefaultServices() {
   s.ProfileLocation = [] { return CString(); };
   s.ProfileDatabaseLocation = [] { return CString(); };
   s.CostLevel = [] { return 0; };
+  s.DefaultPrice = [](PriceRequest*) { return -1; };
+  s.QuotePrice = [](QuotePriceRequest*) { return -1; };
   s.PostPrintCommand = PostToWindow;
   return s;
 }
@@ -59,6 +63,8 @@ void CReportDLL::SetServices(const ReportServices& services) {
   if (!m_services.ProfileLocation) m_services.ProfileLocation = defaults.ProfileLocation;
   if (!m_services.ProfileDatabaseLocation) m_services.ProfileDatabaseLocation = defaults.ProfileDatabaseLocation;
   if (!m_services.CostLevel) m_services.CostLevel = defaults.CostLevel;
+  if (!m_services.DefaultPrice) m_services.DefaultPrice = defaults.DefaultPrice;
+  if (!m_services.QuotePrice) m_services.QuotePrice = defaults.QuotePrice;
   if (!m_services.PostPrintCommand) m_services.PostPrintCommand = defaults.PostPrintCommand;
 }
 
@@ -91,9 +97,10 @@ void CReportDLL::CreateReport(int code, CReportOrder* order) {
   m_report.reset();
   switch (code) {
     case kReportCurrentOrder: m_report = std::make_unique<COrderReport>(order); break;
+    case kReportReorderSheets: m_report = std::make_unique<CReorderSheet>(order); break;
+    case kReportArListing: m_report = std::make_unique<CARListing>(order); break;
     case kReportOrderQuote: m_report = std::make_unique<COrderSummary>(order); break;
-    // The reorder sheets, the A/R listing and the payment listing are
-    // not part of this library yet: their codes make no report.
+    case kReportPaymentListing: m_report = std::make_unique<CPaymentListing>(order); break;
     default: break;
   }
 }

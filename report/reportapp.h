@@ -11,6 +11,8 @@
 class CReport;
 class CReportOrder;
 class ReportUi;
+struct PriceRequest;
+struct QuotePriceRequest;
 
 // What the library asks of other libraries and of the caller's windows.
 struct ReportServices {
@@ -19,6 +21,10 @@ struct ReportServices {
   std::function<CString()> ProfileDatabaseLocation;
   // Price: the most confidential cost the user may see (0 to 3).
   std::function<int()> CostLevel;
+  // Price: the customer's price of an item unit (-1: none), and the quote
+  // or manual price that applies (-1: none).
+  std::function<int(PriceRequest*)> DefaultPrice;
+  std::function<int(QuotePriceRequest*)> QuotePrice;
   // Hands the print command to the caller's window (a QObject*, or null).
   std::function<void(void* window)> PostPrintCommand;
 };

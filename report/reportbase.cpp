@@ -63,6 +63,31 @@ bool CReport::TakeDatabaseFolder() {
   return true;
 }
 
+bool CReport::RetakeDatabaseFolder() {
+  const CString folder = ProfileValue("Directories", "DatabaseDir");
+  if (folder.IsEmpty()) {
+    m_end = true;
+    return false;
+  }
+  ReportApp().SetDatabaseFolder(folder);
+  return true;
+}
+
+void CReport::DrawListingHead(ReportCanvas& dc, const Page& g, int page, const CString& company, const CString& laptop,
+                              const char* title, const CString& thirdLeft) const {
+  const int N = g.lineHeight;
+  const int y1 = g.top - N;
+  const int centre = (g.left + g.right) / 2;
+  DrawAlignedText(dc, centre, y1, kAlignCenter, company);
+  DrawPageNumber(dc, g, y1, page);
+  DrawAlignedText(dc, g.left + 5, y1 - N, kAlignLeft, laptop);
+  DrawAlignedText(dc, centre, y1 - N, kAlignCenter, title);
+  DrawAlignedText(dc, g.right - 10, y1 - N, kAlignRight, PrintDateText());
+  if (!thirdLeft.IsEmpty()) DrawAlignedText(dc, g.left + 5, y1 - 2 * N, kAlignLeft, thirdLeft);
+  DrawAlignedText(dc, centre, y1 - 2 * N, kAlignCenter, FormatLongDate(m_printTime));
+  DrawAlignedText(dc, g.right - 10, y1 - 2 * N, kAlignRight, PrintTimeText());
+}
+
 bool CReport::AskOptions(const char* titlePrefix, bool marginsAllowed, bool packSizes, CRptTitleModel& model) {
   CString title = titlePrefix + m_order->CustomerName;
   title.TrimRight();

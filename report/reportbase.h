@@ -63,6 +63,15 @@ class CReport {
   // The head texts of the print time: "mm/dd/yy" and "hh:mm:ss".
   CString PrintDateText() const;
   CString PrintTimeText() const;
+  // Each page of the listings takes the profile's database folder again;
+  // false (end flag set) when the profile names none any more.
+  bool RetakeDatabaseFolder();
+  // The three head lines of the listings and the reorder sheets: company
+  // and page number; laptop id, the title and the print date; the given
+  // text at the left, the long date and the print time.
+  void DrawListingHead(ReportCanvas& dc, const Page& g, int page, const CString& company, const CString& laptop,
+                       const char* title, const CString& thirdLeft) const;
+
   // "PAGE:" and the page number at the right of a head line.
   static void DrawPageNumber(ReportCanvas& dc, const Page& g, int y, int page);
   // Tells the user that not one line fits on a page; the report ends

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "clock.h"
 
@@ -130,6 +131,7 @@ void CRptTitleDlg::OnOK() {
 
 CSelCustDlg::CSelCustDlg(CSelCustModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
   setWindowTitle("Customer Selection");
+  m_model.ViewWindow = this;
   auto* layout = new QVBoxLayout(this);
   m_list = Named(new QTreeWidget(this), 402);
   m_list->setHeaderLabels({"ID", "Name", "City"});
@@ -226,6 +228,57 @@ void CSelCustDlg::StoreOptions() {
 void CSelCustDlg::OnOK() {
   StoreOptions();
   const int result = m_model.Ok();
+  if (result != 0) done(result);
+}
+
+// --- Guide selection -------------------------------------------------------------
+
+CGuideSelDlg::CGuideSelDlg(CGuideSelModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+  setWindowTitle("Order Guide Selection");
+  auto* layout = new QVBoxLayout(this);
+  m_list = Named(new QTreeWidget(this), 398);
+  m_list->setHeaderLabels({"Type", "Description"});
+  m_list->setRootIsDecorated(false);
+  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_list->setUniformRowHeights(true);
+  m_list->setAllColumnsShowFocus(true);
+  for (const auto& entry : m_model.Entries()) {
+    const QStringList fields = entry.Text.ToQString().split('\t');
+    auto* item = new QTreeWidgetItem(m_list);
+    for (int i = 0; i < 2 && i < fields.size(); ++i) item->setText(i, fields[i].trimmed());
+  }
+  m_list->resizeColumnToContents(0);
+  m_list->setColumnWidth(0, m_list->columnWidth(0) + 16);
+  const QFontMetrics fm = m_list->fontMetrics();
+  const int rows = std::clamp(static_cast<int>(m_model.Entries().size()), 6, 14);
+  m_list->setMinimumSize(m_list->columnWidth(0) + fm.averageCharWidth() * 34 + 24,
+                         m_list->header()->sizeHint().height() + (fm.height() + 4) * rows + 2 * m_list->frameWidth());
+  connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnChoose(false); });
+  layout->addWidget(m_list);
+
+  auto* box = new QDialogButtonBox(this);
+  QPushButton* print = box->addButton("Print Guide", QDialogButtonBox::AcceptRole);
+  print->setObjectName("idOK");
+  print->setDefault(true);
+  QPushButton* exportGuide = box->addButton("Export Guide", QDialogButtonBox::ActionRole);
+  exportGuide->setObjectName("id3");
+  QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+  cancel->setObjectName("idCancel");
+  connect(print, &QPushButton::clicked, this, [this] { OnChoose(false); });
+  connect(exportGuide, &QPushButton::clicked, this, [this] { OnChoose(true); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addWidget(box);
+}
+
+void CGuideSelDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreReportDialog(*this);
+}
+
+void CGuideSelDlg::OnChoose(bool exportGuide) {
+  const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+  m_model.Select(selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.first()));
+  const int result = m_model.Choose(exportGuide);
   if (result != 0) done(result);
 }
 

@@ -83,6 +83,23 @@ class CSelCustDlg : public QDialog {
   QCheckBox* m_altDescription = nullptr;
 };
 
+// "Order Guide Selection". The model must have been loaded.
+class CGuideSelDlg : public QDialog {
+  Q_OBJECT
+ public:
+  CGuideSelDlg(CGuideSelModel& model, QWidget* parent);
+  QTreeWidget* List() const { return m_list; }
+  // "Print Guide" (false) or "Export Guide" (true).
+  void OnChoose(bool exportGuide);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  CGuideSelModel& m_model;
+  QTreeWidget* m_list = nullptr;
+};
+
 // "Payment Date Range".
 class CDateRangeSelect : public QDialog {
   Q_OBJECT

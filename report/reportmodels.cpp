@@ -4,8 +4,10 @@
 
 #include "chainterms.h"
 #include "customer.h"
+#include "guides.h"
 #include "msgbox.h"
 #include "reportapp.h"
+#include "velocity.h"
 
 namespace {
 
@@ -138,7 +140,17 @@ int CSelCustModel::Ok() {
   }
   CCustomer customer;
   GetCustomer(customer);
-  const GuideChoice choice = m_chooseGuide ? m_chooseGuide(Number, customer.Chain) : GuideChoice{};
+  GuideChoice choice;
+  if (m_chooseGuide) {
+    choice = m_chooseGuide(Number, customer.Chain);
+  } else {
+    CGuideSelModel guides(Number, customer.Chain);
+    guides.Load();
+    if (guides.Entries().empty())
+      choice.ListWasEmpty = true;
+    else
+      choice = guides.Answer(CurrentReportUi().RunGuideSelection(guides, ViewWindow));
+  }
   if (choice.How != GuideChoice::Cancelled) {
     if (choice.NoGuideEntry) return 0;
     GuideKey = choice.Key;
@@ -149,4 +161,106 @@ int CSelCustModel::Ok() {
   if (choice.ListWasEmpty)
     ShowError(CString::Formatted("Customer %s does not have an order guide or history", Number.c_str()));
   return 0;
+}
+
+BusyCursor::BusyCursor() { CurrentReportUi().SetBusy(true); }
+BusyCursor::~BusyCursor() { CurrentReportUi().SetBusy(false); }
+
+// --- Guide selection -------------------------------------------------------
+
+namespace {
+
+// A chain code that names a chain: neither empty nor four blanks.
+bool NamesAChain(const CString& chain) { return !chain.IsEmpty() && chain != "    "; }
+
+// Codes as stored (blank-padded) and as given compare without the blanks.
+bool SameCode(CString stored, CString given) { return stored.TrimRight() == given.TrimRight(); }
+
+// The third tab-separated field of an entry.
+CString ThirdField(const CString& text) {
+  const size_t first = text.str().find('\t');
+  if (first == std::string::npos) return CString();
+  const size_t second = text.str().find('\t', first + 1);
+  if (second == std::string::npos) return CString();
+  return CString(text.str().substr(second + 1));
+}
+
+}  // namespace
+
+void CGuideSelModel::AddGuides(const char* fileName, const char* scope, int kind) {
+  CGuideHdrDB db;
+  if (db.Open(ReportTablePath(fileName)) != 0) return;
+  CGuideHdr header;
+  {
+    CString customer = m_customer, franchise, chain;
+    for (int status = db.FindGuide(header, customer, franchise, chain);
+         status == 0 && SameCode(header.CustomerNumber, customer); status = db.GetNextRecord(header, 1))
+      m_entries.push_back({CString("CUST:") + scope + "\t" + header.Description + "\t" + header.GuideNumber, kind});
+  }
+  if (!NamesAChain(m_chain)) return;
+  CString customer, franchise, chain = m_chain;
+  for (int status = db.FindGuide(header, customer, franchise, chain); status == 0 && SameCode(header.Chain, chain);
+       status = db.GetNextRecord(header, 1))
+    m_entries.push_back({CString("CHAIN:") + scope + "\t" + header.Description + "\t" + header.GuideNumber, kind});
+}
+
+void CGuideSelModel::Load() {
+  m_entries.clear();
+  m_selected = -1;
+  AddGuides(CGuideHdrDB::kLocalFileName, "LCL", 3);
+  AddGuides(CGuideHdrDB().GetFileName(), "SYS", 2);
+
+  bool history = false;
+  {
+    CVelocityDB db;
+    CVelocity line;
+    if (OpenReportTable(db) == 0) {
+      for (int status = db.FindFirst(line, m_customer, 0); status == 0 && line.CustomerNumber == m_customer;
+           status = db.GetNextRecord(line)) {
+        if (line.Active) {
+          history = true;
+          break;
+        }
+      }
+    }
+  }
+  if (history) {
+    m_entries.push_back({"HISTORY\tItem Number Sequence\t1", 1});
+    m_entries.push_back({"HISTORY\tCategory/Item Sequence\t2", 1});
+    m_entries.push_back({"HISTORY\tCategory/Description Sequence\t3", 1});
+    m_entries.push_back({"HISTORY\tItem Description\t4", 1});
+  }
+  if (!m_entries.empty()) {
+    m_entries.push_back({"BLANK\tNo Order Guide\t1", 0});
+    m_count = static_cast<int>(m_entries.size());
+  }
+}
+
+int CGuideSelModel::Choose(bool exportGuide) {
+  if (m_selected < 0 || m_selected >= static_cast<int>(m_entries.size())) {
+    msgbox::Show("Please select a guide type");
+    return 0;
+  }
+  const Entry& entry = m_entries[static_cast<size_t>(m_selected)];
+  Kind = entry.Kind;
+  Key.Empty();
+  const CString third = ThirdField(entry.Text);
+  if (Kind == 2 || Kind == 3) {
+    Key = third;
+  } else if (Kind == 1) {
+    SortOrder = third == "1" ? 2 : third == "2" ? 0 : third == "3" ? 1 : 3;
+  }
+  return exportGuide ? kDialogExport : kDialogOk;
+}
+
+GuideChoice CGuideSelModel::Answer(int result) const {
+  GuideChoice choice;
+  choice.ListWasEmpty = m_entries.empty();
+  if (result != kDialogOk && result != kDialogExport) return choice;
+  choice.How = result == kDialogOk ? GuideChoice::Print : GuideChoice::Export;
+  choice.NoGuideEntry = Kind == 0;
+  choice.Key = Key;
+  choice.Kind = Kind;
+  choice.SortOrder = SortOrder;
+  return choice;
 }

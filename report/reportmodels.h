@@ -72,6 +72,45 @@ struct GuideChoice {
   int SortOrder = 0;
 };
 
+// "Order Guide Selection": the customer's and its chain's local and host
+// guides, its history in four orders, and "No Order Guide".
+class CGuideSelModel {
+ public:
+  struct Entry {
+    CString Text;  // type, tab, description, tab, guide number (or history sort)
+    int Kind;      // 3 local guide, 2 host guide, 1 history, 0 no guide
+  };
+  CGuideSelModel(const CString& customer, const CString& chain) : m_customer(customer), m_chain(chain) {}
+
+  // Fills the list from LGDEHDR.DB, GDEHDR.DB and VELOCITY.DB; with any
+  // entry, "No Order Guide" ends it. An empty list closes the dialog at once.
+  void Load();
+  const std::vector<Entry>& Entries() const { return m_entries; }
+  int EntryCount() const { return m_count; }
+
+  void Select(int index) { m_selected = index; }
+  int Selected() const { return m_selected; }
+  // "Print Guide" (exportGuide false) or "Export Guide": kDialogOk or
+  // kDialogExport with the key, kind and sort order set, or 0 to keep the
+  // dialog open after telling the user to choose.
+  int Choose(bool exportGuide);
+  // What the customer dialog is told of the dialog's end.
+  GuideChoice Answer(int result) const;
+
+  CString Key;
+  int Kind = 0;
+  int SortOrder = 6;
+
+ private:
+  void AddGuides(const char* fileName, const char* scope, int kind);
+
+  CString m_customer;
+  CString m_chain;
+  std::vector<Entry> m_entries;
+  int m_count = 0;
+  int m_selected = -1;
+};
+
 // "Customer Selection": a customer for the A/R listing (false) or the
 // reorder sheets (true), with the options the reports take.
 class CSelCustModel {
@@ -99,7 +138,10 @@ class CSelCustModel {
   bool AltDescriptionShown() const { return m_reorder; }
   bool PricesShown() const { return m_reorder; }
 
+  // Without a chooser of its own, reorder mode shows the library's guide
+  // selection over ViewWindow.
   void SetGuideChooser(GuideChooser chooser) { m_chooseGuide = std::move(chooser); }
+  void* ViewWindow = nullptr;  // the dialog's window while it is shown
   // OK: kDialogOk or kDialogExport to end the dialog, 0 to keep it open
   // (the user was told why).
   int Ok();
@@ -144,6 +186,23 @@ class ReportUi {
   virtual int RunTitle(CRptTitleModel& model, void* parent) = 0;
   virtual int RunCustomer(CSelCustModel& model, void* parent) = 0;
   virtual int RunDateRange(CDateRangeModel& model) = 0;
+  // The guide selection over the customer dialog: kDialogOk ("Print
+  // Guide"), kDialogExport or kDialogCancel.
+  virtual int RunGuideSelection(CGuideSelModel& /*model*/, void* /*parent*/) { return kDialogCancel; }
+  // The save dialog of the guide export, offering fileName: the path
+  // chosen, or empty on Cancel.
+  virtual CString AskExportFile(const CString& /*fileName*/, void* /*parent*/) { return CString(); }
+  // The wait cursor while rows are built.
+  virtual void SetBusy(bool /*busy*/) {}
+};
+
+// The wait cursor for a scope.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 // The installed dialogs; without any, every dialog answers Cancel.

@@ -115,6 +115,16 @@ class COrder {
   // The ORDER line and one ORDITEM line per line on the order.
   virtual void WriteTransmitLines(FILE* out) const;
 
+  // The header dialog's write-back (orderheader.cpp). When any value differs
+  // from the order's, the order is marked changed and all of them are
+  // stored, the texts cleaned for the transmission file (the ship-to code
+  // as given); when all are equal nothing is stored. True when stored.
+  bool SetHeaderFields(char shipVia, char cashFlag, const CString& poNumber, qclock::Time shipDate,
+                       const CString& shipInstructions, const CString& arInstructions, const CString& faxBack);
+  bool SetShipToFields(const CString& code, const CString& name, const CString& attention, const CString& address1,
+                       const CString& address2, const CString& address3, const CString& city, const CString& state,
+                       const CString& taxJurisdiction, const CString& zip, const CString& phone, const CString& fax);
+
   int32_t Number = -1;
   int32_t TotalPieces = -1;
   double MerchandiseTotal = -1.0;

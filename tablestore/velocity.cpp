@@ -181,6 +181,13 @@ int CVelocityDB::FindFirstForDate(CVelocity& out, const char* customer, qclock::
   return 0;
 }
 
+int CVelocityDB::GetFirstForItem(CVelocity& out, const char* itemNo) {
+  std::memset(m_key.data(), 0, 64);
+  PutPart(m_key.data(), 0, 12, itemNo);
+  m_currentKey = 2;
+  return ReadRecord(recmgr::kGetEqual, out, m_key.data(), 2);
+}
+
 int CVelocityDB::GetNextRecord(CVelocity& out) {
   return ReadRecord(recmgr::kGetNext, out, m_key.data(), m_currentKey);
 }

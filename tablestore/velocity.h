@@ -59,6 +59,10 @@ class CVelocityDB : public CTable<CVelocity, CVelocityDB> {
   // The customer's first line on or after a date in date order (key 5); the
   // no-date value starts at the customer's first line.
   int FindFirstForDate(CVelocity& out, const char* customer, qclock::Time date);
+  // The first line of an item by an exact read on key 2 (the first 12
+  // characters, upper-cased); 4 when the item has no line. Key 2 is then the
+  // key GetNextRecord goes on along, whatever the answer.
+  int GetFirstForItem(CVelocity& out, const char* itemNo);
   // Get Next along the key used last.
   int GetNextRecord(CVelocity& out);
   int InsertRecord(CVelocity& obj);

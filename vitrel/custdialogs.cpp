@@ -8,6 +8,7 @@
 #include "custnotesdlg.h"
 #include "custseldlg.h"
 #include "custui.h"
+#include "itemdialogs.h"
 #include "price.h"
 #include "quotecustdlg.h"
 #include "vitrel.h"
@@ -52,8 +53,10 @@ class CQtCustomerUi : public vitrel::CCustomerUi {
     CCustAddDlg dlg(Widget(parent));
     return Result(dlg.exec());
   }
-  bool HasOrderHistory() const override { return false; }
-  int OrderHistory(const CString&, void*) override { return VITREL_IDCANCEL; }
+  bool HasOrderHistory() const override { return true; }
+  int OrderHistory(const CString& customer, void* parent) override {
+    return vitrel::ItemDialogs().OrderHist(customer, parent);
+  }
   void Calculator(void* parent) override {
     double value = 0.0;
     DisplayCalculator(&value, Widget(parent));

@@ -2,11 +2,16 @@
 // failure value; the dialog exports record their window as the host window.
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include <cstring>
 
 #include "custui.h"
 #include "gate.h"
+#include "hdrmodel.h"
+#include "orders.h"
+#include "itemdialogs.h"
+#include "overrideui.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
 
@@ -21,45 +26,81 @@ int Guard(F&& body) {
   }
 }
 
-// A dialog whose window is not part of the library yet: the user sees
-// nothing and the caller gets Cancel.
-int NotYetShown(void* host) {
-  return Guard([&] {
-    VitrelApp().SetHostWindow(host);
-    return VITREL_IDCANCEL;
-  });
-}
+CString Text(const char* s) { return CString(s ? s : ""); }
 
 }  // namespace
 
 extern "C" {
 
-VITREL_API int FindByItem(void* host) { return NotYetShown(host); }
-VITREL_API int CreateOrderHeader(const char*, COrder*, unsigned char*, int, void* host) { return NotYetShown(host); }
-VITREL_API int ViewOrderHeader(COrder*, unsigned char*, int, void* host) { return NotYetShown(host); }
+VITREL_API int FindByItem(void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().FindByItem(host);
+  });
+}
+VITREL_API int CreateOrderHeader(const char* customer, COrder* order, unsigned char* hold, int allowOk, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    if (!order || !hold) throw std::invalid_argument("CreateOrderHeader: no order or hold flag");
+    CHdrModel model(customer ? customer : "", allowOk != 0);
+    const int result = OrderHeaderUi().Run(model, host);
+    if (result == VITREL_IDOK) model.ApplyToNewOrder(*order, *hold);
+    return result;
+  });
+}
+VITREL_API int ViewOrderHeader(COrder* order, unsigned char* hold, int allowOk, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    if (!order || !hold) throw std::invalid_argument("ViewOrderHeader: no order or hold flag");
+    CHdrModel model(order->CustomerNumber, allowOk != 0);
+    model.InitFromOrder(*order, *hold);
+    const int result = OrderHeaderUi().Run(model, host);
+    if (result == VITREL_IDOK) model.ApplyToExistingOrder(*order, *hold);
+    return result;
+  });
+}
 VITREL_API int CustInfo(const char* customer, void* host) {
   return Guard([&] {
     VitrelApp().SetHostWindow(host);
     return vitrel::CustomerUi().CustomerInfo(customer ? customer : "", host, nullptr);
   });
 }
-VITREL_API int ItemCustHist(const char*, void* host) { return NotYetShown(host); }
-VITREL_API int VitrelItemInfo(const char*, const char*, void* parent, void*) { return NotYetShown(parent); }
-VITREL_API int AddToCostManager(const char*, const char*, const char*, const char*, float, int, void*) {
-  return Guard([] {
+VITREL_API int ItemCustHist(const char* item, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().ItemCustHist(item ? item : "", host);
+  });
+}
+VITREL_API int VitrelItemInfo(const char* item, const char* category, void* parent, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(parent);
+    return vitrel::ItemDialogs().ItemInfo(item ? item : "", category ? category : "", parent, host);
+  });
+}
+VITREL_API int AddToCostManager(const char* item, const char* unit, const char* description, const char* customer,
+                                float sellPrice, int portions, void* host) {
+  return Guard([&] {
     VitrelApp();
+    vitrel::CCostManagerModel& manager = vitrel::ProcessCostManager();
+    const int line = manager.AddItem(Text(item), Text(unit), Text(description), Text(customer), sellPrice, portions);
+    vitrel::OverrideUi().ShowCostManager(manager, host, line);
     return 1;
   });
 }
-VITREL_API int VitrelQuoteList(const char*, const char*, const char*, void*) {
-  return Guard([] {
+VITREL_API int VitrelQuoteList(const char* chain, const char* franchise, const char* customer, void* host) {
+  return Guard([&] {
     VitrelApp();
-    return VITREL_IDCANCEL;
+    vitrel::COverrideListModel list(Text(chain), Text(franchise), Text(customer));
+    list.Load();
+    return vitrel::OverrideUi().RunOverrideList(list, host);
   });
 }
-VITREL_API int UpdateCostManager(const char*, const char*, float) {
-  return Guard([] {
+VITREL_API int UpdateCostManager(const char* item, const char* unit, float sellPrice) {
+  return Guard([&] {
     VitrelApp();
+    vitrel::CCostManagerModel& manager = vitrel::ProcessCostManager();
+    const int line = manager.UpdateItemPrice(Text(item), Text(unit), sellPrice);
+    if (line >= 0) vitrel::OverrideUi().CostManagerChanged(manager, line);
     return 1;
   });
 }
@@ -88,14 +129,24 @@ VITREL_API int SelectCust(int allowQuotes, const char* operation, char* customer
     return result;
   });
 }
-VITREL_API int ItemHist(const char*, const char*, void* host) { return NotYetShown(host); }
+VITREL_API int ItemHist(const char* customer, const char* item, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().ItemHist(customer ? customer : "", item ? item : "", host);
+  });
+}
 VITREL_API int VitrelCustomerNotes(const char* customer, void* host) {
   return Guard([&] {
     VitrelApp().SetHostWindow(host);
     return vitrel::CustomerUi().CustomerNotes(customer ? customer : "", host);
   });
 }
-VITREL_API int VitrelItemNotes(const char*, void* host) { return NotYetShown(host); }
+VITREL_API int VitrelItemNotes(const char* item, void* host) {
+  return Guard([&] {
+    VitrelApp().SetHostWindow(host);
+    return vitrel::ItemDialogs().ItemNotes(item ? item : "", host);
+  });
+}
 
 VITREL_API void ReloadDisplayParameters(void) {
   try {

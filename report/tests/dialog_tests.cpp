@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -12,8 +13,9 @@
 
 #include "chainterms.h"
 #include "reportdlgs.h"
-#include "testapp.h"
 #include "reporttest.h"
+#include "testapp.h"
+#include "velocity.h"
 
 namespace {
 
@@ -96,6 +98,68 @@ TEST_F(ReportDialogs, CustomerListTypingAndDoubleClick) {
   EXPECT_EQ(Control<QLineEdit>(dialog, 113)->text(), "Chicago");
   emit dialog.List()->itemDoubleClicked(dialog.List()->topLevelItem(1), 0);
   EXPECT_EQ(dialog.result(), kDialogOk);
+}
+
+// A scripted guide dialog that records the window it was shown over.
+class GuideUi : public ScriptedReportUi {
+ public:
+  void* guideParent = nullptr;
+  int RunGuideSelection(CGuideSelModel& m, void* parent) override {
+    guideParent = parent;
+    return ScriptedReportUi::RunGuideSelection(m, parent);
+  }
+};
+
+TEST_F(ReportDialogs, GuideSelectionShowsTypeAndDescriptionAndEndsAsChosen) {
+  CVelocityDB history;
+  ASSERT_EQ(history.CreateTable(DbFile("VELOCITY.DB").c_str()), 0);
+  CVelocity line;
+  line.CustomerNumber = "C00042";
+  line.ItemNumber = "A100";
+  line.UnitCode = "CS";
+  line.Active = true;
+  ASSERT_EQ(history.InsertRecord(line), 0);
+  CGuideSelModel model("C00042", "");
+  model.Load();
+  ASSERT_EQ(model.Entries().size(), 5u);
+  CGuideSelDlg dialog(model, nullptr);
+  EXPECT_EQ(dialog.windowTitle(), "Order Guide Selection");
+  ASSERT_EQ(dialog.List()->topLevelItemCount(), 5);
+  EXPECT_EQ(dialog.List()->columnCount(), 2);
+  EXPECT_EQ(dialog.List()->headerItem()->text(0), "Type");
+  EXPECT_EQ(dialog.List()->topLevelItem(2)->text(0), "HISTORY");
+  EXPECT_EQ(dialog.List()->topLevelItem(2)->text(1), "Category/Description Sequence");
+  EXPECT_EQ(dialog.List()->topLevelItem(4)->text(1), "No Order Guide");
+
+  msgbox::Script messages;
+  dialog.findChild<QPushButton*>("id3")->click();  // Export Guide without a choice
+  EXPECT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(dialog.result(), 0);
+  dialog.List()->topLevelItem(2)->setSelected(true);
+  dialog.findChild<QPushButton*>("id3")->click();
+  EXPECT_EQ(dialog.result(), kDialogExport);
+  EXPECT_EQ(model.SortOrder, 1);
+  dialog.List()->clearSelection();
+  dialog.List()->topLevelItem(0)->setSelected(true);
+  emit dialog.List()->itemDoubleClicked(dialog.List()->topLevelItem(0), 0);  // Print Guide
+  EXPECT_EQ(dialog.result(), kDialogOk);
+  EXPECT_EQ(model.SortOrder, 2);
+
+  // The customer dialog shows the guide selection over itself.
+  CCustomer c;
+  c.CustomerNumber = "C00042";
+  c.Name = "Harbor Street Deli";
+  AddCustomer(c);
+  GuideUi guides;
+  SetReportUi(&guides);
+  CSelCustModel customer(true, 0);
+  ASSERT_TRUE(customer.Load());
+  CSelCustDlg customerDialog(customer, nullptr);
+  customerDialog.List()->topLevelItem(0)->setSelected(true);
+  customerDialog.OnOK();
+  EXPECT_EQ(guides.asked, std::vector<std::string>{"guide"});
+  EXPECT_EQ(guides.guideParent, static_cast<void*>(&customerDialog));
+  SetReportUi(&ui);
 }
 
 TEST_F(ReportDialogs, DateRangeExchangesTheTwoDays) {

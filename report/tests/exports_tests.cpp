@@ -6,6 +6,7 @@
 #include <set>
 
 #include "exportcheck.h"
+#include "listings.h"
 #include "reporttest.h"
 
 TEST(ReportLibrary, ShowsOnlyItsSevenExports) {
@@ -125,13 +126,20 @@ TEST_F(ReportExports, NoDatabaseFolderPrintsNothingAndSaysNothing) {
 
 TEST_F(ReportExports, CodesWithoutAReportLeaveNone) {
   CReportOrder order = MakeOrder(1);
-  for (int code : {0, 2, 3, 5, 6, -1}) {
+  for (int code : {0, 6, -1}) {
     ReportApp().CreateReport(kReportCurrentOrder, &order);
     ReportApp().CreateReport(code, &order);
     EXPECT_EQ(ReportApp().Current(), nullptr) << code;
   }
+  // Every code from 1 to 5 makes its report.
+  for (int code = 1; code <= 5; ++code) {
+    ReportApp().CreateReport(code, &order);
+    EXPECT_NE(ReportApp().Current(), nullptr) << code;
+  }
+  // The payment listing stays current when its date dialog is cancelled,
+  // and nothing is posted.
   EXPECT_EQ(SelectPaymentReport(&order), 0);
-  EXPECT_EQ(ReportApp().Current(), nullptr);
+  EXPECT_NE(dynamic_cast<CPaymentListing*>(ReportApp().Current()), nullptr);
   EXPECT_TRUE(posted.empty());
 }
 

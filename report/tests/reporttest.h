@@ -34,6 +34,9 @@ class ScriptedReportUi : public ReportUi {
   std::function<int(CRptSelModel&)> selection = [](CRptSelModel&) { return kDialogCancel; };
   std::function<int(CRptTitleModel&)> title = [](CRptTitleModel&) { return kDialogOk; };
   std::function<int(CSelCustModel&)> customer = [](CSelCustModel&) { return kDialogCancel; };
+  std::function<int(CDateRangeModel&)> dates = [](CDateRangeModel&) { return kDialogCancel; };
+  std::function<int(CGuideSelModel&)> guide = [](CGuideSelModel&) { return kDialogCancel; };
+  std::function<CString(const CString&)> exportFile = [](const CString&) { return CString(); };
   std::vector<std::string> asked;
   std::vector<void*> parents;
 
@@ -52,9 +55,19 @@ class ScriptedReportUi : public ReportUi {
     parents.push_back(parent);
     return customer(m);
   }
-  int RunDateRange(CDateRangeModel&) override {
+  int RunDateRange(CDateRangeModel& m) override {
     asked.push_back("dates");
-    return kDialogCancel;
+    return dates(m);
+  }
+  int RunGuideSelection(CGuideSelModel& m, void* parent) override {
+    asked.push_back("guide");
+    parents.push_back(parent);
+    return guide(m);
+  }
+  CString AskExportFile(const CString& name, void* parent) override {
+    asked.push_back("export file");
+    parents.push_back(parent);
+    return exportFile(name);
   }
 };
 
@@ -113,8 +126,8 @@ class ReportTest : public ::testing::Test {
   std::string DbFile(const char* name) const { return Db() + "/" + name; }
   // Opens the table's file in the database folder, made when missing.
   template <class Table>
-  void OpenOrCreate(Table& table) {
-    const std::string path = DbFile(table.GetFileName());
+  void OpenOrCreate(Table& table, const char* fileName = nullptr) {
+    const std::string path = DbFile(fileName ? fileName : table.GetFileName());
     if (table.Open(path.c_str()) != 0) {
       ASSERT_EQ(table.CreateTable(path.c_str()), 0);
     }
@@ -152,6 +165,23 @@ class ReportTest : public ::testing::Test {
     CCustomerDB db;
     OpenOrCreate(db);
     ASSERT_EQ(db.InsertRecord(c), 0);
+  }
+  // Harbor Street Deli (C00042: chain CH01, terms N3) and Alder Cafe
+  // (C00050: no chain, terms not on file).
+  void AddTwoCustomers() {
+    CCustomer c;
+    c.CustomerNumber = "C00042";
+    c.Name = "Harbor Street Deli";
+    c.Chain = "CH01";
+    c.Franchise = "FR000001";
+    c.TermsCode = "N3";
+    AddCustomer(c);
+    c.CustomerNumber = "C00050";
+    c.Name = "Alder Cafe";
+    c.Chain = "";
+    c.Franchise = "";
+    c.TermsCode = "ZZ";
+    AddCustomer(c);
   }
   void SetControlFlag(const char* key, bool flag) {
     CControlDB db;
@@ -229,6 +259,15 @@ class ReportTest : public ::testing::Test {
   QString db_;
   QString cwd_;
 };
+
+// The head of the listings and the reorder sheets on the test page, with
+// the title and the third line's left text.
+inline std::string ListingHead(const std::string& title, const std::string& thirdLeft) {
+  return "T 400 -14 C - Morvenith Foods\nT 765 -14 R - PAGE:\nT 795 -14 R -  1\nT 5 -28 L - LAP07\n"
+         "T 400 -28 C - " +
+         title + "\nT 790 -28 R - 06/15/24\n" + (thirdLeft.empty() ? "" : "T 5 -42 L - " + thirdLeft + "\n") +
+         "T 400 -42 C - Saturday June 15, 2024\nT 790 -42 R - 09:05:07\n";
+}
 
 // The page's items whose text is the given one.
 inline std::vector<RecordingCanvas::Item> Find(const std::vector<RecordingCanvas::Item>& page, const char* text) {

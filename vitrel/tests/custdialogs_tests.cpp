@@ -155,7 +155,7 @@ TEST_F(CustomerDialogs, CustInfoShowsBlocksAndAging) {
     EXPECT_EQ(dlg.findChild<QLabel*>("agingLabel1")->text(), "31-60:");
     EXPECT_EQ(dlg.findChild<QLabel*>("agingTotal1")->text(), "120.00");
     EXPECT_EQ(dlg.findChild<QLabel*>("agingSum")->text(), "120.00");
-    EXPECT_FALSE(dlg.Control(CCustInfoModel::kIdOrderHist)->isEnabled());  // no order history dialog yet
+    EXPECT_TRUE(dlg.Control(CCustInfoModel::kIdOrderHist)->isEnabled());  // opens the order history
     Click(dlg.Control(CCustInfoModel::kIdClose));
   });
   EXPECT_EQ(CustInfo("100001", nullptr), VITREL_IDOK);

@@ -4,9 +4,15 @@
 // shows that key of the keypad held down.
 #include <QApplication>
 #include <QMainWindow>
+#include <QDir>
+#include <QTableWidget>
 #include <QTimer>
 #include <cstring>
 
+#include <QTemporaryDir>
+
+#include "mnprice.h"
+#include "overridedlgs.h"
 #include "passworddlg.h"
 #include "phonedlg.h"
 #include "splashwnd.h"
@@ -35,6 +41,36 @@ int main(int argc, char** argv) {
     list->setCurrentItem(list->topLevelItem(4));
     main.setCentralWidget(list);
     main.show();
+    return app.exec();
+  }
+  if (argc > 1 && (std::strcmp(argv[1], "quotes") == 0 || std::strcmp(argv[1], "costs") == 0)) {
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    CManualPriceDB db;
+    db.CreateTable("MNPRICE.DB");
+    const char* items[] = {"100234", "100877", "204410", "305002"};
+    for (int i = 0; i < 4; ++i)
+      db.SavePrice("    ", "        ", "000100", items[i], "CS", 2.5f * (i + 1), "", "MPCF"[i], false);
+    db.Close();
+    main.show();
+    if (argv[1][0] == 'q') {
+      vitrel::OverridePricing pricing;
+      pricing.price = [](const CManualPrice& p, const CString&) { return p.Amount * 3; };
+      pricing.editQuote = [] { return true; };
+      pricing.enableQuote = [] { return false; };
+      vitrel::COverrideListModel list("", "", "000100", pricing);
+      list.Load();
+      CQuoteList dlg(list, &main);
+      if (argc > 2) QTimer::singleShot(0, [&] { dlg.List()->selectRow(1); dlg.BeginEdit(); });
+      dlg.exec();
+      return 0;
+    }
+    vitrel::CCostManagerModel manager;
+    manager.AddItem("100234", "CS", "CHICKEN BREAST BNLS 4OZ", "000100", 48.50f, 40);
+    manager.AddItem("204410", "EA", "ROMAINE HEARTS", "000100", 4.99f, 2);
+    manager.AddItem("305002", "CS", "FRIES 3/8 CRINKLE", "000100", 32.10f, 60);
+    CCostManagerDlg dlg(manager, &main);
+    dlg.show();
     return app.exec();
   }
   if (argc > 1 && std::strcmp(argv[1], "password") == 0) {

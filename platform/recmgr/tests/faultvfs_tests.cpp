@@ -16,6 +16,7 @@
 
 #include "faultvfs.h"
 #include "recmgr.h"
+#include "scratchtest.h"
 
 using namespace recmgr;
 namespace fs = std::filesystem;
@@ -143,22 +144,13 @@ std::string Joined(const std::vector<std::string>& names) {
 constexpr Kind kKinds[] = {faultvfs::kRead, faultvfs::kWrite, faultvfs::kSync};
 constexpr long kMaxRounds = 1000;
 
-class FaultVfs : public ::testing::Test {
+class FaultVfs : public testsupport::ScratchTest {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(faultvfs::Install()); }
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/recmgr-fault-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
   void TearDown() override {
     faultvfs::Clear();
     RecMgrStop();
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    ScratchTest::TearDown();
   }
   // Starts every round in an empty folder with no connection kept.
   void Empty() {
@@ -190,7 +182,6 @@ class FaultVfs : public ::testing::Test {
       rounds_[kind] = n;
     }
   }
-  fs::path old_, dir_;
   long rounds_[faultvfs::kKindCount] = {};
 };
 

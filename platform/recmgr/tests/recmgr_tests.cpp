@@ -1,4 +1,5 @@
 #include "recmgr.h"
+#include "scratchtest.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -131,23 +132,14 @@ Bytes Cat(const Bytes& a, const Bytes& b) {
   return r;
 }
 
-class RecMgr : public ::testing::Test {
+// Each test in a scratch folder of its own, with no connection kept after it.
+class RecMgr : public testsupport::ScratchTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/recmgr-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
   void TearDown() override {
     RecMgrStop();
     RecMgrSetBusyTimeout(kBusyTimeoutMs);
-    fs::current_path(old_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    ScratchTest::TearDown();
   }
-  fs::path old_, dir_;
 };
 
 // A plain table: 32-byte records, key 0 unique 4-byte integer at 1, key 1

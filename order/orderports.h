@@ -1,0 +1,51 @@
+// What the order document asks of the world outside its rules: the shared
+// display dialogs, the order program's shell and the views. Each is a
+// function the program (or a test) may replace; the defaults call the
+// display library's exports or do nothing where the shell is not there yet.
+#pragma once
+
+#include <functional>
+
+#include "cstring.h"
+
+class COrder;
+class COrderDoc;
+
+struct COrderPorts {
+  // The customer selection: 1 when a customer was chosen (6 characters and
+  // a NUL written to customer, room for 7).
+  std::function<int(int allowQuotes, const char* operation, char* customer, int checkCredit)> SelectCust;
+  // The order header dialog of a new order: 1 (OK) fills the header and the
+  // hold flag.
+  std::function<int(const char* customer, COrder* order, unsigned char* hold, int allowOk)> CreateOrderHeader;
+  std::function<int(COrder* order, unsigned char* hold, int allowOk)> ViewOrderHeader;
+  std::function<int(const char* customer)> CustInfo;
+  std::function<int(const char* customer)> CustomerNotes;
+  // The cost manager line of the item and unit takes the new sell price.
+  std::function<void(const char* item, const char* unit, float price)> UpdateCostManager;
+
+  // The order shell: item authorizations of the customer, chain, franchise.
+  std::function<void(const CString& customer, const CString& chain, const CString& franchise)> LoadAuthorizations;
+  // The price book shown (9) or minimised (6); the main window to the front.
+  std::function<void(int showCommand)> PriceBookShow;
+  std::function<void()> Beep;
+  // A hint to the views (1 list loaded, 2 rows rebuilt, 3 summary toggled,
+  // 4 show a row, 5 re-sorted, 6 a row deleted).
+  std::function<void(int hint, int argument)> UpdateAllViews;
+
+  // The guide selection dialog: false when cancelled; on OK the kind, name
+  // and sort type chosen. offered: the dialog offered a guide.
+  std::function<bool(const CString& customer, const CString& chain, const CString& franchise, int& kind, CString& name,
+                     int& sortType, bool& offered)>
+      SelectGuide;
+  // The guide save dialog over the document's rows.
+  std::function<void(COrderDoc& doc)> SaveGuide;
+  // Saves the current order (the Save command); false when it was not saved.
+  std::function<bool(COrderDoc& doc)> SaveOrder;
+  // Builds the rows of a guide kind other than the blank guide; the order's
+  // own lines are merged afterwards.
+  std::function<void(COrderDoc& doc, int kind, const CString& name)> BuildGuideRows;
+
+  // The defaults described above.
+  static COrderPorts Defaults();
+};

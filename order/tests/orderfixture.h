@@ -1,0 +1,201 @@
+// The order tests' database: the pricing scenario of the price tests (items,
+// units, matrix, specials, deviated costs ...) plus one order customer with
+// a sales tax, terms and items of our own, in a profile whose database
+// folder is the test's scratch folder. "Now" is the scenario's.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "chainterms.h"
+#include "commission.h"
+#include "control.h"
+#include "custside.h"
+#include "msgbox.h"
+#include "orderdoc.h"
+#include "price.h"
+#include "scenario.h"
+#include "scratchtest.h"
+#include "settings.h"
+#include "tamsel.h"
+#include "tax.h"
+
+namespace orderfixture {
+
+constexpr const char* kCustomer = "300001";        // no chain, price code P2, tax code TX0001 at 8 %
+constexpr const char* kNoTaxCustomer = "300002";   // tax code that SLSTAX.DB lacks
+constexpr const char* kWeighed = "WEIGHED00001";   // catch weight, weight 10.5 per unit
+constexpr const char* kLimited = "LIMITED00001";   // at most 5 per line
+constexpr const char* kNoFactor = "NOFACTOR0001";  // unit factor 0
+
+template <class DB, class R>
+void Put(R& record) {
+  scenario::Put<DB>(record);
+}
+
+inline void AddOrderCustomer(const char* number, const char* taxCode) {
+  CCustomer c;
+  c.CustomerNumber = number;
+  c.Name = CString("Order Customer ") + number;
+  c.Chain = scenario::Blanks(4);
+  c.Franchise = scenario::Blanks(8);
+  c.PriceCode = scenario::Code("P2", 4);
+  c.TaxStatus = 'Y';
+  c.TaxJurisdiction = taxCode;
+  c.TermsCode = "N3";
+  Put<CCustomerDB>(c);
+}
+
+inline void AddOwnItem(const char* number, bool catchWeight, float weight, int maximum, float unitSize) {
+  CItem item;
+  item.ItemNumber = number;
+  item.Description = CString("Item ") + number;
+  item.Category = scenario::Code("CAT09", 5);
+  item.MajorCategory = scenario::Code("MJ9", 3);
+  item.ProductLine = scenario::Code("PL", 2);
+  item.RandomWeight = catchWeight;
+  item.Flag224 = true;
+  item.Units[0] = scenario::kUnit;
+  item.UnitValues[0] = 1.0f;
+  item.Code276 = "TC";
+  Put<CItemDB>(item);
+  CItemUnit u = scenario::StandardUnit(number);
+  u.Weight = weight;
+  u.Number56 = maximum;
+  u.UnitSize = unitSize;
+  Put<CItemUnitDB>(u);
+}
+
+inline void BuildOrderTables() {
+  AddOrderCustomer(kCustomer, "TX0001");
+  AddOrderCustomer(kNoTaxCustomer, "NOSUCH");
+  CSalesTax tax;
+  tax.TaxCode = "TX0001";
+  tax.Description = "County";
+  tax.Rate = 8.0f;
+  Put<CSalesTaxDB>(tax);
+  CTerms terms;
+  terms.TermsCode = "N3";
+  terms.Description = "Net 30";
+  Put<CTermsDB>(terms);
+  AddOwnItem(kWeighed, true, 10.5f, 0, 1.0f);
+  AddOwnItem(kLimited, false, 0.0f, 5, 1.0f);
+  AddOwnItem(kNoFactor, false, 0.0f, 0, 0.0f);
+  // The scenario's items carry one unit of factor 1 for the order size.
+  CItemDB items;
+  ASSERT_EQ(items.Open(), 0);
+  CItem plain;
+  ASSERT_EQ(items.GetRecord(plain, scenario::kPlain), 0);
+  plain.Units[0] = scenario::kUnit;
+  plain.UnitValues[0] = 1.0f;
+  plain.Flag224 = true;
+  ASSERT_EQ(items.UpdateRecord(plain), 0);
+  CItemUnitDB units;
+  ASSERT_EQ(units.Open(), 0);
+  CItemUnit unit;
+  ASSERT_EQ(units.GetRecord(unit, scenario::kPlain, scenario::kUnit), 0);
+  unit.UnitSize = 1.0f;
+  ASSERT_EQ(units.UpdateRecord(unit), 0);
+}
+
+inline void Control(const char* key, char type, const char* text, int integer = 0) {
+  CControlDB db;
+  if (db.Open() != 0) {
+    ASSERT_EQ(db.CreateTable("CONTROL.DB"), 0);
+  }
+  CControl c;
+  c.Key = key;
+  c.Type = type;
+  c.Flag = text[0] == 'Y';
+  c.Integer = integer;
+  c.Value = text;
+  ASSERT_EQ(db.InsertRecord(c), 0);
+}
+
+}  // namespace orderfixture
+
+// Each test on a fresh copy of the database, the libraries reloaded on it,
+// with a recorder of the hints, beeps and cost-manager calls.
+class OrderTest : public testsupport::ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    if (HasFatalFailure()) return;
+    const CString section = "Profiles\\ID1\\";
+    settings::WriteProfileInt(section, "Enabled", 1);
+    settings::WriteProfileString(section + "Directories", "DatabaseDir", CString(Dir().string().c_str()));
+    ASSERT_EQ(ChangeProfileLocation(section), 0);
+    qclock::PinNow(scenario::Now());
+    scenario::BuildTables();
+    orderfixture::BuildOrderTables();
+    using orderfixture::Control;
+    Control("SLS_CONTROL.PURCH_CON_SEQ", 'I', "", 1);
+    Control("SLS_CONTROL.PRICE_CON_SEQ", 'I', "", 2);
+    Control("SLS_CONTROL.COST_PLUS_SEQ", 'I', "", 3);
+    Control("SLS_CONTROL.MARKET_SEQ", 'I', "", 4);
+    Control("SLS_CONTROL.SPECIAL_SEQ", 'I', "", 5);
+    Control("SLS_CONTROL.LAST_MARGIN_SEQ", 'I', "", 6);
+    Control("SLS_CONTROL.MATRIX_SEQ", 'I', "", 7);
+    Control("SLS_CONTROL.SEQ", 'I', "", 7);
+    Control("CALL_REMOTE.COST_LEVEL", 'C', "INVOICE");
+    ExtraControl();
+    ReloadSystemParameters();
+    ReloadCommissionParameters();
+    doc_ = std::make_unique<COrderDoc>(Ports());
+  }
+  void TearDown() override {
+    doc_.reset();
+    qclock::SetNowForTests({});
+    ScratchTest::TearDown();
+  }
+  virtual void ExtraControl() {}
+
+  COrderPorts Ports() {
+    COrderPorts p = COrderPorts::Defaults();
+    p.SelectCust = [this](int, const char*, char* out, int) {
+      std::strcpy(out, selectCustomer_);
+      return selectResult_;
+    };
+    p.CreateOrderHeader = [this](const char*, COrder* order, unsigned char* hold, int) {
+      order->ShipDate = scenario::Now() + scenario::kDay;
+      *hold = 0;
+      return headerResult_;
+    };
+    p.ViewOrderHeader = [](COrder*, unsigned char*, int) { return 2; };
+    p.CustInfo = [](const char*) { return 1; };
+    p.CustomerNotes = [this](const char*) {
+      ++notesShown_;
+      return 1;
+    };
+    p.UpdateCostManager = [this](const char* item, const char*, float price) {
+      costManager_.push_back({CString(item), price});
+    };
+    p.Beep = [this] { ++beeps_; };
+    p.UpdateAllViews = [this](int hint, int arg) { hints_.push_back({hint, arg}); };
+    p.SaveOrder = [this](COrderDoc&) {
+      ++saves_;
+      return true;
+    };
+    return p;
+  }
+
+  // A new order of the customer on the blank guide.
+  void OpenNew(const char* customer = orderfixture::kCustomer) {
+    selectCustomer_ = customer;
+    doc_->OnNewOrder();
+    ASSERT_TRUE(doc_->IsOrderOpen());
+  }
+  int Add(const char* item) { return doc_->AddItemWithUnit(item, scenario::kUnit, 0, 1); }
+
+  std::unique_ptr<COrderDoc> doc_;
+  const char* selectCustomer_ = orderfixture::kCustomer;
+  int selectResult_ = 1;
+  int headerResult_ = 1;
+  int notesShown_ = 0;
+  int beeps_ = 0;
+  int saves_ = 0;
+  std::vector<std::pair<CString, float>> costManager_;
+  std::vector<std::pair<int, int>> hints_;
+};

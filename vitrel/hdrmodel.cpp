@@ -1,0 +1,366 @@
+#include "hdrmodel.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "customer.h"
+#include "custside.h"
+#include "headertables.h"
+#include "msgbox.h"
+#include "orders.h"
+#include "reason.h"
+
+namespace {
+
+constexpr qclock::Time kDay = 86400;
+
+int LocalWeekday(qclock::Time t) {
+  std::tm tm{};
+  return qclock::ToLocal(t, tm) ? tm.tm_wday : 0;
+}
+
+bool HasChain(const CString& chain) {
+  CString c = chain;
+  return !c.Trim().IsEmpty();
+}
+
+CString TrimmedRight(CString s) { return s.TrimRight(' '); }
+
+// The route days of a customer's ship-to; when that ship-to has none, those
+// of the customer's first ship-to that has route days.
+void ReadRouteDays(const CString& customer, const CString& shipToCode, int days[7]) {
+  std::fill(days, days + 7, 0);
+  CCustRteDB db;
+  if (db.Open() != 0) return;
+  CCustRte r;
+  int status = db.GetFirstForShipTo(r, customer, shipToCode);
+  if (status != 0) status = db.GetFirstForCustomer(r, customer);
+  if (status != 0) return;
+  const CString code = r.ShipToCode;
+  for (; status == 0 && r.CustomerNumber == customer && r.ShipToCode == code; status = db.GetNextRecord(r))
+    if (r.Weekday >= 0 && r.Weekday < 7) days[r.Weekday] = 1;
+}
+
+COrderHeaderUi* g_ui = nullptr;
+
+}  // namespace
+
+int NextDeliveryDate(const CString& customer, const CString& shipToCode, qclock::Time* date) {
+  int days[7];
+  ReadRouteDays(customer, shipToCode, days);
+  const qclock::Time now = qclock::Now();
+  const int today = LocalWeekday(now);
+  for (int k = 1; k <= 7; ++k)
+    if (days[(today + k) % 7]) {
+      if (date) *date = now + k * kDay;
+      return 1;
+    }
+  return 0;
+}
+
+void InstallOrderHeaderUi(COrderHeaderUi* ui) { g_ui = ui; }
+
+COrderHeaderUi& OrderHeaderUi() {
+  if (!g_ui) throw std::runtime_error("no order header window");
+  return *g_ui;
+}
+
+// ---- defaults ----------------------------------------------------------------
+
+CHdrModel::CHdrModel(const CString& customer, bool allowOk) : m_customer(customer), m_allowOk(allowOk) {
+  CCustomer cust;
+  const bool found = vitrel::ReadCustomer(m_customer, cust);
+
+  CCustShipToDB shipTos;
+  CCustShipTo first;
+  if (shipTos.Open() == 0 && shipTos.GetFirstForCustomer(first, m_customer) == 0) {
+    m_shipTo.Code = first.ShipToCode;
+    m_shipTo.Name = first.Name;
+    for (int i = 0; i < 3; ++i) m_shipTo.Address[i] = first.Address[i];
+    m_shipTo.Attention = first.Attention;
+    m_shipTo.City = first.City;
+    m_shipTo.State = first.State;
+    m_shipTo.TaxJurisdiction = first.TaxJurisdiction;
+    m_shipTo.Zip = first.Zip;
+    m_shipTo.Phone = first.Phone;
+    m_shipTo.Fax = first.Fax;
+  } else if (found) {
+    m_shipTo.Name = "SAME";
+  }
+
+  if (!NextDeliveryDate(m_customer, m_shipTo.Code, &ShipDate)) ShipDate = qclock::Now() + kDay;
+
+  if (found) {
+    m_poRequired = cust.PORequired;
+    PONumber = TrimmedRight(cust.DefaultPO);
+    m_customerName = cust.Name;
+    m_customerHold = cust.QuoteCustomer;
+    m_salesRep = cust.SalesRep;
+    if (!(m_poRequired && !PONumber.IsEmpty()) && HasChain(cust.Chain)) {
+      CChainDB chains;
+      CChain chain;
+      if (chains.Open() == 0 && chains.GetRecord(chain, cust.Chain) == 0) {
+        if (!m_poRequired) m_poRequired = chain.PORequired;
+        if (PONumber.IsEmpty()) PONumber = TrimmedRight(chain.DefaultPO);
+      }
+    }
+  }
+  m_boundaries = vitrel::AgingLimits(found ? cust.TermsCode : CString());
+  m_ageByFirstDate = vitrel::ControlFlag("AR_CONTROL.AGE_INV_DUE", true);
+  m_buckets.assign(m_boundaries.size() + 1, 0.0);
+  if (m_customerHold) Hold = true;
+}
+
+void CHdrModel::InitFromOrder(const COrder& order, unsigned char hold) {
+  CCustomer cust;
+  if (vitrel::ReadCustomer(m_customer, cust)) {
+    m_poRequired = cust.PORequired;
+    m_customerHold = cust.QuoteCustomer;
+    if (!m_poRequired && HasChain(cust.Chain)) {
+      CChainDB chains;
+      CChain chain;
+      if (chains.Open() == 0 && chains.GetRecord(chain, cust.Chain) == 0) m_poRequired = chain.PORequired;
+    }
+  } else {
+    m_customerHold = true;
+  }
+  m_shipTo.Code = order.ShipToCode;
+  m_shipTo.Name = order.ShipToName;
+  for (int i = 0; i < 3; ++i) m_shipTo.Address[i] = order.ShipToAddress[i];
+  m_shipTo.Attention = order.ShipToAttention;
+  m_shipTo.City = order.ShipToCity;
+  m_shipTo.State = order.ShipToState;
+  m_shipTo.TaxJurisdiction = order.ShipToTaxJurisdiction;
+  m_shipTo.Zip = order.ShipToZip;
+  m_shipTo.Phone = order.ShipToPhone;
+  m_shipTo.Fax = order.ShipToFax;
+  FaxTo = order.FaxBackNumber;
+  Hold = hold != 0;
+  m_customer = order.CustomerNumber;
+  PONumber = order.PONumber;
+  ShipInstructions = order.ShipInstructions;
+  ARInstructions = order.ARInstructions;
+  ShipDate = order.ShipDate;
+  m_shipViaCode = order.ShipViaCode;
+  Cash = order.CashFlag == 'Y';
+}
+
+// ---- opening -----------------------------------------------------------------
+
+void CHdrModel::Open() {
+  CCustomer cust;
+  if (vitrel::ReadCustomer(m_customer, cust)) {
+    m_billName = vitrel::NamePhoneFax(cust.Name, cust.Phone[0], cust.Fax);
+    m_customerFax = cust.Fax;
+    m_billAddress = vitrel::AddressBlock(cust.Address, cust.Attention, cust.City, cust.State, cust.Zip);
+  }
+  BuildShipToTexts();
+  FaxBack = !FaxTo.IsEmpty();
+  ReadRouteDays(m_customer, m_shipTo.Code, m_route);
+  LoadAging();
+  LoadShipVia();
+  if (m_customerHold) Hold = true;
+}
+
+void CHdrModel::BuildShipToTexts() {
+  m_shipName = vitrel::NamePhoneFax(m_shipTo.Name, m_shipTo.Phone, m_shipTo.Fax);
+  m_shipAddress =
+      vitrel::AddressBlock(m_shipTo.Address, m_shipTo.Attention, m_shipTo.City, m_shipTo.State, m_shipTo.Zip);
+}
+
+void CHdrModel::LoadAging() {
+  m_ar.clear();
+  CArDB db;
+  CAr rec;
+  if (db.Open() == 0) {
+    for (int status = db.GetFirstForCustomer(rec, m_customer); status == 0 && rec.CustomerNumber == m_customer;
+         status = db.GetNextRecord(rec)) {
+      auto kept =
+          std::find_if(m_ar.begin(), m_ar.end(), [&](const CAr& a) { return a.InvoiceNumber == rec.InvoiceNumber; });
+      if (kept == m_ar.end()) {
+        m_ar.push_back(rec);
+        continue;
+      }
+      kept->Amount += rec.Amount;
+      kept->Amount2 += rec.Amount2;
+      if (rec.EntryType == "DI") {
+        kept->ShipDate = rec.ShipDate;
+        kept->DueDate = rec.DueDate;
+      }
+    }
+  }
+
+  const int n = static_cast<int>(m_boundaries.size());
+  m_buckets.assign(static_cast<size_t>(n) + 1, 0.0);
+  const qclock::Time now = qclock::Now();
+  for (const CAr& a : m_ar) {
+    const qclock::Time date = m_ageByFirstDate ? a.ShipDate : a.DueDate;
+    int bucket = n;
+    for (int i = 0; i < n; ++i)
+      if (date >= now - m_boundaries[static_cast<size_t>(i)] * kDay) {
+        bucket = i;
+        break;
+      }
+    m_buckets[static_cast<size_t>(bucket)] += static_cast<double>(a.Amount) - static_cast<double>(a.Amount2);
+  }
+
+  m_aging.clear();
+  double sum = 0;
+  for (int i = 0; i <= n; ++i) {
+    CString label;
+    if (i == n)
+      label.Format(">%d:", n > 0 ? m_boundaries[static_cast<size_t>(n - 1)] : 0);
+    else if (i == 0)
+      label.Format("<%d:", m_boundaries[0]);
+    else
+      label.Format("%1d-%1d:", m_boundaries[static_cast<size_t>(i - 1)] + 1, m_boundaries[static_cast<size_t>(i)]);
+    const double v = m_buckets[static_cast<size_t>(i)];
+    sum += v;
+    m_aging.push_back({label, CString::Formatted("%.2f", v), i / 4, i % 4});
+  }
+  m_aging.push_back({"Ttl:", CString::Formatted("%.2f", sum), n / 4 + ((n + 1) % 4 == 0 ? 1 : 0), 3});
+}
+
+void CHdrModel::LoadShipVia() {
+  m_shipVia.clear();
+  CShipViaDB db;
+  CShipVia v;
+  if (db.Open() == 0)
+    for (int status = db.GetFirstRecord(v); status == 0; status = db.GetNextRecord(v))
+      m_shipVia.push_back({v.ShipViaCode, CString(v.ShipViaCode) + " - " + v.Description});
+  std::stable_sort(m_shipVia.begin(), m_shipVia.end(),
+                   [](const ShipViaEntry& a, const ShipViaEntry& b) { return a.Text.CompareNoCase(b.Text) < 0; });
+  auto find = [&](char code) {
+    for (size_t i = 0; i < m_shipVia.size(); ++i)
+      if (m_shipVia[i].Code == code) return static_cast<int>(i);
+    return -1;
+  };
+  m_shipViaSelected = find(m_shipViaCode);
+  if (m_shipViaSelected < 0) m_shipViaSelected = find('T');
+}
+
+bool CHdrModel::IsRouteDate(qclock::Time t) const { return RouteDay(LocalWeekday(t)); }
+
+// ---- events ------------------------------------------------------------------
+
+void CHdrModel::OnShipViaChange(int entry) {
+  m_shipViaSelected = entry >= 0 && entry < static_cast<int>(m_shipVia.size()) ? entry : -1;
+  m_shipViaCode = m_shipViaSelected >= 0 ? m_shipVia[static_cast<size_t>(m_shipViaSelected)].Code : 'T';
+}
+
+void CHdrModel::OnFaxBack(bool checked) {
+  FaxBack = checked;
+  if (!checked || !FaxTo.IsEmpty()) return;
+  FaxTo = m_shipTo.Fax.FindOneOf("0123456789") >= 0 ? m_shipTo.Fax : m_customerFax;
+}
+
+void CHdrModel::OnCalendarSelChange(int year, int month, int day) {
+  ShipDate = qclock::FromLocal(year, month, day, 0, 0, 0);
+}
+
+void CHdrModel::SetShipDay(int year, int month, int day) {
+  std::tm tm{};
+  if (!qclock::ToLocal(ShipDate, tm)) tm = {};
+  ShipDate = qclock::FromLocal(year, month, day, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+CShipToEditModel CHdrModel::StartShipToEdit() const {
+  CShipToEditModel editor(m_customer);
+  if (m_shipTo.Code.IsEmpty() || !editor.LoadShipTo(m_shipTo.Code)) {
+    CShipToText t;
+    t.Name = m_shipTo.Name;
+    for (int i = 0; i < 3; ++i) t.Address[i] = m_shipTo.Address[i];
+    t.Phone = m_shipTo.Phone;
+    t.Fax = m_shipTo.Fax;
+    t.City = m_shipTo.City;
+    t.State = m_shipTo.State;
+    t.Zip = m_shipTo.Zip;
+    t.Attention = m_shipTo.Attention;
+    t.TaxJurisdiction = m_shipTo.TaxJurisdiction;
+    editor.SetFields(t);
+  }
+  return editor;
+}
+
+void CHdrModel::TakeShipTo(const CShipToEditModel& editor) {
+  m_shipTo.Code = editor.ShipToCode();
+  m_shipTo.Name = editor.Name;
+  m_shipTo.City = editor.City;
+  m_shipTo.State = editor.State;
+  m_shipTo.TaxJurisdiction = editor.TaxJurisdiction;
+  m_shipTo.Zip = editor.Zip;
+  m_shipTo.Attention = editor.Attention;
+  m_shipTo.Phone = editor.Phone;
+  m_shipTo.Fax = editor.Fax;
+  const std::vector<CString> lines = editor.AddressLines();
+  for (size_t i = 0; i < 3; ++i) m_shipTo.Address[i] = lines[i];
+  BuildShipToTexts();
+}
+
+bool CHdrModel::OnOK() {
+  if (!m_allowOk) return false;
+  if (m_customerHold) Hold = true;
+  for (auto [text, max] : {std::pair{&PONumber, kPoMax}, {&ARInstructions, kArMax}, {&ShipInstructions, kShipMax}})
+    if (text->GetLength() > max) {
+      msgbox::Show(CString::Formatted("Please enter no more than %d characters.", max), msgbox::Buttons::Ok,
+                   msgbox::Icon::Warning, vitrel::kBoxTitle);
+      return false;
+    }
+  const qclock::Time now = qclock::Now();
+  std::tm today{};
+  qclock::ToLocal(now, today);
+  const int offset = vitrel::ControlInt("R_CONTROL.SHIPDT_OFFSET", 1);
+  const qclock::Time minimum =
+      qclock::FromLocal(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday, 0, 0, 0) + offset * kDay;
+  if (!FaxBack) FaxTo.Empty();
+
+  if (ShipDate < minimum && qclock::FormatLocal(ShipDate, "%x") != qclock::FormatLocal(minimum, "%x")) {
+    msgbox::Show(CString::Formatted("Ship Date must be at least %s.", qclock::FormatLocal(minimum, "%x").c_str()),
+                 msgbox::Buttons::Ok, msgbox::Icon::Warning, "Error");
+    return false;
+  }
+  if ((ShipDate - now) / 3600 > kWarnHours &&
+      msgbox::Show(CString::Formatted("WARNING: Ship Date of %s\n is more than %s days in the future.\n\nAre you sure?",
+                                      qclock::FormatLocal(ShipDate, "%x").c_str(), "20"),
+                   msgbox::Buttons::YesNo, msgbox::Icon::Question, "Warning") != msgbox::IdYes)
+    return false;
+  if (m_poRequired && PONumber.IsEmpty()) {
+    msgbox::Show("PO Number is Required", msgbox::Buttons::Ok, msgbox::Icon::Information, "Warning");
+    return false;
+  }
+  return true;
+}
+
+// ---- the write-back ----------------------------------------------------------
+
+void CHdrModel::ApplyToNewOrder(COrder& order, unsigned char& hold) const {
+  order.CustomerNumber = m_customer;
+  order.CustomerName = m_customerName;
+  order.PONumber = PONumber;
+  order.ShipDate = ShipDate;
+  order.ShipInstructions = ShipInstructions;
+  order.ARInstructions = ARInstructions;
+  order.ShipViaCode = m_shipViaCode;
+  order.CashFlag = Cash ? 'Y' : ' ';
+  order.ShipToCode = m_shipTo.Code;
+  order.ShipToName = m_shipTo.Name;
+  for (int i = 0; i < 3; ++i) order.ShipToAddress[i] = m_shipTo.Address[i];
+  order.ShipToCity = m_shipTo.City;
+  order.ShipToState = m_shipTo.State;
+  order.ShipToTaxJurisdiction = m_shipTo.TaxJurisdiction;
+  order.ShipToZip = m_shipTo.Zip;
+  order.ShipToAttention = m_shipTo.Attention;
+  order.ShipToPhone = m_shipTo.Phone;
+  order.ShipToFax = m_shipTo.Fax;
+  order.FaxBackNumber = FaxTo;
+  hold = Hold ? 1 : 0;
+}
+
+void CHdrModel::ApplyToExistingOrder(COrder& order, unsigned char& hold) const {
+  if (Hold != (hold != 0)) order.Changed = true;
+  hold = Hold ? 1 : 0;
+  order.SetHeaderFields(m_shipViaCode, Cash ? 'Y' : ' ', PONumber, ShipDate, ShipInstructions, ARInstructions, FaxTo);
+  order.SetShipToFields(m_shipTo.Code, m_shipTo.Name, m_shipTo.Attention, m_shipTo.Address[0], m_shipTo.Address[1],
+                        m_shipTo.Address[2], m_shipTo.City, m_shipTo.State, m_shipTo.TaxJurisdiction, m_shipTo.Zip,
+                        m_shipTo.Phone, m_shipTo.Fax);
+}
