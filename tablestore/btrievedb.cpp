@@ -1,9 +1,10 @@
 #include "btrievedb.h"
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "recmgr.h"
@@ -216,11 +217,15 @@ bool CBtrieveDB::BeginImport(const char* path, uint32_t startOffset, int fileVer
     return false;
   }
   m_importFile = f;
+  m_importPath = path;
   m_importOffset = startOffset;
+  m_committedOffset = startOffset;
+  m_inBatch = false;
   m_importing = true;
   m_importErrors = 0;
 
   if (recreate) {
+    RestartImportAtSectionStart();
     const CString name = (m_open && !m_openName.IsEmpty()) ? m_openName : CString(GetFileName());
     if (RecreateFile(*this, name) != 0) {
       EndImport();
@@ -241,9 +246,49 @@ int CBtrieveDB::RecreateFile(CBtrieveDB& table, const char* name) {
   return table.CreateTable(name);
 }
 
+void CBtrieveDB::RestartImportAtSectionStart() {
+  if (!m_importFile || m_importOffset == 0) return;
+  // The section's mark is the last 0xFF before the start: lines are text.
+  std::vector<unsigned char> block(4096);
+  long mark = -1;
+  for (long end = m_importOffset; end > 0 && mark < 0;) {
+    const long from = end > static_cast<long>(block.size()) ? end - static_cast<long>(block.size()) : 0;
+    if (std::fseek(m_importFile, from, SEEK_SET) != 0) break;
+    const size_t want = static_cast<size_t>(end - from);
+    if (std::fread(block.data(), 1, want, m_importFile) != want) break;
+    for (size_t i = want; i-- > 0;)
+      if (block[i] == 0xFF) {
+        mark = from + static_cast<long>(i);
+        break;
+      }
+    end = from;
+  }
+  // The mark, the table number, then a newline or the version's six digits
+  // and the re-create letter (and maybe a newline).
+  long first = m_importOffset;
+  if (mark >= 0 && std::fseek(m_importFile, mark + 2, SEEK_SET) == 0) {
+    unsigned char head[8] = {};
+    const size_t got = std::fread(head, 1, sizeof head, m_importFile);
+    long q = mark + 2;
+    if (got >= 1 && head[0] == '\n') {
+      q += 1;
+    } else if (got >= 7) {
+      q += 7;
+      if (got >= 8 && head[7] == '\n') q += 1;
+    }
+    if (q < first) first = q;
+  }
+  if (std::fseek(m_importFile, first, SEEK_SET) == 0) {
+    m_importOffset = static_cast<uint32_t>(first);
+    m_committedOffset = m_importOffset;
+  }
+}
+
 int CBtrieveDB::ReadImport(void* buf, int n) {
   if (!m_importFile || n <= 0) return 0;
-  size_t got = std::fread(buf, 1, static_cast<size_t>(n), m_importFile);
+  // Only this object reads its import file: no stream lock per read (many
+  // lines are read a byte at a time).
+  size_t got = fread_unlocked(buf, 1, static_cast<size_t>(n), m_importFile);
   m_importOffset += static_cast<uint32_t>(got);
   return static_cast<int>(got);
 }
@@ -278,7 +323,7 @@ void CBtrieveDB::SkipBadImportLine() {
   }
 }
 
-bool CBtrieveDB::ImportStep() {
+bool CBtrieveDB::ImportLine() {
   if (!m_importing) return false;
   if (m_importOffset < m_importEnd) {
     unsigned char c;
@@ -316,9 +361,52 @@ bool CBtrieveDB::ImportStep() {
   return false;
 }
 
+void CBtrieveDB::RewindToCommitted() {
+  if (!m_importFile) {
+    m_importFile = std::fopen(m_importPath.c_str(), "rb");
+    m_importing = m_importFile != nullptr;
+  }
+  if (m_importFile && std::fseek(m_importFile, static_cast<long>(m_committedOffset), SEEK_SET) != 0) EndImport();
+  m_importOffset = m_committedOffset;
+}
+
+bool CBtrieveDB::ImportStep() {
+  if (!m_importing) return false;
+  // A transaction the process already has is the caller's to commit.
+  const bool own = BTRV(recmgr::kBeginTransaction, m_scratch, m_scratch, nullptr, m_scratch, 0) == 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kImportBatchTimeMs);
+  m_inBatch = true;
+  bool more = true;
+  try {
+    for (int lines = 1; (more = ImportLine()) && lines < kImportBatchLines; ++lines)
+      if (std::chrono::steady_clock::now() >= deadline) break;
+  } catch (...) {
+    m_inBatch = false;
+    if (own) BTRV(recmgr::kAbortTransaction, m_scratch, m_scratch, nullptr, m_scratch, 0);
+    RewindToCommitted();
+    throw;
+  }
+  m_inBatch = false;
+  const int status = own ? BTRV(recmgr::kEndTransaction, m_scratch, m_scratch, nullptr, m_scratch, 0) : 0;
+  if (status == 0) {
+    m_committedOffset = m_importOffset;
+    return more;
+  }
+  // Nothing of the batch was kept: it is read again, and a commit that keeps
+  // failing ends the section through the errors it counts.
+  AddImportError(CString::Formatted("Error %d Writing to Database", status));
+  if (m_importErrors >= 10) {
+    RewindToCommitted();
+    EndImport();
+    return false;
+  }
+  RewindToCommitted();
+  return m_importing;
+}
+
 int CBtrieveDB::GetImportProgress() const {
   if (m_importEnd == 0) return 10000;
-  return static_cast<int>(static_cast<double>(m_importOffset) * 10000.0 / static_cast<double>(m_importEnd));
+  return static_cast<int>(static_cast<double>(GetImportOffset()) * 10000.0 / static_cast<double>(m_importEnd));
 }
 
 CString CBtrieveDB::GetNextImportError() {
@@ -339,6 +427,7 @@ int CBtrieveDB::ExportFirst(FILE* out) {
   if (!CanExport()) return 12;
   m_importEnd = static_cast<uint32_t>(GetRecordCount());
   m_importOffset = 0;
+  m_committedOffset = 0;
   return ExportStep(out, true);
 }
 
@@ -354,6 +443,7 @@ int CBtrieveDB::ExportStep(FILE* out, bool first) {
   if (len != recLen) return kStatusWrongLength;
   status = ExportRecord(buf.data(), out);
   m_importOffset += 1;
+  m_committedOffset = m_importOffset;
   return status;
 }
 

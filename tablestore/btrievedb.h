@@ -90,10 +90,20 @@ class CBtrieveDB {
   virtual int Version(void* data, uint16_t* length);
   virtual int ImportRecord(char firstByte) = 0;
 
-  // The import engine.
+  // The import engine. A step imports a batch of lines in one record-manager
+  // transaction of the process (at most kImportBatchLines lines, and no more
+  // lines once kImportBatchTimeMs have passed) and commits it before it
+  // returns; the offset and the progress name only committed lines, so an
+  // import killed at any moment resumes at the offset without losing or
+  // repeating a line. A step inside a transaction the caller began joins
+  // it and leaves the commit to the caller.
+  static constexpr int kImportBatchLines = 500;
+  static constexpr int kImportBatchTimeMs = 100;
   bool ImportStep();
   int GetImportProgress() const;
-  uint32_t GetImportOffset() const { return m_importOffset; }
+  // While a step runs (for the table's own line import) the offset of the
+  // next byte to read.
+  uint32_t GetImportOffset() const { return m_inBatch ? m_importOffset : m_committedOffset; }
   CString GetNextImportError();
   void AddImportError(const CString& text);
   int GetImportErrorCount() const { return m_importErrors; }
@@ -105,6 +115,11 @@ class CBtrieveDB {
   // Reads up to n bytes of the import file into buf, advancing the offset;
   // answers the bytes read.
   int ReadImport(void* buf, int n);
+  // Moves a start inside a section back to the section's first line: a
+  // table that the section replaces is built from the whole section again
+  // when an interrupted import goes on (the lines already committed went
+  // with the emptied table).
+  void RestartImportAtSectionStart();
   // Reads the rest of a line whose first byte is given until `total` bytes
   // have been read in all; answers the bytes now in line (first included).
   int ReadImportLine(char firstByte, char* line, int total);
@@ -130,6 +145,11 @@ class CBtrieveDB {
 
  private:
   void EndImport();
+  // One line of the section (the step of the line-by-line engine).
+  bool ImportLine();
+  // Puts the import back to the last committed line after a batch that was
+  // not committed.
+  void RewindToCommitted();
   int ExportStep(FILE* out, bool first);
   int Call(int op, void* data, uint16_t* length, void* key, int keyNum);
   int CallScratch(int op, void* key = nullptr, int keyNum = 0);
@@ -139,7 +159,10 @@ class CBtrieveDB {
   bool m_importing = false;
   FILE* m_importFile = nullptr;
   uint32_t m_importEnd = 0;
-  uint32_t m_importOffset = 0;
+  uint32_t m_importOffset = 0;     // the next byte to read
+  uint32_t m_committedOffset = 0;  // just past the last committed line
+  bool m_inBatch = false;
+  CString m_importPath;
   int32_t m_importErrors = 0;
   int32_t m_importVersion = 0;
   int32_t m_importRecreate = 0;

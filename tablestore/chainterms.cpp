@@ -233,6 +233,7 @@ bool CArDB::BeginImport(const char* path, uint32_t startOffset, int fileVersion,
   if (!CBtrieveDB::BeginImport(path, startOffset, fileVersion, recreate)) return false;
   if (recreate) return true;
   // Every section replaces the whole table.
+  RestartImportAtSectionStart();
   CString name = IsOpen() && !GetOpenFileName().IsEmpty() ? GetOpenFileName() : CString(GetFileName());
   Close();
   RecMgrDeleteFile(name);

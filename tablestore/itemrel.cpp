@@ -229,6 +229,7 @@ int CItemPushDB::DeleteRecord(const char* key15) {
 bool CItemPushDB::BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) {
   if (!CBtrieveDB::BeginImport(path, startOffset, fileVersion, recreate)) return false;
   if (recreate) return true;
+  RestartImportAtSectionStart();
   return EmptyForSection(*this, fileVersion, recreate);
 }
 

@@ -388,6 +388,13 @@ int OpenConnection(const std::string& path, bool create, sqlite3** db) {
   }
   sqlite3_extended_result_codes(*db, 1);
   sqlite3_busy_timeout(*db, kBusyTimeoutMs);
+  // Bulk work (an import's batch, an order's lines) reads back the pages it
+  // has just written: a page cache of a few megabytes keeps them at hand
+  // instead of reading them from the file again for every operation. The
+  // log is folded into the file every 4,000 pages (16 MB) rather than every
+  // 1,000: the pages that a run of transactions writes again and again are
+  // then copied and synced once for several of them.
+  sqlite3_exec(*db, "PRAGMA cache_size=-8192; PRAGMA wal_autocheckpoint=4000", nullptr, nullptr, nullptr);
   return kOk;
 }
 

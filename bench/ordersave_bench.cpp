@@ -1,0 +1,231 @@
+// Saving an order of 500 lines: the header through COrderDB and the lines
+// through COrderItemDB, all inside one record-manager transaction, against
+// raw SQLite inserting the same record bytes (with an index per key, as the
+// table files have) into two files in one transaction each, committed
+// together. The repetitions of both are interleaved and the ratio comes
+// from the medians.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_common.h"
+#include "orders.h"
+#include "recmgr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLines = 500;
+constexpr int kOrdersPerRepetition = 20;
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "ordersave_bench: %s\n", what);
+  std::abort();
+}
+
+COrderItem MakeLine(int i) {
+  COrderItem line;
+  line.LineNumber = i;
+  line.ItemKey = CString::Formatted("ITEM%011d", 100000 + i * 7);
+  line.Description = CString::Formatted("Line %d of the order", i);
+  line.Category = "CAT";
+  line.Quantity = 1 + i % 12;
+  line.Cost = 1.25f * static_cast<float>(i % 40);
+  return line;
+}
+
+COrder MakeHeader() {
+  COrder order;
+  order.CustomerNumber = "C00001";
+  return order;
+}
+
+// ---- through the tables -----------------------------------------------------
+
+struct Tables {
+  COrderDB orders;
+  COrderItemDB items;
+};
+
+// The order's number and its two stamp keys (unique: the clock's stamp
+// repeats within a second).
+COrder NumberedHeader(int32_t number) {
+  COrder order = MakeHeader();
+  order.Number = number;
+  order.OrderKey = order.DateKey = CString::Formatted("%014d", number);
+  return order;
+}
+
+void SaveThroughTables(Tables& t, int32_t number) {
+  if (t.orders.BeginTransaction() != 0) Fail("begin");
+  COrder order = NumberedHeader(number);
+  if (t.orders.AddOrder(order, kLines, 100, 5, 50, 50, 0, false) != 0) Fail("header");
+  for (int i = 0; i < kLines; ++i) {
+    COrderItem line = MakeLine(i);
+    line.OrderNumber = order.Number;
+    if (t.items.InsertRecord(line) != 0) Fail("line");
+  }
+  if (t.orders.EndTransaction() != 0) Fail("end");
+}
+
+void OrderSave(benchmark::State& state) {
+  RecMgrStop();
+  fs::remove("ORDER.DB");
+  fs::remove("ORDRITEM.DB");
+  Tables t;
+  if (t.orders.CreateTable("ORDER.DB") != 0 || t.items.CreateTable("ORDRITEM.DB") != 0) Fail("create");
+  if (t.orders.Open() != 0 || t.items.Open() != 0) Fail("open");
+  int32_t number = 0;
+  for (auto _ : state)
+    for (int n = 0; n < kOrdersPerRepetition; ++n) SaveThroughTables(t, ++number);
+}
+
+// ---- raw SQLite ------------------------------------------------------------
+
+// The bytes each key column takes from the record: the key's segments.
+template <class Def>
+std::vector<std::vector<std::pair<int, int>>> KeyRanges(const Def& def) {
+  std::vector<std::vector<std::pair<int, int>>> keys;
+  for (const auto& k : def.keys) {
+    keys.emplace_back();
+    for (const auto& s : k.segments) keys.back().push_back({s.position - 1, s.length});
+  }
+  return keys;
+}
+
+template <class Def>
+bool Duplicates(const Def& def, size_t k) {
+  return def.keys[k].segments[0].flags & recmgr::kDuplicates;
+}
+
+struct RawFile {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* insert = nullptr;
+  std::vector<std::vector<std::pair<int, int>>> keys;
+  std::vector<std::string> keyBytes;
+
+  template <class Def>
+  void Make(const char* name, const Def& def) {
+    fs::remove(name);
+    if (sqlite3_open(name, &db) != SQLITE_OK) Fail("raw open");
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;", nullptr, nullptr,
+                 nullptr);
+    keys = KeyRanges(def);
+    std::string create = "CREATE TABLE r(id INTEGER PRIMARY KEY, d BLOB NOT NULL";
+    std::string insertSql = "INSERT INTO r(d";
+    std::string values = "?1";
+    for (size_t k = 0; k < keys.size(); ++k) {
+      create += ", k" + std::to_string(k) + " BLOB NOT NULL";
+      insertSql += ",k" + std::to_string(k);
+      values += ",?" + std::to_string(k + 2);
+    }
+    create += ");";
+    for (size_t k = 0; k < keys.size(); ++k)
+      create += std::string(Duplicates(def, k) ? "CREATE INDEX" : "CREATE UNIQUE INDEX") + " i" + std::to_string(k) +
+                " ON r(k" + std::to_string(k) + ");";
+    if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail("raw create");
+    insertSql += ") VALUES(" + values + ")";
+    if (sqlite3_prepare_v2(db, insertSql.c_str(), -1, &insert, nullptr) != SQLITE_OK) Fail("raw prepare");
+    keyBytes.resize(keys.size());
+  }
+  void Insert(const std::vector<uint8_t>& rec) {
+    sqlite3_bind_blob(insert, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+    for (size_t k = 0; k < keys.size(); ++k) {
+      keyBytes[k].clear();
+      for (auto [pos, len] : keys[k]) keyBytes[k].append(reinterpret_cast<const char*>(rec.data()) + pos, len);
+      sqlite3_bind_blob(insert, static_cast<int>(k + 2), keyBytes[k].data(), static_cast<int>(keyBytes[k].size()),
+                        SQLITE_STATIC);
+    }
+    if (sqlite3_step(insert) != SQLITE_DONE) Fail("raw insert");
+    sqlite3_reset(insert);
+  }
+  void Close() {
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+  }
+};
+
+// The same record bytes the tables store, made once.
+struct RawRecords {
+  std::vector<uint8_t> header;
+  std::vector<std::vector<uint8_t>> lines;
+};
+
+// Exposes the tables' record images.
+struct HeaderImage : COrderDB {
+  std::vector<uint8_t> Of(const COrder& o) {
+    std::vector<uint8_t> r(kRecordLength, 0);
+    ToRecord(o, r.data());
+    return r;
+  }
+};
+struct LineImage : COrderItemDB {
+  std::vector<uint8_t> Of(const COrderItem& l) {
+    std::vector<uint8_t> r(kRecordLength, 0);
+    ToRecord(l, r.data());
+    return r;
+  }
+};
+
+void RawOrderSave(benchmark::State& state) {
+  RawFile orders, items;
+  orders.Make("RAWORDER.DB", COrderDB::Def());
+  items.Make("RAWITEM.DB", COrderItemDB::Def());
+  HeaderImage hi;
+  LineImage li;
+  int32_t number = 0;
+  for (auto _ : state) {
+    for (int n = 0; n < kOrdersPerRepetition; ++n) {
+      COrder order = NumberedHeader(++number);
+      std::vector<uint8_t> header = hi.Of(order);
+      sqlite3_exec(orders.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      sqlite3_exec(items.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      orders.Insert(header);
+      for (int i = 0; i < kLines; ++i) {
+        COrderItem line = MakeLine(i);
+        line.OrderNumber = number;
+        items.Insert(li.Of(line));
+      }
+      sqlite3_exec(items.db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_exec(orders.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+  }
+  orders.Close();
+  items.Close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char tmpl[] = "/tmp/quintar-ordersave-XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  const fs::path old = fs::current_path();
+  fs::current_path(tmpl);
+  fs::create_directories("TEMP");
+
+  bench::RegisterPass("OrderSave", OrderSave, int64_t{kOrdersPerRepetition} * kLines);
+  bench::RegisterPass("RawOrderSave", RawOrderSave, int64_t{kOrdersPerRepetition} * kLines);
+  bench::MedianReporter reporter;
+  bench::RunInterleaved(argc, argv, 7, reporter);
+
+  const double tables = reporter.Time("OrderSave");
+  const double raw = reporter.Time("RawOrderSave");
+  if (tables > 0 && raw > 0) {
+    std::printf("\nMedian times for %d orders of %d lines: tables %.1f ms, raw SQLite %.1f ms\n", kOrdersPerRepetition,
+                kLines, tables, raw);
+    std::printf("per order: tables %.2f ms, raw %.2f ms\n", tables / kOrdersPerRepetition, raw / kOrdersPerRepetition);
+    std::printf("ratio raw (one transaction) / tables: %.2f (goal >= 0.80)\n", raw / tables);
+  }
+  RecMgrStop();
+  fs::current_path(old);
+  std::error_code ec;
+  fs::remove_all(tmpl, ec);
+  return 0;
+}
