@@ -19,7 +19,10 @@
 #include <QVBoxLayout>
 
 #include "item.h"
+#include "customer.h"
 #include "lineitem.h"
+#include "orderdoc.h"
+#include "orderports.h"
 #include "price.h"
 #include "report.h"
 #include "treelistctrl.h"
@@ -663,4 +666,27 @@ void CPaymentViewDlg::PrintReport() {
   QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
   order.CallerWindow = main;
   ::SelectPaymentReport(&order);
+}
+
+// ---------------------------------------------------------------- the document's ports
+
+void UseOrderGuideDialogs(COrderPorts& ports) {
+  ports.SelectGuide = [](const CString& customer, const CString& chain, const CString& franchise, int& kind,
+                         CString& name, int& sortType, bool& offered) {
+    CGuideSelDlg dlg(customer, franchise, chain, name, kind, sortType, QApplication::activeWindow());
+    offered = true;
+    if (dlg.exec() != QDialog::Accepted) return false;
+    kind = dlg.Model().ResultType();
+    name = dlg.Model().ResultGuide();
+    sortType = dlg.Model().ResultSort();
+    return true;
+  };
+  ports.SaveGuide = [](COrderDoc& doc) {
+    std::vector<CLineItem*> rows;
+    for (int i = 0; i < doc.GetLineCount(); ++i)
+      if (CLineItem* row = doc.GetRow(i)) rows.push_back(row);
+    const CCustomer& c = doc.CurrentCustomer();
+    CGuideSaveDlg dlg(rows, {c.CustomerNumber, c.Name, c.Chain, c.Franchise}, QApplication::activeWindow());
+    dlg.exec();
+  };
 }

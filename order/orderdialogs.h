@@ -211,3 +211,8 @@ class CPaymentViewDlg : public QDialog {
   QDateEdit* m_to;
   CTreeListCtrl* m_tree;
 };
+
+struct COrderPorts;
+// Points the order document's guide ports at these dialogs: the guide
+// selection for a new order, the guide save over the document's rows.
+void UseOrderGuideDialogs(COrderPorts& ports);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 #include <QTreeWidget>
 
 #include "custside.h"
@@ -17,6 +19,7 @@
 #include "lineitem.h"
 #include "msgbox.h"
 #include "orderdialogs.h"
+#include "orderports.h"
 #include "orders.h"
 #include "scenario.h"
 #include "scratchtest.h"
@@ -187,6 +190,21 @@ TEST_F(DialogViews, PaymentsTreeHoldsEachInvoiceUnderItsPayment) {
   ASSERT_EQ(kids.size(), 2u);
   EXPECT_EQ(store.GetItemText(kids[1], 1), "d2");
   EXPECT_EQ(store.GetItemText(kids[1], 2), "Shipped s2");
+}
+
+// The document's guide port opens the selection; its Cancel tells the
+// document that a guide was offered and none taken.
+TEST_F(DialogViews, GuidePortRunsTheSelectionDialog) {
+  COrderPorts ports = COrderPorts::Defaults();
+  UseOrderGuideDialogs(ports);
+  QTimer::singleShot(0, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) static_cast<QDialog*>(w)->reject();
+  });
+  int kind = 0, sort = 6;
+  CString name;
+  bool offered = false;
+  EXPECT_FALSE(ports.SelectGuide("400001", "    ", "        ", kind, name, sort, offered));
+  EXPECT_TRUE(offered);
 }
 
 }  // namespace
