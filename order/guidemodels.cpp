@@ -35,11 +35,11 @@ void ListGlobal(CGuideHdrDB& db, std::vector<CGuideEntry>& out, const char* labe
     out.push_back({EntryText(label, h), type});
 }
 
-void ListCustomer(CGuideHdrDB& db, std::vector<CGuideEntry>& out, const char* label, int type, const CString& customer) {
+void ListCustomer(CGuideHdrDB& db, std::vector<CGuideEntry>& out, const char* label, int type,
+                  const CString& customer) {
   CString c = customer, f, ch;
   CGuideHdr h;
-  for (int s = db.FindGuide(h, c, f, ch); s == 0 && Trimmed(h.CustomerNumber) == Trimmed(c);
-       s = db.GetNextRecord(h, 1))
+  for (int s = db.FindGuide(h, c, f, ch); s == 0 && Trimmed(h.CustomerNumber) == Trimmed(c); s = db.GetNextRecord(h, 1))
     out.push_back({EntryText(label, h), type});
 }
 
@@ -99,12 +99,12 @@ void ListGuides(std::vector<CGuideEntry>& out, const char* hdrFile, int type, co
 
 const std::vector<CGuideSelModel::SortChoice>& CGuideSelModel::SortTypes() {
   static const std::vector<SortChoice> types = [] {
-    std::vector<SortChoice> t = {{"Category/Item Sequence", 0},        {"Category/Description Sequence", 1},
-                                 {"Item Number Sequence", 2},          {"Item Description", 3},
-                                 {"MajCat/Item Sequence", 4},          {"MajCat/Cat/Item Sequence", 5},
-                                 {"Default Order Guide", 6},           {"ProdLine/Item Sequence", 7},
-                                 {"Item Purchase Date", 8}};
-    std::sort(t.begin(), t.end(), [](const SortChoice& a, const SortChoice& b) { return CString(a.text) < CString(b.text); });
+    std::vector<SortChoice> t = {
+        {"Category/Item Sequence", 0}, {"Category/Description Sequence", 1}, {"Item Number Sequence", 2},
+        {"Item Description", 3},       {"MajCat/Item Sequence", 4},          {"MajCat/Cat/Item Sequence", 5},
+        {"Default Order Guide", 6},    {"ProdLine/Item Sequence", 7},        {"Item Purchase Date", 8}};
+    std::sort(t.begin(), t.end(),
+              [](const SortChoice& a, const SortChoice& b) { return CString(a.text) < CString(b.text); });
     return t;
   }();
   return types;
@@ -171,7 +171,8 @@ void CGuideSelModel::DeleteGuide() {
   CGuideHdrDB hdrs;
   CGuideHdr h;
   if (hdrs.Open(CGuideHdrDB::kLocalFileName) != 0 || hdrs.GetRecord(h, number, 0) != 0) return;
-  CString question = CString::Formatted("Are you sure you want to delete order guide %s?.", Trimmed(h.Description).c_str());
+  CString question =
+      CString::Formatted("Are you sure you want to delete order guide %s?.", Trimmed(h.Description).c_str());
   if (msgbox::Show(question, msgbox::Buttons::YesNo, msgbox::Icon::Question, "Delete Request") != msgbox::IdYes) return;
   int status = hdrs.DeleteRecord(number);
   if (status == 0) {

@@ -46,8 +46,8 @@ class CGuideSelModel {
   static constexpr int kSortDefaultGuide = 6;
   static constexpr int kSortPurchaseDate = 8;
 
-  CGuideSelModel(const CString& customer, const CString& franchise, const CString& chain,
-                 const CString& currentGuide, int currentType, int currentSort);
+  CGuideSelModel(const CString& customer, const CString& franchise, const CString& chain, const CString& currentGuide,
+                 int currentType, int currentSort);
 
   const std::vector<CGuideEntry>& Entries() const { return m_entries; }
   int Selected() const { return m_selected; }

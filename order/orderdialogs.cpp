@@ -18,8 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "item.h"
 #include "customer.h"
+#include "item.h"
 #include "lineitem.h"
 #include "orderdoc.h"
 #include "orderports.h"
@@ -542,8 +542,8 @@ COutSubListDlg::COutSubListDlg(QWidget* parent) : QDialog(parent) {
   m_list = MakeList({"Order", "Line", "Ship Date", "Typ", "Qty", "Comment", "Customer", "Name"}, this);
   const int widths[8] = {70, 35, 75, 35, 35, 220, 65, 175};
   for (int i = 0; i < 8; ++i)
-    m_list->setColumnWidth(i, std::max(widths[i], m_list->header()->fontMetrics().horizontalAdvance(
-                                                       m_list->headerItem()->text(i)) + 16));
+    m_list->setColumnWidth(
+        i, std::max(widths[i], m_list->header()->fontMetrics().horizontalAdvance(m_list->headerItem()->text(i)) + 16));
   m_info = new QLabel(this);
   m_info->setMinimumHeight(m_info->fontMetrics().height() * 4 + 8);
   m_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "custside.h"
 #include "customer.h"
+#include "custside.h"
 #include "item.h"
 
 namespace {
@@ -71,8 +71,8 @@ void COutSubListModel::Fill() {
       CString name = ReadCustomer(o.CustomerNumber, c) ? Trimmed(c.Name) : CString("UNKNOWN CUSTOMER");
       m_rows.push_back({HostOrderText(o.HostOrderNumber), CString::Formatted("%d", o.HostLineNumber),
                         CString(qclock::FormatLocal(o.ShipDate, "%m/%d/%y")), o.Substituted ? "SUB" : "OUT",
-                        CString::Formatted("%d", static_cast<int>(o.QuantityOut)), comment,
-                        Trimmed(o.CustomerNumber), name});
+                        CString::Formatted("%d", static_cast<int>(o.QuantityOut)), comment, Trimmed(o.CustomerNumber),
+                        name});
       m_records.push_back(o);
     }
   }
@@ -122,7 +122,8 @@ void CPaymentViewModel::Fill() {
        s = db.GetNextRecord(p, 0)) {
     Node top;
     CCustomer c;
-    top.cells[0] = p.CustomerNumber + " - " + (ReadCustomer(p.CustomerNumber, c) ? Trimmed(c.Name) : "Unknown Customer");
+    top.cells[0] =
+        p.CustomerNumber + " - " + (ReadCustomer(p.CustomerNumber, c) ? Trimmed(c.Name) : "Unknown Customer");
     top.cells[1] = p.PaymentDate.Left(8);
     CString check = Trimmed(p.CheckNumber);
     if (!check.IsEmpty()) top.cells[2].Format("$%1.2f Check # %s", p.CheckAmount, check.c_str());

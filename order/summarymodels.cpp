@@ -38,8 +38,8 @@ CDailySummaryModel::CDailySummaryModel(int costLevel) : m_costLevel(costLevel) {
   m_totals = Cells("Total:", 0, 0, 0, 0, 0);
 }
 
-std::vector<CString> CDailySummaryModel::Cells(const CString& first, int pieces, double commission,
-                                               double merchandise, double salesman, double office) const {
+std::vector<CString> CDailySummaryModel::Cells(const CString& first, int pieces, double commission, double merchandise,
+                                               double salesman, double office) const {
   std::vector<CString> c = {first, Money(merchandise), CString::Formatted("%1.1d", pieces)};
   if (m_costLevel >= 1)
     c.insert(c.end(), {Money(commission), Money(salesman), Money(merchandise - salesman),

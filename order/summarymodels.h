@@ -33,8 +33,8 @@ class CDailySummaryModel {
   void SortBy(int column);
 
  private:
-  std::vector<CString> Cells(const CString& first, int pieces, double commission, double merchandise,
-                             double salesman, double office) const;
+  std::vector<CString> Cells(const CString& first, int pieces, double commission, double merchandise, double salesman,
+                             double office) const;
 
   int m_costLevel;
   std::vector<CString> m_headings, m_totalHeadings;
@@ -48,11 +48,12 @@ class CCommMatrixModel {
  public:
   CCommMatrixModel(double merchandise, double salesmanCost, double officeCost, double orderSize);
   // A matrix already filled.
-  explicit CCommMatrixModel(const CommissionMatrix& matrix) : m_matrix(matrix), m_commission(matrix.CellCommission[0]) {}
-  CString Text() const;            // the current commission, margin and size
+  explicit CCommMatrixModel(const CommissionMatrix& matrix)
+      : m_matrix(matrix), m_commission(matrix.CellCommission[0]) {}
+  CString Text() const;             // the current commission, margin and size
   CString MarginText(int b) const;  // empty when the bracket is absent
   CString SizeLabel() const;
-  CString SizeText(int c) const;    // column 0: the order size; others "+ %.2f"
+  CString SizeText(int c) const;  // column 0: the order size; others "+ %.2f"
   CString CellText(int b, int c) const;
   const CommissionMatrix& Matrix() const { return m_matrix; }
   float Commission() const { return m_commission; }

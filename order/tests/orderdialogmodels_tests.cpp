@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "btrievedb.h"
-#include "custside.h"
 #include "customer.h"
+#include "custside.h"
 #include "guidemodels.h"
 #include "guides.h"
 #include "lineitem.h"

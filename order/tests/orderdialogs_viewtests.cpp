@@ -2,6 +2,7 @@
 // user's clicks reach the model.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
 #include <QTreeWidget>
 
 #include "custside.h"

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "custside.h"
 #include "customer.h"
+#include "custside.h"
 #include "guides.h"
 #include "item.h"
 #include "lineitem.h"
@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
   const QString what = argc > 1 ? argv[1] : "summary";
   static CLineItem lines[3];
   std::vector<CLineItem*> ptrs;
-  const char* items[3][3] = {{"ITEM00001", "CS ", "Tomatoes, diced"}, {"ITEM00002", "EA ", "Olive oil 1 l"},
+  const char* items[3][3] = {{"ITEM00001", "CS ", "Tomatoes, diced"},
+                             {"ITEM00002", "EA ", "Olive oil 1 l"},
                              {"ITEM00003", "BX ", "Napkins white"}};
   for (int i = 0; i < 3; ++i) {
     lines[i].m_itemKey = Pad(items[i][0], 12) + items[i][1];
@@ -123,17 +124,28 @@ int main(int argc, char** argv) {
   m.SizeIsSales = 1;
 
   std::unique_ptr<QDialog> dlg;
-  if (what == "guidesel") dlg.reset(new CGuideSelDlg("400001", Pad("", 8), Pad("", 4), "", 0, 6));
-  else if (what == "guidesave") dlg.reset(new CGuideSaveDlg(ptrs, {"400001", "Harbour Street Grill", "", ""}));
-  else if (what == "guidesort") dlg.reset(new CGuideSortDlg(ptrs));
-  else if (what == "comments") dlg.reset(new CLineComments("Leave at the back door", 2));
-  else if (what == "invitem") dlg.reset(new CInvItemDlg(lines[0], item));
-  else if (what == "mail") dlg.reset(new CMailSelDlg);
-  else if (what == "openorders") dlg.reset(new COpenOrderListDlg);
-  else if (what == "summary") dlg.reset(new CDailySummaryDlg(nullptr, 2));
-  else if (what == "matrix") dlg.reset(new CCommMatrixDlg(m));
-  else if (what == "outs") dlg.reset(new COutSubListDlg);
-  else if (what == "payments") dlg.reset(new CPaymentViewDlg);
+  if (what == "guidesel")
+    dlg.reset(new CGuideSelDlg("400001", Pad("", 8), Pad("", 4), "", 0, 6));
+  else if (what == "guidesave")
+    dlg.reset(new CGuideSaveDlg(ptrs, {"400001", "Harbour Street Grill", "", ""}));
+  else if (what == "guidesort")
+    dlg.reset(new CGuideSortDlg(ptrs));
+  else if (what == "comments")
+    dlg.reset(new CLineComments("Leave at the back door", 2));
+  else if (what == "invitem")
+    dlg.reset(new CInvItemDlg(lines[0], item));
+  else if (what == "mail")
+    dlg.reset(new CMailSelDlg);
+  else if (what == "openorders")
+    dlg.reset(new COpenOrderListDlg);
+  else if (what == "summary")
+    dlg.reset(new CDailySummaryDlg(nullptr, 2));
+  else if (what == "matrix")
+    dlg.reset(new CCommMatrixDlg(m));
+  else if (what == "outs")
+    dlg.reset(new COutSubListDlg);
+  else if (what == "payments")
+    dlg.reset(new CPaymentViewDlg);
   else {
     std::fprintf(stderr, "unknown dialog\n");
     return 2;
