@@ -61,6 +61,12 @@ QTreeWidgetItem* AddEntry(QTreeWidget* list, const CString& text) {
   return item;
 }
 
+QTreeWidgetItem* AddRow(QTreeWidget* list, const std::vector<CString>& cells) {
+  QStringList texts;
+  for (const auto& c : cells) texts << Q(c);
+  return new QTreeWidgetItem(list, texts);
+}
+
 void FitColumns(QTreeWidget* list) {
   for (int i = 0; i < list->columnCount(); ++i) list->resizeColumnToContents(i);
 }
@@ -482,10 +488,8 @@ void CDailySummaryDlg::Refill() {
 
 void CDailySummaryDlg::ShowRows() {
   auto fill = [](QTreeWidget* list, const std::vector<CString>& cells) {
-    QStringList texts;
-    for (const auto& c : cells) texts << Q(c);
-    auto* item = new QTreeWidgetItem(list, texts);
-    for (int i = 1; i < texts.size(); ++i) item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+    QTreeWidgetItem* item = AddRow(list, cells);
+    for (int i = 1; i < list->columnCount(); ++i) item->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
   };
   m_orders->clear();
   for (const auto& row : m_model.Rows()) fill(m_orders, row);
@@ -584,12 +588,7 @@ void COutSubListDlg::RangeChanged() {
 
 void COutSubListDlg::ShowRows() {
   m_list->clear();
-  for (const auto& row : m_model.Rows()) {
-    QStringList texts;
-    for (const auto& c : row) texts << Q(c);
-    auto* item = new QTreeWidgetItem(m_list, texts);
-    item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-  }
+  for (const auto& row : m_model.Rows()) AddRow(m_list, row)->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
   // Never narrower than what they hold: the order and line columns.
   for (int i : {0, 1}) {
     const int wanted = m_list->columnWidth(i);
