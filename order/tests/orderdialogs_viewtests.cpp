@@ -1,0 +1,210 @@
+// The order dialogs' views, offscreen: what each control shows and that the
+// user's clicks reach the model.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "custside.h"
+#include "guides.h"
+#include "item.h"
+#include "lineitem.h"
+#include "msgbox.h"
+#include "orderdialogs.h"
+#include "orderports.h"
+#include "orders.h"
+#include "scenario.h"
+#include "scratchtest.h"
+#include "testapp.h"
+#include "treelistctrl.h"
+#include "velocity.h"
+
+namespace {
+
+class DialogViews : public testsupport::ScratchTest {
+ protected:
+  void SetUp() override {
+    testsupport::ScratchTest::SetUp();
+    testsupport::EnsureApp();
+    qclock::PinNow(qclock::FromLocal(2026, 3, 4, 10, 0, 0));
+  }
+  void TearDown() override {
+    qclock::SetNowForTests({});
+    testsupport::ScratchTest::TearDown();
+  }
+};
+
+void ClickRow(QTreeWidget* list, int row) {
+  QTreeWidgetItem* item = list->topLevelItem(row);
+  list->setCurrentItem(item);
+  emit list->itemClicked(item, 0);
+}
+
+TEST_F(DialogViews, GuideSelectionShowsEntriesAndSortFollowsTheClick) {
+  CVelocity v;
+  v.CustomerNumber = "400001";
+  v.ItemNumber = scenario::Code("ITEM1", 12);
+  v.UnitCode = "CS ";
+  v.Active = true;
+  scenario::Put<CVelocityDB>(v);
+  CGuideSelDlg dlg("400001", scenario::Blanks(8), scenario::Blanks(4), "", 0, 6);
+  ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
+  EXPECT_EQ(dlg.List()->topLevelItem(0)->text(0), "HISTORY");
+  EXPECT_EQ(dlg.List()->topLevelItem(1)->text(1), "No Order Guide");
+  EXPECT_TRUE(dlg.List()->topLevelItem(1)->isSelected());
+  EXPECT_FALSE(dlg.DeleteButton()->isEnabled());
+  ClickRow(dlg.List(), 0);
+  EXPECT_EQ(dlg.Sort()->currentText(), "Item Purchase Date");
+  dlg.UseGuide();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.Model().ResultType(), kGuideHistory);
+}
+
+TEST_F(DialogViews, GuideSaveWithoutChainDisablesChainAndFranchise) {
+  CGuideSaveDlg dlg({}, {"400001", "Customer Four", "", ""});
+  EXPECT_FALSE(dlg.ScopeButton(CGuideSaveModel::kChain)->isEnabled());
+  EXPECT_FALSE(dlg.ScopeButton(CGuideSaveModel::kFranchise)->isEnabled());
+  EXPECT_TRUE(dlg.ScopeButton(CGuideSaveModel::kCustomer)->isChecked());
+  EXPECT_FALSE(dlg.ReplaceButton()->isEnabled());  // no local guide to replace
+  EXPECT_FALSE(dlg.List()->isEnabled());
+  EXPECT_EQ(dlg.Description()->text(), "Custom Guide for Customer Four");
+}
+
+// The comment cannot grow past 60 characters; an unknown kind checks none.
+TEST_F(DialogViews, CommentStopsAtSixtyAndUnknownKindChecksNothing) {
+  CLineComments dlg("", 1);
+  for (int kind : {0, 2, 3}) EXPECT_FALSE(dlg.KindButton(kind)->isChecked());
+  QTest::keyClicks(dlg.Edit(), QString(61, 'x'));
+  EXPECT_EQ(dlg.Comment().GetLength(), 60);
+  dlg.KindButton(3)->click();
+  EXPECT_EQ(dlg.Kind(), 3);
+}
+
+TEST_F(DialogViews, InvalidUnitBlankButtonChoosesNothing) {
+  CLineItem line;
+  line.m_itemKey = scenario::Code("ITEM1", 12) + "XX ";
+  CItem item;
+  item.Units[0] = "CS ";
+  item.Units[1] = "   ";
+  item.Units[2] = "EA ";
+  CInvItemDlg dlg(line, item);
+  EXPECT_EQ(dlg.UnitButton(1)->text(), "");
+  dlg.UnitButton(1)->click();
+  EXPECT_EQ(dlg.NewUnit()->text(), "");
+  dlg.UnitButton(2)->click();
+  EXPECT_EQ(dlg.NewUnit()->text(), "EA ");
+  msgbox::Script answers({msgbox::IdYes});
+  for (auto* b : dlg.findChildren<QPushButton*>())
+    if (b->text() == "OK") b->click();
+  EXPECT_EQ(dlg.result(), msgbox::IdOk);
+  EXPECT_EQ(line.m_itemKey, scenario::Code("ITEM1", 12) + "EA ");
+  EXPECT_EQ(line.m_historySequence, 2);
+}
+
+TEST_F(DialogViews, MailWithNothingToListCancelsWithoutOpening) {
+  msgbox::Script answers;
+  CMailSelDlg dlg;
+  EXPECT_EQ(dlg.exec(), msgbox::IdCancel);
+  ASSERT_EQ(answers.Shown().size(), 1u);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(DialogViews, OpenOrdersViewWithoutRowStays) {
+  COpenOrderListDlg dlg;
+  EXPECT_EQ(dlg.List()->columnCount(), 5);
+  dlg.ViewOrder();
+  EXPECT_EQ(dlg.OrderNumber(), -1);
+  EXPECT_EQ(dlg.result(), 0);
+}
+
+TEST_F(DialogViews, DailySummaryHeaderClickSortsAndTotalsShowTheSums) {
+  for (int i = 0; i < 2; ++i) {
+    qclock::PinNow(qclock::FromLocal(2026, 3, 4, 10, 0, i));
+    COrderDB db;
+    if (db.Open() != 0) {
+      ASSERT_EQ(db.CreateTable(db.GetFileName()), 0);
+    }
+    COrder o;
+    o.CustomerNumber = i ? "400002" : "400001";
+    ASSERT_EQ(db.AddOrder(o, 2, i ? 9.5 : 10.0, 0, 5, 4, 10, true), 0);
+  }
+  CDailySummaryDlg dlg(nullptr, 0);
+  EXPECT_EQ(dlg.Orders()->columnCount(), 3);
+  EXPECT_EQ(dlg.Count()->text(), "2");
+  EXPECT_EQ(dlg.Totals()->topLevelItem(0)->text(1), "$19.50");
+  emit dlg.Orders()->header()->sectionClicked(1);
+  EXPECT_EQ(dlg.Orders()->topLevelItem(0)->text(1), "$9.50");
+  emit dlg.Orders()->header()->sectionClicked(1);
+  EXPECT_EQ(dlg.Orders()->topLevelItem(0)->text(1), "$10.00");
+}
+
+TEST_F(DialogViews, MatrixWithoutSizeBracketsLeavesLowerRowsEmpty) {
+  CommissionMatrix m{};
+  for (int i = 0; i < 3; ++i) m.BracketUsed[i] = 1, m.ColumnUsed[i] = 1;
+  m.CellCommission[0] = 4.25f;
+  CCommMatrixDlg dlg(m);
+  EXPECT_EQ(dlg.Cell(0, 0)->text(), "4.25");
+  EXPECT_EQ(dlg.Cell(2, 2)->text(), "");
+  EXPECT_TRUE(dlg.Text()->text().startsWith("Current commission is 4.25."));
+}
+
+TEST_F(DialogViews, OutsClickShowsTheDetails) {
+  COut o;
+  o.HostOrderNumber = "12345678";
+  o.HostLineNumber = 1;
+  o.CustomerNumber = "400001";
+  o.ShipDate = qclock::FromLocal(2026, 3, 4, 8, 0, 0);
+  o.Comment = "  Short shipped  ";
+  scenario::Put<COutDB>(o);
+  COutSubListDlg dlg;
+  ASSERT_EQ(dlg.List()->topLevelItemCount(), 1);
+  EXPECT_EQ(dlg.List()->topLevelItem(0)->text(5), "Short shipped");
+  EXPECT_EQ(dlg.Info()->text(), COutSubListModel::kNoSelection);
+  ClickRow(dlg.List(), 0);
+  EXPECT_TRUE(dlg.Info()->text().startsWith("UNKNOWN CUSTOMER Ph: "));
+}
+
+TEST_F(DialogViews, PaymentsTreeHoldsEachInvoiceUnderItsPayment) {
+  CCustCollection p;
+  p.PaymentDate = "20260303";
+  p.CustomerNumber = "400001";
+  p.CheckNumber = "77";
+  p.CheckAmount = 5;
+  p.CashAmount = 1;
+  p.PaidInvoices = "A|s1|d1|$1.00|B|s2|d2|$5.00";
+  scenario::Put<CCustCollectionDB>(p);
+  CPaymentViewDlg dlg;
+  const auto& store = dlg.Tree()->Store();
+  auto tops = store.Children(treelist::kRoot);
+  ASSERT_EQ(tops.size(), 1u);
+  EXPECT_EQ(store.GetItemText(tops[0], 2), "$5.00 Check # 77 + $1.00 Cash");
+  auto kids = store.Children(tops[0]);
+  ASSERT_EQ(kids.size(), 2u);
+  EXPECT_EQ(store.GetItemText(kids[1], 1), "d2");
+  EXPECT_EQ(store.GetItemText(kids[1], 2), "Shipped s2");
+}
+
+// The document's guide port opens the selection; its Cancel tells the
+// document that a guide was offered and none taken.
+TEST_F(DialogViews, GuidePortRunsTheSelectionDialog) {
+  COrderPorts ports = COrderPorts::Defaults();
+  UseOrderGuideDialogs(ports);
+  QTimer::singleShot(0, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) static_cast<QDialog*>(w)->reject();
+  });
+  int kind = 0, sort = 6;
+  CString name;
+  bool offered = false;
+  EXPECT_FALSE(ports.SelectGuide("400001", "    ", "        ", kind, name, sort, offered));
+  EXPECT_TRUE(offered);
+}
+
+}  // namespace
