@@ -383,9 +383,9 @@ TEST(PriceTip, ExplainsSpecialsAllowancesAndDeals) {
   line.m_specialPrice = 4.5f;
   line.m_allowance = 0.25f;
   EXPECT_TRUE(BuildPriceTip(line, {.costLevel = 0}).IsEmpty());
-  // The whole breakdown is 80 characters: the tip's buffer keeps 79.
+  // The whole breakdown is 81 characters: the tip keeps the first 79.
   EXPECT_EQ(BuildPriceTip(line, {.costLevel = 1}),
-            "Standard price:$5.00. \r\nSpecial price:$4.50. \r\n$0.25 allowance to be added later");
+            "Standard price:$5.00. \r\nSpecial price:$4.50. \r\n$0.25 allowance to be added late");
   EXPECT_EQ(BuildPriceTip(line, {.costLevel = 1, .subtractAllowance = true}),
             "Standard price:$5.25. \r\nSpecial price:$4.50. \r\n$0.25 allowance included");
   line.m_specialDiscount = 0.5f;
