@@ -45,6 +45,10 @@ class COrderLineModel {
   // A character typed in a field: false when it is refused (beep).
   bool AcceptsChar(Field f, char c) const;
 
+  // What a field shows now (the price check reads a special line's costs).
+  void SetFieldText(Field f, const CString& text) {
+    if (f >= 0 && f < kFieldCount) m_text[f] = text;
+  }
   // The price field lost the focus with this text. modified: the user typed
   // in it since the last check. Answers false when the focus must go back to
   // the price; text then or afterwards holds what the field shows.
