@@ -55,9 +55,10 @@ COrderLine::COrderLine(const CLineItem& line, int rowTop, const QRect& area, QWi
   f.setPointSize(8);
   setFont(f);
   const QFontMetrics fm(f);
-  // Dialog units of an 8-point face: a quarter of the mean character width
-  // across, an eighth of the line height down.
-  const double ux = std::max(1, fm.averageCharWidth()) / 4.0;
+  // Dialog units of an 8-point face: a quarter of the mean width of the
+  // letters across, an eighth of the line height down.
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const double ux = std::max(4.0, fm.horizontalAdvance(letters) / 52.0) / 4.0;
   const double uy = fm.height() / 8.0;
   auto R = [&](int x, int y, int w, int h) {
     return QRect(static_cast<int>(x * ux), static_cast<int>(y * uy), static_cast<int>(w * ux),
@@ -92,7 +93,8 @@ COrderLine::COrderLine(const CLineItem& line, int rowTop, const QRect& area, QWi
   m_edits[M::kOfficeCost]->setAlignment(Qt::AlignRight);
   label(m_model.PackSize().ToQString(), R(1, 17, 90, 9));
   label(QString(), R(95, 17, 67, 9));
-  label("Comment:", R(165, 18, 34, 9));
+  QLabel* commentLabel = label("Comment:", R(160, 18, 38, 9));
+  commentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_comment->setGeometry(R(200, 16, 200, 14));
   m_comment->SetUpperCase(true);
   m_comment->setMaxLength(60);

@@ -283,10 +283,16 @@ void COrderView::DrawTotalsBar(QPainter& p, const QRect& area) {
       }
       right(640, CString::Formatted("%3.2f", static_cast<double>(m_doc->GetOrderCommission())));
     } else {
-      if (level >= 2)
-        left(410, FormatCostCode(m_doc->GetOfficeMargin(), true, false) + " " +
-                      FormatCostCode(m_doc->GetSalesmanMargin(), true, false));
-      left(485, m_doc->GetTermsText());
+      int termsAt = 485;
+      if (level >= 2) {
+        const CString margins = FormatCostCode(m_doc->GetOfficeMargin(), true, false) + " " +
+                                FormatCostCode(m_doc->GetSalesmanMargin(), true, false);
+        left(410, margins);
+        // A wider face than the bar was laid out for must not run the margins
+        // into the terms.
+        termsAt = std::max(termsAt, 410 + p.fontMetrics().horizontalAdvance(margins.ToQString()) + 10);
+      }
+      left(termsAt, m_doc->GetTermsText());
     }
   }
   p.restore();

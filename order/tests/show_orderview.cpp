@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   const QString mode = argc > 1 ? QString(argv[1]) : QString();
   QTemporaryDir dir;
   std::filesystem::current_path(dir.path().toStdString());
-  settings::SetSettingsFile((dir.path() + "/settings.ini").toStdString());
+  settings::SetSettingsFile(dir.path() + "/settings.ini");
   const CString section = "Profiles\\ID1\\";
   settings::WriteProfileInt(section, "Enabled", 1);
   settings::WriteProfileString(section + "Directories", "DatabaseDir", CString::FromQString(dir.path()));
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   ReloadCommissionParameters();
   const CString d = "Displays\\Detailed Order Guide";
   settings::WriteProfileString(d, "Item0", "1 4 2 0 0 Ln");
-  settings::WriteProfileString(d, "Item22", "1 12 0 1 0 Item");
+  settings::WriteProfileString(d, "Item22", "1 13 0 1 0 Item");
   settings::WriteProfileString(d, "Item2", "1 24 0 2 0 Description");
   settings::WriteProfileString(d, "Item3", "1 3 0 3 0 Unt");
   settings::WriteProfileString(d, "Item4", "1 7 2 4 0 Price");
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   };
   ports.CustomerNotes = [](const char*) { return 1; };
   ports.UpdateCostManager = [](const char*, const char*, float) {};
+  msgbox::SetHandler(msgbox::AnswerOnStderr);  // the scratch data lacks tables the notes want
   COrderDoc doc(ports);
   COrderView view(&doc);
   doc.Ports().UpdateAllViews = [&](int hint, int arg) { view.OnUpdate(hint, arg); };
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   } else {
     view.OnUpdate(1, 0);
   }
+  msgbox::SetHandler({});
   if (mode == "line") QTimer::singleShot(300, &view, [&] { view.EditRow(); });
   return app.exec();
 }
