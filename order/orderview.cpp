@@ -169,7 +169,6 @@ void COrderView::DrawRows(QPainter& p, const QRect& clip) {
   if (m_captions && QRect(0, 0, lineWidth + kCellWidth, captionH).intersects(clip)) DrawCaptions(p);
   if (m_totalsBar && TotalsBarRect().intersects(clip)) DrawTotalsBar(p, clip);
   const bool cellsShown = m_doc->IsOrderOpen() && !m_doc->IsHistorical();
-  const int ch = CharHeight();
   for (int i = 0; i < VisibleRows(); ++i) {
     const int row = FirstRow() + i;
     CLineItem line;
@@ -180,32 +179,22 @@ void COrderView::DrawRows(QPainter& p, const QRect& clip) {
       QRect strip(0, top, lineWidth, RowHeight());
       if (strip.intersects(clip)) p.drawText(strip, Qt::AlignCenter, line.m_description.ToQString());
     } else {
-      int x = 5, y = top;
-      for (const CDataColumn& c : Columns()) {
-        if (c.m_ColumnId == kNewLineColumn) {
-          y += ch;
-          x = 5;
-          continue;
-        }
-        const int w = MeanCharWidth() * c.m_Width;
-        const QRect cell(x, y, w, ch);
-        if (cell.intersects(clip)) {
-          const FieldPaint f = FieldText(c.m_ColumnId, line, Context(row, c.m_Width));
-          const QString text = f.text.ToQString();
-          int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-          const bool fits = p.fontMetrics().horizontalAdvance(text) < w;
-          if (fits && c.m_Format == 6) flags |= Qt::AlignHCenter;
-          else if (fits && c.m_Format == 2) flags |= Qt::AlignRight;
-          else flags |= Qt::AlignLeft;
-          p.save();
-          p.setClipRect(cell);
-          p.fillRect(cell, Qt::white);
-          p.setPen(ToColor(f.colour));
-          p.drawText(cell, flags, text);
-          p.restore();
-        }
-        x += w + 5;
-      }
+      ForEachCell(top, [&](const CDataColumn& c, const QRect& cell) {
+        if (!cell.intersects(clip)) return;
+        const FieldPaint f = FieldText(c.m_ColumnId, line, Context(row, c.m_Width));
+        const QString text = f.text.ToQString();
+        int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+        const bool fits = p.fontMetrics().horizontalAdvance(text) < cell.width();
+        if (fits && c.m_Format == 6) flags |= Qt::AlignHCenter;
+        else if (fits && c.m_Format == 2) flags |= Qt::AlignRight;
+        else flags |= Qt::AlignLeft;
+        p.save();
+        p.setClipRect(cell);
+        p.fillRect(cell, Qt::white);
+        p.setPen(ToColor(f.colour));
+        p.drawText(cell, flags, text);
+        p.restore();
+      });
     }
     if (cellsShown && i < static_cast<int>(m_cells.size())) {
       CMyEdit* cell = m_cells[static_cast<size_t>(i)].get();
@@ -216,12 +205,11 @@ void COrderView::DrawRows(QPainter& p, const QRect& clip) {
   }
 }
 
-void COrderView::DrawCaptions(QPainter& p) {
-  p.save();
-  p.setFont(RowFont());
-  p.setPen(Qt::black);
+void COrderView::ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn) {
+  // Cells start 5 pixels in and are 5 apart; a line break starts the next
+  // display line of the row back at the left.
   const int ch = CharHeight();
-  int x = 5, y = 0;
+  int x = 5, y = top;
   for (const CDataColumn& c : Columns()) {
     if (c.m_ColumnId == kNewLineColumn) {
       y += ch;
@@ -229,11 +217,21 @@ void COrderView::DrawCaptions(QPainter& p) {
       continue;
     }
     const int w = MeanCharWidth() * c.m_Width;
-    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-    flags |= c.m_Format == 6 ? Qt::AlignHCenter : c.m_Format == 2 ? Qt::AlignRight : Qt::AlignLeft;
-    p.drawText(QRect(x, y, w, ch), flags, c.GetCaption().ToQString());
+    fn(c, QRect(x, y, w, ch));
     x += w + 5;
   }
+}
+
+void COrderView::DrawCaptions(QPainter& p) {
+  p.save();
+  p.setFont(RowFont());
+  p.setPen(Qt::black);
+  const int ch = CharHeight();
+  ForEachCell(0, [&](const CDataColumn& c, const QRect& cell) {
+    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    flags |= c.m_Format == 6 ? Qt::AlignHCenter : c.m_Format == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    p.drawText(cell, flags, c.GetCaption().ToQString());
+  });
   const int lineWidth = GetLineWidth();
   if (!m_cells.empty()) p.drawText(QRect(lineWidth, 0, kCellWidth, ch), Qt::AlignCenter, QStringLiteral("QNTY"));
   p.drawLine(0, RowHeight(), lineWidth + kCellWidth, RowHeight());
@@ -296,6 +294,11 @@ void COrderView::DrawTotalsBar(QPainter& p, const QRect& area) {
     }
   }
   p.restore();
+}
+
+CMyEdit* COrderView::CellOfRow(int row) {
+  const int i = row - FirstRow();
+  return i >= 0 && i < static_cast<int>(m_cells.size()) ? m_cells[static_cast<size_t>(i)].get() : nullptr;
 }
 
 void COrderView::RepaintTotals() {
@@ -399,8 +402,7 @@ void COrderView::SelectRow(int row) {
   CGenView::SelectRow(row);
   m_typeAhead.Clear();
   RepaintTotals();
-  const int i = row - FirstRow();
-  if (i >= 0 && i < static_cast<int>(m_cells.size())) m_cells[static_cast<size_t>(i)]->setFocus();
+  if (CMyEdit* cell = CellOfRow(row)) cell->setFocus();
 }
 
 void COrderView::SetRowQuantity(int row, int quantity) {
@@ -413,12 +415,9 @@ bool COrderView::OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers)
   const bool open = m_doc->IsOrderOpen();
   const int selected = GetSelectedRow();
   auto focusCell = [this] {
-    const int i = GetSelectedRow() - FirstRow();
-    if (i >= 0 && i < static_cast<int>(m_cells.size())) {
-      m_cells[static_cast<size_t>(i)]->setFocus();
-      return m_cells[static_cast<size_t>(i)].get();
-    }
-    return static_cast<CMyEdit*>(nullptr);
+    CMyEdit* cell = CellOfRow(GetSelectedRow());
+    if (cell) cell->setFocus();
+    return cell;
   };
   FindDescriptionFn find = [this](const CString& text, int after, int& row) {
     return m_doc->FindDescription(text, after, row);
@@ -529,16 +528,14 @@ bool COrderView::EditRow() {
                           after.m_taxable);
     if (ch.quantity) {
       SetRowQuantity(selected, after.m_quantityOrdered);
-      const int i = selected - FirstRow();
       CLineItem now;
-      if (i >= 0 && i < static_cast<int>(m_cells.size()) && m_doc->CopyRow(selected, now))
-        m_cells[static_cast<size_t>(i)]->SetRow(selected, now.m_quantityOrdered, now.m_maximumQuantity);
+      CMyEdit* cell = CellOfRow(selected);
+      if (cell && m_doc->CopyRow(selected, now)) cell->SetRow(selected, now.m_quantityOrdered, now.m_maximumQuantity);
     }
     InvertRow(selected);
     RepaintTotals();
   }
-  const int i = selected - FirstRow();
-  if (i >= 0 && i < static_cast<int>(m_cells.size())) m_cells[static_cast<size_t>(i)]->setFocus();
+  if (CMyEdit* cell = CellOfRow(selected)) cell->setFocus();
   return true;
 }
 

@@ -130,6 +130,11 @@ class COrderView : public CGenView {
   int SystemFontHeight() const;
   orderview::FieldContext Context(int row, int width) const;
   void RepaintTotals();
+  // Calls fn with each column of the current layout and its cell in a row
+  // whose first display line starts at top.
+  void ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn);
+  // The quantity cell over a row, nullptr when the row has none.
+  CMyEdit* CellOfRow(int row);
 
   COrderDoc* m_doc;
   COrderViewPorts m_ports;
