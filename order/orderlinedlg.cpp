@@ -9,7 +9,7 @@
 #include "beep.h"
 
 void COrderLineEdit::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !m_enterIsOk) {
     if (m_next) m_next->setFocus(Qt::TabFocusReason);
     e->accept();
     return;
@@ -97,6 +97,7 @@ COrderLine::COrderLine(const CLineItem& line, int rowTop, const QRect& area, QWi
   commentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_comment->setGeometry(R(200, 16, 200, 14));
   m_comment->SetUpperCase(true);
+  m_comment->SetEnterIsOk(true);
   m_comment->setMaxLength(60);
 
   for (int i = 0; i < M::kFieldCount; ++i) {

@@ -22,6 +22,8 @@ class COrderLineEdit : public QLineEdit {
   void SetNextField(QWidget* next) { m_next = next; }
   void SetNumbersOnly(bool on) { m_numbersOnly = on; }
   void SetUpperCase(bool on) { m_upper = on; }
+  // Enter is the dialog's OK here (returnPressed), not a focus move.
+  void SetEnterIsOk(bool on) { m_enterIsOk = on; }
 
  signals:
   void FocusLost();
@@ -35,6 +37,7 @@ class COrderLineEdit : public QLineEdit {
   QWidget* m_next = nullptr;
   bool m_numbersOnly = false;
   bool m_upper = false;
+  bool m_enterIsOk = false;
 };
 
 class COrderLine : public QDialog {

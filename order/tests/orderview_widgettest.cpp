@@ -3,10 +3,12 @@
 // the totals read back; type-ahead and the price-level commands on the way.
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include "beep.h"
 #include "myedit.h"
 #include "orderfixture.h"
+#include "orderlinedlg.h"
 #include "orderview.h"
 #include "price.h"
 #include "testapp.h"
@@ -168,4 +170,31 @@ TEST_F(OrderViewTest, PriceLevelSetsTheMatrixPrice) {
   ASSERT_TRUE(doc_->CopyRow(a, after));
   EXPECT_EQ(after.m_priceCode, "P1  ");
   EXPECT_EQ(after.m_taxable, before.m_taxable);
+}
+
+// Enter opens the line dialog over the row; a quantity and a comment typed
+// there reach the document when Enter in the comment confirms.
+TEST_F(OrderViewTest, LineDialogWritesBackQuantityAndComment) {
+  OpenNew();
+  const int a = Add(scenario::kPlain);
+  view_->OnUpdate(2, 0);
+  view_->SelectRow(a);
+  bool accepted = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<COrderLine*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->Field(COrderLineModel::kQuantity)->setText("7");
+    COrderLineEdit* comment = dialog->Field(COrderLineModel::kComment);
+    comment->setFocus();
+    QTest::keyClicks(comment, "rush");
+    QTest::keyClick(comment, Qt::Key_Return);
+    accepted = dialog->result() == QDialog::Accepted;
+    if (dialog->isVisible()) dialog->reject();  // never leave the test waiting
+  });
+  ASSERT_TRUE(view_->EditRow());
+  EXPECT_TRUE(accepted);
+  CLineItem line;
+  ASSERT_TRUE(doc_->CopyRow(a, line));
+  EXPECT_EQ(line.m_quantityOrdered, 7);
+  EXPECT_EQ(line.m_comment, "RUSH");
 }
