@@ -46,8 +46,7 @@ class COrderLine : public QDialog {
  public:
   // rowTop: the row's top within area (the view's rectangle, in the
   // parent's coordinates).
-  COrderLine(const CLineItem& line, int rowTop, const QRect& area, QWidget* parent,
-             COrderLineModel::Context context);
+  COrderLine(const CLineItem& line, int rowTop, const QRect& area, QWidget* parent, COrderLineModel::Context context);
 
   // The edited copy; valid after exec() answered Accepted.
   const CLineItem& Line() const { return m_model.Line(); }

@@ -15,7 +15,7 @@ class COrderLineModel {
   enum Field : int { kDescription, kQuantity, kPrice, kSalesmanCost, kOfficeCost, kComment, kFieldCount, kNone = -1 };
 
   struct FieldRule {
-    bool readOnly = true;    // also out of the tab order
+    bool readOnly = true;  // also out of the tab order
     bool numbersOnly = false;
     Field enterGoesTo = kNone;  // kNone: the focus stays (the comment's Enter is OK)
   };

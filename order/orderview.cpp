@@ -78,7 +78,9 @@ COrderViewPorts COrderViewPorts::Defaults() {
     return qipc::StartProgram("config", {QStringLiteral("DISPLAY"), QString::number(display)});
   };
   p.ItemInfo = [](const CString& key) { ::VitrelItemInfo(key.c_str(), "", nullptr, nullptr); };
-  p.ItemHistory = [](const CString& customer, const CString& key) { ::ItemHist(customer.c_str(), key.c_str(), nullptr); };
+  p.ItemHistory = [](const CString& customer, const CString& key) {
+    ::ItemHist(customer.c_str(), key.c_str(), nullptr);
+  };
   p.ItemNotes = [](const CString& key) { ::VitrelItemNotes(key.c_str(), nullptr); };
   p.PurchaseDetails = [](const CString& key) { ::ItemCustHist(key.c_str(), nullptr); };
   p.PriceCodes = [] {
@@ -86,7 +88,8 @@ COrderViewPorts COrderViewPorts::Defaults() {
     CPriceCodeDB db;
     if (db.Open() != 0) return codes;
     CPriceCode code;
-    for (int st = db.GetFirstRecord(code); st == 0; st = db.GetNextRecord(code)) codes.push_back(PadBlanks(code.Code, 4));
+    for (int st = db.GetFirstRecord(code); st == 0; st = db.GetNextRecord(code))
+      codes.push_back(PadBlanks(code.Code, 4));
     return codes;
   };
   return p;
@@ -123,10 +126,10 @@ void COrderView::LoadColumnLayout() {
   for (int d = 0; d < kDisplayCount; ++d) m_lists[static_cast<size_t>(d)] = LoadColumnList(level, d);
   MutableColumns() = m_lists[static_cast<size_t>(m_display)];
   const auto& cols = Columns();
-  m_layoutLines = cols.empty() ? 0
-                               : 1 + static_cast<int>(std::count_if(cols.begin(), cols.end(), [](const CDataColumn& c) {
-                                   return c.m_ColumnId == kNewLineColumn;
-                                 }));
+  m_layoutLines =
+      cols.empty() ? 0 : 1 + static_cast<int>(std::count_if(cols.begin(), cols.end(), [](const CDataColumn& c) {
+                           return c.m_ColumnId == kNewLineColumn;
+                         }));
 }
 
 int COrderView::GetLinesPerRow() {
@@ -134,8 +137,10 @@ int COrderView::GetLinesPerRow() {
   // open order are raised to hold a quantity cell.
   const int ch = CharHeight();
   int minimum = 0;
-  if (m_display == kDetailedGuide) minimum = 30;
-  else if (m_display != kOrderList) minimum = SystemFontHeight() + 4;
+  if (m_display == kDetailedGuide)
+    minimum = 30;
+  else if (m_display != kOrderList)
+    minimum = SystemFontHeight() + 4;
   if (ch <= 0) return m_layoutLines;
   const int height = std::max(m_layoutLines * ch, minimum);
   return (height + ch - 1) / ch;
@@ -185,9 +190,12 @@ void COrderView::DrawRows(QPainter& p, const QRect& clip) {
         const QString text = f.text.ToQString();
         int flags = Qt::AlignVCenter | Qt::TextSingleLine;
         const bool fits = p.fontMetrics().horizontalAdvance(text) < cell.width();
-        if (fits && c.m_Format == 6) flags |= Qt::AlignHCenter;
-        else if (fits && c.m_Format == 2) flags |= Qt::AlignRight;
-        else flags |= Qt::AlignLeft;
+        if (fits && c.m_Format == 6)
+          flags |= Qt::AlignHCenter;
+        else if (fits && c.m_Format == 2)
+          flags |= Qt::AlignRight;
+        else
+          flags |= Qt::AlignLeft;
         p.save();
         p.setClipRect(cell);
         p.fillRect(cell, Qt::white);
@@ -314,8 +322,7 @@ int COrderView::PlaceQuantityEdits(int count, int, int updateScroll) {
   const bool summary = m_display == kGuideSummary || m_display == kHistoricalSummary;
   auto rectOf = [&](int i) {
     const int top = GetCaptionHeight() + i * RowHeight();
-    return summary ? QRect(x, top - 1, kCellWidth, RowHeight() + 1)
-                   : QRect(x, top + RowHeight() - 30, kCellWidth, 30);
+    return summary ? QRect(x, top - 1, kCellWidth, RowHeight() + 1) : QRect(x, top + RowHeight() - 30, kCellWidth, 30);
   };
   for (int i = 0; i < count; ++i) {
     const int row = FirstRow() + i;
@@ -370,8 +377,10 @@ void COrderView::OnUpdate(int hint, int row) {
       PlaceQuantityEdits(0, 0, 0);
       m_display = DisplayFor(true, m_doc->IsHistorical(), summary);
       Relayout();
-      if (hadLine && m_doc->RowOfLineKey(key) >= 0) GoToRow(m_doc->RowOfLineKey(key));
-      else GoToRow(0);
+      if (hadLine && m_doc->RowOfLineKey(key) >= 0)
+        GoToRow(m_doc->RowOfLineKey(key));
+      else
+        GoToRow(0);
       PlaceQuantityEdits(GetEditRowCount(), 0, 1);
       break;
     }
@@ -391,8 +400,7 @@ void COrderView::OnUpdate(int hint, int row) {
       PlaceQuantityEdits(GetEditRowCount(), 0, 1);
       viewport()->update();
       break;
-    default:
-      break;
+    default: break;
   }
   setFocus();
 }
@@ -455,9 +463,14 @@ bool COrderView::OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers)
     return true;
   }
   switch (key) {
-    case Qt::Key_Tab: case Qt::Key_Escape: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_End: case Qt::Key_Home: case Qt::Key_Up: case Qt::Key_Down:
-      return CGenView::OnKeyDown(key, repeat, modifiers);
+    case Qt::Key_Tab:
+    case Qt::Key_Escape:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return CGenView::OnKeyDown(key, repeat, modifiers);
     default: break;
   }
   if (open && m_doc->IsOrderEditable() && selected >= 0) {
@@ -524,8 +537,8 @@ bool COrderView::EditRow() {
     if (ch.comment) m_doc->SetLineComment(selected, after.m_comment, after.m_commentKind);
     if (ch.description) m_doc->SetLineDescriptionCost(selected, after.m_description, after.GetSalesmanCost(true));
     if (ch.price)
-      m_doc->SetLinePrice(selected, after.m_price, after.m_salesmanCost, after.m_officeCost, after.m_invoiceCost, "MN  ",
-                          after.m_taxable);
+      m_doc->SetLinePrice(selected, after.m_price, after.m_salesmanCost, after.m_officeCost, after.m_invoiceCost,
+                          "MN  ", after.m_taxable);
     if (ch.quantity) {
       SetRowQuantity(selected, after.m_quantityOrdered);
       CLineItem now;
@@ -583,15 +596,14 @@ void COrderView::BuildPriceLevels() {
   const int selected = GetSelectedRow();
   const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
   CLineItem line;
-  if (!m_doc->IsOrderEditable() || level < 1 || m_priceCodes.empty() || selected < 0 ||
-      !m_doc->CopyRow(selected, line))
+  if (!m_doc->IsOrderEditable() || level < 1 || m_priceCodes.empty() || selected < 0 || !m_doc->CopyRow(selected, line))
     return;
   const bool locked = line.m_pricingResultFlag && !(m_ports.AllowContractEdit && m_ports.AllowContractEdit());
   const CString customer = m_doc->GetCustomerNumber();
-  m_levels = orderview::BuildPriceLevels(m_priceCodes, line.m_priceCode, locked,
-                                         [&](const CString& code, float& price) {
-                                           return m_ports.MatrixPrice && m_ports.MatrixPrice(customer, line, code, price);
-                                         });
+  m_levels =
+      orderview::BuildPriceLevels(m_priceCodes, line.m_priceCode, locked, [&](const CString& code, float& price) {
+        return m_ports.MatrixPrice && m_ports.MatrixPrice(customer, line, code, price);
+      });
 }
 
 bool COrderView::SetPriceFromLevel(int level) {
@@ -632,8 +644,7 @@ bool COrderView::viewportEvent(QEvent* e) {
     } else {
       QString shown = text.ToQString();
       shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-      const QRect band(0, GetCaptionHeight() + (row - FirstRow()) * RowHeight(), viewport()->width(),
-                       RowHeight() + 1);
+      const QRect band(0, GetCaptionHeight() + (row - FirstRow()) * RowHeight(), viewport()->width(), RowHeight() + 1);
       QToolTip::showText(help->globalPos(), shown, viewport(), band);
     }
     return true;

@@ -44,9 +44,7 @@ Colour CostColour(const CLineItem& line, bool displayDeal) {
 CString WideOrNarrow(float value, int width) { return Fmt(width < 7 ? "%6.2f" : "%10.2f", value); }
 }  // namespace
 
-const char* DisplayName(int display) {
-  return display >= 0 && display < kDisplayCount ? kDisplayNames[display] : "";
-}
+const char* DisplayName(int display) { return display >= 0 && display < kDisplayCount ? kDisplayNames[display] : ""; }
 
 int DisplayFor(bool orderOpen, bool historical, bool summary) {
   if (!orderOpen) return kOrderList;
@@ -61,9 +59,8 @@ bool ParseLayoutValue(const CString& value, LayoutValue& out) {
   char first[80] = {};
   // %n marks where the caption begins, so that a caption which repeats one of
   // the numbers before it is still read from its own place.
-  const int read =
-      std::sscanf(value.c_str(), "%d %d %u %d %d %n%79s", &shown, &width, &alignment, &order, &newLine, &captionAt,
-                  first);
+  const int read = std::sscanf(value.c_str(), "%d %d %u %d %d %n%79s", &shown, &width, &alignment, &order, &newLine,
+                               &captionAt, first);
   if (read < 1) return false;
   out.shown = shown != 0;
   out.width = read >= 2 ? width : 0;
@@ -93,7 +90,8 @@ std::vector<CDataColumn> BuildColumnList(const std::map<int, CString>& values, i
       list.insert(list.begin() + static_cast<std::ptrdiff_t>(at++), lineBreak);
     }
     // A hidden field's line break stays, so the lines of the row keep their shape.
-    if (IsColumnAvailable(costLevel, field, display)) list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), column);
+    if (IsColumnAvailable(costLevel, field, display))
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), column);
   }
   return list;
 }
@@ -146,9 +144,12 @@ FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& c) {
     case 2:
       p.text = line.m_description;
       switch (line.m_descriptionColour) {
-        case 'A': case 'a': p.colour = Colour::Red; break;
-        case 'B': case 'b': p.colour = Colour::Green; break;
-        case 'C': case 'c': p.colour = Colour::Blue; break;
+        case 'A':
+        case 'a': p.colour = Colour::Red; break;
+        case 'B':
+        case 'b': p.colour = Colour::Green; break;
+        case 'C':
+        case 'c': p.colour = Colour::Blue; break;
         default: break;
       }
       break;
@@ -173,8 +174,10 @@ FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& c) {
     case 12:
       p.text = Fmt("%4.1f", line.m_salesmanCostChange);
       if (c.costCodeMode == 0) {
-        if (line.m_salesmanCostChange < 0.0f) p.colour = Colour::Red;
-        else if (line.m_salesmanCostChange > 0.0f) p.colour = Colour::Blue;
+        if (line.m_salesmanCostChange < 0.0f)
+          p.colour = Colour::Red;
+        else if (line.m_salesmanCostChange > 0.0f)
+          p.colour = Colour::Blue;
       }
       break;
     case 13: p.text = line.m_nextCostChangeDate; break;
@@ -197,9 +200,12 @@ FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& c) {
     case 21: p.text = TrimBlanks(line.m_lastInvoiceNumber); break;
     case 22: p.text = TrimBlanks(line.m_itemKey.Left(12)); break;
     case 23: p.text = OrderStatusText(line.m_orderStatus); break;
-    case 24: case 25: case 26: case 27: case 28: case 29:
-      p.text = Fmt("%4d", line.m_weeklyQuantities[field - 24]);
-      break;
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29: p.text = Fmt("%4d", line.m_weeklyQuantities[field - 24]); break;
     case 30:
       if (line.m_catchWeight) p.text = Fmt("%7.1f", line.m_weight);
       break;
@@ -215,7 +221,8 @@ FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& c) {
     case 37: p.text = CostCode(DisplayOfficeCost(line, deal)); break;
     case 38: p.text = Fmt("%4.2f", MarginPercent(line.m_price, DisplayOfficeCost(line, deal), c.marginOnSales)); break;
     case 39:
-      p.text = CostCode(static_cast<float>(MarginPercent(line.m_price, DisplayOfficeCost(line, deal), c.marginOnSales)));
+      p.text =
+          CostCode(static_cast<float>(MarginPercent(line.m_price, DisplayOfficeCost(line, deal), c.marginOnSales)));
       break;
     case 40:
       p.text = Fmt("%4.2f", MarginPercent(line.m_price, DisplaySalesmanCost(line, deal), c.marginOnSales));
@@ -307,8 +314,8 @@ std::vector<PriceLevelItem> BuildPriceLevels(const std::vector<CString>& codes, 
 }
 
 std::vector<CString> FixedRowMenuItems() {
-  return {"Add to Cost Manager", "", "View Item Details", "View Item History", "View Purchase Details", "Edit Price",
-          ""};
+  return {"Add to Cost Manager", "", "View Item Details", "View Item History", "View Purchase Details",
+          "Edit Price",          ""};
 }
 
 CString BuildPriceTip(const CLineItem& line, const TipContext& c) {
@@ -326,14 +333,14 @@ CString BuildPriceTip(const CLineItem& line, const TipContext& c) {
                         : CString::Formatted("Special price:$%3.2f. ", static_cast<double>(line.m_specialPrice)));
   }
   if (line.m_allowance > 0.0f) {
-    parts.push_back(c.subtractAllowance
-                        ? CString::Formatted("$%3.2f allowance included", static_cast<double>(line.m_allowance))
-                        : CString::Formatted("$%3.2f allowance to be added later.",
-                                             static_cast<double>(line.m_allowance)));
+    parts.push_back(
+        c.subtractAllowance
+            ? CString::Formatted("$%3.2f allowance included", static_cast<double>(line.m_allowance))
+            : CString::Formatted("$%3.2f allowance to be added later.", static_cast<double>(line.m_allowance)));
   }
   if (dealDiffers)
-    parts.push_back(CString::Formatted(
-        "$%3.2f vendor deal. ", static_cast<double>(line.m_salesmanCost) - static_cast<double>(line.m_dealSalesmanCost)));
+    parts.push_back(CString::Formatted("$%3.2f vendor deal. ", static_cast<double>(line.m_salesmanCost) -
+                                                                   static_cast<double>(line.m_dealSalesmanCost)));
   CString text;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) text += "\r\n";

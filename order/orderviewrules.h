@@ -58,12 +58,12 @@ std::vector<CDataColumn> LoadColumnList(int costLevel, int display);
 enum class Colour { Text, Red, Green, Blue };
 
 struct FieldContext {
-  int row = 0;               // the document row, counted from 0
-  int width = 10;            // the column's width in characters
-  bool historical = false;   // a historical order is shown
-  bool marginOnSales = true; // margins are over the price, else over the cost
+  int row = 0;                // the document row, counted from 0
+  int width = 10;             // the column's width in characters
+  bool historical = false;    // a historical order is shown
+  bool marginOnSales = true;  // margins are over the price, else over the cost
   bool displayDealCost = false;
-  int costCodeMode = 0;      // 0 digits, 1 code letters, 2 blanks
+  int costCodeMode = 0;  // 0 digits, 1 code letters, 2 blanks
 };
 
 struct FieldPaint {
@@ -146,7 +146,7 @@ CString BuildPriceTip(const CLineItem& line, const TipContext& context);
 struct LineEditChanges {
   bool comment = false;
   bool description = false;
-  bool price = false;     // SetLinePrice with the dialog's costs, price, "MN  "
+  bool price = false;  // SetLinePrice with the dialog's costs, price, "MN  "
   bool quantity = false;
 };
 // What the editor passes on after OK, comparing the dialog's copy with the
