@@ -1,0 +1,802 @@
+#include "orderview.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <cstring>
+
+#include "beep.h"
+#include "commission.h"
+#include "launch.h"
+#include "msgbox.h"
+#include "myedit.h"
+#include "orderlinedlg.h"
+#include "price.h"
+#include "pricetables.h"
+#include "viewfont.h"
+#include "vitrel.h"
+
+using namespace orderview;
+
+namespace {
+
+template <size_t N>
+void CopyText(char (&field)[N], const CString& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.c_str(), std::min<size_t>(N - 1, static_cast<size_t>(text.GetLength())));
+}
+
+QColor ToColor(Colour c) {
+  switch (c) {
+    case Colour::Red: return QColor(255, 0, 0);
+    case Colour::Green: return QColor(0, 255, 0);
+    case Colour::Blue: return QColor(0, 0, 255);
+    default: return QColor(Qt::black);
+  }
+}
+
+constexpr int kCellWidth = 70;
+
+}  // namespace
+
+COrderViewPorts COrderViewPorts::Defaults() {
+  COrderViewPorts p;
+  p.CostLevel = [] { return ::CostLevel(); };
+  p.AllowContractEdit = [] { return ::AllowContractEdit(); };
+  p.DisplayDealCost = [] { return ::DisplayDealCost(); };
+  p.SubtractAllowance = [] { return ::SubtractAllowance(); };
+  p.CommissionPerLine = [] { return ::CommLineInv(); };
+  p.MatrixPrice = [](const CString& customer, const CLineItem& line, const CString& code, float& price) {
+    DeviatedCostRecord dev{};
+    CopyText(dev.CustomerNumber, customer);
+    CopyText(dev.ItemNumber, line.m_itemKey.Left(12));
+    CopyText(dev.UnitCode, line.GetUnit());
+    ::GetDeviatedCostData(&dev);
+    MatrixPriceRequest r{};
+    CopyText(r.ItemNumber, line.m_itemKey.Left(12));
+    CopyText(r.UnitCode, line.GetUnit());
+    CopyText(r.PriceCode, code);
+    r.UseAlternateCost = line.m_itemPricingFlag ? 1 : 0;
+    if (::MatrixPrice(&r, &dev) != 0 || r.Found != 1) return false;
+    price = r.Price;
+    return true;
+  };
+  p.ChangePrice = [](PriceChangeRequest& r, QWidget* parent) { return ::ChangePrice(&r, parent); };
+  p.ValidatePrice = [](QWidget* parent, float& price, float sc, float oc, float ic, bool special, float unitC,
+                       float minimum) {
+    return ::ValidatePrice(parent, &price, sc, oc, ic, kPriceManual, special ? 1 : 0, unitC, minimum);
+  };
+  // The layout editor runs as its own program, by absolute path in our bin folder.
+  p.StartLayoutEditor = [](int display) {
+    return qipc::StartProgram("config", {QStringLiteral("DISPLAY"), QString::number(display)});
+  };
+  p.ItemInfo = [](const CString& key) { ::VitrelItemInfo(key.c_str(), "", nullptr, nullptr); };
+  p.ItemHistory = [](const CString& customer, const CString& key) {
+    ::ItemHist(customer.c_str(), key.c_str(), nullptr);
+  };
+  p.ItemNotes = [](const CString& key) { ::VitrelItemNotes(key.c_str(), nullptr); };
+  p.PurchaseDetails = [](const CString& key) { ::ItemCustHist(key.c_str(), nullptr); };
+  p.PriceCodes = [] {
+    std::vector<CString> codes;
+    CPriceCodeDB db;
+    if (db.Open() != 0) return codes;
+    CPriceCode code;
+    for (int st = db.GetFirstRecord(code); st == 0; st = db.GetNextRecord(code))
+      codes.push_back(PadBlanks(code.Code, 4));
+    return codes;
+  };
+  return p;
+}
+
+COrderView::COrderView(COrderDoc* document, COrderViewPorts ports, QWidget* parent)
+    : CGenView(document, parent), m_doc(document), m_ports(std::move(ports)) {
+  if (m_ports.PriceCodes) m_priceCodes = m_ports.PriceCodes();
+  viewport()->setMouseTracking(true);
+}
+
+COrderView::~COrderView() { m_cells.clear(); }
+
+int COrderView::SystemFontHeight() const { return QFontMetrics(QGuiApplication::font()).height(); }
+
+FieldContext COrderView::Context(int row, int width) const {
+  FieldContext c;
+  c.row = row;
+  c.width = width;
+  c.historical = m_doc->IsHistorical();
+  c.marginOnSales = m_doc->IsMarginOnSales();
+  c.displayDealCost = m_ports.DisplayDealCost && m_ports.DisplayDealCost();
+  c.costCodeMode = GetCostCodeMode();
+  return c;
+}
+
+void COrderView::OnInitialUpdate() {
+  m_display = kOrderList;
+  CGenView::OnInitialUpdate();
+}
+
+void COrderView::LoadColumnLayout() {
+  const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  for (int d = 0; d < kDisplayCount; ++d) m_lists[static_cast<size_t>(d)] = LoadColumnList(level, d);
+  MutableColumns() = m_lists[static_cast<size_t>(m_display)];
+  const auto& cols = Columns();
+  m_layoutLines =
+      cols.empty() ? 0 : 1 + static_cast<int>(std::count_if(cols.begin(), cols.end(), [](const CDataColumn& c) {
+                           return c.m_ColumnId == kNewLineColumn;
+                         }));
+}
+
+int COrderView::GetLinesPerRow() {
+  // The base makes a row this many character lines high (plus 5); rows of an
+  // open order are raised to hold a quantity cell.
+  const int ch = CharHeight();
+  int minimum = 0;
+  if (m_display == kDetailedGuide)
+    minimum = 30;
+  else if (m_display != kOrderList)
+    minimum = SystemFontHeight() + 4;
+  if (ch <= 0) return m_layoutLines;
+  const int height = std::max(m_layoutLines * ch, minimum);
+  return (height + ch - 1) / ch;
+}
+
+int COrderView::GetCaptionHeight() { return m_captions ? RowHeight() + 1 : 0; }
+int COrderView::GetTotalsBarHeight() { return m_totalsBar ? SystemFontHeight() + 4 : 0; }
+int COrderView::GetNonRowHeight() { return GetTotalsBarHeight() + GetCaptionHeight(); }
+
+QRect COrderView::TotalsBarRect() {
+  const int h = GetTotalsBarHeight();
+  return QRect(0, viewport()->height() - h, viewport()->width(), h);
+}
+
+int COrderView::GetEditRowCount() {
+  if (!m_doc->IsOrderOpen() || m_doc->IsHistorical()) return 0;
+  return std::min(CalcVisibleRows(), m_doc->GetLineCount());
+}
+
+int COrderView::RowAt(const QPoint& p) {
+  if (p.y() < GetCaptionHeight() || RowHeight() <= 0) return -1;
+  const int row = FirstRow() + (p.y() - GetCaptionHeight()) / RowHeight();
+  if (row < FirstRow() || row >= FirstRow() + VisibleRows()) return -1;
+  return row;
+}
+
+void COrderView::DrawRows(QPainter& p, const QRect& clip) {
+  if (m_doc->IsBusy()) return;
+  const int captionH = GetCaptionHeight();
+  const int lineWidth = GetLineWidth();
+  if (m_captions && QRect(0, 0, lineWidth + kCellWidth, captionH).intersects(clip)) DrawCaptions(p);
+  if (m_totalsBar && TotalsBarRect().intersects(clip)) DrawTotalsBar(p, clip);
+  const bool cellsShown = m_doc->IsOrderOpen() && !m_doc->IsHistorical();
+  for (int i = 0; i < VisibleRows(); ++i) {
+    const int row = FirstRow() + i;
+    CLineItem line;
+    m_doc->CopyRow(row, line);  // a row the document cannot give paints as "UNKNOWN ITEM"
+    const int top = captionH + i * RowHeight();
+    p.setFont(line.m_removed ? StruckOutFont() : RowFont());
+    if (line.m_sectionTitle) {
+      QRect strip(0, top, lineWidth, RowHeight());
+      if (strip.intersects(clip)) p.drawText(strip, Qt::AlignCenter, line.m_description.ToQString());
+    } else {
+      ForEachCell(top, [&](const CDataColumn& c, const QRect& cell) {
+        if (!cell.intersects(clip)) return;
+        const FieldPaint f = FieldText(c.m_ColumnId, line, Context(row, c.m_Width));
+        const QString text = f.text.ToQString();
+        int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+        const bool fits = p.fontMetrics().horizontalAdvance(text) < cell.width();
+        if (fits && c.m_Format == 6)
+          flags |= Qt::AlignHCenter;
+        else if (fits && c.m_Format == 2)
+          flags |= Qt::AlignRight;
+        else
+          flags |= Qt::AlignLeft;
+        p.save();
+        p.setClipRect(cell);
+        p.fillRect(cell, Qt::white);
+        p.setPen(ToColor(f.colour));
+        p.drawText(cell, flags, text);
+        p.restore();
+      });
+    }
+    if (cellsShown && i < static_cast<int>(m_cells.size())) {
+      CMyEdit* cell = m_cells[static_cast<size_t>(i)].get();
+      if (cell->Row() != row || cell->Model().Maximum() != line.m_maximumQuantity)
+        cell->SetRow(row, line.m_quantityOrdered, line.m_maximumQuantity);
+      cell->EnableSpin(m_doc->IsOrderEditable() && !line.m_sectionTitle);
+    }
+  }
+}
+
+void COrderView::ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn) {
+  // Cells start 5 pixels in and are 5 apart; a line break starts the next
+  // display line of the row back at the left.
+  const int ch = CharHeight();
+  int x = 5, y = top;
+  for (const CDataColumn& c : Columns()) {
+    if (c.m_ColumnId == kNewLineColumn) {
+      y += ch;
+      x = 5;
+      continue;
+    }
+    const int w = MeanCharWidth() * c.m_Width;
+    fn(c, QRect(x, y, w, ch));
+    x += w + 5;
+  }
+}
+
+void COrderView::DrawCaptions(QPainter& p) {
+  p.save();
+  p.setFont(RowFont());
+  p.setPen(Qt::black);
+  const int ch = CharHeight();
+  ForEachCell(0, [&](const CDataColumn& c, const QRect& cell) {
+    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    flags |= c.m_Format == 6 ? Qt::AlignHCenter : c.m_Format == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    p.drawText(cell, flags, c.GetCaption().ToQString());
+  });
+  const int lineWidth = GetLineWidth();
+  if (!m_cells.empty()) p.drawText(QRect(lineWidth, 0, kCellWidth, ch), Qt::AlignCenter, QStringLiteral("QNTY"));
+  p.drawLine(0, RowHeight(), lineWidth + kCellWidth, RowHeight());
+  p.restore();
+}
+
+void COrderView::DrawTotalsBar(QPainter& p, const QRect& area) {
+  const QRect bar = TotalsBarRect();
+  if (!bar.intersects(area)) return;
+  p.save();
+  p.setClipRect(bar);
+  p.fillRect(bar, Qt::white);
+  p.setFont(QGuiApplication::font());
+  p.setPen(Qt::black);
+  p.drawLine(0, bar.top() + 1, bar.width(), bar.top() + 1);
+  const int h = SystemFontHeight();
+  const int y = bar.top() + 4;
+  auto left = [&](int x, const CString& text) {
+    p.drawText(QRect(x, y, 2000, h), Qt::AlignLeft | Qt::AlignVCenter, text.ToQString());
+  };
+  auto right = [&](int end, const CString& text) {
+    p.drawText(QRect(end - 400, y, 400, h), Qt::AlignRight | Qt::AlignVCenter, text.ToQString());
+  };
+  const bool open = m_doc->IsOrderOpen();
+  left(5, TotalsTitle(open, m_doc->IsOrderEditable(), m_doc->CurrentOrder().Number != -1, m_doc->IsHistorical()));
+  left(100, "Ln:");
+  left(125, RowCounterText(GetSelectedRow(), m_doc->GetLineCount()));
+  if (open) {
+    left(200, "Ext");
+    left(290, "Tx");
+    left(355, "Pcs");
+    right(285, CString::Formatted("%3.2f", m_doc->GetMerchandiseTotal(false)));
+    right(350, CString::Formatted("%3.2f", m_doc->GetTaxTotal()));
+    right(405, CString::Formatted("%1d", m_doc->GetPieceCount()));
+    const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+    if (m_commission) {
+      const bool perLine = m_ports.CommissionPerLine && m_ports.CommissionPerLine();
+      left(410, perLine ? "Ln:" : "GP$");
+      left(530, "Tot:");
+      if (perLine) {
+        const int sel = GetSelectedRow();
+        if (sel >= 0) right(520, CString::Formatted("%3.2f", static_cast<double>(m_doc->GetLineCommission(sel))));
+      } else {
+        CString gp = CString::Formatted("%3.2f", static_cast<double>(m_doc->GetGrossProfit()));
+        if (level >= 1) gp += "  " + FormatCostCode(m_doc->GetSalesmanMargin(), true, false);
+        right(520, gp);
+      }
+      right(640, CString::Formatted("%3.2f", static_cast<double>(m_doc->GetOrderCommission())));
+    } else {
+      int termsAt = 485;
+      if (level >= 2) {
+        const CString margins = FormatCostCode(m_doc->GetOfficeMargin(), true, false) + " " +
+                                FormatCostCode(m_doc->GetSalesmanMargin(), true, false);
+        left(410, margins);
+        // A wider face than the bar was laid out for must not run the margins
+        // into the terms.
+        termsAt = std::max(termsAt, 410 + p.fontMetrics().horizontalAdvance(margins.ToQString()) + 10);
+      }
+      left(termsAt, m_doc->GetTermsText());
+    }
+  }
+  p.restore();
+}
+
+CMyEdit* COrderView::CellOfRow(int row) {
+  const int i = row - FirstRow();
+  return i >= 0 && i < static_cast<int>(m_cells.size()) ? m_cells[static_cast<size_t>(i)].get() : nullptr;
+}
+
+void COrderView::RepaintTotals() {
+  if (m_totalsBar) viewport()->update(TotalsBarRect());
+}
+
+int COrderView::PlaceQuantityEdits(int count, int, int updateScroll) {
+  const int lines = m_doc->GetLineCount();
+  count = std::max(0, std::min(count, lines));
+  while (static_cast<int>(m_cells.size()) > count) m_cells.pop_back();
+  if (count > 0 && FirstRow() + count > lines) GoToRow(std::max(0, lines - count));
+  const int x = std::min(GetLineWidth(), viewport()->width() - 86);
+  const bool summary = m_display == kGuideSummary || m_display == kHistoricalSummary;
+  auto rectOf = [&](int i) {
+    const int top = GetCaptionHeight() + i * RowHeight();
+    return summary ? QRect(x, top - 1, kCellWidth, RowHeight() + 1) : QRect(x, top + RowHeight() - 30, kCellWidth, 30);
+  };
+  for (int i = 0; i < count; ++i) {
+    const int row = FirstRow() + i;
+    CLineItem line;
+    m_doc->CopyRow(row, line);
+    const bool spin = m_doc->IsOrderEditable() && !line.m_sectionTitle;
+    if (i < static_cast<int>(m_cells.size())) {
+      CMyEdit* cell = m_cells[static_cast<size_t>(i)].get();
+      cell->setGeometry(rectOf(i));
+      cell->SetRow(row, line.m_quantityOrdered, line.m_maximumQuantity);
+      cell->EnableSpin(spin);
+    } else {
+      m_cells.push_back(std::make_unique<CMyEdit>(this, rectOf(i), row, line.m_quantityOrdered, spin, 0));
+      m_cells.back()->show();
+    }
+  }
+  SetQuantityCellCount(count);
+  if (updateScroll) UpdateScrollRange();
+  return count;
+}
+
+void COrderView::Relayout() {
+  CGenView::ReloadLayout();
+  PlaceQuantityEdits(GetEditRowCount(), 0, 1);
+  viewport()->update();
+}
+
+void COrderView::ReloadLayout() {
+  Relayout();
+  if (!m_doc->IsOrderOpen()) m_doc->ShowOrderList();
+}
+
+void COrderView::OnUpdate(int hint, int row) {
+  const bool summary = m_doc->IsSummaryMode();
+  switch (hint) {
+    case 1:
+      PlaceQuantityEdits(0, 0, 0);
+      m_display = kOrderList;
+      Relayout();
+      GoToRow(0);
+      break;
+    case 2:
+      PlaceQuantityEdits(0, 0, 0);
+      m_display = m_doc->IsHistorical() ? kDetailedHistorical : kDetailedGuide;
+      Relayout();
+      GoToRow(0);
+      break;
+    case 3: {
+      int key = -1;
+      const int selected = GetSelectedRow();
+      const bool hadLine = !summary && selected >= 0 && m_doc->GetLineKeyAt(selected, key);
+      PlaceQuantityEdits(0, 0, 0);
+      m_display = DisplayFor(true, m_doc->IsHistorical(), summary);
+      Relayout();
+      if (hadLine && m_doc->RowOfLineKey(key) >= 0)
+        GoToRow(m_doc->RowOfLineKey(key));
+      else
+        GoToRow(0);
+      PlaceQuantityEdits(GetEditRowCount(), 0, 1);
+      break;
+    }
+    case 4:
+    case 6:
+      OnDocumentChanged();
+      if (hint == 4 && row >= 0 && !(row >= FirstRow() && row < FirstRow() + VisibleRows())) GoToRow(row);
+      if (hint == 6 && GetSelectedRow() >= m_doc->GetLineCount()) GoToRow(m_doc->GetLineCount() - 1);
+      PlaceQuantityEdits(GetEditRowCount(), 0, 1);
+      viewport()->update();
+      RepaintTotals();
+      break;
+    case 5:
+      PlaceQuantityEdits(0, 0, 0);
+      OnDocumentChanged();
+      GoToRow(0);
+      PlaceQuantityEdits(GetEditRowCount(), 0, 1);
+      viewport()->update();
+      break;
+    default: break;
+  }
+  setFocus();
+}
+
+void COrderView::SelectRow(int row) {
+  if (row < 0 || row == GetSelectedRow()) return;
+  CGenView::SelectRow(row);
+  m_typeAhead.Clear();
+  RepaintTotals();
+  if (CMyEdit* cell = CellOfRow(row)) cell->setFocus();
+}
+
+void COrderView::SetRowQuantity(int row, int quantity) {
+  m_doc->SetLineQuantity(row, quantity);
+  RepaintTotals();
+  if (m_display == kGuideSummary || m_display == kHistoricalSummary) InvertRow(row);
+}
+
+bool COrderView::OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers) {
+  const bool open = m_doc->IsOrderOpen();
+  const int selected = GetSelectedRow();
+  auto focusCell = [this] {
+    CMyEdit* cell = CellOfRow(GetSelectedRow());
+    if (cell) cell->setFocus();
+    return cell;
+  };
+  FindDescriptionFn find = [this](const CString& text, int after, int& row) {
+    return m_doc->FindDescription(text, after, row);
+  };
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!open) {
+        ShowRowOrder();
+      } else if (!EditRow()) {
+        LineDown();
+      }
+      return true;
+    case Qt::Key_F3: {
+      int row = -1;
+      if (m_typeAhead.Repeat(selected, find, row) == CTypeAhead::Result::Found) {
+        GoToRow(row);
+        focusCell();
+      } else {
+        framework::Beep();
+      }
+      return true;
+    }
+    default: break;
+  }
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || key == Qt::Key_Space) {
+    int row = -1;
+    const char c = key == Qt::Key_Space ? ' ' : static_cast<char>('A' + (key - Qt::Key_A));
+    if (m_typeAhead.Key(c, find, row) == CTypeAhead::Result::Found) {
+      GoToRow(row);
+      focusCell();
+    } else {
+      framework::Beep();
+    }
+    return true;
+  }
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Escape:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return CGenView::OnKeyDown(key, repeat, modifiers);
+    default: break;
+  }
+  if (open && m_doc->IsOrderEditable() && selected >= 0) {
+    if (CMyEdit* cell = focusCell()) {
+      // The cell handles the key as if typed into it (digits, the keypad).
+      const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(key)) : QString();
+      QKeyEvent forwarded(QEvent::KeyPress, key, modifiers, text);
+      QCoreApplication::sendEvent(cell, &forwarded);
+      return true;
+    }
+  }
+  return CGenView::OnKeyDown(key, repeat, modifiers);
+}
+
+void COrderView::TypeAheadKey(int key, int repeat, Qt::KeyboardModifiers modifiers) {
+  OnKeyDown(key, repeat, modifiers);
+}
+
+void COrderView::ShowRowOrder() {
+  CLineItem line;
+  const int selected = GetSelectedRow();
+  if (selected >= 0 && m_doc->CopyRow(selected, line)) m_doc->OpenOrder(line.m_orderNumber);
+}
+
+void COrderView::mousePressEvent(QMouseEvent* e) {
+  setFocus();
+  const int row = RowAt(e->pos());
+  if (row >= 0 && row != GetSelectedRow()) {
+    CGenView::SelectRow(row);  // the type-ahead text and the cell focus stay
+    RepaintTotals();
+  }
+}
+
+void COrderView::mouseDoubleClickEvent(QMouseEvent*) {
+  const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  if (m_doc->IsOrderOpen() && m_doc->IsOrderEditable() && level >= 1) {
+    EditPrice();
+  } else if (m_doc->IsOrderOpen()) {
+    framework::Beep();
+  } else {
+    ShowRowOrder();
+  }
+}
+
+bool COrderView::EditRow() {
+  const int selected = GetSelectedRow();
+  if (!m_doc->IsOrderEditable() || selected < 0) return false;
+  CLineItem before;
+  if (!m_doc->CopyRow(selected, before) || before.m_sectionTitle) return false;
+  const bool allowContract = m_ports.AllowContractEdit && m_ports.AllowContractEdit();
+  const bool displayDeal = m_ports.DisplayDealCost && m_ports.DisplayDealCost();
+  COrderLineModel::Context ctx;
+  ctx.costLevel = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  ctx.allowContractEdit = allowContract;
+  ctx.displayDealCost = displayDeal;
+  ctx.validate = [this](float& price, float sc, float oc, float ic, bool special, float unitC, float minimum) {
+    return !m_ports.ValidatePrice || m_ports.ValidatePrice(this, price, sc, oc, ic, special, unitC, minimum);
+  };
+  const int rowTop = GetCaptionHeight() + (selected - FirstRow()) * RowHeight();
+  COrderLine dialog(before, rowTop, viewport()->rect(), viewport(), std::move(ctx));
+  if (dialog.exec() == QDialog::Accepted) {
+    const CLineItem& after = dialog.Line();
+    const LineEditChanges ch = CompareEditedLine(before, after, allowContract, displayDeal);
+    if (ch.comment) m_doc->SetLineComment(selected, after.m_comment, after.m_commentKind);
+    if (ch.description) m_doc->SetLineDescriptionCost(selected, after.m_description, after.GetSalesmanCost(true));
+    if (ch.price)
+      m_doc->SetLinePrice(selected, after.m_price, after.m_salesmanCost, after.m_officeCost, after.m_invoiceCost,
+                          "MN  ", after.m_taxable);
+    if (ch.quantity) {
+      SetRowQuantity(selected, after.m_quantityOrdered);
+      CLineItem now;
+      CMyEdit* cell = CellOfRow(selected);
+      if (cell && m_doc->CopyRow(selected, now)) cell->SetRow(selected, now.m_quantityOrdered, now.m_maximumQuantity);
+    }
+    InvertRow(selected);
+    RepaintTotals();
+  }
+  if (CMyEdit* cell = CellOfRow(selected)) cell->setFocus();
+  return true;
+}
+
+bool COrderView::CanEditPrice(CLineItem* out) {
+  CLineItem line;
+  const int selected = GetSelectedRow();
+  const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  if (selected < 0 || !m_doc->IsOrderOpen() || !m_doc->IsOrderEditable() || level < 1) return false;
+  if (!m_doc->CopyRow(selected, line) || line.m_sectionTitle) return false;
+  if (line.m_pricingResultFlag && !(m_ports.AllowContractEdit && m_ports.AllowContractEdit())) return false;
+  if (out) *out = line;
+  return true;
+}
+
+void COrderView::EditPrice() {
+  CLineItem line;
+  if (!CanEditPrice(&line) || !m_ports.ChangePrice) return;
+  PriceChangeRequest r{};
+  CopyText(r.CustomerNumber, m_doc->GetCustomerNumber());
+  CopyText(r.ItemNumber, line.m_itemKey.Left(12));
+  CopyText(r.UnitCode, line.GetUnit());
+  CopyText(r.PricingKey, line.m_priceOverrideCode);
+  CopyText(r.MethodCode, line.m_priceCode);
+  r.LastMarginWanted = line.m_hasPurchaseHistory ? 1 : 0;
+  r.LineFlag = line.m_taxable ? 1 : 0;
+  r.Price = line.m_price;
+  r.LastMargin = line.m_lastInvoiceMargin;
+  r.SalesCost = line.m_salesmanCost;
+  r.OfficeCost = line.m_officeCost;
+  r.ACost = line.m_unitValueA;
+  r.InvoiceCost = line.m_invoiceCost;
+  r.LastPrice = line.m_lastPricePaid;
+  r.LastCost = line.m_lastCost;
+  if (m_ports.ChangePrice(r, this) != 1) return;
+  // The dialog hands the flag back cleared; the line's tax does not depend on
+  // how its price was chosen, so the line keeps its own.
+  m_doc->SetLinePrice(GetSelectedRow(), r.Price, r.SalesCost, r.OfficeCost, r.InvoiceCost, CString(r.MethodCode),
+                      line.m_taxable);
+  InvertRow(GetSelectedRow());
+  RepaintTotals();
+}
+
+void COrderView::BuildPriceLevels() {
+  m_levels.clear();
+  const int selected = GetSelectedRow();
+  const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  CLineItem line;
+  if (!m_doc->IsOrderEditable() || level < 1 || m_priceCodes.empty() || selected < 0 || !m_doc->CopyRow(selected, line))
+    return;
+  const bool locked = line.m_pricingResultFlag && !(m_ports.AllowContractEdit && m_ports.AllowContractEdit());
+  const CString customer = m_doc->GetCustomerNumber();
+  m_levels =
+      orderview::BuildPriceLevels(m_priceCodes, line.m_priceCode, locked, [&](const CString& code, float& price) {
+        return m_ports.MatrixPrice && m_ports.MatrixPrice(customer, line, code, price);
+      });
+}
+
+bool COrderView::SetPriceFromLevel(int level) {
+  const int selected = GetSelectedRow();
+  const int costLevel = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  CLineItem line;
+  if (selected < 0 || !m_doc->IsOrderOpen() || !m_doc->IsOrderEditable() || costLevel < 1) return false;
+  if (!m_doc->CopyRow(selected, line)) return false;
+  if (level < 0 || level >= static_cast<int>(m_priceCodes.size())) return false;
+  const CString code = m_priceCodes[static_cast<size_t>(level)];
+  if (code.IsEmpty()) return false;
+  float price = 0.0f;
+  if (!m_ports.MatrixPrice || !m_ports.MatrixPrice(m_doc->GetCustomerNumber(), line, code, price)) return false;
+  m_doc->SetLinePrice(selected, price, line.m_salesmanCost, line.m_officeCost, line.m_invoiceCost, code,
+                      line.m_taxable);
+  RepaintTotals();
+  InvertRow(selected);
+  return true;
+}
+
+CString COrderView::TipText(int row) {
+  CLineItem line;
+  if (row < 0 || !m_doc->CopyRow(row, line)) return CString();
+  TipContext c;
+  c.costLevel = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  c.subtractAllowance = m_ports.SubtractAllowance && m_ports.SubtractAllowance();
+  c.displayDealCost = m_ports.DisplayDealCost && m_ports.DisplayDealCost();
+  return BuildPriceTip(line, c);
+}
+
+bool COrderView::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    const int row = RowAt(help->pos());
+    const CString text = TipText(row);
+    if (text.IsEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QString shown = text.ToQString();
+      shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      const QRect band(0, GetCaptionHeight() + (row - FirstRow()) * RowHeight(), viewport()->width(), RowHeight() + 1);
+      QToolTip::showText(help->globalPos(), shown, viewport(), band);
+    }
+    return true;
+  }
+  return CGenView::viewportEvent(e);
+}
+
+void COrderView::contextMenuEvent(QContextMenuEvent* e) {
+  window()->activateWindow();
+  const int row = RowAt(e->pos());
+  if (row >= 0 && row != GetSelectedRow()) {
+    CGenView::SelectRow(row);
+    RepaintTotals();
+  }
+  if (GetSelectedRow() < 0 || !m_doc->IsOrderOpen()) return;
+  QMenu menu(this);
+  auto add = [&](const char* text, int command) {
+    QAction* a = menu.addAction(text);
+    a->setData(command);
+    a->setEnabled(IsCommandEnabled(command));
+  };
+  add("Add to Cost Manager", kCmdAddToCostManager);
+  menu.addSeparator();
+  add("View Item Details", kCmdItemDetail);
+  add("View Item History", kCmdItemHistory);
+  add("View Purchase Details", kCmdPurchaseDetails);
+  add("Edit Price", kCmdEditPrice);
+  menu.addSeparator();
+  BuildPriceLevels();
+  for (const PriceLevelItem& item : m_levels) {
+    QAction* a = menu.addAction(item.text.ToQString());
+    a->setData(item.command);
+    a->setEnabled(item.enabled);
+    a->setCheckable(true);
+    a->setChecked(item.checked);
+  }
+  if (QAction* chosen = menu.exec(e->globalPos())) OnCommand(chosen->data().toInt());
+}
+
+bool COrderView::IsCommandEnabled(int command) {
+  const int selected = GetSelectedRow();
+  const bool open = m_doc->IsOrderOpen();
+  CLineItem line;
+  const bool haveLine = open && selected >= 0 && m_doc->CopyRow(selected, line);
+  const int level = PriceLevelOfCommand(command);
+  if (level >= 0) return level < static_cast<int>(m_levels.size()) && m_levels[static_cast<size_t>(level)].enabled;
+  switch (command) {
+    case kCmdEditPrice: return CanEditPrice();
+    case kCmdItemDetail:
+    case kCmdItemHistory:
+    case kCmdPurchaseDetails:
+    case kCmdRemoveItem: return haveLine;
+    case kCmdItemNotes: return haveLine && !line.m_itemNotes.IsEmpty();
+    case kCmdAddComment: return false;  // the line comment dialog is not part of this view yet
+    case kCmdDeleteOrder: return !open && selected >= 0;
+    case kCmdCommission: return m_totalsBar && m_ports.CostLevel && m_ports.CostLevel() >= 1;
+    case kCmdAddToCostManager: return false;
+    default: return true;
+  }
+}
+
+bool COrderView::IsCommandChecked(int command) const {
+  const int level = PriceLevelOfCommand(command);
+  if (level >= 0) return level < static_cast<int>(m_levels.size()) && m_levels[static_cast<size_t>(level)].checked;
+  if (command == kCmdItemLabels) return m_captions;
+  if (command == kCmdTotalsBar) return m_totalsBar;
+  return false;
+}
+
+bool COrderView::OnCommand(int command) {
+  const int level = PriceLevelOfCommand(command);
+  if (level >= 0) {
+    SetPriceFromLevel(level);
+    return true;
+  }
+  if (!IsCommandEnabled(command) && command != kCmdCommission) return command == kCmdAddToCostManager;
+  CLineItem line;
+  const int selected = GetSelectedRow();
+  if (selected >= 0) m_doc->CopyRow(selected, line);
+  switch (command) {
+    case kCmdEditPrice: EditPrice(); return true;
+    case kCmdItemLabels:
+      m_captions = !m_captions;
+      Relayout();
+      return true;
+    case kCmdTotalsBar:
+      m_totalsBar = !m_totalsBar;
+      Relayout();
+      return true;
+    case kCmdCommission:
+      if (m_ports.CostLevel && m_ports.CostLevel() >= 1) {
+        m_commission = !m_commission;
+        RepaintTotals();
+      } else {
+        framework::Beep();
+      }
+      return true;
+    case kCmdDisplayFields:
+      if (m_ports.StartLayoutEditor && !m_ports.StartLayoutEditor(m_display))
+        msgbox::Error("The display layout editor could not be started.");
+      return true;
+    case kCmdItemDetail:
+      if (m_ports.ItemInfo) m_ports.ItemInfo(line.m_itemKey);
+      return true;
+    case kCmdItemHistory:
+      if (m_ports.ItemHistory) m_ports.ItemHistory(m_doc->GetCustomerNumber(), line.m_itemKey);
+      return true;
+    case kCmdItemNotes:
+      if (m_ports.ItemNotes) m_ports.ItemNotes(line.m_itemKey);
+      return true;
+    case kCmdPurchaseDetails:
+      if (m_ports.PurchaseDetails) m_ports.PurchaseDetails(line.m_itemKey);
+      return true;
+    case kCmdRemoveItem:
+      m_doc->ToggleRemoved(selected);
+      InvertRow(selected);
+      return true;
+    case kCmdDeleteOrder: DeleteSavedOrder(); return true;
+    case kCmdFont: {
+      bool ok = false;
+      const QFont chosen = QFontDialog::getFont(&ok, RowFont(), this);
+      if (!ok) return true;
+      ViewFontSpec spec;
+      spec.height = -QFontMetrics(chosen).ascent();
+      spec.weight = chosen.weight();
+      spec.italic = chosen.italic();
+      spec.underline = chosen.underline();
+      spec.strikeOut = chosen.strikeOut();
+      spec.faceName = CString::FromQString(chosen.family());
+      SaveViewFontSpec(spec);
+      msgbox::Notice("The new list font is used from the next start of the program.");
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void COrderView::DeleteSavedOrder() {
+  CLineItem line;
+  const int selected = GetSelectedRow();
+  if (selected < 0 || !m_doc->CopyRow(selected, line)) return;
+  if (line.m_orderStatus == 'Y' || line.m_orderStatus == 'H') {
+    if (msgbox::Show("WARNING: This order has not been transmitted\nDelete it anyway?", msgbox::Buttons::YesNo,
+                     msgbox::Icon::Warning) != msgbox::IdYes)
+      return;
+  }
+  COrderDB orders;
+  int status = orders.Open();
+  if (status == 0) status = orders.DeleteOrder(line.m_orderNumber);
+  if (status != 0) {
+    msgbox::Error(CString::Formatted("Error %d %s Database.", status, " accessing order"));
+    return;
+  }
+  m_doc->DeleteRow(selected);
+}

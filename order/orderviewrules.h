@@ -1,0 +1,157 @@
+// The rules of the order view that need no window: the display layouts and
+// their parser, the text and colour of every field of a row, the totals-bar
+// title, type-ahead search, the price-level menu, the price tip and the
+// decisions of the line editor's write-back. COrderView paints and routes
+// events; everything it decides is here so that tests can read it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "cstring.h"
+#include "lineitem.h"
+#include "valuehelpers.h"
+
+namespace orderview {
+
+// --- Display layouts ----------------------------------------------------------
+
+constexpr int kDisplayCount = 5;
+constexpr int kFieldCount = 78;  // display fields 0 to 77
+enum Display : int {
+  kOrderList = 0,
+  kDetailedGuide = 1,
+  kGuideSummary = 2,
+  kDetailedHistorical = 3,
+  kHistoricalSummary = 4,
+};
+// "Order List", "Detailed Order Guide", ... by display number.
+const char* DisplayName(int display);
+// The display that shows the document's state.
+int DisplayFor(bool orderOpen, bool historical, bool summary);
+
+// One stored field value: "%d %d %u %d %d caption" (shown flag, width,
+// alignment, display order, new-line flag, the caption which may hold blanks).
+struct LayoutValue {
+  bool shown = false;
+  int width = 0;
+  unsigned alignment = 0;
+  int order = 0;
+  bool newLine = false;
+  CString caption;
+};
+// false when not even the shown flag can be read (the value is skipped).
+// A value with fewer than six fields keeps what it has and an empty caption.
+bool ParseLayoutValue(const CString& value, LayoutValue& out);
+
+// The ordered column list of one display from its stored values (field
+// number -> value): shown fields in display order, equal orders in field
+// order, a line-break column before each field with the new-line flag, the
+// fields the cost level may not see left out but their line breaks kept.
+std::vector<CDataColumn> BuildColumnList(const std::map<int, CString>& values, int costLevel, int display);
+// The same from the profile section "Displays\<name>".
+std::vector<CDataColumn> LoadColumnList(int costLevel, int display);
+
+// --- Field texts and colours ----------------------------------------------------
+
+enum class Colour { Text, Red, Green, Blue };
+
+struct FieldContext {
+  int row = 0;                // the document row, counted from 0
+  int width = 10;             // the column's width in characters
+  bool historical = false;    // a historical order is shown
+  bool marginOnSales = true;  // margins are over the price, else over the cost
+  bool displayDealCost = false;
+  int costCodeMode = 0;  // 0 digits, 1 code letters, 2 blanks
+};
+
+struct FieldPaint {
+  CString text;
+  Colour colour = Colour::Text;
+};
+
+// What a row paints in a field: a pure function of the line and the context
+// (apart from the cost-code letters, which the formatter reads from CONTROL.DB).
+FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& context);
+// The price colour rules (field 4); withAllowance false for the price code.
+Colour PriceColour(const CLineItem& line, bool withAllowance);
+// The status word of a saved order's status letter.
+const char* OrderStatusText(char status);
+// The margin percentage of a price over a cost: 100 when the divisor is 0.
+double MarginPercent(float price, float cost, bool marginOnSales);
+
+// The title at the left of the totals bar.
+const char* TotalsTitle(bool orderOpen, bool editable, bool savedBefore, bool historical);
+// "n of m" or "X of m".
+CString RowCounterText(int selected, int lineCount);
+
+// --- Type-ahead -----------------------------------------------------------------
+
+// Finds the next row after `after` whose description holds the text,
+// wrapping to the top; false when none.
+using FindDescriptionFn = std::function<bool(const CString& text, int after, int& row)>;
+
+class CTypeAhead {
+ public:
+  enum class Result { Found, Miss };
+  // A letter (upper-cased) or blank appended; searched from the top. On a
+  // miss the old text stays.
+  Result Key(char c, const FindDescriptionFn& find, int& row);
+  // F3: the text again from the row after the selected one.
+  Result Repeat(int selected, const FindDescriptionFn& find, int& row) const;
+  void Clear() { m_text.Empty(); }
+  const CString& Text() const { return m_text; }
+
+ private:
+  CString m_text;
+};
+
+// --- The price-level menu ---------------------------------------------------------
+
+constexpr int kMaxPriceLevels = 20;
+// The command of a level 0 to 19: 32864, then 32873 to 32891.
+int PriceLevelCommand(int level);
+// The level of a command, -1 when it is none.
+int PriceLevelOfCommand(int command);
+
+struct PriceLevelItem {
+  int command = 0;
+  CString text;  // " %s = $%3.2f", empty without a price
+  bool enabled = false;
+  bool checked = false;
+};
+// The matrix price of the line at a code; false when there is none.
+using MatrixPriceFn = std::function<bool(const CString& code, float& price)>;
+// At most 20 items, one per code in order. contractLocked: the line is
+// contract-priced and contract prices may not be edited.
+std::vector<PriceLevelItem> BuildPriceLevels(const std::vector<CString>& codes, const CString& lineMethodCode,
+                                             bool contractLocked, const MatrixPriceFn& matrix);
+// The fixed items of the row menu, in order; the levels follow them.
+std::vector<CString> FixedRowMenuItems();
+
+// --- The price tip -----------------------------------------------------------------
+
+struct TipContext {
+  int costLevel = 0;
+  bool subtractAllowance = false;
+  bool displayDealCost = false;
+};
+// The price breakdown of a line, cut to 79 characters; empty when there is
+// nothing to explain or the cost level is 0.
+CString BuildPriceTip(const CLineItem& line, const TipContext& context);
+
+// --- The line editor's write-back -------------------------------------------------
+
+struct LineEditChanges {
+  bool comment = false;
+  bool description = false;
+  bool price = false;  // SetLinePrice with the dialog's costs, price, "MN  "
+  bool quantity = false;
+};
+// What the editor passes on after OK, comparing the dialog's copy with the
+// row (prices and display costs compared in cents, halves up).
+LineEditChanges CompareEditedLine(const CLineItem& before, const CLineItem& after, bool allowContractEdit,
+                                  bool displayDealCost);
+
+}  // namespace orderview
