@@ -2,8 +2,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-QUINTAR_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev qt6-base-dev libcurl4-openssl-dev python3-pyftpdlib poppler-utils)
+QUINTAR_PACKAGES=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libcrypt-dev qt6-base-dev libcurl4-openssl-dev python3-pyftpdlib poppler-utils)
 
 install_missing() {
   local missing=()
@@ -23,6 +23,13 @@ install_missing() {
 
 build_tree() { # build_tree DIR [cmake args...]
   local dir="$1"; shift
-  cmake -S "$here" -B "$dir" -G Ninja "$@" >/dev/null
+  # Compiler cache: a second build of a clone (or of another clone in another
+  # folder) compiles only what changed.
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$here" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
 }
