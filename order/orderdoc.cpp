@@ -340,7 +340,7 @@ bool COrderDoc::NewOrder(const CString& customer, int guideKind, const CString& 
   m_guideKind = guideKind;
   m_guideName = guideName;
   m_rows.clear();
-  if (guideKind != 0 && m_ports.BuildGuideRows) m_ports.BuildGuideRows(*this, guideKind, guideName);
+  BuildRows(guideKind, guideName);
   MergeOrderLines();
 
   m_listShown = true;
