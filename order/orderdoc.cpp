@@ -281,7 +281,11 @@ CString COrderDoc::StateHeader() const {
 }
 
 bool COrderDoc::WritePendingLine() {
-  if (m_pendingWrites) m_pendingWrites = false;
+  // The saving popup stays up from the save until the next idle call.
+  if (m_pendingWrites) {
+    m_pendingWrites = false;
+    if (m_ports.ShowSaving) m_ports.ShowSaving(false);
+  }
   return false;
 }
 
@@ -768,6 +772,9 @@ bool COrderDoc::OnCommand(int command) {
     case kCmdUpdated: OnUpdated(); return true;
     case kCmdCustomerInfo: OnCustomerInfo(); return true;
     case kCmdAppExit: OnAppExit(); return true;
+    case kCmdSaveOrder: OnOrderSave(); return true;
+    case kCmdSavePrices: OnSavePrices(); return true;
+    case kCmdDump: OnDump(); return true;
     default: return false;
   }
 }

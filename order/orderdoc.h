@@ -104,6 +104,10 @@ class COrderDoc : public CGenDoc {
   // The Save command: true when the order was stored.
   bool OnOrderSave();
   void OnSavePrices();
+  // The order summary (orderdump.cpp): the text, and the command that writes
+  // it to the file the user chooses.
+  CString DumpText();
+  void OnDump();
 
   bool OpenOrder(int number);
   bool OpenHistoricalOrder(int number);

@@ -36,5 +36,6 @@ COrderPorts COrderPorts::Defaults() {
   p.ChooseUnit = [](CLineItem&) { return 2; };
   p.CommissionMatrix = [](double, double, double, double, double) {};
   p.ShowSaving = [](bool) {};
+  p.ChooseDumpFile = [](CString&) { return false; };
   return p;
 }

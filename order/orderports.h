@@ -51,6 +51,8 @@ struct COrderPorts {
   // The commission matrix after a save: merchandise, salesman cost, office
   // cost, invoice cost, order size.
   std::function<void(double, double, double, double, double)> CommissionMatrix;
+  // The save-as dialog of the order summary ("*.TXT"): false when cancelled.
+  std::function<bool(CString& path)> ChooseDumpFile;
   // The saving popup shown (true) or closed (false).
   std::function<void(bool shown)> ShowSaving;
 

@@ -68,6 +68,14 @@ int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, O
     fail(OrderWriteStep::Line);
     return Abandon(orders, order, number, key, dateKey, status);
   }
+  // A save killed while committing can leave the lines of a header that
+  // never got stored; a new order taking that free number drops them first.
+  if (isNew) status = items->DeleteAllLines(order.Number);
+  if (status != 0) {
+    fail(OrderWriteStep::Line);
+    items->Close();
+    return Abandon(orders, order, number, key, dateKey, status);
+  }
   // Numbered lines keep their numbers; new ones follow the highest, so no
   // probe per line is needed.
   int32_t next = 0;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -277,14 +278,19 @@ TEST_F(SaveTest, KilledSaverLeavesEveryStoredOrderWhole) {
   constexpr int kKills = 24;
   for (int round = 0; round < kKills; ++round) {
     const unsigned seed = random();
-    const int delayUs = static_cast<int>(random() % 40000);
+    const int delayUs = static_cast<int>(random() % 20000);
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(started[0]);
       std::mt19937 own(seed);
       COrderDB orders;
       if (orders.Open() != 0) _exit(2);
       for (int pass = 0; pass < 200; ++pass) {
+        // A new order is keyed by its second: one second per store.
+        qclock::PinNow(scenario::Now() + round * 200 + pass);
         COrder o;
         // Half the rounds rewrite an existing order, the others add one.
         if (own() % 2 == 0 && orders.GetFirstOrder(o, true) == 0) {
@@ -303,14 +309,23 @@ TEST_F(SaveTest, KilledSaverLeavesEveryStoredOrderWhole) {
           t.merchandise += 2.0 * l->Quantity;
           o.Items.push_back(std::move(l));
         }
-        if (StoreOrderLines(orders, o, t) != 0) _exit(3);
+        OrderWriteStep step = OrderWriteStep::None;
+        if (const int st = StoreOrderLines(orders, o, t, &step); st != 0) _exit(10 * static_cast<int>(step) + st);
+        // The kill comes at a random point after the first stored order.
+        if (pass == 0 && write(started[1], "s", 1) != 1) _exit(4);
       }
       _exit(0);
     }
-    usleep(static_cast<useconds_t>(delayUs));
+    close(started[1]);
+    char c = 0;
+    const bool running = read(started[0], &c, 1) == 1;
+    close(started[0]);
+    if (running) usleep(static_cast<useconds_t>(delayUs));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    // Killed, not ended by a failing store.
+    EXPECT_TRUE(running && WIFSIGNALED(status)) << round << " exit " << WEXITSTATUS(status);
   }
   COrderDB orders;
   ASSERT_EQ(orders.Open(), 0);
@@ -354,4 +369,67 @@ TEST(ManualPrice, FormulasInFloatAndNoMarkupOverAMissingCost) {
       EXPECT_FLOAT_EQ(amount, c.amount) << c.type << c.price;
     }
   }
+}
+
+// The summary's exact text: two pages of two item lines, a negative
+// extension in parentheses, the totals and the ship date in the footer.
+// A page of 14 lines or fewer still prints one item per page.
+TEST_F(SaveTest, DumpWritesPagesOfEightyColumns) {
+  const CString generic = ProfileLocation() + "Generic";
+  settings::WriteProfileString(generic, "LaptopId", "LAP01");
+  settings::WriteProfileString(generic, "CompanyName", "Quintar Foods");
+  settings::WriteProfileInt(generic, "LinesPerPage", 16);
+  OpenNew();
+  AddPriced(kPlain, 2, 3.0f);
+  AddPriced(kLimited, 3, -2.5f);
+  AddPriced(kNoFactor, 1, 1234.5f);
+  const char* expected =
+R"(
+
+LAP01                            Quintar Foods                       Page 1 of 2
+NOT-TRANSMITED      Order Summary for Order Customer 300001             06/15/24
+                                                                        12:00:00
+
+Item #        Description                    Unt   Price  Cde Tx  Qty Extension
+------------- ------------------------------ --- -------- --- -- ---- ---------
+
+PLAIN0000001  Item PLAIN0000001              CAS $   3.00 MN   N    2 $    6.00 
+LIMITED00001  Item LIMITED00001              CAS $  -2.50 MN   N    3 $   (7.50)
+
+------------------------------------------------------------------------------
+Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024)" "\f"
+R"(
+
+LAP01                            Quintar Foods                       Page 2 of 2
+NOT-TRANSMITED      Order Summary for Order Customer 300001             06/15/24
+                                                                        12:00:00
+
+Item #        Description                    Unt   Price  Cde Tx  Qty Extension
+------------- ------------------------------ --- -------- --- -- ---- ---------
+
+NOFACTOR0001  Item NOFACTOR0001              CAS $1234.50 MN   N    1 $ 1234.50 
+
+
+------------------------------------------------------------------------------
+Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024)";
+  EXPECT_EQ(std::string(doc_->DumpText().c_str()), expected);
+
+  settings::WriteProfileInt(generic, "LinesPerPage", 14);
+  const std::string shortPages = doc_->DumpText().c_str();
+  EXPECT_NE(shortPages.find("Page 3 of 3"), std::string::npos);
+  for (const char* item : {kPlain, kLimited, kNoFactor}) EXPECT_NE(shortPages.find(item), std::string::npos) << item;
+  EXPECT_EQ(std::count(shortPages.begin(), shortPages.end(), '\f'), 2);
+
+  CString path = (Dir() / "summary.txt").string().c_str();
+  doc_->Ports().ChooseDumpFile = [&](CString& out) {
+    out = path;
+    return true;
+  };
+  doc_->OnDump();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string written(shortPages.size() + 10, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), f));
+  std::fclose(f);
+  EXPECT_EQ(written, shortPages);
 }
