@@ -775,6 +775,10 @@ bool COrderDoc::OnCommand(int command) {
     case kCmdSaveOrder: OnOrderSave(); return true;
     case kCmdSavePrices: OnSavePrices(); return true;
     case kCmdDump: OnDump(); return true;
+    case kCmdSelectGuide: OnSelectGuide(); return true;
+    case kCmdViewSuggestedItems: OnViewSuggestedItems(); return true;
+    case kCmdManualItemSort: OnManualItemSort(); return true;
+    case kCmdSaveGuide: OnSaveGuide(); return true;
     default: return false;
   }
 }

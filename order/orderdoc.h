@@ -108,6 +108,12 @@ class COrderDoc : public CGenDoc {
   // it to the file the user chooses.
   CString DumpText();
   void OnDump();
+  // The guide commands and the quotes (ordercmds.cpp).
+  void OnSelectGuide();
+  void OnViewSuggestedItems();
+  void OnManualItemSort();
+  void OnSaveGuide();
+  virtual void ApplyQuotes();
 
   bool OpenOrder(int number);
   bool OpenHistoricalOrder(int number);

@@ -37,5 +37,6 @@ COrderPorts COrderPorts::Defaults() {
   p.CommissionMatrix = [](double, double, double, double, double) {};
   p.ShowSaving = [](bool) {};
   p.ChooseDumpFile = [](CString&) { return false; };
+  p.SortGuide = [](std::vector<CLineItem*>&) { return false; };
   return p;
 }

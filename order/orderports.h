@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "cstring.h"
 
@@ -51,6 +52,9 @@ struct COrderPorts {
   // The commission matrix after a save: merchandise, salesman cost, office
   // cost, invoice cost, order size.
   std::function<void(double, double, double, double, double)> CommissionMatrix;
+  // The guide sort dialog over the rows: on OK (true) the rows are in the
+  // order the user gave them.
+  std::function<bool(std::vector<CLineItem*>& rows)> SortGuide;
   // The save-as dialog of the order summary ("*.TXT"): false when cancelled.
   std::function<bool(CString& path)> ChooseDumpFile;
   // The saving popup shown (true) or closed (false).
