@@ -1,13 +1,12 @@
 // Building the document's rows for a guide: the blank guide, the purchase
 // history, a system or local guide, the suggested items and the
 // special-order items.
-#include <ctime>
-
 #include "guides.h"
 #include "item.h"
 #include "itemrel.h"
 #include "msgbox.h"
 #include "orderdoc.h"
+#include "ordersave.h"
 
 namespace {
 
@@ -15,18 +14,6 @@ CString Padded(CString text, int width) {
   text = text.Left(width);
   while (text.GetLength() < width) text += ' ';
   return text;
-}
-
-// Noon of the Sunday eight weeks before this week.
-qclock::Time WindowStart() {
-  const qclock::Time now = qclock::Now();
-  std::tm tm{};
-  if (!qclock::ToLocal(now, tm)) return now - 63 * 86400;
-  tm.tm_mday -= tm.tm_wday + 56;
-  tm.tm_hour = 12;
-  tm.tm_min = tm.tm_sec = 0;
-  tm.tm_isdst = -1;
-  return static_cast<qclock::Time>(std::mktime(&tm));
 }
 
 }  // namespace
@@ -110,7 +97,7 @@ void COrderDoc::BuildRows(int kind, const CString& name) {
           AddGuideLine(p.ItemNumber, p.UnitCode, items, invalid, RowCount(), nullptr);
         }
       titled = false;
-      const qclock::Time start = WindowStart(), before = qclock::Now() - 604800;
+      const qclock::Time start = RecentPurchaseWindowStart(), before = qclock::Now() - 604800;
       CVelocity v;
       if (haveHistory)
         for (int s = history.FindFirstForDate(v, customer, start); s == 0 && v.CustomerNumber == customer;

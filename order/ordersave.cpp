@@ -128,10 +128,7 @@ bool ManualPriceAmount(char type, float price, float cost, float& amount) {
 // ---------------------------------------------------------------------------
 // Suggestion checks
 
-namespace {
-
-// Noon of the Sunday eight weeks before this week.
-qclock::Time RecentWindowStart() {
+qclock::Time RecentPurchaseWindowStart() {
   const qclock::Time now = qclock::Now();
   std::tm tm{};
   if (!qclock::ToLocal(now, tm)) return now - 63 * 86400;
@@ -141,8 +138,6 @@ qclock::Time RecentWindowStart() {
   tm.tm_isdst = -1;
   return static_cast<qclock::Time>(std::mktime(&tm));
 }
-
-}  // namespace
 
 bool COrderDoc::HasMissingSuggestions() {
   {
@@ -154,7 +149,7 @@ bool COrderDoc::HasMissingSuggestions() {
   }
   CVelocityDB history;
   if (history.Open() != 0) return false;
-  const qclock::Time start = RecentWindowStart();
+  const qclock::Time start = RecentPurchaseWindowStart();
   const qclock::Time before = qclock::Now() - kWeekSeconds;
   CVelocity v;
   for (int s = history.FindFirstForDate(v, m_customer.CustomerNumber, start);

@@ -32,3 +32,7 @@ int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& tota
 // such a line keeps its price and is reported instead of storing a
 // meaningless or infinite amount.
 bool ManualPriceAmount(char type, float price, float cost, float& amount);
+
+// The start of the recent-purchase window of the suggestions: noon of the
+// Sunday eight weeks before this week.
+qclock::Time RecentPurchaseWindowStart();

@@ -345,6 +345,31 @@ TEST_F(SaveTest, KilledSaverLeavesEveryStoredOrderWhole) {
   EXPECT_GT(checked, 0);
 }
 
+// A push-list item missing from the order: Save shows the suggestions
+// instead of saving, and saving again from there stores the order.
+TEST_F(SaveTest, MissingSuggestionsAreShownBeforeTheSave) {
+  {
+    CItemPushDB push;
+    ASSERT_EQ(push.CreateTable("ITEMPUSH.DB"), 0);
+    ASSERT_EQ(push.Open(), 0);
+    CItemPush p;
+    p.ItemNumber = kWeighed;
+    p.UnitCode = kUnit;
+    ASSERT_EQ(push.InsertRecord(p), 0);
+  }
+  OpenNew();
+  AddPriced(kPlain, 2, 3.0f);
+  msgbox::Script answers({msgbox::IdNo, msgbox::IdNo});
+  EXPECT_FALSE(doc_->OnOrderSave());
+  EXPECT_EQ(doc_->GetGuideKind(), 4);
+  ASSERT_GE(doc_->RowCount(), 4);
+  EXPECT_EQ(doc_->Rows()[0]->m_description, "ITEMS FROM PUSH LIST");
+  EXPECT_EQ(doc_->Rows()[2]->m_description, "ITEMS ALREADY IN EXISTING ORDER");
+  EXPECT_EQ(hints_.back().first, 2);
+  EXPECT_TRUE(doc_->OnOrderSave());
+  EXPECT_EQ(StoredLines(OnlyOrderNumber()).size(), 1u);
+}
+
 // The four formulas in 32-bit float; a percentage over a cost of 0 or not
 // set has no answer.
 TEST(ManualPrice, FormulasInFloatAndNoMarkupOverAMissingCost) {
