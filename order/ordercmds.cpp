@@ -17,9 +17,8 @@ void COrderDoc::OnSelectGuide() {
   int kind = m_guideKind, sortType = m_sortType;
   CString name = m_guideName;
   bool offered = false;
-  if (!m_ports.SelectGuide ||
-      !m_ports.SelectGuide(m_customer.CustomerNumber, m_customer.Chain, m_customer.Franchise, kind, name, sortType,
-                           offered))
+  if (!m_ports.SelectGuide || !m_ports.SelectGuide(m_customer.CustomerNumber, m_customer.Chain, m_customer.Franchise,
+                                                   kind, name, sortType, offered))
     return;
   m_busy = true;
   m_order.ClearItemSequences();
@@ -54,9 +53,8 @@ void COrderDoc::OnViewSuggestedItems() {
 }
 
 void COrderDoc::OnManualItemSort() {
-  if (m_guideKind != 3 &&
-      msgbox::Show("This is not a local custom order guide.\nWould you like to modify it anyway?",
-                   msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes)
+  if (m_guideKind != 3 && msgbox::Show("This is not a local custom order guide.\nWould you like to modify it anyway?",
+                                       msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes)
     return;
   std::vector<CLineItem*> order;
   for (auto& r : m_rows) order.push_back(r.get());

@@ -64,8 +64,11 @@ CString COrderDoc::DumpText() {
   PutFrom(h0, 1, settings::GetProfileString(generic, "LaptopId", "").c_str());
   PutCentred(h0, settings::GetProfileString(generic, "CompanyName", "").c_str());
   const char* word = "HISTORICAL";
-  if (m_editable) word = m_order.Status == 'Y' ? "NOT-TRANSMITED" : m_order.Status == 'N' ? "TRANSMITED"
-                         : m_order.Status == 'H' ? "ON HOLD" : "CONFIRMED";
+  if (m_editable)
+    word = m_order.Status == 'Y'   ? "NOT-TRANSMITED"
+           : m_order.Status == 'N' ? "TRANSMITED"
+           : m_order.Status == 'H' ? "ON HOLD"
+                                   : "CONFIRMED";
   PutFrom(h1, 1, word);
   PutCentred(h1, "Order Summary for " + Trimmed(m_customer.Name));
   PutEnding(h1, 80, qclock::FormatLocal(qclock::Now(), "%m/%d/%y"));

@@ -18,8 +18,8 @@ CString Padded(CString text, int width) {
 
 }  // namespace
 
-void COrderDoc::AddGuideLine(const CString& item, const CString& unit, CItemDB& items,
-                             std::vector<CLineItem*>& invalid, int guideSequence, const CVelocity* history) {
+void COrderDoc::AddGuideLine(const CString& item, const CString& unit, CItemDB& items, std::vector<CLineItem*>& invalid,
+                             int guideSequence, const CVelocity* history) {
   const CString number = Padded(item, 12), code = Padded(unit, 3);
   CItem record;
   const bool known = items.GetRecord(record, number) == 0;

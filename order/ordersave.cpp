@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "btrievedb.h"
+#include "commission.h"
 #include "control.h"
 #include "item.h"
 #include "itemrel.h"
@@ -16,7 +17,6 @@
 #include "pricetables.h"
 #include "settings.h"
 #include "tamsel.h"
-#include "commission.h"
 
 namespace {
 
@@ -55,9 +55,10 @@ int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, O
   // The header goes first: the transaction commits ORDRITEM.DB before
   // ORDER.DB, so a header is never stored without its lines.
   const bool isNew = IsBlankText(order.OrderKey);
-  status = isNew ? orders.AddOrder(order, t.pieces, t.merchandise, t.tax, t.officeCost, t.salesmanCost, t.orderSize, true)
-                 : orders.UpdateOrder(order, t.pieces, t.merchandise, t.tax, t.officeCost, t.salesmanCost, t.orderSize,
-                                      true);
+  status =
+      isNew
+          ? orders.AddOrder(order, t.pieces, t.merchandise, t.tax, t.officeCost, t.salesmanCost, t.orderSize, true)
+          : orders.UpdateOrder(order, t.pieces, t.merchandise, t.tax, t.officeCost, t.salesmanCost, t.orderSize, true);
   if (status != 0) {
     fail(OrderWriteStep::Header);
     return Abandon(orders, order, number, key, dateKey, status);

@@ -409,7 +409,7 @@ TEST_F(SaveTest, DumpWritesPagesOfEightyColumns) {
   AddPriced(kLimited, 3, -2.5f);
   AddPriced(kNoFactor, 1, 1234.5f);
   const char* expected =
-R"(
+      R"(
 
 LAP01                            Quintar Foods                       Page 1 of 2
 NOT-TRANSMITED      Order Summary for Order Customer 300001             06/15/24
@@ -422,8 +422,9 @@ PLAIN0000001  Item PLAIN0000001              CAS $   3.00 MN   N    2 $    6.00
 LIMITED00001  Item LIMITED00001              CAS $  -2.50 MN   N    3 $   (7.50)
 
 ------------------------------------------------------------------------------
-Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024)" "\f"
-R"(
+Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024)"
+      "\f"
+      R"(
 
 LAP01                            Quintar Foods                       Page 2 of 2
 NOT-TRANSMITED      Order Summary for Order Customer 300001             06/15/24
