@@ -281,7 +281,11 @@ CString COrderDoc::StateHeader() const {
 }
 
 bool COrderDoc::WritePendingLine() {
-  if (m_pendingWrites) m_pendingWrites = false;
+  // The saving popup stays up from the save until the next idle call.
+  if (m_pendingWrites) {
+    m_pendingWrites = false;
+    if (m_ports.ShowSaving) m_ports.ShowSaving(false);
+  }
   return false;
 }
 
@@ -340,7 +344,7 @@ bool COrderDoc::NewOrder(const CString& customer, int guideKind, const CString& 
   m_guideKind = guideKind;
   m_guideName = guideName;
   m_rows.clear();
-  if (guideKind != 0 && m_ports.BuildGuideRows) m_ports.BuildGuideRows(*this, guideKind, guideName);
+  BuildRows(guideKind, guideName);
   MergeOrderLines();
 
   m_listShown = true;
@@ -768,6 +772,13 @@ bool COrderDoc::OnCommand(int command) {
     case kCmdUpdated: OnUpdated(); return true;
     case kCmdCustomerInfo: OnCustomerInfo(); return true;
     case kCmdAppExit: OnAppExit(); return true;
+    case kCmdSaveOrder: OnOrderSave(); return true;
+    case kCmdSavePrices: OnSavePrices(); return true;
+    case kCmdDump: OnDump(); return true;
+    case kCmdSelectGuide: OnSelectGuide(); return true;
+    case kCmdViewSuggestedItems: OnViewSuggestedItems(); return true;
+    case kCmdManualItemSort: OnManualItemSort(); return true;
+    case kCmdSaveGuide: OnSaveGuide(); return true;
     default: return false;
   }
 }

@@ -94,6 +94,27 @@ class COrderDoc : public CGenDoc {
   void MergeOrderLines();
   void FillLineHistory(CLineItem* line, const CVelocity* history);
 
+  // --- Building rows (orderguide.cpp) and saving (ordersave.cpp) -----------
+  void BuildRows(int guideKind, const CString& guideName);
+  void AddGuideLine(const CString& item, const CString& unit, CItemDB& items, std::vector<CLineItem*>& invalid,
+                    int guideSequence, const CVelocity* history);
+  bool HasMissingSuggestions();
+  bool ShouldShowSuggestions();
+  bool HasSpecialOrderItems();
+  // The Save command: true when the order was stored.
+  bool OnOrderSave();
+  void OnSavePrices();
+  // The order summary (orderdump.cpp): the text, and the command that writes
+  // it to the file the user chooses.
+  CString DumpText();
+  void OnDump();
+  // The guide commands and the quotes (ordercmds.cpp).
+  void OnSelectGuide();
+  void OnViewSuggestedItems();
+  void OnManualItemSort();
+  void OnSaveGuide();
+  virtual void ApplyQuotes();
+
   bool OpenOrder(int number);
   bool OpenHistoricalOrder(int number);
   void ShowOrderList();
@@ -184,6 +205,11 @@ class COrderDoc : public CGenDoc {
   void TellCostManager(const CLineItem& line);
   void AlignWeeks(CLineItem& line) const;
   void CloseTables();
+  // Rebuilds the rows as suggestions (4) or special-order items (5) for the
+  // representative to look at before saving again.
+  void ShowRowsOfKind(int kind);
+  // The empty- or unchanged-order question of Save; always false (nothing saved).
+  bool AskClearUnsaved(const char* text);
   void Hint(int hint, int argument = 0);
   // A new row for the item key, filled from the item record when there is one.
   std::unique_ptr<CLineItem> MakeItemRow(const CString& key, const CItem* item);

@@ -1,5 +1,6 @@
 #include "orderports.h"
 
+#include "orderdoc.h"
 #include "vitrel.h"
 
 COrderPorts COrderPorts::Defaults() {
@@ -30,9 +31,12 @@ COrderPorts COrderPorts::Defaults() {
     return true;
   };
   p.SaveGuide = [](COrderDoc&) {};
-  // Nothing is saved until the save step exists: answering Yes to the save
-  // question then keeps the order open instead of dropping it.
-  p.SaveOrder = [](COrderDoc&) { return false; };
-  p.BuildGuideRows = [](COrderDoc&, int, const CString&) {};
+  p.SaveOrder = [](COrderDoc& doc) { return doc.OnOrderSave(); };
+  // Without the unit dialog such a row is left out of the build.
+  p.ChooseUnit = [](CLineItem&) { return 2; };
+  p.CommissionMatrix = [](double, double, double, double, double) {};
+  p.ShowSaving = [](bool) {};
+  p.ChooseDumpFile = [](CString&) { return false; };
+  p.SortGuide = [](std::vector<CLineItem*>&) { return false; };
   return p;
 }

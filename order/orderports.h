@@ -5,11 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "cstring.h"
 
 class COrder;
 class COrderDoc;
+class CLineItem;
 
 struct COrderPorts {
   // The customer selection: 1 when a customer was chosen (6 characters and
@@ -41,10 +43,22 @@ struct COrderPorts {
   // The guide save dialog over the document's rows.
   std::function<void(COrderDoc& doc)> SaveGuide;
   // Saves the current order (the Save command); false when it was not saved.
+  // The default is the document's own Save.
   std::function<bool(COrderDoc& doc)> SaveOrder;
-  // Builds the rows of a guide kind other than the blank guide; the order's
-  // own lines are merged afterwards.
-  std::function<void(COrderDoc& doc, int kind, const CString& name)> BuildGuideRows;
+  // The unit dialog for a guide row whose unit the item does not have: 1 (OK,
+  // the row holds the chosen unit), 2 (Cancel: the row is left out of this
+  // build), anything else removes the row from the guide and the history.
+  std::function<int(CLineItem& row)> ChooseUnit;
+  // The commission matrix after a save: merchandise, salesman cost, office
+  // cost, invoice cost, order size.
+  std::function<void(double, double, double, double, double)> CommissionMatrix;
+  // The guide sort dialog over the rows: on OK (true) the rows are in the
+  // order the user gave them.
+  std::function<bool(std::vector<CLineItem*>& rows)> SortGuide;
+  // The save-as dialog of the order summary ("*.TXT"): false when cancelled.
+  std::function<bool(CString& path)> ChooseDumpFile;
+  // The saving popup shown (true) or closed (false).
+  std::function<void(bool shown)> ShowSaving;
 
   // The defaults described above.
   static COrderPorts Defaults();

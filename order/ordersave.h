@@ -1,0 +1,38 @@
+// Writing an order to ORDER.DB and ORDRITEM.DB, and the manual-price
+// formulas of Save Prices. The write is one record-manager transaction: the
+// stored order is either as it was or as saved, also when the program dies
+// half way.
+#pragma once
+
+#include "orders.h"
+
+struct OrderSaveTotals {
+  int32_t pieces = 0;
+  double merchandise = 0.0;
+  double tax = 0.0;
+  double officeCost = 0.0;
+  double salesmanCost = 0.0;
+  double orderSize = 0.0;
+};
+
+// Which write failed, for the message the user sees.
+enum class OrderWriteStep { None, Header, Line, Commit };
+
+// Stores the header (a new number when the order has no key, else a rewrite
+// that replaces every stored line) and then the order's lines: those with a
+// line number keep it, the others are numbered after the highest one. The
+// lines off the order are not written. On failure the transaction is rolled
+// back and the order's number and keys are those it had before; the status
+// is the answer and step says which write failed.
+int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& totals, OrderWriteStep* step = nullptr);
+
+// The amount Save Prices stores for price P and cost C under the manual
+// price type ('C', 'F', 'P', 'M'), each step in 32-bit float. False when the
+// formula has no answer (a percentage over a cost or price of 0 or not set):
+// such a line keeps its price and is reported instead of storing a
+// meaningless or infinite amount.
+bool ManualPriceAmount(char type, float price, float cost, float& amount);
+
+// The start of the recent-purchase window of the suggestions: noon of the
+// Sunday eight weeks before this week.
+qclock::Time RecentPurchaseWindowStart();

@@ -1,0 +1,461 @@
+// Saving orders: the minimum total, removal lines, line numbers kept, the
+// all-or-nothing write (a failing write, a killed saver), the manual-price
+// formulas, and the rows of each guide kind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "guides.h"
+#include "itemrel.h"
+#include "orderfixture.h"
+#include "ordersave.h"
+#include "recmgr.h"
+
+using namespace scenario;
+using namespace orderfixture;
+
+namespace {
+
+void CreateOrderTables() {
+  COrderDB orders;
+  if (orders.Open() != 0) {
+    ASSERT_EQ(orders.CreateTable("ORDER.DB"), 0);
+  }
+  COrderItemDB lines;
+  if (lines.Open() != 0) {
+    ASSERT_EQ(lines.CreateTable("ORDRITEM.DB"), 0);
+  }
+}
+
+// The stored lines of an order by line number.
+std::map<int, COrderItem> StoredLines(int number) {
+  std::map<int, COrderItem> out;
+  COrderDB orders;
+  COrder o;
+  EXPECT_EQ(orders.Open(), 0);
+  if (orders.GetOrder(o, number, false) != 0) return out;
+  COrderItemDB lines;
+  EXPECT_EQ(lines.Open(), 0);
+  COrderItem l;
+  for (int s = lines.GetFirstForOrder(l, number); s == 0 && l.OrderNumber == number; s = lines.GetNextRecord(l, 0))
+    out[l.LineNumber] = l;
+  return out;
+}
+
+int OnlyOrderNumber() {
+  COrderDB orders;
+  COrder o;
+  EXPECT_EQ(orders.Open(), 0);
+  EXPECT_EQ(orders.GetFirstOrder(o, false), 0);
+  return o.Number;
+}
+
+}  // namespace
+
+class SaveTest : public OrderTest {
+ protected:
+  void SetUp() override {
+    OrderTest::SetUp();
+    if (HasFatalFailure()) return;
+    CreateOrderTables();
+    settings::WriteProfileInt(ProfileLocation() + "Generic", "MinOrderTotal", 0);
+  }
+  // A line at a price of our own, not taxable.
+  int AddPriced(const char* item, int quantity, float price) {
+    const int row = Add(item);
+    doc_->SetLineQuantity(row, quantity);
+    doc_->SetLinePrice(row, price, 1.0f, 1.0f, 1.0f, "MN  ", false);
+    return row;
+  }
+};
+
+// The minimum is compared with merchandise plus tax: exactly the minimum
+// asks nothing, a cent less asks, and anything but Yes keeps the order open
+// and unstored.
+TEST_F(SaveTest, MinimumTotalAsksBelowItOnly) {
+  struct Case {
+    float price;
+    int answer;
+    bool asked, saved;
+  } cases[] = {{10.0f, 0, false, true},
+               {9.998f, msgbox::IdYes, true, true},
+               {9.998f, msgbox::IdNo, true, false},
+               {9.998f, msgbox::IdCancel, true, false}};
+  settings::WriteProfileInt(ProfileLocation() + "Generic", "MinOrderTotal", 50);
+  int stored = 0;
+  for (const Case& c : cases) {
+    // Each new order is keyed by the second it is stored in.
+    qclock::PinNow(scenario::Now() + stored + 1);
+    OpenNew();
+    AddPriced(kPlain, 5, c.price);
+    msgbox::Script answers({msgbox::IdNo});  // the changed-prices question
+    if (c.answer) answers.Answer(c.answer);
+    EXPECT_EQ(doc_->OnOrderSave(), c.saved) << c.price;
+    bool asked = false;
+    for (const auto& r : answers.Shown())
+      if (r.text.Find("less than the minimum") >= 0) asked = true;
+    EXPECT_EQ(asked, c.asked) << c.price;
+    EXPECT_EQ(doc_->IsOrderOpen(), !c.saved);
+    if (c.saved) ++stored;
+    COrderDB orders;
+    ASSERT_EQ(orders.Open(), 0);
+    COrder o;
+    int count = 0;
+    for (int s = orders.GetFirstOrder(o, false); s == 0; s = orders.GetNextOrder(o, false)) ++count;
+    EXPECT_EQ(count, stored);
+    if (doc_->IsOrderOpen()) doc_->CloseOrder();
+  }
+}
+
+// A re-save rewrites the header and replaces the lines: stored lines keep
+// their numbers, new ones come after; a row marked removed is stored as a
+// removal line and comes back as a removed mark, not as a line.
+TEST_F(SaveTest, ResaveKeepsLineNumbersAndRemovalLinesRoundTrip) {
+  OpenNew();
+  AddPriced(kPlain, 2, 3.0f);
+  AddPriced(kLimited, 4, 2.5f);
+  msgbox::Script first({msgbox::IdNo});
+  ASSERT_TRUE(doc_->OnOrderSave());
+  const int number = OnlyOrderNumber();
+  auto lines = StoredLines(number);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].ItemKey, MakeItemKey(kPlain, kUnit));
+  EXPECT_EQ(lines[1].ItemKey, MakeItemKey(kLimited, kUnit));
+
+  ASSERT_TRUE(doc_->OpenOrder(number));
+  ASSERT_EQ(doc_->CurrentOrder().GetItemCount(), 2);
+  const int plainRow = doc_->FindItemRow(kPlain, false);
+  doc_->SetLineQuantity(plainRow, 0);
+  doc_->ToggleRemoved(plainRow);
+  AddPriced(kWeighed, 1, 4.0f);
+  msgbox::Script second({msgbox::IdNo});
+  ASSERT_TRUE(doc_->OnOrderSave());
+  lines = StoredLines(number);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].ItemKey, MakeItemKey(kLimited, kUnit));
+  EXPECT_EQ(lines[1].Quantity, 4);
+  EXPECT_EQ(lines[2].ItemKey, MakeItemKey(kWeighed, kUnit));
+  ASSERT_EQ(lines.count(3), 1u);
+  EXPECT_EQ(lines[3].ItemKey, MakeItemKey(kPlain, kUnit));
+  EXPECT_EQ(lines[3].Quantity, -1);
+  EXPECT_EQ(lines[3].Description, "Delete This Item");
+  COrderDB orders;
+  COrder header;
+  ASSERT_EQ(orders.Open(), 0);
+  ASSERT_EQ(orders.GetOrder(header, number, false), 0);
+  EXPECT_EQ(header.TotalPieces, 5);
+
+  ASSERT_TRUE(doc_->OpenOrder(number));
+  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 2);
+  const int again = doc_->FindItemRow(kPlain, false);
+  ASSERT_GE(again, 0);
+  EXPECT_TRUE(doc_->GetRow(again)->m_removed);
+}
+
+namespace {
+
+// A child process that writes to the line table inside a transaction and so
+// holds its write lock until told to go (the transaction dies with it).
+class LineTableHolder {
+ public:
+  LineTableHolder() {
+    int ready[2], go[2];
+    EXPECT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(go), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(go[1]);
+      COrderItemDB lines;
+      char c = 'x';
+      if (lines.Open() == 0 && lines.BeginTransaction() == 0) {
+        COrderItem l(MakeItemKey("HOLDER", "EA"), 0, "held", "CAT", -1, false, 1);
+        l.OrderNumber = 99999;
+        l.LineNumber = 0;
+        if (lines.InsertRecord(l) == 0) c = 'r';
+      }
+      if (write(ready[1], &c, 1) != 1) _exit(2);
+      if (read(go[0], &c, 1) < 0) _exit(3);
+      _exit(0);
+    }
+    close(ready[1]);
+    close(go[0]);
+    go_ = go[1];
+    char c = 0;
+    EXPECT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'r');
+    close(ready[0]);
+  }
+  ~LineTableHolder() {
+    close(go_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+};
+
+}  // namespace
+
+// When a line cannot be written the stored order is the one before the
+// save, and the order stays open with its changes instead of being lost.
+TEST_F(SaveTest, FailedLineWriteLeavesStoredOrderAsItWasAndKeepsTheOrderOpen) {
+  OpenNew();
+  AddPriced(kPlain, 2, 3.0f);
+  AddPriced(kLimited, 3, 2.5f);
+  {
+    msgbox::Script answers({msgbox::IdNo});
+    ASSERT_TRUE(doc_->OnOrderSave());
+  }
+  const int number = OnlyOrderNumber();
+  const auto before = StoredLines(number);
+  ASSERT_TRUE(doc_->OpenOrder(number));
+  doc_->SetLineQuantity(doc_->FindItemRow(kPlain, false), 7);
+  AddPriced(kWeighed, 1, 4.0f);
+
+  ASSERT_EQ(RecMgrSetBusyTimeout(50), 0);
+  {
+    LineTableHolder holder;
+    msgbox::Script answers({msgbox::IdNo});
+    EXPECT_FALSE(doc_->OnOrderSave());
+    ASSERT_FALSE(answers.Shown().empty());
+    EXPECT_EQ(answers.Shown().back().text.Find("Error"), 0);
+    EXPECT_EQ(answers.Shown().back().icon, msgbox::Icon::Error);
+  }
+  RecMgrSetBusyTimeout(recmgr::kBusyTimeoutMs);
+  EXPECT_TRUE(doc_->IsOrderOpen());
+  EXPECT_TRUE(doc_->CurrentOrder().Changed);
+  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 3);
+
+  const auto after = StoredLines(number);
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [n, l] : before) {
+    EXPECT_EQ(after.at(n).ItemKey, l.ItemKey);
+    EXPECT_EQ(after.at(n).Quantity, l.Quantity);
+  }
+  COrderDB orders;
+  COrder header;
+  ASSERT_EQ(orders.Open(), 0);
+  ASSERT_EQ(orders.GetOrder(header, number, false), 0);
+  EXPECT_EQ(header.TotalPieces, 5);
+
+  // The same save goes through once the table is free.
+  msgbox::Script answers({msgbox::IdNo});
+  EXPECT_TRUE(doc_->OnOrderSave());
+  EXPECT_EQ(StoredLines(number).size(), 3u);
+}
+
+// A new order whose lines cannot be written leaves no header behind, and
+// keeps no number it was never stored under.
+TEST_F(SaveTest, FailedNewOrderStoresNothing) {
+  OpenNew();
+  AddPriced(kPlain, 2, 3.0f);
+  ASSERT_EQ(RecMgrSetBusyTimeout(50), 0);
+  {
+    LineTableHolder holder;
+    msgbox::Script answers({msgbox::IdNo});
+    EXPECT_FALSE(doc_->OnOrderSave());
+  }
+  RecMgrSetBusyTimeout(recmgr::kBusyTimeoutMs);
+  EXPECT_EQ(doc_->StateHeader(), "NEW ORDER");
+  COrderDB orders;
+  COrder o;
+  ASSERT_EQ(orders.Open(), 0);
+  EXPECT_NE(orders.GetFirstOrder(o, false), 0);
+}
+
+// A saver killed anywhere in its loop never leaves an order whose header
+// disagrees with its lines.
+TEST_F(SaveTest, KilledSaverLeavesEveryStoredOrderWhole) {
+  std::mt19937 random(29);
+  constexpr int kKills = 24;
+  for (int round = 0; round < kKills; ++round) {
+    const unsigned seed = random();
+    const int delayUs = static_cast<int>(random() % 20000);
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(started[0]);
+      std::mt19937 own(seed);
+      COrderDB orders;
+      if (orders.Open() != 0) _exit(2);
+      for (int pass = 0; pass < 200; ++pass) {
+        // A new order is keyed by its second: one second per store.
+        qclock::PinNow(scenario::Now() + round * 200 + pass);
+        COrder o;
+        // Half the rounds rewrite an existing order, the others add one.
+        if (own() % 2 == 0 && orders.GetFirstOrder(o, true) == 0) {
+          o.Items.clear();
+        } else {
+          o = COrder();
+          o.CustomerNumber = kCustomer;
+        }
+        OrderSaveTotals t;
+        const int count = 1 + static_cast<int>(own() % 40);
+        for (int i = 0; i < count; ++i) {
+          auto l = std::make_unique<COrderItem>(MakeItemKey(CString::Formatted("K%05d", i), "EA"), i, "d", "C", i,
+                                                false, 1 + static_cast<int>(own() % 9));
+          l->CurrentPrice = 2.0f;
+          t.pieces += l->Quantity;
+          t.merchandise += 2.0 * l->Quantity;
+          o.Items.push_back(std::move(l));
+        }
+        OrderWriteStep step = OrderWriteStep::None;
+        if (const int st = StoreOrderLines(orders, o, t, &step); st != 0) _exit(10 * static_cast<int>(step) + st);
+        // The kill comes at a random point after the first stored order.
+        if (pass == 0 && write(started[1], "s", 1) != 1) _exit(4);
+      }
+      _exit(0);
+    }
+    close(started[1]);
+    char c = 0;
+    const bool running = read(started[0], &c, 1) == 1;
+    close(started[0]);
+    if (running) usleep(static_cast<useconds_t>(delayUs));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    // Killed, not ended by a failing store.
+    EXPECT_TRUE(running && WIFSIGNALED(status)) << round << " exit " << WEXITSTATUS(status);
+  }
+  COrderDB orders;
+  ASSERT_EQ(orders.Open(), 0);
+  COrder o;
+  int checked = 0;
+  for (int s = orders.GetFirstOrder(o, true); s == 0; s = orders.GetNextOrder(o, true)) {
+    int pieces = 0;
+    double merchandise = 0.0;
+    for (const auto& l : o.Items) {
+      pieces += l->Quantity;
+      merchandise += 2.0 * l->Quantity;
+    }
+    EXPECT_EQ(pieces, o.TotalPieces) << o.Number;
+    EXPECT_DOUBLE_EQ(merchandise, o.MerchandiseTotal) << o.Number;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// A push-list item missing from the order: Save shows the suggestions
+// instead of saving, and saving again from there stores the order.
+TEST_F(SaveTest, MissingSuggestionsAreShownBeforeTheSave) {
+  {
+    CItemPushDB push;
+    ASSERT_EQ(push.CreateTable("ITEMPUSH.DB"), 0);
+    ASSERT_EQ(push.Open(), 0);
+    CItemPush p;
+    p.ItemNumber = kWeighed;
+    p.UnitCode = kUnit;
+    ASSERT_EQ(push.InsertRecord(p), 0);
+  }
+  OpenNew();
+  AddPriced(kPlain, 2, 3.0f);
+  msgbox::Script answers({msgbox::IdNo, msgbox::IdNo});
+  EXPECT_FALSE(doc_->OnOrderSave());
+  EXPECT_EQ(doc_->GetGuideKind(), 4);
+  ASSERT_GE(doc_->RowCount(), 4);
+  EXPECT_EQ(doc_->Rows()[0]->m_description, "ITEMS FROM PUSH LIST");
+  EXPECT_EQ(doc_->Rows()[2]->m_description, "ITEMS ALREADY IN EXISTING ORDER");
+  EXPECT_EQ(hints_.back().first, 2);
+  EXPECT_TRUE(doc_->OnOrderSave());
+  EXPECT_EQ(StoredLines(OnlyOrderNumber()).size(), 1u);
+}
+
+// The four formulas in 32-bit float; a percentage over a cost of 0 or not
+// set has no answer.
+TEST(ManualPrice, FormulasInFloatAndNoMarkupOverAMissingCost) {
+  struct Case {
+    char type;
+    float price, cost;
+    bool ok;
+    float amount;
+  } cases[] = {
+      {'C', 12.5f, 10.0f, true, 2.5f},
+      {'F', 12.5f, 10.0f, true, 12.5f},
+      {'P', 12.5f, 10.0f, true, (12.5f / 10.0f - 1.0f) * 100.0f},
+      {'P', 3.3f, 2.7f, true, static_cast<float>(static_cast<float>(3.3f / 2.7f) - 1.0f) * 100.0f},
+      {'M', 12.5f, 10.0f, true, (1.0f - 10.0f / 12.5f) * 100.0f},
+      {'P', 12.5f, 0.0f, false, 0.0f},
+      {'P', 12.5f, -1.0f, false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    float amount = 0.0f;
+    EXPECT_EQ(ManualPriceAmount(c.type, c.price, c.cost, amount), c.ok) << c.type << c.cost;
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(amount, c.amount) << c.type << c.price;
+    }
+  }
+}
+
+// The summary's exact text: two pages of two item lines, a negative
+// extension in parentheses, the totals and the ship date in the footer.
+// A page of 14 lines or fewer still prints one item per page.
+TEST_F(SaveTest, DumpWritesPagesOfEightyColumns) {
+  const CString generic = ProfileLocation() + "Generic";
+  settings::WriteProfileString(generic, "LaptopId", "LAP01");
+  settings::WriteProfileString(generic, "CompanyName", "Quintar Foods");
+  settings::WriteProfileInt(generic, "LinesPerPage", 16);
+  OpenNew();
+  AddPriced(kPlain, 2, 3.0f);
+  AddPriced(kLimited, 3, -2.5f);
+  AddPriced(kNoFactor, 1, 1234.5f);
+  const char* expected =
+      R"(
+
+LAP01                            Quintar Foods                       Page 1 of 2
+NOT-TRANSMITED      Order Summary for Order Customer 300001             06/15/24
+                                                                        12:00:00
+
+Item #        Description                    Unt   Price  Cde Tx  Qty Extension
+------------- ------------------------------ --- -------- --- -- ---- ---------
+
+PLAIN0000001  Item PLAIN0000001              CAS $   3.00 MN   N    2 $    6.00 
+LIMITED00001  Item LIMITED00001              CAS $  -2.50 MN   N    3 $   (7.50)
+
+------------------------------------------------------------------------------
+Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024)"
+      "\f"
+      R"(
+
+LAP01                            Quintar Foods                       Page 2 of 2
+NOT-TRANSMITED      Order Summary for Order Customer 300001             06/15/24
+                                                                        12:00:00
+
+Item #        Description                    Unt   Price  Cde Tx  Qty Extension
+------------- ------------------------------ --- -------- --- -- ---- ---------
+
+NOFACTOR0001  Item NOFACTOR0001              CAS $1234.50 MN   N    1 $ 1234.50 
+
+
+------------------------------------------------------------------------------
+Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024)";
+  EXPECT_EQ(std::string(doc_->DumpText().c_str()), expected);
+
+  settings::WriteProfileInt(generic, "LinesPerPage", 14);
+  const std::string shortPages = doc_->DumpText().c_str();
+  EXPECT_NE(shortPages.find("Page 3 of 3"), std::string::npos);
+  for (const char* item : {kPlain, kLimited, kNoFactor}) EXPECT_NE(shortPages.find(item), std::string::npos) << item;
+  EXPECT_EQ(std::count(shortPages.begin(), shortPages.end(), '\f'), 2);
+
+  CString path = (Dir() / "summary.txt").string().c_str();
+  doc_->Ports().ChooseDumpFile = [&](CString& out) {
+    out = path;
+    return true;
+  };
+  doc_->OnDump();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string written(shortPages.size() + 10, '\0');
+  written.resize(std::fread(written.data(), 1, written.size(), f));
+  std::fclose(f);
+  EXPECT_EQ(written, shortPages);
+}
