@@ -19,17 +19,17 @@ class MedianReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
   }
   // 0 when the benchmark did not run.
   double Time(const std::string& name) const {
-    const auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
+    const auto it = m_times.find(name);
+    return it == m_times.end() ? 0.0 : it->second;
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, double> m_times;
 };
 
 // Registers a benchmark of one pass over `items` items a repetition, timed

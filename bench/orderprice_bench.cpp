@@ -125,15 +125,15 @@ class MedianByArgReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        times_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+        m_times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
   }
   double Time(const std::string& name) const {
-    const auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
+    const auto it = m_times.find(name);
+    return it == m_times.end() ? 0.0 : it->second;
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, double> m_times;
 };
 
 }  // namespace

@@ -18,8 +18,8 @@ CString CString::FromQString(const QString& q) {
 
 QString CString::ToQString() const {
   QString q;
-  q.reserve(static_cast<qsizetype>(s_.size()));
-  for (unsigned char c : s_) q.append(QChar(static_cast<char16_t>(cp1252::ToUnicode(c))));
+  q.reserve(static_cast<qsizetype>(m_s.size()));
+  for (unsigned char c : m_s) q.append(QChar(static_cast<char16_t>(cp1252::ToUnicode(c))));
   return q;
 }
 
@@ -31,53 +31,53 @@ static size_t Clamp(int v, size_t max) {
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
 CString CString::Mid(int first, int count) const {
-  size_t f = Clamp(first, s_.size());
-  size_t n = Clamp(count, s_.size() - f);
-  return CString(s_.substr(f, n));
+  size_t f = Clamp(first, m_s.size());
+  size_t n = Clamp(count, m_s.size() - f);
+  return CString(m_s.substr(f, n));
 }
 
-CString CString::Left(int count) const { return CString(s_.substr(0, Clamp(count, s_.size()))); }
+CString CString::Left(int count) const { return CString(m_s.substr(0, Clamp(count, m_s.size()))); }
 
 CString CString::Right(int count) const {
-  size_t n = Clamp(count, s_.size());
-  return CString(s_.substr(s_.size() - n));
+  size_t n = Clamp(count, m_s.size());
+  return CString(m_s.substr(m_s.size() - n));
 }
 
 int CString::Find(char c, int start) const {
-  if (start < 0 || static_cast<size_t>(start) > s_.size()) return -1;
-  size_t p = s_.find(c, static_cast<size_t>(start));
+  if (start < 0 || static_cast<size_t>(start) > m_s.size()) return -1;
+  size_t p = m_s.find(c, static_cast<size_t>(start));
   return p == std::string::npos ? -1 : static_cast<int>(p);
 }
 
 int CString::Find(const char* sub, int start) const {
-  if (!sub || start < 0 || static_cast<size_t>(start) > s_.size()) return -1;
-  size_t p = s_.find(sub, static_cast<size_t>(start));
+  if (!sub || start < 0 || static_cast<size_t>(start) > m_s.size()) return -1;
+  size_t p = m_s.find(sub, static_cast<size_t>(start));
   return p == std::string::npos ? -1 : static_cast<int>(p);
 }
 
 int CString::ReverseFind(char c) const {
-  size_t p = s_.rfind(c);
+  size_t p = m_s.rfind(c);
   return p == std::string::npos ? -1 : static_cast<int>(p);
 }
 
 int CString::FindOneOf(const char* set) const {
   if (!set) return -1;
-  size_t p = s_.find_first_of(set);
+  size_t p = m_s.find_first_of(set);
   return p == std::string::npos ? -1 : static_cast<int>(p);
 }
 
 CString& CString::MakeUpper() {
-  for (auto& c : s_) c = static_cast<char>(cp1252::ToUpper(static_cast<unsigned char>(c)));
+  for (auto& c : m_s) c = static_cast<char>(cp1252::ToUpper(static_cast<unsigned char>(c)));
   return *this;
 }
 
 CString& CString::MakeLower() {
-  for (auto& c : s_) c = static_cast<char>(cp1252::ToLower(static_cast<unsigned char>(c)));
+  for (auto& c : m_s) c = static_cast<char>(cp1252::ToLower(static_cast<unsigned char>(c)));
   return *this;
 }
 
 CString& CString::MakeReverse() {
-  std::reverse(s_.begin(), s_.end());
+  std::reverse(m_s.begin(), m_s.end());
   return *this;
 }
 
@@ -87,32 +87,32 @@ CString& CString::TrimLeft() { return TrimLeft(kWhite); }
 CString& CString::TrimRight() { return TrimRight(kWhite); }
 
 CString& CString::TrimLeft(char c) {
-  size_t p = s_.find_first_not_of(c);
-  s_.erase(0, p == std::string::npos ? s_.size() : p);
+  size_t p = m_s.find_first_not_of(c);
+  m_s.erase(0, p == std::string::npos ? m_s.size() : p);
   return *this;
 }
 
 CString& CString::TrimRight(char c) {
-  size_t p = s_.find_last_not_of(c);
-  s_.erase(p == std::string::npos ? 0 : p + 1);
+  size_t p = m_s.find_last_not_of(c);
+  m_s.erase(p == std::string::npos ? 0 : p + 1);
   return *this;
 }
 
 CString& CString::TrimLeft(const char* set) {
-  size_t p = s_.find_first_not_of(set ? set : "");
-  s_.erase(0, p == std::string::npos ? s_.size() : p);
+  size_t p = m_s.find_first_not_of(set ? set : "");
+  m_s.erase(0, p == std::string::npos ? m_s.size() : p);
   return *this;
 }
 
 CString& CString::TrimRight(const char* set) {
-  size_t p = s_.find_last_not_of(set ? set : "");
-  s_.erase(p == std::string::npos ? 0 : p + 1);
+  size_t p = m_s.find_last_not_of(set ? set : "");
+  m_s.erase(p == std::string::npos ? 0 : p + 1);
   return *this;
 }
 
 int CString::Replace(char from, char to) {
   int n = 0;
-  for (auto& c : s_)
+  for (auto& c : m_s)
     if (c == from) { c = to; ++n; }
   return n;
 }
@@ -121,37 +121,37 @@ int CString::Replace(const char* from, const char* to) {
   if (!from || !*from) return 0;
   std::string f(from), t(to ? to : "");
   int n = 0;
-  for (size_t p = s_.find(f); p != std::string::npos; p = s_.find(f, p + t.size())) {
-    s_.replace(p, f.size(), t);
+  for (size_t p = m_s.find(f); p != std::string::npos; p = m_s.find(f, p + t.size())) {
+    m_s.replace(p, f.size(), t);
     ++n;
   }
   return n;
 }
 
 int CString::Remove(char c) {
-  size_t before = s_.size();
-  s_.erase(std::remove(s_.begin(), s_.end(), c), s_.end());
-  return static_cast<int>(before - s_.size());
+  size_t before = m_s.size();
+  m_s.erase(std::remove(m_s.begin(), m_s.end(), c), m_s.end());
+  return static_cast<int>(before - m_s.size());
 }
 
 int CString::Insert(int index, char c) {
-  s_.insert(Clamp(index, s_.size()), 1, c);
+  m_s.insert(Clamp(index, m_s.size()), 1, c);
   return GetLength();
 }
 
 int CString::Insert(int index, const char* s) {
-  s_.insert(Clamp(index, s_.size()), s ? s : "");
+  m_s.insert(Clamp(index, m_s.size()), s ? s : "");
   return GetLength();
 }
 
 int CString::Delete(int index, int count) {
-  size_t i = Clamp(index, s_.size());
-  s_.erase(i, Clamp(count, s_.size() - i));
+  size_t i = Clamp(index, m_s.size());
+  m_s.erase(i, Clamp(count, m_s.size() - i));
   return GetLength();
 }
 
 int CString::Compare(const char* s) const {
-  int r = std::strcmp(s_.c_str(), s ? s : "");
+  int r = std::strcmp(m_s.c_str(), s ? s : "");
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
@@ -181,12 +181,12 @@ void CString::FormatV(const char* fmt, va_list ap) {
   char small[256];
   int n = std::vsnprintf(small, sizeof small, fmt, copy);
   va_end(copy);
-  if (n < 0) { s_.clear(); return; }
-  if (static_cast<size_t>(n) < sizeof small) { s_.assign(small, static_cast<size_t>(n)); return; }
+  if (n < 0) { m_s.clear(); return; }
+  if (static_cast<size_t>(n) < sizeof small) { m_s.assign(small, static_cast<size_t>(n)); return; }
   std::string big(static_cast<size_t>(n) + 1, '\0');
   std::vsnprintf(big.data(), big.size(), fmt, ap);
   big.resize(static_cast<size_t>(n));
-  s_ = std::move(big);
+  m_s = std::move(big);
 }
 
 void CString::Format(const char* fmt, ...) {
@@ -202,7 +202,7 @@ void CString::AppendFormat(const char* fmt, ...) {
   va_start(ap, fmt);
   tail.FormatV(fmt, ap);
   va_end(ap);
-  s_ += tail.s_;
+  m_s += tail.m_s;
 }
 
 CString CString::Formatted(const char* fmt, ...) {

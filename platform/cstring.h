@@ -13,26 +13,26 @@ class QString;
 class CString {
  public:
   CString() = default;
-  CString(const char* s) : s_(s ? s : "") {}            // NOLINT(implicit)
-  CString(const char* s, int n) : s_(s, s ? static_cast<size_t>(n < 0 ? 0 : n) : 0) {}
-  CString(std::string s) : s_(std::move(s)) {}          // NOLINT(implicit)
-  CString(std::string_view s) : s_(s) {}                // NOLINT(implicit)
-  CString(char c, int repeat = 1) : s_(static_cast<size_t>(repeat < 0 ? 0 : repeat), c) {}
+  CString(const char* s) : m_s(s ? s : "") {}            // NOLINT(implicit)
+  CString(const char* s, int n) : m_s(s, s ? static_cast<size_t>(n < 0 ? 0 : n) : 0) {}
+  CString(std::string s) : m_s(std::move(s)) {}          // NOLINT(implicit)
+  CString(std::string_view s) : m_s(s) {}                // NOLINT(implicit)
+  CString(char c, int repeat = 1) : m_s(static_cast<size_t>(repeat < 0 ? 0 : repeat), c) {}
 
   // Windows-1252 <-> Unicode, for widgets and file names only.
   static CString FromQString(const QString& q);
   QString ToQString() const;
 
-  int GetLength() const { return static_cast<int>(s_.size()); }
-  bool IsEmpty() const { return s_.empty(); }
-  void Empty() { s_.clear(); }
-  const char* c_str() const { return s_.c_str(); }
-  operator const char*() const { return s_.c_str(); }   // NOLINT(implicit)
-  const std::string& str() const { return s_; }
-  std::string& str() { return s_; }
+  int GetLength() const { return static_cast<int>(m_s.size()); }
+  bool IsEmpty() const { return m_s.empty(); }
+  void Empty() { m_s.clear(); }
+  const char* c_str() const { return m_s.c_str(); }
+  operator const char*() const { return m_s.c_str(); }   // NOLINT(implicit)
+  const std::string& str() const { return m_s; }
+  std::string& str() { return m_s; }
 
-  char GetAt(int i) const { return s_.at(static_cast<size_t>(i)); }
-  void SetAt(int i, char c) { s_.at(static_cast<size_t>(i)) = c; }
+  char GetAt(int i) const { return m_s.at(static_cast<size_t>(i)); }
+  void SetAt(int i, char c) { m_s.at(static_cast<size_t>(i)) = c; }
   char operator[](int i) const { return GetAt(i); }
 
   CString Mid(int first) const;
@@ -76,20 +76,20 @@ class CString {
   void AppendFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   static CString Formatted(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-  CString& operator+=(const CString& o) { s_ += o.s_; return *this; }
-  CString& operator+=(const char* o) { s_ += (o ? o : ""); return *this; }
-  CString& operator+=(char c) { s_ += c; return *this; }
+  CString& operator+=(const CString& o) { m_s += o.m_s; return *this; }
+  CString& operator+=(const char* o) { m_s += (o ? o : ""); return *this; }
+  CString& operator+=(char c) { m_s += c; return *this; }
   friend CString operator+(CString a, const CString& b) { a += b; return a; }
   friend CString operator+(CString a, const char* b) { a += b; return a; }
   friend CString operator+(const char* a, const CString& b) { return CString(a) += b; }
   friend CString operator+(CString a, char c) { a += c; return a; }
 
-  friend bool operator==(const CString& a, const CString& b) { return a.s_ == b.s_; }
-  friend bool operator==(const CString& a, const char* b) { return a.s_ == (b ? b : ""); }
-  friend bool operator!=(const CString& a, const CString& b) { return a.s_ != b.s_; }
+  friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
+  friend bool operator==(const CString& a, const char* b) { return a.m_s == (b ? b : ""); }
+  friend bool operator!=(const CString& a, const CString& b) { return a.m_s != b.m_s; }
   friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
-  friend bool operator<(const CString& a, const CString& b) { return a.s_ < b.s_; }
+  friend bool operator<(const CString& a, const CString& b) { return a.m_s < b.m_s; }
 
  private:
-  std::string s_;
+  std::string m_s;
 };

@@ -45,12 +45,12 @@ void SetDefaultHandler(Handler h) {
   g_default = std::move(h);
 }
 
-Script::Script(std::deque<int> answers) : answers_(std::move(answers)) {
+Script::Script(std::deque<int> answers) : m_answers(std::move(answers)) {
   SetHandler([this](const Request& r) {
-    shown_.push_back(r);
-    if (answers_.empty()) return FirstButton(r.buttons);
-    int a = answers_.front();
-    answers_.pop_front();
+    m_shown.push_back(r);
+    if (m_answers.empty()) return FirstButton(r.buttons);
+    int a = m_answers.front();
+    m_answers.pop_front();
     return a;
   });
 }

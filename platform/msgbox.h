@@ -54,12 +54,12 @@ class Script {
   ~Script();
   Script(const Script&) = delete;
   Script& operator=(const Script&) = delete;
-  void Answer(int result) { answers_.push_back(result); }
-  const std::vector<Request>& Shown() const { return shown_; }
+  void Answer(int result) { m_answers.push_back(result); }
+  const std::vector<Request>& Shown() const { return m_shown; }
 
  private:
-  std::deque<int> answers_;
-  std::vector<Request> shown_;
+  std::deque<int> m_answers;
+  std::vector<Request> m_shown;
 };
 
 }  // namespace msgbox

@@ -30,7 +30,7 @@ CString ListKey(int position, const CString& code, int width, const CString& spe
 // window, and by its customer list against its open-to-all flag.
 class Entitlement {
  public:
-  Entitlement(const SpecialPriceRequest& request, qclock::Time now) : request_(request), now_(now) {}
+  Entitlement(const SpecialPriceRequest& request, qclock::Time now) : m_request(request), m_now(now) {}
 
   bool Applies(const CString& specialId) {
     CSpecialHdrDB* headers = pricing::Tables().Table<CSpecialHdrDB>();
@@ -41,24 +41,24 @@ class Entitlement {
     // the clock; one with no end (-1) is over.
     const qclock::Time start =
         header.StartTime == qclock::kNoTime ? qclock::FromLocal(1970, 1, 3, 0, 0, 0) : header.StartTime;
-    if (!(start < now_) || header.EndTime < now_) return false;
+    if (!(start < m_now) || header.EndTime < m_now) return false;
 
     CSpecialCustDB* list = pricing::Tables().Table<CSpecialCustDB>();
     if (!list) return header.OpenToAll;
 
-    const CString chain = FieldText(request_.Chain);
+    const CString chain = FieldText(m_request.Chain);
     CSpecialCust entry;
-    bool listed = list->GetRecord(entry, ListKey(0, FieldText(request_.CustomerNumber), 6, specialId)) == 0;
+    bool listed = list->GetRecord(entry, ListKey(0, FieldText(m_request.CustomerNumber), 6, specialId)) == 0;
     if (!listed && Padded(chain, 4) != "    ") listed = list->GetRecord(entry, ListKey(6, chain, 4, specialId)) == 0;
-    if (!listed) listed = list->GetRecord(entry, ListKey(10, FieldText(request_.Franchise), 8, specialId)) == 0;
+    if (!listed) listed = list->GetRecord(entry, ListKey(10, FieldText(m_request.Franchise), 8, specialId)) == 0;
 
     if (listed) return header.OpenToAll ? entry.Included : true;
     return header.OpenToAll;
   }
 
  private:
-  const SpecialPriceRequest& request_;
-  qclock::Time now_;
+  const SpecialPriceRequest& m_request;
+  qclock::Time m_now;
 };
 
 }  // namespace

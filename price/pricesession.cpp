@@ -29,7 +29,7 @@ int g_depth = 0;                // CallScopes alive
 }  // namespace
 
 const CItem* TableSet::Item(const CString& itemNumber) {
-  return Remembered(items_, itemNumber, [&](CItem& r) {
+  return Remembered(m_items, itemNumber, [&](CItem& r) {
     CItemDB* t = Table<CItemDB>();
     return t && t->GetRecord(r, itemNumber) == 0;
   });
@@ -37,41 +37,41 @@ const CItem* TableSet::Item(const CString& itemNumber) {
 
 const CItemUnit* TableSet::ItemUnit(const CString& itemNumber, const CString& unitCode) {
   // The item is 12 characters at most: the pair cannot be mistaken.
-  return Remembered(itemUnits_, itemNumber + '\x01' + unitCode, [&](CItemUnit& r) {
+  return Remembered(m_itemUnits, itemNumber + '\x01' + unitCode, [&](CItemUnit& r) {
     CItemUnitDB* t = Table<CItemUnitDB>();
     return t && t->GetRecord(r, itemNumber, unitCode) == 0;
   });
 }
 
 const CPriceCode* TableSet::PriceCode(const CString& code) {
-  return Remembered(priceCodes_, code, [&](CPriceCode& r) {
+  return Remembered(m_priceCodes, code, [&](CPriceCode& r) {
     CPriceCodeDB* t = Table<CPriceCodeDB>();
     return t && t->GetRecord(r, code) == 0;
   });
 }
 
 const CPricing* TableSet::Pricing(const CString& pricingKey) {
-  return Remembered(pricings_, pricingKey, [&](CPricing& r) {
+  return Remembered(m_pricings, pricingKey, [&](CPricing& r) {
     CPricingDB* t = Table<CPricingDB>();
     return t && t->GetRecord(r, pricingKey) == 0;
   });
 }
 
 void TableSet::NewCall() {
-  items_.clear();
-  itemUnits_.clear();
-  priceCodes_.clear();
-  pricings_.clear();
+  m_items.clear();
+  m_itemUnits.clear();
+  m_priceCodes.clear();
+  m_pricings.clear();
 }
 
 void TableSet::CloseAll() {
   NewCall();
-  tables_.clear();  // each table closes its file; the failed opens are forgotten
+  m_tables.clear();  // each table closes its file; the failed opens are forgotten
 }
 
 int TableSet::OpenTables() const {
   int n = 0;
-  for (const auto& entry : tables_)
+  for (const auto& entry : m_tables)
     if (entry.second) ++n;
   return n;
 }
@@ -85,8 +85,8 @@ CallScope::CallScope() {
     if (s.active) {
       g_current = &s.tables;
     } else {
-      owned_ = std::make_unique<TableSet>();
-      g_current = owned_.get();
+      m_owned = std::make_unique<TableSet>();
+      g_current = m_owned.get();
     }
     g_current->NewCall();
   }

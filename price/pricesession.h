@@ -33,11 +33,11 @@ class TableSet {
   // next session).
   template <class DB>
   DB* Table() {
-    auto it = tables_.find(typeid(DB));
-    if (it == tables_.end()) {
+    auto it = m_tables.find(typeid(DB));
+    if (it == m_tables.end()) {
       auto table = std::make_unique<DB>();
       const bool opened = table->Open() == 0;
-      it = tables_.emplace(typeid(DB), opened ? std::move(table) : nullptr).first;
+      it = m_tables.emplace(typeid(DB), opened ? std::move(table) : nullptr).first;
     }
     return static_cast<DB*>(it->second.get());
   }
@@ -66,11 +66,11 @@ class TableSet {
     return it->second ? &*it->second : nullptr;
   }
 
-  std::map<std::type_index, std::unique_ptr<CBtrieveDB>> tables_;
-  std::map<CString, std::optional<CItem>> items_;
-  std::map<CString, std::optional<CItemUnit>> itemUnits_;
-  std::map<CString, std::optional<CPriceCode>> priceCodes_;
-  std::map<CString, std::optional<CPricing>> pricings_;
+  std::map<std::type_index, std::unique_ptr<CBtrieveDB>> m_tables;
+  std::map<CString, std::optional<CItem>> m_items;
+  std::map<CString, std::optional<CItemUnit>> m_itemUnits;
+  std::map<CString, std::optional<CPriceCode>> m_priceCodes;
+  std::map<CString, std::optional<CPricing>> m_pricings;
 };
 
 // Held by every export that reads pricing tables. The outermost one of a
@@ -84,7 +84,7 @@ class CallScope {
   CallScope& operator=(const CallScope&) = delete;
 
  private:
-  std::unique_ptr<TableSet> owned_;
+  std::unique_ptr<TableSet> m_owned;
 };
 
 // The tables of the call under way (a CallScope must be alive).

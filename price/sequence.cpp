@@ -66,7 +66,7 @@ float BidAddOn(float amount) {
 class Sequence {
  public:
   Sequence(PriceRequest& request, const CItemUnit& itemUnit)
-      : request_(request), itemUnit_(itemUnit), costs_(ItemUnitCosts(itemUnit)) {}
+      : m_request(request), m_itemUnit(itemUnit), m_costs(ItemUnitCosts(itemUnit)) {}
 
   void Run();
 
@@ -84,85 +84,85 @@ class Sequence {
   bool CustomStep();
   void Finish();
 
-  void SetCode(const CString& code) { SetMethodCode(code_, code); }
-  bool HasDevCost() const { return devCost_.Found != 0; }
-  const CItem* Item() { return pricing::Tables().Item(FieldText(request_.ItemNumber)); }
+  void SetCode(const CString& code) { SetMethodCode(m_code, code); }
+  bool HasDevCost() const { return m_devCost.Found != 0; }
+  const CItem* Item() { return pricing::Tables().Item(FieldText(m_request.ItemNumber)); }
 
-  PriceRequest& request_;
-  const CItemUnit& itemUnit_;
-  const CostSet costs_;
-  bool lastMarginAllowed_ = true;
-  CString priceCodeInUse_;
-  int marketLevel_ = -1;
-  std::optional<MatrixLevel> matrixEntry_;
-  float marketPrice_ = 0.0f;
-  DeviatedCostRecord devCost_{};
-  char code_[5] = {' ', ' ', ' ', ' ', '\0'};
+  PriceRequest& m_request;
+  const CItemUnit& m_itemUnit;
+  const CostSet m_costs;
+  bool m_lastMarginAllowed = true;
+  CString m_priceCodeInUse;
+  int m_marketLevel = -1;
+  std::optional<MatrixLevel> m_matrixEntry;
+  float m_marketPrice = 0.0f;
+  DeviatedCostRecord m_devCost{};
+  char m_code[5] = {' ', ' ', ' ', ' ', '\0'};
 };
 
 void Sequence::PrepareLevels() {
   const CustomerPricingContext& context = PriceContext();
   pricing::TableSet& tables = pricing::Tables();
-  priceCodeInUse_ = context.PriceCode;
+  m_priceCodeInUse = context.PriceCode;
   if (PriceParams().EnableLastPriceCode) {
-    const CString last = FieldText(request_.LastPriceCode);
-    if (!last.IsEmpty() && tables.PriceCode(last)) priceCodeInUse_ = last;
+    const CString last = FieldText(m_request.LastPriceCode);
+    if (!last.IsEmpty() && tables.PriceCode(last)) m_priceCodeInUse = last;
   }
   // The market level of the customer's own price code; a customer whose
   // price code PRICECD.DB does not hold (or who has none) is priced at the
   // first price level. A level number past the item unit's price levels
   // names no price.
   const CPriceCode* own = tables.PriceCode(context.PriceCode);
-  marketLevel_ = own ? own->SecondLevelNumber - 1 : 0;
+  m_marketLevel = own ? own->SecondLevelNumber - 1 : 0;
   constexpr int kPriceLevels = sizeof(CItemUnit::PriceLevels) / sizeof(CItemUnit::PriceLevels[0]);
-  if (marketLevel_ >= kPriceLevels) marketLevel_ = -1;
-  marketPrice_ = marketLevel_ >= 0 ? itemUnit_.PriceLevels[marketLevel_] : 0.0f;
+  if (m_marketLevel >= kPriceLevels) m_marketLevel = -1;
+  m_marketPrice = m_marketLevel >= 0 ? m_itemUnit.PriceLevels[m_marketLevel] : 0.0f;
 
   MatrixLevel level;
-  if (FindMatrixLevel(priceCodeInUse_, itemUnit_, level)) matrixEntry_ = level;
+  if (FindMatrixLevel(m_priceCodeInUse, m_itemUnit, level)) m_matrixEntry = level;
 }
 
 void Sequence::GatherCosts() {
   const CustomerPricingContext& context = PriceContext();
-  SetField(devCost_.CustomerNumber, FieldText(request_.CustomerNumber));
-  SetField(devCost_.ItemNumber, FieldText(request_.ItemNumber));
-  SetField(devCost_.UnitCode, FieldText(request_.UnitCode));
-  ::GetDeviatedCostData(&devCost_);
-  if (devCost_.Found && devCost_.DealFlag) {
-    request_.DealFlag = 1;
-    request_.DealInvoiceCost = devCost_.DealInvoiceCost;
-    request_.DealOfficeCost = devCost_.DealOfficeCost;
-    request_.DealSalesCost = devCost_.DealSalesCost;
+  SetField(m_devCost.CustomerNumber, FieldText(m_request.CustomerNumber));
+  SetField(m_devCost.ItemNumber, FieldText(m_request.ItemNumber));
+  SetField(m_devCost.UnitCode, FieldText(m_request.UnitCode));
+  ::GetDeviatedCostData(&m_devCost);
+  if (m_devCost.Found && m_devCost.DealFlag) {
+    m_request.DealFlag = 1;
+    m_request.DealInvoiceCost = m_devCost.DealInvoiceCost;
+    m_request.DealOfficeCost = m_devCost.DealOfficeCost;
+    m_request.DealSalesCost = m_devCost.DealSalesCost;
   } else {
-    request_.DealFlag = 0;
-    request_.DealInvoiceCost = 0.0f;
-    request_.DealOfficeCost = 0.0f;
-    request_.DealSalesCost = 0.0f;
+    m_request.DealFlag = 0;
+    m_request.DealInvoiceCost = 0.0f;
+    m_request.DealOfficeCost = 0.0f;
+    m_request.DealSalesCost = 0.0f;
   }
 
   AllowanceRecord allowance{};
-  SetField(allowance.CustomerNumber, FieldText(request_.CustomerNumber));
-  SetField(allowance.ItemNumber, FieldText(request_.ItemNumber));
-  SetField(allowance.UnitCode, FieldText(request_.UnitCode));
+  SetField(allowance.CustomerNumber, FieldText(m_request.CustomerNumber));
+  SetField(allowance.ItemNumber, FieldText(m_request.ItemNumber));
+  SetField(allowance.UnitCode, FieldText(m_request.UnitCode));
   ::GetAllowanceData(&allowance);
-  request_.Allowance = allowance.Found ? allowance.Amount : 0.0f;
-  request_.AllowanceFlag = allowance.Found ? 1 : 0;
+  m_request.Allowance = allowance.Found ? allowance.Amount : 0.0f;
+  m_request.AllowanceFlag = allowance.Found ? 1 : 0;
 
   QuotePriceRequest quote{};
-  SetField(quote.ItemNumber, FieldText(request_.ItemNumber));
-  SetField(quote.UnitCode, FieldText(request_.UnitCode));
-  SetField(quote.CustomerNumber, FieldText(request_.CustomerNumber));
+  SetField(quote.ItemNumber, FieldText(m_request.ItemNumber));
+  SetField(quote.UnitCode, FieldText(m_request.UnitCode));
+  SetField(quote.CustomerNumber, FieldText(m_request.CustomerNumber));
   SetField(quote.Chain, context.Chain);
   SetField(quote.Franchise, context.Franchise);
-  quote.ItemUnit = &itemUnit_;
-  quote.DevCost = &devCost_;
+  quote.ItemUnit = &m_itemUnit;
+  quote.DevCost = &m_devCost;
   quote.ManualPrice = nullptr;
   if (::QuotePrice(&quote) == 0) {
-    request_.QuotePrice = quote.Price;
-    SetMethodCode(request_.QuoteMethodCode, FieldText(quote.MethodCode));
+    m_request.QuotePrice = quote.Price;
+    SetMethodCode(m_request.QuoteMethodCode, FieldText(quote.MethodCode));
   } else {
-    request_.QuotePrice = kNoPrice;
-    SetMethodCode(request_.QuoteMethodCode, "    ");
+    m_request.QuotePrice = kNoPrice;
+    SetMethodCode(m_request.QuoteMethodCode, "    ");
   }
 }
 
@@ -186,19 +186,19 @@ bool Sequence::PriceContractStep() {
   CPriceContract contract;
   CPriceContractDB* contracts = pricing::Tables().Table<CPriceContractDB>();
   if (!contracts || contracts->FindContract(contract, context.Chain, context.Franchise, context.CustomerNumber,
-                                            request_.ItemNumber, request_.UnitCode) != 0)
+                                            m_request.ItemNumber, m_request.UnitCode) != 0)
     return false;
   ContractPriceRequest priced{};
-  priced.ItemUnit = &itemUnit_;
+  priced.ItemUnit = &m_itemUnit;
   priced.Contract = &contract;
-  if (::ContractPrice(&priced, &devCost_) != 0 || !priced.Found) return false;
+  if (::ContractPrice(&priced, &m_devCost) != 0 || !priced.Found) return false;
   SetCode(FieldText(priced.MethodCode));
-  request_.ComputedPrice = priced.Price;
-  request_.ContractFlag = 1;
+  m_request.ComputedPrice = priced.Price;
+  m_request.ContractFlag = 1;
   if (priced.CostsGiven) {
-    if (priced.ContractSalesCost > 0.0f) request_.SalesCost = priced.ContractSalesCost;
-    if (priced.ContractInvoiceCost > 0.0f) request_.InvoiceCost = priced.ContractInvoiceCost;
-    if (priced.ContractOfficeCost > 0.0f) request_.OfficeCost = priced.ContractOfficeCost;
+    if (priced.ContractSalesCost > 0.0f) m_request.SalesCost = priced.ContractSalesCost;
+    if (priced.ContractInvoiceCost > 0.0f) m_request.InvoiceCost = priced.ContractInvoiceCost;
+    if (priced.ContractOfficeCost > 0.0f) m_request.OfficeCost = priced.ContractOfficeCost;
   }
   return true;
 }
@@ -208,29 +208,29 @@ bool Sequence::PurchaseContractStep() {
   CPurchContractDB* contracts = pricing::Tables().Table<CPurchContractDB>();
   CPurchContract contract;
   if (!contracts ||
-      contracts->FindContract(contract, context.Chain, context.CustomerNumber, request_.ItemNumber,
-                             request_.UnitCode) != 0)
+      contracts->FindContract(contract, context.Chain, context.CustomerNumber, m_request.ItemNumber,
+                             m_request.UnitCode) != 0)
     return false;
   // Bill and hold prices only while some of the quantity is still held.
   if (!(contract.Quantity > 0.0f)) return false;
   SetCode("BT  ");
-  request_.ComputedPrice = contract.Price;
-  request_.ContractFlag = 1;
+  m_request.ComputedPrice = contract.Price;
+  m_request.ContractFlag = 1;
   return true;
 }
 
 bool Sequence::CostPlusStep() {
   CustomerPricingContext& context = PriceContext();
   MarkupPriceRequest markup{};
-  SetField(markup.ItemNumber, FieldText(request_.ItemNumber));
-  SetField(markup.UnitCode, FieldText(request_.UnitCode));
+  SetField(markup.ItemNumber, FieldText(m_request.ItemNumber));
+  SetField(markup.UnitCode, FieldText(m_request.UnitCode));
   SetField(markup.Chain, context.Chain);
   SetField(markup.Franchise, context.Franchise);
   SetField(markup.CustomerNumber, context.CustomerNumber);
-  markup.ItemUnit = &itemUnit_;
-  if (::WhsMarkupPrice(&markup, &devCost_) == 0 && markup.Found) {
+  markup.ItemUnit = &m_itemUnit;
+  if (::WhsMarkupPrice(&markup, &m_devCost) == 0 && markup.Found) {
     SetCode(FieldText(markup.MethodCode));
-    request_.ComputedPrice = markup.Price;
+    m_request.ComputedPrice = markup.Price;
     return true;
   }
   if (!context.CustomerMarkup) return false;
@@ -238,18 +238,18 @@ bool Sequence::CostPlusStep() {
   // The customer's (or its chain's) own markup.
   float price = 0.0f;
   if (!context.MarkupGivesZero) {
-    const float cost = CostByLetter(CostRule::CustomerMarkup, context.MarkupCostType, costs_, &devCost_);
+    const float cost = CostByLetter(CostRule::CustomerMarkup, context.MarkupCostType, m_costs, &m_devCost);
     price = pricemethods::CustomerMarkupPrice(context, cost);
   }
-  request_.ComputedPrice = RoundWith(itemUnit_, price);
+  m_request.ComputedPrice = RoundWith(m_itemUnit, price);
   SetCode("FM  ");
   return true;
 }
 
 bool Sequence::MarketStep() {
-  if (!(marketPrice_ > 0.0f)) return false;
-  request_.ComputedPrice = marketPrice_;
-  const char code[4] = {'M', static_cast<char>('0' + marketLevel_), ' ', '\0'};
+  if (!(m_marketPrice > 0.0f)) return false;
+  m_request.ComputedPrice = m_marketPrice;
+  const char code[4] = {'M', static_cast<char>('0' + m_marketLevel), ' ', '\0'};
   SetCode(code);
   return true;
 }
@@ -257,51 +257,51 @@ bool Sequence::MarketStep() {
 bool Sequence::SpecialStep() {
   const CustomerPricingContext& context = PriceContext();
   SpecialPriceRequest special{};
-  SetField(special.ItemNumber, FieldText(request_.ItemNumber));
-  SetField(special.UnitCode, FieldText(request_.UnitCode));
+  SetField(special.ItemNumber, FieldText(m_request.ItemNumber));
+  SetField(special.UnitCode, FieldText(m_request.UnitCode));
   SetField(special.Chain, context.Chain);
   SetField(special.Franchise, context.Franchise);
   SetField(special.CustomerNumber, context.CustomerNumber);
-  special.ItemUnit = &itemUnit_;
+  special.ItemUnit = &m_itemUnit;
   special.IncludeRestricted = 0;
   if (::CalcSpecialPrice(&special) != 0) return false;
   if (special.DiscountFound) {
-    request_.SpecialDiscount = special.Discount;
-    request_.DiscountFlag = 1;
+    m_request.SpecialDiscount = special.Discount;
+    m_request.DiscountFlag = 1;
   }
   if (!special.PriceFound) return false;  // a discount alone waits for the next step's price
-  request_.SpecialPrice = special.SpecialPrice;
-  request_.ComputedPrice = special.SpecialPrice;
-  request_.SpecialFlag = 1;
+  m_request.SpecialPrice = special.SpecialPrice;
+  m_request.ComputedPrice = special.SpecialPrice;
+  m_request.SpecialFlag = 1;
   SetCode("FP  ");
   return true;
 }
 
 bool Sequence::LastMarginStep() {
-  if (!request_.LastMarginWanted || !lastMarginAllowed_ || request_.LastCost == 0.0f) return false;
-  const float base = PriceParams().LastMarginFromDeviatedCost && HasDevCost() ? devCost_.DeviatedSalesCost
-                                                                              : itemUnit_.SalesCost;
+  if (!m_request.LastMarginWanted || !m_lastMarginAllowed || m_request.LastCost == 0.0f) return false;
+  const float base = PriceParams().LastMarginFromDeviatedCost && HasDevCost() ? m_devCost.DeviatedSalesCost
+                                                                              : m_itemUnit.SalesCost;
   float price;
-  if (!(itemUnit_.SalesCost > request_.LastCost) || request_.LastPrice <= 0.0f) {
-    price = request_.LastPrice;
+  if (!(m_itemUnit.SalesCost > m_request.LastCost) || m_request.LastPrice <= 0.0f) {
+    price = m_request.LastPrice;
   } else {
-    const float m = request_.LastMargin;
+    const float m = m_request.LastMargin;
     price = m < 100.0f ? base / (1.0f - m / 100.0f) : 0.0f;
     price = static_cast<float>(RoundToCents(price));
   }
-  request_.ComputedPrice = RoundWith(itemUnit_, price);
+  m_request.ComputedPrice = RoundWith(m_itemUnit, price);
   SetCode("LM  ");
   return true;
 }
 
 bool Sequence::MatrixStep() {
-  if (!matrixEntry_) return false;
-  const MatrixLevel& level = *matrixEntry_;
-  const float cost = CostByLetter(CostRule::Matrix, level.CostLetter, costs_, &devCost_, request_.UseAlternateCost);
+  if (!m_matrixEntry) return false;
+  const MatrixLevel& level = *m_matrixEntry;
+  const float cost = CostByLetter(CostRule::Matrix, level.CostLetter, m_costs, &m_devCost, m_request.UseAlternateCost);
   float price;
   LevelPrice(level, cost, price, /*overHundredIsZero=*/true);
-  request_.ComputedPrice = RoundWith(itemUnit_, price);
-  SetCode(Padded(priceCodeInUse_, 4));
+  m_request.ComputedPrice = RoundWith(m_itemUnit, price);
+  SetCode(Padded(m_priceCodeInUse, 4));
   return true;
 }
 
@@ -309,19 +309,19 @@ bool Sequence::CustomStep() {
   CString program = PriceContext().CustomProgram;
   program.MakeUpper();
   if (program == "ZR_BIDPRI.P") {
-    const float cost = CostByLetter(CostRule::Markup, 'I', costs_, &devCost_, request_.UseAlternateCost);
+    const float cost = CostByLetter(CostRule::Markup, 'I', m_costs, &m_devCost, m_request.UseAlternateCost);
     // Items sold by weight carry the bracket per pound.
     const CItem* item = Item();
-    const float conversion = itemUnit_.Weight;
+    const float conversion = m_itemUnit.Weight;
     const float factor = item && item->RandomWeight && conversion > 0.0f ? conversion : 1.0f;
-    request_.ComputedPrice = cost + BidAddOn(cost * factor) / factor;
+    m_request.ComputedPrice = cost + BidAddOn(cost * factor) / factor;
     SetCode("CSTM");
     return true;
   }
   if (program == "WT_PRICE.P") {
     CCustomerDB* customers = pricing::Tables().Table<CCustomerDB>();
     CCustomer customer;
-    if (!customers || customers->GetRecord(customer, request_.CustomerNumber, 0) != 0) return false;
+    if (!customers || customers->GetRecord(customer, m_request.CustomerNumber, 0) != 0) return false;
     int level;
     switch (customer.PriceColumn) {
       case '2': level = 2; break;
@@ -329,9 +329,9 @@ bool Sequence::CustomStep() {
       case '4': level = 4; break;
       default: level = 1; break;  // '1' and anything else: the second price level
     }
-    const float price = itemUnit_.PriceLevels[level];
+    const float price = m_itemUnit.PriceLevels[level];
     if (!(price > 0.0f)) return false;
-    request_.ComputedPrice = price;
+    m_request.ComputedPrice = price;
     SetCode("CSTM");
     return true;
   }
@@ -341,45 +341,45 @@ bool Sequence::CustomStep() {
 void Sequence::Finish() {
   // No price found: the special discount and the allowance have nothing
   // to come off, and -1.0 keeps meaning "no price" to the callers.
-  const bool priced = request_.ComputedPrice != kNoPrice;
-  if (request_.DiscountFlag && priced) {
-    request_.SpecialFlag = 1;
-    request_.SpecialPrice = request_.ComputedPrice - request_.SpecialDiscount;
+  const bool priced = m_request.ComputedPrice != kNoPrice;
+  if (m_request.DiscountFlag && priced) {
+    m_request.SpecialFlag = 1;
+    m_request.SpecialPrice = m_request.ComputedPrice - m_request.SpecialDiscount;
   }
-  if (request_.AllowanceFlag && priced) {
-    if (PriceParams().SubtractAllowance) request_.ComputedPrice -= request_.Allowance;
-    const int length = code_[0] == '\0' ? 0 : code_[1] == '\0' ? 1 : code_[2] == '\0' ? 2 : code_[3] == '\0' ? 3 : 4;
-    if (length == 2 || (length == 4 && code_[2] == ' ' && code_[3] == ' ')) {
-      code_[2] = 'A';
-      code_[3] = 'L';
-      code_[4] = '\0';
+  if (m_request.AllowanceFlag && priced) {
+    if (PriceParams().SubtractAllowance) m_request.ComputedPrice -= m_request.Allowance;
+    const int length = m_code[0] == '\0' ? 0 : m_code[1] == '\0' ? 1 : m_code[2] == '\0' ? 2 : m_code[3] == '\0' ? 3 : 4;
+    if (length == 2 || (length == 4 && m_code[2] == ' ' && m_code[3] == ' ')) {
+      m_code[2] = 'A';
+      m_code[3] = 'L';
+      m_code[4] = '\0';
     }
   }
-  if (request_.FinalPrice == kNoPrice) {
-    if (request_.QuotePrice > 0.0f && (!request_.ContractFlag || PriceParams().ContractPricesEditable)) {
-      request_.FinalPrice = request_.QuotePrice;
-      SetCode(FieldText(request_.QuoteMethodCode));
+  if (m_request.FinalPrice == kNoPrice) {
+    if (m_request.QuotePrice > 0.0f && (!m_request.ContractFlag || PriceParams().ContractPricesEditable)) {
+      m_request.FinalPrice = m_request.QuotePrice;
+      SetCode(FieldText(m_request.QuoteMethodCode));
     } else {
-      request_.FinalPrice = request_.ComputedPrice;
-      if (request_.DiscountFlag && priced) {
+      m_request.FinalPrice = m_request.ComputedPrice;
+      if (m_request.DiscountFlag && priced) {
         SetCode("FP  ");
-        request_.FinalPrice -= request_.SpecialDiscount;
+        m_request.FinalPrice -= m_request.SpecialDiscount;
       }
     }
   }
-  SetMethodCode(request_.MethodCode, code_);
+  SetMethodCode(m_request.MethodCode, m_code);
 }
 
 void Sequence::Run() {
-  lastMarginAllowed_ = request_.LastMarginWanted ? LastMarginAllowed(Item(), true) : true;
-  LoadCustomerPricing(FieldText(request_.CustomerNumber));
+  m_lastMarginAllowed = m_request.LastMarginWanted ? LastMarginAllowed(Item(), true) : true;
+  LoadCustomerPricing(FieldText(m_request.CustomerNumber));
   PrepareLevels();
-  WriteMargins(request_, itemUnit_);
-  if (!request_.KeepTaxable) request_.TaxableAnswer = TaxableAnswer(request_, PriceContext().TaxStatus);
-  if (request_.ComputedPrice != kNoPrice) return;
+  WriteMargins(m_request, m_itemUnit);
+  if (!m_request.KeepTaxable) m_request.TaxableAnswer = TaxableAnswer(m_request, PriceContext().TaxStatus);
+  if (m_request.ComputedPrice != kNoPrice) return;
 
   GatherCosts();
-  request_.ContractFlag = 0;
+  m_request.ContractFlag = 0;
   for (int step = 1; step <= PriceContext().Steps.Count; ++step)
     if (TryStep(step)) break;
   Finish();

@@ -339,22 +339,22 @@ bool CCustomerDB::BeginImport(const char* path, uint32_t startOffset, int fileVe
 namespace {
 class LineWriter {
  public:
-  explicit LineWriter(int length) : line_(static_cast<size_t>(length), ' ') { line_.back() = '\n'; }
+  explicit LineWriter(int length) : m_line(static_cast<size_t>(length), ' ') { m_line.back() = '\n'; }
   void Text(int pos, int width, const CString& s) {
-    for (int i = 0; i < width && i < s.GetLength(); ++i) line_[static_cast<size_t>(pos + i)] = s[i] ? s[i] : ' ';
+    for (int i = 0; i < width && i < s.GetLength(); ++i) m_line[static_cast<size_t>(pos + i)] = s[i] ? s[i] : ' ';
   }
-  void Char(int pos, char c) { line_[static_cast<size_t>(pos)] = c ? c : ' '; }
+  void Char(int pos, char c) { m_line[static_cast<size_t>(pos)] = c ? c : ' '; }
   void Flag(int pos, bool b) { Char(pos, b ? 'Y' : 'N'); }
   void Real(int pos, double v) { Signed(pos, 11, CString::Formatted("%10.2f", std::fabs(v)), v < 0); }
   void Whole(int pos, long v) { Signed(pos, 6, CString::Formatted("%5.1ld", std::labs(v)), v < 0); }
-  const std::string& str() const { return line_; }
+  const std::string& str() const { return m_line; }
 
  private:
   void Signed(int pos, int width, const CString& digits, bool negative) {
     Text(pos, width - 1, digits);
     Char(pos + width - 1, negative ? '-' : ' ');
   }
-  std::string line_;
+  std::string m_line;
 };
 }  // namespace
 

@@ -55,24 +55,24 @@ class Ref {
  public:
   enum class Kind : uint8_t { None, Str, Chr, Bool, I16, I32, U32, Flt, Dbl, I64 };
   Ref() = default;
-  Ref(CString R::*m) : kind_(Kind::Str), addr_([m](R& r) -> void* { return &(r.*m); }) {}
-  Ref(char R::*m) : kind_(Kind::Chr), addr_([m](R& r) -> void* { return &(r.*m); }) {}
-  Ref(bool R::*m) : kind_(Kind::Bool), addr_([m](R& r) -> void* { return &(r.*m); }) {}
-  Ref(int16_t R::*m) : kind_(Kind::I16), addr_([m](R& r) -> void* { return &(r.*m); }) {}
-  Ref(int32_t R::*m) : kind_(Kind::I32), addr_([m](R& r) -> void* { return &(r.*m); }) {}
-  Ref(uint32_t R::*m) : kind_(Kind::U32), addr_([m](R& r) -> void* { return &(r.*m); }) {}
-  Ref(float R::*m) : kind_(Kind::Flt), addr_([m](R& r) -> void* { return &(r.*m); }) {}
-  Ref(double R::*m) : kind_(Kind::Dbl), addr_([m](R& r) -> void* { return &(r.*m); }) {}
-  Ref(int64_t R::*m) : kind_(Kind::I64), addr_([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(CString R::*m) : m_kind(Kind::Str), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(char R::*m) : m_kind(Kind::Chr), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(bool R::*m) : m_kind(Kind::Bool), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(int16_t R::*m) : m_kind(Kind::I16), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(int32_t R::*m) : m_kind(Kind::I32), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(uint32_t R::*m) : m_kind(Kind::U32), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(float R::*m) : m_kind(Kind::Flt), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(double R::*m) : m_kind(Kind::Dbl), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
+  Ref(int64_t R::*m) : m_kind(Kind::I64), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
   // One element of an array member, e.g. {&CReason::Flags, 3}.
   template <class T, size_t N>
-  Ref(T (R::*m)[N], size_t i) : kind_(KindOf<T>()), addr_([m, i](R& r) -> void* { return &((r.*m)[i]); }) {}
+  Ref(T (R::*m)[N], size_t i) : m_kind(KindOf<T>()), m_addr([m, i](R& r) -> void* { return &((r.*m)[i]); }) {}
 
-  Kind kind() const { return kind_; }
-  explicit operator bool() const { return kind_ != Kind::None; }
-  void* Address(R& r) const { return addr_(r); }
+  Kind kind() const { return m_kind; }
+  explicit operator bool() const { return m_kind != Kind::None; }
+  void* Address(R& r) const { return m_addr(r); }
   // For the getters, which only read through the address.
-  const void* Address(const R& r) const { return addr_(const_cast<R&>(r)); }
+  const void* Address(const R& r) const { return m_addr(const_cast<R&>(r)); }
 
   // Numeric and text views, converting as C would between the member's type.
   double GetNumber(const R& r) const;
@@ -101,8 +101,8 @@ class Ref {
     else static_assert(sizeof(T) == 0, "unsupported member type");
   }
 
-  Kind kind_ = Kind::None;
-  std::function<void*(R&)> addr_;
+  Kind m_kind = Kind::None;
+  std::function<void*(R&)> m_addr;
 };
 
 // A field of the fixed record.

@@ -8,7 +8,7 @@ namespace tbl {
 template <class R>
 double Ref<R>::GetNumber(const R& r) const {
   const void* a = Address(r);
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::Chr: return *static_cast<const char*>(a);
     case Kind::Bool: return *static_cast<const bool*>(a) ? 1 : 0;
     case Kind::I16: return *static_cast<const int16_t*>(a);
@@ -24,7 +24,7 @@ double Ref<R>::GetNumber(const R& r) const {
 template <class R>
 void Ref<R>::SetNumber(R& r, double v) const {
   void* a = Address(r);
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::Chr: *static_cast<char*>(a) = static_cast<char>(v); break;
     case Kind::Bool: *static_cast<bool*>(a) = v != 0; break;
     case Kind::I16: *static_cast<int16_t*>(a) = static_cast<int16_t>(v); break;
@@ -40,7 +40,7 @@ void Ref<R>::SetNumber(R& r, double v) const {
 template <class R>
 int64_t Ref<R>::GetInteger(const R& r) const {
   const void* a = Address(r);
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::I64: return *static_cast<const int64_t*>(a);
     case Kind::U32: return *static_cast<const uint32_t*>(a);
     case Kind::Flt: case Kind::Dbl: return static_cast<int64_t>(GetNumber(r));
@@ -51,7 +51,7 @@ int64_t Ref<R>::GetInteger(const R& r) const {
 template <class R>
 void Ref<R>::SetInteger(R& r, int64_t v) const {
   void* a = Address(r);
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::I64: *static_cast<int64_t*>(a) = v; break;
     case Kind::I32: *static_cast<int32_t*>(a) = static_cast<int32_t>(v); break;
     case Kind::U32: *static_cast<uint32_t*>(a) = static_cast<uint32_t>(v); break;
@@ -62,21 +62,21 @@ void Ref<R>::SetInteger(R& r, int64_t v) const {
 
 template <class R>
 CString Ref<R>::GetText(const R& r) const {
-  if (kind_ == Kind::Str) return *static_cast<const CString*>(Address(r));
-  if (kind_ == Kind::Chr) return CString(*static_cast<const char*>(Address(r)));
+  if (m_kind == Kind::Str) return *static_cast<const CString*>(Address(r));
+  if (m_kind == Kind::Chr) return CString(*static_cast<const char*>(Address(r)));
   return CString();
 }
 
 template <class R>
 void Ref<R>::SetText(R& r, const CString& s) const {
-  if (kind_ == Kind::Str) *static_cast<CString*>(Address(r)) = s;
-  else if (kind_ == Kind::Chr) *static_cast<char*>(Address(r)) = s.IsEmpty() ? '\0' : s[0];
+  if (m_kind == Kind::Str) *static_cast<CString*>(Address(r)) = s;
+  else if (m_kind == Kind::Chr) *static_cast<char*>(Address(r)) = s.IsEmpty() ? '\0' : s[0];
 }
 
 template <class R>
 char Ref<R>::GetChar(const R& r) const {
-  if (kind_ == Kind::Chr) return *static_cast<const char*>(Address(r));
-  if (kind_ == Kind::Str) {
+  if (m_kind == Kind::Chr) return *static_cast<const char*>(Address(r));
+  if (m_kind == Kind::Str) {
     const CString& s = *static_cast<const CString*>(Address(r));
     return s.IsEmpty() ? '\0' : s[0];
   }
@@ -85,16 +85,16 @@ char Ref<R>::GetChar(const R& r) const {
 
 template <class R>
 void Ref<R>::SetChar(R& r, char c) const {
-  if (kind_ == Kind::Chr) *static_cast<char*>(Address(r)) = c;
-  else if (kind_ == Kind::Str) *static_cast<CString*>(Address(r)) = CString(c);
-  else if (kind_ == Kind::Bool) *static_cast<bool*>(Address(r)) = (c == 'Y' || c == 'y');
+  if (m_kind == Kind::Chr) *static_cast<char*>(Address(r)) = c;
+  else if (m_kind == Kind::Str) *static_cast<CString*>(Address(r)) = CString(c);
+  else if (m_kind == Kind::Bool) *static_cast<bool*>(Address(r)) = (c == 'Y' || c == 'y');
   else SetInteger(r, c);
 }
 
 template <class R>
 bool Ref<R>::GetBool(const R& r) const {
-  if (kind_ == Kind::Bool) return *static_cast<const bool*>(Address(r));
-  if (kind_ == Kind::Chr) {
+  if (m_kind == Kind::Bool) return *static_cast<const bool*>(Address(r));
+  if (m_kind == Kind::Chr) {
     char c = *static_cast<const char*>(Address(r));
     return c == 'Y' || c == 'y';
   }
@@ -103,8 +103,8 @@ bool Ref<R>::GetBool(const R& r) const {
 
 template <class R>
 void Ref<R>::SetBool(R& r, bool b) const {
-  if (kind_ == Kind::Bool) *static_cast<bool*>(Address(r)) = b;
-  else if (kind_ == Kind::Chr) *static_cast<char*>(Address(r)) = b ? 'Y' : 'N';
+  if (m_kind == Kind::Bool) *static_cast<bool*>(Address(r)) = b;
+  else if (m_kind == Kind::Chr) *static_cast<char*>(Address(r)) = b ? 'Y' : 'N';
   else SetNumber(r, b ? 1 : 0);
 }
 

@@ -117,8 +117,8 @@ class DocumentsFolderTest : public DbFolderTest {
  protected:
   void SetUp() override {
     DbFolderTest::SetUp();
-    oldHome_ = qgetenv("HOME");
-    oldXdg_ = qgetenv("XDG_CONFIG_HOME");
+    m_oldHome = qgetenv("HOME");
+    m_oldXdg = qgetenv("XDG_CONFIG_HOME");
     std::filesystem::create_directories(Dir() / "xdg");
     qputenv("HOME", QFile::encodeName(QString::fromStdString((Dir() / "home").string())));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(QString::fromStdString((Dir() / "xdg").string())));
@@ -126,17 +126,17 @@ class DocumentsFolderTest : public DbFolderTest {
     std::filesystem::current_path(SuiteFolder());
   }
   void TearDown() override {
-    qputenv("HOME", oldHome_);
-    if (oldXdg_.isNull())
+    qputenv("HOME", m_oldHome);
+    if (m_oldXdg.isNull())
       qunsetenv("XDG_CONFIG_HOME");
     else
-      qputenv("XDG_CONFIG_HOME", oldXdg_);
+      qputenv("XDG_CONFIG_HOME", m_oldXdg);
     DbFolderTest::TearDown();
   }
   std::filesystem::path SuiteFolder() const { return Dir() / "home" / "Documents" / "Quintar 32"; }
 
  private:
-  QByteArray oldHome_, oldXdg_;
+  QByteArray m_oldHome, m_oldXdg;
 };
 
 // A fresh database folder with the standard tables, and the library's state
@@ -148,11 +148,11 @@ class CommissionTest : public DocumentsFolderTest {
     fixture::WriteStandardTables();
   }
   void Use(const char* tableType, bool salesMargin = true, const char* costType = "S", bool lineInvoice = false) {
-    app_.Params().TableType = tableType;
-    app_.Params().SalesMargin = salesMargin;
-    app_.Params().CostType = costType;
-    app_.Params().LineInvoice = lineInvoice;
+    m_app.Params().TableType = tableType;
+    m_app.Params().SalesMargin = salesMargin;
+    m_app.Params().CostType = costType;
+    m_app.Params().LineInvoice = lineInvoice;
   }
 
-  CSendrix app_;
+  CSendrix m_app;
 };

@@ -49,7 +49,7 @@ TEST_F(LineCommission, TableOfCases) {
   };
   for (Case& c : cases) {
     Use(c.tableType, c.salesMargin);
-    app_.LineCommission(c.line);
+    m_app.LineCommission(c.line);
     EXPECT_FLOAT_EQ(c.line.CommissionAmount, c.expected) << c.what;
   }
 }
@@ -60,7 +60,7 @@ TEST_F(LineCommission, ProductLineReadsTwoCharacters) {
   Use("PRODLINE");
   CommissionLine l = Line(1, 100, 50);
   std::memcpy(l.ProductLine, "ABX", 3);
-  app_.LineCommission(l);
+  m_app.LineCommission(l);
   EXPECT_FLOAT_EQ(l.CommissionAmount, 4);
 }
 
@@ -70,7 +70,7 @@ TEST_F(LineCommission, MissingTablesGiveZero) {
     for (const char* type : {"MARGIN", "PRODLINE"}) {
       Use(type);
       CommissionLine l = Line(2, 10, 6);
-      app_.LineCommission(l);
+      m_app.LineCommission(l);
       EXPECT_EQ(l.CommissionAmount, 0) << type;
     }
   });

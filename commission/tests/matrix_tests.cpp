@@ -118,7 +118,7 @@ TEST_F(CommissionMatrixTest, TableOfCases) {
     CommissionOrder order = c.order;
     CommissionMatrix m;
     std::memset(&m, 0x5a, sizeof m);
-    app_.OrderCommissionMatrix(order, m);
+    m_app.OrderCommissionMatrix(order, m);
     ExpectMatrix(m, c.expected, c.what);
     const bool sizeTable = std::string(c.tableType).find("SIZE") != std::string::npos;
     EXPECT_EQ(m.SizeColumns, sizeTable ? 1 : 0) << c.what;
@@ -130,7 +130,7 @@ TEST_F(CommissionMatrixTest, TableOfCases) {
 
     // The first cell is the order's own commission.
     CommissionOrder alone = c.order;
-    app_.OrderCommission(alone);
+    m_app.OrderCommission(alone);
     EXPECT_FLOAT_EQ(m.CellCommission[0], alone.CommissionAmount) << c.what;
   }
 }
@@ -142,7 +142,7 @@ TEST_F(CommissionMatrixTest, LineInvoiceGivesAnEmptyMatrix) {
   CommissionOrder order = Order(1000, 750);
   CommissionMatrix m;
   std::memset(&m, 0x5a, sizeof m);
-  app_.OrderCommissionMatrix(order, m);
+  m_app.OrderCommissionMatrix(order, m);
   CommissionMatrix zeroBytes;
   std::memset(&zeroBytes, 0, sizeof zeroBytes);
   EXPECT_EQ(std::memcmp(&m, &zeroBytes, sizeof m), 0);
@@ -159,7 +159,7 @@ TEST_F(CommissionMatrixTest, ColumnNumbersAreClamped) {
     Use("ORDSIZE");
     CommissionOrder order = Order(50, 30);
     CommissionMatrix m;
-    app_.OrderCommissionMatrix(order, m);
+    m_app.OrderCommissionMatrix(order, m);
     EXPECT_FLOAT_EQ(m.CellCommission[0], 50 * fixture::ColumnRate(3, 0) / 100);
     EXPECT_FLOAT_EQ(m.CellCommission[3], 100 * fixture::ColumnRate(3, 19) / 100);  // factor 100 / 50
   });
@@ -177,7 +177,7 @@ TEST_F(CommissionMatrixTest, BracketOfOneHundredPercentStaysFinite) {
         Use("MARGIN", salesMargin);
         CommissionOrder order = Order(1000, cost);
         CommissionMatrix m;
-        app_.OrderCommissionMatrix(order, m);
+        m_app.OrderCommissionMatrix(order, m);
         SCOPED_TRACE(testing::Message() << "sales margin " << salesMargin << ", cost " << cost);
         for (float cell : m.CellCommission) EXPECT_TRUE(std::isfinite(cell));
         if (cost == 0) {

@@ -58,7 +58,7 @@ TEST_F(OrderCommission, TableOfCases) {
   };
   for (Case& c : cases) {
     Use(c.tableType, c.salesMargin, c.costType);
-    app_.OrderCommission(c.order);
+    m_app.OrderCommission(c.order);
     EXPECT_FLOAT_EQ(c.order.CommissionAmount, c.expected) << c.what;
     EXPECT_EQ(c.order.OrderSize, 12345) << c.what;
   }
@@ -79,7 +79,7 @@ TEST_F(OrderCommission, ColumnNumbersAreClamped) {
       fixture::WriteSizes({{1000, c.column}});
       Use("ORDSIZE");
       CommissionOrder o = Order(500, 300);
-      app_.OrderCommission(o);
+      m_app.OrderCommission(o);
       EXPECT_FLOAT_EQ(o.CommissionAmount, 500 * fixture::ColumnRate(3, c.index) / 100) << c.column;
     });
   }
@@ -89,7 +89,7 @@ TEST_F(OrderCommission, ColumnNumbersAreClamped) {
     fixture::WriteBrackets({{10, 1}, {30, 3}});
     Use("MARGSIZE");
     CommissionOrder o = Order(500, 300);
-    app_.OrderCommission(o);
+    m_app.OrderCommission(o);
     EXPECT_FLOAT_EQ(o.CommissionAmount, 500 * fixture::ColumnRate(3, 0) / 100);
   });
 }
@@ -99,7 +99,7 @@ TEST_F(OrderCommission, MissingBracketTableGivesZero) {
   fixture::InFolder(Dir() / "empty", [&] {
     Use("MARGIN");
     CommissionOrder o = Order(1000, 600);
-    app_.OrderCommission(o);
+    m_app.OrderCommission(o);
     EXPECT_EQ(o.CommissionAmount, 0);
   });
 }

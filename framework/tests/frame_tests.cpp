@@ -52,10 +52,10 @@ class GenFrameTest : public testsupport::ScratchTest {
   void SetUp() override {
     ScratchTest::SetUp();
     testsupport::EnsureApp();
-    runtime_.emplace(QString::fromStdString(Dir().string()));
+    m_runtime.emplace(QString::fromStdString(Dir().string()));
   }
   void TearDown() override {
-    runtime_.reset();
+    m_runtime.reset();
     ScratchTest::TearDown();
   }
 
@@ -87,7 +87,7 @@ class GenFrameTest : public testsupport::ScratchTest {
     qipc::WParam w;
     qipc::LParam l;
   };
-  std::optional<ScratchRuntime> runtime_;
+  std::optional<ScratchRuntime> m_runtime;
   void* splashOver = nullptr;
   qipc::WindowRef priceBook;
   QStringList found, started;

@@ -12,7 +12,7 @@
 
 class ScratchRuntime {
  public:
-  explicit ScratchRuntime(const QString& scratch) : old_(qgetenv("XDG_RUNTIME_DIR")) {
+  explicit ScratchRuntime(const QString& scratch) : m_old(qgetenv("XDG_RUNTIME_DIR")) {
     const QString runtime = scratch + "/run";
     QDir().mkdir(runtime);
     ::chmod(runtime.toLocal8Bit().constData(), 0700);
@@ -21,11 +21,11 @@ class ScratchRuntime {
   }
   ~ScratchRuntime() {
     qipc::SharedBlock::Unlink();
-    qputenv("XDG_RUNTIME_DIR", old_);
+    qputenv("XDG_RUNTIME_DIR", m_old);
   }
   ScratchRuntime(const ScratchRuntime&) = delete;
   ScratchRuntime& operator=(const ScratchRuntime&) = delete;
 
  private:
-  QByteArray old_;
+  QByteArray m_old;
 };

@@ -121,13 +121,13 @@ class SharedBlockTest : public testsupport::ScratchTest {
  protected:
   void SetUp() override {
     ScratchTest::SetUp();
-    runtime_.emplace(QString::fromStdString(Dir().string()));
+    m_runtime.emplace(QString::fromStdString(Dir().string()));
   }
   void TearDown() override {
-    runtime_.reset();
+    m_runtime.reset();
     ScratchTest::TearDown();
   }
-  std::optional<ScratchRuntime> runtime_;
+  std::optional<ScratchRuntime> m_runtime;
 };
 
 TEST_F(SharedBlockTest, AnswersOnlyThroughTheUsersOwnBlock) {

@@ -121,21 +121,21 @@ class GuideSave : public DialogModels {
       PutAs<CGuideItemDB>(g, CGuideItemDB::kLocalFileName);
     }
     for (int i = 0; i < 3; ++i) {
-      lines_[i].m_itemKey = scenario::Code(CString::Formatted("NEW%d", i + 1), 12) + "EA ";
-      ptrs_.push_back(&lines_[i]);
+      m_lines[i].m_itemKey = scenario::Code(CString::Formatted("NEW%d", i + 1), 12) + "EA ";
+      m_ptrs.push_back(&m_lines[i]);
     }
-    lines_[1].m_removed = true;
+    m_lines[1].m_removed = true;
     qclock::PinNow(qclock::FromLocal(2026, 3, 4, 10, 0, 0));
   }
-  CLineItem lines_[3];
-  std::vector<CLineItem*> ptrs_;
-  GuideOwner owner_{"400001", "Customer Four", "", ""};
+  CLineItem m_lines[3];
+  std::vector<CLineItem*> m_ptrs;
+  GuideOwner m_owner{"400001", "Customer Four", "", ""};
 };
 
 // Replacing a guide of ten lines with three must leave three, not the old
 // tail; a removed line carries the save's time, the others no date.
 TEST_F(GuideSave, ThreeLinesOverTenLeaveThreeWithRemovalDated) {
-  CGuideSaveModel m(ptrs_, owner_);
+  CGuideSaveModel m(m_ptrs, m_owner);
   m.SetCreate(false);
   m.Select(0);
   msgbox::Script answers;
@@ -156,7 +156,7 @@ TEST_F(GuideSave, FailureLeavesOldGuideAndIsReported) {
   CGuideItemDB other;
   ASSERT_EQ(other.Open(CGuideItemDB::kLocalFileName), 0);
   ASSERT_EQ(other.BeginTransaction(), 0);  // someone else's transaction is running
-  CGuideSaveModel m(ptrs_, owner_);
+  CGuideSaveModel m(m_ptrs, m_owner);
   m.SetCreate(false);
   m.Select(0);
   msgbox::Script answers;
@@ -168,7 +168,7 @@ TEST_F(GuideSave, FailureLeavesOldGuideAndIsReported) {
 }
 
 TEST_F(GuideSave, NewGuideGetsHeaderOfChosenScopeAndMessagesGuardTheButton) {
-  CGuideSaveModel m(ptrs_, owner_);
+  CGuideSaveModel m(m_ptrs, m_owner);
   msgbox::Script answers;
   m.SetCreate(false);
   EXPECT_FALSE(m.Save());  // nothing selected to replace

@@ -45,20 +45,20 @@ int StoreOrder(char status, std::initializer_list<const char*> items, int pieces
 TEST_F(OrderTest, ZeroQuantityRemovesLineOutsideSummaryOnly) {
   OpenNew();
   const int row = Add(kPlain);
-  doc_->SetLineQuantity(row, 0);
-  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 0);
+  m_doc->SetLineQuantity(row, 0);
+  EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 0);
 
-  doc_->SetLineQuantity(row, 2);
-  ASSERT_EQ(doc_->CurrentOrder().GetItemCount(), 1);
-  doc_->OnSummary();
-  ASSERT_TRUE(doc_->IsSummaryMode());
-  EXPECT_EQ(doc_->GetLineCount(), 1);
-  doc_->SetLineQuantity(0, 0);
-  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 1);
-  EXPECT_EQ(doc_->CurrentOrder().Items[0]->Quantity, 0);
-  doc_->OnSummary();
-  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 0);
-  EXPECT_EQ(hints_.back().first, 3);
+  m_doc->SetLineQuantity(row, 2);
+  ASSERT_EQ(m_doc->CurrentOrder().GetItemCount(), 1);
+  m_doc->OnSummary();
+  ASSERT_TRUE(m_doc->IsSummaryMode());
+  EXPECT_EQ(m_doc->GetLineCount(), 1);
+  m_doc->SetLineQuantity(0, 0);
+  EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 1);
+  EXPECT_EQ(m_doc->CurrentOrder().Items[0]->Quantity, 0);
+  m_doc->OnSummary();
+  EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 0);
+  EXPECT_EQ(m_hints.back().first, 3);
 }
 
 // The row's maximum quantity caps what is entered (0 = no limit).
@@ -72,10 +72,10 @@ TEST_F(OrderTest, QuantityAboveTheMaximumIsClampedWithAMessage) {
   for (const Case& c : cases) {
     const int row = Add(c.item);
     msgbox::Script answers;
-    doc_->SetLineQuantity(row, c.entered);
-    EXPECT_EQ(doc_->GetRow(row)->m_quantityOrdered, c.stored) << c.item;
+    m_doc->SetLineQuantity(row, c.entered);
+    EXPECT_EQ(m_doc->GetRow(row)->m_quantityOrdered, c.stored) << c.item;
     COrderItem line;
-    ASSERT_TRUE(doc_->CurrentOrder().FindItemByKey(doc_->GetRow(row)->m_lineKey, line));
+    ASSERT_TRUE(m_doc->CurrentOrder().FindItemByKey(m_doc->GetRow(row)->m_lineKey, line));
     EXPECT_EQ(line.Quantity, c.stored) << c.item;
     ASSERT_EQ(answers.Shown().size(), c.message ? 1u : 0u) << c.item;
     if (c.message) {
@@ -97,15 +97,15 @@ TEST_F(OrderTest, HistoricalOrderIsNeverLimited) {
     ASSERT_EQ(hist.AddOrder(o, 1, 50.0, 4.0, 40.0, 30.0, 2.0, true), 0);
     COrderItem line(MakeItemKey(kLimited, kUnit), 0, "line", "CAT", -1, false, 1);
     ASSERT_EQ(hist.AddOrderItem(o, line), 0);
-    ASSERT_EQ(doc_->ShowHistoricalOrder(o.Number), 1);
+    ASSERT_EQ(m_doc->ShowHistoricalOrder(o.Number), 1);
   }
-  EXPECT_EQ(doc_->StateHeader(), "HISTORICAL");
-  EXPECT_FALSE(doc_->IsOrderEditable());
-  EXPECT_DOUBLE_EQ(doc_->GetMerchandiseTotal(false), 50.0);
-  EXPECT_DOUBLE_EQ(doc_->GetTaxTotal(), 4.0);
+  EXPECT_EQ(m_doc->StateHeader(), "HISTORICAL");
+  EXPECT_FALSE(m_doc->IsOrderEditable());
+  EXPECT_DOUBLE_EQ(m_doc->GetMerchandiseTotal(false), 50.0);
+  EXPECT_DOUBLE_EQ(m_doc->GetTaxTotal(), 4.0);
   msgbox::Script answers;
-  doc_->SetLineQuantity(0, 9);
-  EXPECT_EQ(doc_->GetRow(0)->m_quantityOrdered, 9);
+  m_doc->SetLineQuantity(0, 9);
+  EXPECT_EQ(m_doc->GetRow(0)->m_quantityOrdered, 9);
   EXPECT_TRUE(answers.Shown().empty());
 }
 
@@ -113,16 +113,16 @@ TEST_F(OrderTest, HistoricalOrderIsNeverLimited) {
 TEST_F(OrderTest, RemovalAndQuantityExcludeEachOther) {
   OpenNew();
   const int row = Add(kPlain);
-  doc_->ToggleRemoved(row);
-  EXPECT_EQ(beeps_, 1);
-  EXPECT_FALSE(doc_->GetRow(row)->m_removed);
-  doc_->SetLineQuantity(row, 0);
-  doc_->ToggleRemoved(row);
-  EXPECT_TRUE(doc_->GetRow(row)->m_removed);
-  EXPECT_TRUE(doc_->CurrentOrder().Changed);
-  doc_->SetLineQuantity(row, 3);
-  EXPECT_EQ(beeps_, 2);
-  EXPECT_EQ(doc_->GetRow(row)->m_quantityOrdered, 0);
+  m_doc->ToggleRemoved(row);
+  EXPECT_EQ(m_beeps, 1);
+  EXPECT_FALSE(m_doc->GetRow(row)->m_removed);
+  m_doc->SetLineQuantity(row, 0);
+  m_doc->ToggleRemoved(row);
+  EXPECT_TRUE(m_doc->GetRow(row)->m_removed);
+  EXPECT_TRUE(m_doc->CurrentOrder().Changed);
+  m_doc->SetLineQuantity(row, 3);
+  EXPECT_EQ(m_beeps, 2);
+  EXPECT_EQ(m_doc->GetRow(row)->m_quantityOrdered, 0);
 }
 
 // Each sort type orders by its fields, and rows equal under it keep their order.
@@ -141,7 +141,7 @@ TEST_F(OrderTest, TheNineSortsAreStable) {
                {5, {2, 3, 0, 1}}, {6, {3, 2, 1, 0}}, {7, {2, 0, 3, 1}}, {8, {1, 2, 3, 0}}, {9, {0, 1, 2, 3}}};
   OpenNew();
   for (const Case& c : cases) {
-    doc_->Rows().clear();
+    m_doc->Rows().clear();
     for (int i = 0; i < 4; ++i) {
       auto row = std::make_unique<CLineItem>();
       row->m_category = specs[i].cat;
@@ -153,15 +153,15 @@ TEST_F(OrderTest, TheNineSortsAreStable) {
       row->m_lineKey = specs[i].lineKey;
       row->m_creationPosition = i;
       row->m_priced = true;
-      doc_->Rows().push_back(std::move(row));
+      m_doc->Rows().push_back(std::move(row));
     }
-    doc_->SetSortType(c.sortType, true);
+    m_doc->SetSortType(c.sortType, true);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(doc_->Rows()[static_cast<size_t>(i)]->m_creationPosition, c.order[i])
+      EXPECT_EQ(m_doc->Rows()[static_cast<size_t>(i)]->m_creationPosition, c.order[i])
           << "sort " << c.sortType << " place " << i;
-      EXPECT_EQ(doc_->Rows()[static_cast<size_t>(i)]->m_rowPosition, i);
+      EXPECT_EQ(m_doc->Rows()[static_cast<size_t>(i)]->m_rowPosition, i);
     }
-    EXPECT_EQ(hints_.back().first, 5);
+    EXPECT_EQ(m_hints.back().first, 5);
   }
 }
 
@@ -170,16 +170,16 @@ TEST_F(OrderTest, TheNineSortsAreStable) {
 TEST_F(OrderTest, OrderListHidesShippedAndOffersIncompleteOrders) {
   StoreOrder('Y', {kPlain});
   StoreOrder('C', {kPlain});
-  EXPECT_EQ(doc_->LoadOrderList(true), -1);
-  EXPECT_EQ(doc_->RowCount(), 1);
-  doc_->OnUpdated();
-  EXPECT_TRUE(doc_->ShowsShippedOrders());
-  EXPECT_EQ(doc_->RowCount(), 2);
+  EXPECT_EQ(m_doc->LoadOrderList(true), -1);
+  EXPECT_EQ(m_doc->RowCount(), 1);
+  m_doc->OnUpdated();
+  EXPECT_TRUE(m_doc->ShowsShippedOrders());
+  EXPECT_EQ(m_doc->RowCount(), 2);
   EXPECT_EQ(settings::GetProfileInt(ProfileLocation() + "Generic", "DisplayConfirmed", 0), 1);
 
   const int missing = StoreOrder('Y', {kPlain}, 3);
   msgbox::Script answers({msgbox::IdYes});
-  EXPECT_EQ(doc_->LoadOrderList(true), missing);
+  EXPECT_EQ(m_doc->LoadOrderList(true), missing);
   ASSERT_EQ(answers.Shown().size(), 1u);
   EXPECT_NE(answers.Shown()[0].text.Find("has items missing."), -1);
 }
@@ -188,17 +188,17 @@ TEST_F(OrderTest, OrderListHidesShippedAndOffersIncompleteOrders) {
 TEST_F(OrderTest, TransmittedOrderAnsweredNoOpensForReview) {
   const int number = StoreOrder('N', {kPlain, kLimited});
   msgbox::Script answers({msgbox::IdNo});
-  ASSERT_TRUE(doc_->OpenOrder(number));
-  EXPECT_EQ(doc_->StateHeader(), "REV ORDER");
-  EXPECT_FALSE(doc_->IsOrderEditable());
-  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 2);
-  EXPECT_EQ(doc_->RowCount(), 2);
-  EXPECT_FALSE(doc_->CurrentOrder().Changed);
+  ASSERT_TRUE(m_doc->OpenOrder(number));
+  EXPECT_EQ(m_doc->StateHeader(), "REV ORDER");
+  EXPECT_FALSE(m_doc->IsOrderEditable());
+  EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 2);
+  EXPECT_EQ(m_doc->RowCount(), 2);
+  EXPECT_FALSE(m_doc->CurrentOrder().Changed);
 
   // Yes opens an order of status 'Y' at once for editing.
   const int editable = StoreOrder('Y', {kPlain});
-  ASSERT_TRUE(doc_->OpenOrder(editable));
-  EXPECT_EQ(doc_->StateHeader(), "EDIT ORDER");
+  ASSERT_TRUE(m_doc->OpenOrder(editable));
+  EXPECT_EQ(m_doc->StateHeader(), "EDIT ORDER");
 }
 
 // A new order without a sales tax record tells the user and takes 6 %; the
@@ -207,19 +207,19 @@ TEST_F(OrderTest, NewOrderDefaultsTheTaxAndStopsOnCancel) {
   {
     msgbox::Script answers;
     OpenNew(kNoTaxCustomer);
-    EXPECT_DOUBLE_EQ(doc_->GetTaxRate(), 0.06);
+    EXPECT_DOUBLE_EQ(m_doc->GetTaxRate(), 0.06);
     ASSERT_FALSE(answers.Shown().empty());
     EXPECT_EQ(answers.Shown()[0].text, "Error Retrieving Sales Tax, Using default of 6.0%");
-    EXPECT_EQ(doc_->StateHeader(), "NEW ORDER");
+    EXPECT_EQ(m_doc->StateHeader(), "NEW ORDER");
   }
-  doc_->CloseOrder();
+  m_doc->CloseOrder();
   OpenNew();
-  EXPECT_DOUBLE_EQ(doc_->GetTaxRate(), 0.08);
-  EXPECT_EQ(doc_->GetTermsText(), "Net 30");
-  doc_->CloseOrder();
-  headerResult_ = 2;
-  doc_->OnNewOrder();
-  EXPECT_FALSE(doc_->IsOrderOpen());
+  EXPECT_DOUBLE_EQ(m_doc->GetTaxRate(), 0.08);
+  EXPECT_EQ(m_doc->GetTermsText(), "Net 30");
+  m_doc->CloseOrder();
+  m_headerResult = 2;
+  m_doc->OnNewOrder();
+  EXPECT_FALSE(m_doc->IsOrderOpen());
 }
 
 // A changed order is not dropped when the save question is cancelled.
@@ -227,10 +227,10 @@ TEST_F(OrderTest, CancelledSaveQuestionKeepsTheOrder) {
   OpenNew();
   Add(kPlain);
   msgbox::Script answers({msgbox::IdCancel});
-  doc_->OnNewOrder();
-  EXPECT_TRUE(doc_->IsOrderOpen());
-  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 1);
-  EXPECT_EQ(saves_, 0);
+  m_doc->OnNewOrder();
+  EXPECT_TRUE(m_doc->IsOrderOpen());
+  EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 1);
+  EXPECT_EQ(m_saves, 0);
 }
 
 // Each state enables its commands: the list offers Updated, an open order
@@ -245,7 +245,7 @@ TEST_F(OrderTest, CommandsFollowTheDocumentsState) {
                {kCmdSummary, false, true, true},      {kCmdAppExit, true, true, true}};
   auto check = [&](int state) {
     for (const Case& c : cases)
-      EXPECT_EQ(doc_->IsCommandEnabled(c.command), state == 0   ? c.list
+      EXPECT_EQ(m_doc->IsCommandEnabled(c.command), state == 0   ? c.list
                                                    : state == 1 ? c.open
                                                                 : c.historical)
           << "command " << c.command << " state " << state;
@@ -254,10 +254,10 @@ TEST_F(OrderTest, CommandsFollowTheDocumentsState) {
   OpenNew();
   Add(kPlain);
   check(1);
-  ASSERT_TRUE(doc_->OnCommand(kCmdSummary));
-  EXPECT_TRUE(doc_->IsCommandChecked(kCmdSummary));
-  doc_->CurrentOrder().ClearModified();
-  doc_->CloseOrder();
+  ASSERT_TRUE(m_doc->OnCommand(kCmdSummary));
+  EXPECT_TRUE(m_doc->IsCommandChecked(kCmdSummary));
+  m_doc->CurrentOrder().ClearModified();
+  m_doc->CloseOrder();
   {
     CHistOrderDB hist;
     ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
@@ -268,7 +268,7 @@ TEST_F(OrderTest, CommandsFollowTheDocumentsState) {
     ASSERT_EQ(hist.AddOrder(o, 1, 5.0, 0.0, 4.0, 3.0, 1.0, true), 0);
     COrderItem line(MakeItemKey(kPlain, kUnit), 0, "line", "CAT", -1, false, 1);
     ASSERT_EQ(hist.AddOrderItem(o, line), 0);
-    ASSERT_EQ(doc_->ShowHistoricalOrder(o.Number), 1);
+    ASSERT_EQ(m_doc->ShowHistoricalOrder(o.Number), 1);
   }
   check(2);
 }

@@ -143,10 +143,10 @@ class OrderTest : public testsupport::ScratchTest {
     ExtraControl();
     ReloadSystemParameters();
     ReloadCommissionParameters();
-    doc_ = std::make_unique<COrderDoc>(Ports());
+    m_doc = std::make_unique<COrderDoc>(Ports());
   }
   void TearDown() override {
-    doc_.reset();
+    m_doc.reset();
     qclock::SetNowForTests({});
     ScratchTest::TearDown();
   }
@@ -155,27 +155,27 @@ class OrderTest : public testsupport::ScratchTest {
   COrderPorts Ports() {
     COrderPorts p = COrderPorts::Defaults();
     p.SelectCust = [this](int, const char*, char* out, int) {
-      std::strcpy(out, selectCustomer_);
-      return selectResult_;
+      std::strcpy(out, m_selectCustomer);
+      return m_selectResult;
     };
     p.CreateOrderHeader = [this](const char*, COrder* order, unsigned char* hold, int) {
       order->ShipDate = scenario::Now() + scenario::kDay;
       *hold = 0;
-      return headerResult_;
+      return m_headerResult;
     };
     p.ViewOrderHeader = [](COrder*, unsigned char*, int) { return 2; };
     p.CustInfo = [](const char*) { return 1; };
     p.CustomerNotes = [this](const char*) {
-      ++notesShown_;
+      ++m_notesShown;
       return 1;
     };
     p.UpdateCostManager = [this](const char* item, const char*, float price) {
-      costManager_.push_back({CString(item), price});
+      m_costManager.push_back({CString(item), price});
     };
-    p.Beep = [this] { ++beeps_; };
-    p.UpdateAllViews = [this](int hint, int arg) { hints_.push_back({hint, arg}); };
+    p.Beep = [this] { ++m_beeps; };
+    p.UpdateAllViews = [this](int hint, int arg) { m_hints.push_back({hint, arg}); };
     p.SaveOrder = [this](COrderDoc&) {
-      ++saves_;
+      ++m_saves;
       return true;
     };
     return p;
@@ -183,19 +183,19 @@ class OrderTest : public testsupport::ScratchTest {
 
   // A new order of the customer on the blank guide.
   void OpenNew(const char* customer = orderfixture::kCustomer) {
-    selectCustomer_ = customer;
-    doc_->OnNewOrder();
-    ASSERT_TRUE(doc_->IsOrderOpen());
+    m_selectCustomer = customer;
+    m_doc->OnNewOrder();
+    ASSERT_TRUE(m_doc->IsOrderOpen());
   }
-  int Add(const char* item) { return doc_->AddItemWithUnit(item, scenario::kUnit, 0, 1); }
+  int Add(const char* item) { return m_doc->AddItemWithUnit(item, scenario::kUnit, 0, 1); }
 
-  std::unique_ptr<COrderDoc> doc_;
-  const char* selectCustomer_ = orderfixture::kCustomer;
-  int selectResult_ = 1;
-  int headerResult_ = 1;
-  int notesShown_ = 0;
-  int beeps_ = 0;
-  int saves_ = 0;
-  std::vector<std::pair<CString, float>> costManager_;
-  std::vector<std::pair<int, int>> hints_;
+  std::unique_ptr<COrderDoc> m_doc;
+  const char* m_selectCustomer = orderfixture::kCustomer;
+  int m_selectResult = 1;
+  int m_headerResult = 1;
+  int m_notesShown = 0;
+  int m_beeps = 0;
+  int m_saves = 0;
+  std::vector<std::pair<CString, float>> m_costManager;
+  std::vector<std::pair<int, int>> m_hints;
 };

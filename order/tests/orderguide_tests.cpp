@@ -55,19 +55,19 @@ TEST_F(GuideTest, EachKindBuildsItsRows) {
       {5, {"ITEMS ALREADY IN EXISTING ORDER", kPlain}},
   };
   OpenNew();
-  doc_->SetLineQuantity(Add(kPlain), 2);
+  m_doc->SetLineQuantity(Add(kPlain), 2);
   for (const Case& c : cases) {
-    doc_->CurrentOrder().ClearItemSequences();
-    doc_->CurrentOrder().ClearItemKeys();
-    doc_->BuildRows(c.kind, "G00001");
-    doc_->MergeOrderLines();
-    EXPECT_EQ(RowTexts(*doc_), c.rows) << c.kind;
-    EXPECT_EQ(doc_->GetGuideKind(), c.kind);
+    m_doc->CurrentOrder().ClearItemSequences();
+    m_doc->CurrentOrder().ClearItemKeys();
+    m_doc->BuildRows(c.kind, "G00001");
+    m_doc->MergeOrderLines();
+    EXPECT_EQ(RowTexts(*m_doc), c.rows) << c.kind;
+    EXPECT_EQ(m_doc->GetGuideKind(), c.kind);
     // The order's line is bound to the first plain row.
-    const int row = doc_->RowOfLineKey(doc_->CurrentOrder().Items[0]->LineKey);
+    const int row = m_doc->RowOfLineKey(m_doc->CurrentOrder().Items[0]->LineKey);
     ASSERT_GE(row, 0) << c.kind;
-    EXPECT_EQ(doc_->Rows()[static_cast<size_t>(row)]->m_quantityOrdered, 2) << c.kind;
-    EXPECT_EQ(RowTexts(*doc_)[static_cast<size_t>(row)], kPlain) << c.kind;
+    EXPECT_EQ(m_doc->Rows()[static_cast<size_t>(row)]->m_quantityOrdered, 2) << c.kind;
+    EXPECT_EQ(RowTexts(*m_doc)[static_cast<size_t>(row)], kPlain) << c.kind;
   }
 }
 
@@ -75,35 +75,35 @@ TEST_F(GuideTest, EachKindBuildsItsRows) {
 // order; the guide rows carry their entries' sequences.
 TEST_F(GuideTest, DuplicateKeyBindsFirstFreeRowThenSecond) {
   OpenNew();
-  doc_->BuildRows(2, "G00001");
-  doc_->SetLineQuantity(0, 3);
-  doc_->SetLineQuantity(1, 4);
-  ASSERT_EQ(doc_->CurrentOrder().GetItemCount(), 2);
-  doc_->CurrentOrder().ClearItemSequences();
-  doc_->CurrentOrder().ClearItemKeys();
-  doc_->BuildRows(2, "G00001");
-  doc_->MergeOrderLines();
-  EXPECT_EQ(doc_->Rows()[0]->m_guideSequence, 1);
-  EXPECT_EQ(doc_->Rows()[1]->m_guideSequence, 3);
-  EXPECT_EQ(doc_->Rows()[0]->m_quantityOrdered, 3);
-  EXPECT_EQ(doc_->Rows()[1]->m_quantityOrdered, 4);
-  EXPECT_EQ(doc_->CurrentOrder().Items[0]->LineKey, 0);
-  EXPECT_EQ(doc_->CurrentOrder().Items[1]->LineKey, 1);
+  m_doc->BuildRows(2, "G00001");
+  m_doc->SetLineQuantity(0, 3);
+  m_doc->SetLineQuantity(1, 4);
+  ASSERT_EQ(m_doc->CurrentOrder().GetItemCount(), 2);
+  m_doc->CurrentOrder().ClearItemSequences();
+  m_doc->CurrentOrder().ClearItemKeys();
+  m_doc->BuildRows(2, "G00001");
+  m_doc->MergeOrderLines();
+  EXPECT_EQ(m_doc->Rows()[0]->m_guideSequence, 1);
+  EXPECT_EQ(m_doc->Rows()[1]->m_guideSequence, 3);
+  EXPECT_EQ(m_doc->Rows()[0]->m_quantityOrdered, 3);
+  EXPECT_EQ(m_doc->Rows()[1]->m_quantityOrdered, 4);
+  EXPECT_EQ(m_doc->CurrentOrder().Items[0]->LineKey, 0);
+  EXPECT_EQ(m_doc->CurrentOrder().Items[1]->LineKey, 1);
 }
 
 // A rebuild keeps what a priced row was priced at instead of pricing again.
 TEST_F(GuideTest, RebuildDoesNotReprice) {
   OpenNew();
-  doc_->BuildRows(2, "G00001");
-  CLineItem* row = doc_->GetRow(2);
+  m_doc->BuildRows(2, "G00001");
+  CLineItem* row = m_doc->GetRow(2);
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->m_priced);
   row->m_price = 7.77f;
-  doc_->BuildRows(2, "G00001");
-  ASSERT_EQ(doc_->RowCount(), 3);
-  EXPECT_TRUE(doc_->Rows()[2]->m_priced);
-  EXPECT_FLOAT_EQ(doc_->Rows()[2]->m_price, 7.77f);
-  EXPECT_FALSE(doc_->Rows()[0]->m_priced);
+  m_doc->BuildRows(2, "G00001");
+  ASSERT_EQ(m_doc->RowCount(), 3);
+  EXPECT_TRUE(m_doc->Rows()[2]->m_priced);
+  EXPECT_FLOAT_EQ(m_doc->Rows()[2]->m_price, 7.77f);
+  EXPECT_FALSE(m_doc->Rows()[0]->m_priced);
 }
 
 // The history guide shows the customer's items whose guide flag is set.
@@ -119,6 +119,6 @@ TEST_F(GuideTest, HistoryGuideSkipsRecordsOffTheGuide) {
     ASSERT_EQ(history.UpdateHistory(v, true), 0);
   }
   OpenNew();
-  doc_->BuildRows(1, "");
-  EXPECT_EQ(RowTexts(*doc_), std::vector<CString>{kPlain});
+  m_doc->BuildRows(1, "");
+  EXPECT_EQ(RowTexts(*m_doc), std::vector<CString>{kPlain});
 }

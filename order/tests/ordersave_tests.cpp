@@ -68,8 +68,8 @@ class SaveTest : public OrderTest {
   // A line at a price of our own, not taxable.
   int AddPriced(const char* item, int quantity, float price) {
     const int row = Add(item);
-    doc_->SetLineQuantity(row, quantity);
-    doc_->SetLinePrice(row, price, 1.0f, 1.0f, 1.0f, "MN  ", false);
+    m_doc->SetLineQuantity(row, quantity);
+    m_doc->SetLinePrice(row, price, 1.0f, 1.0f, 1.0f, "MN  ", false);
     return row;
   }
 };
@@ -95,12 +95,12 @@ TEST_F(SaveTest, MinimumTotalAsksBelowItOnly) {
     AddPriced(kPlain, 5, c.price);
     msgbox::Script answers({msgbox::IdNo});  // the changed-prices question
     if (c.answer) answers.Answer(c.answer);
-    EXPECT_EQ(doc_->OnOrderSave(), c.saved) << c.price;
+    EXPECT_EQ(m_doc->OnOrderSave(), c.saved) << c.price;
     bool asked = false;
     for (const auto& r : answers.Shown())
       if (r.text.Find("less than the minimum") >= 0) asked = true;
     EXPECT_EQ(asked, c.asked) << c.price;
-    EXPECT_EQ(doc_->IsOrderOpen(), !c.saved);
+    EXPECT_EQ(m_doc->IsOrderOpen(), !c.saved);
     if (c.saved) ++stored;
     COrderDB orders;
     ASSERT_EQ(orders.Open(), 0);
@@ -108,7 +108,7 @@ TEST_F(SaveTest, MinimumTotalAsksBelowItOnly) {
     int count = 0;
     for (int s = orders.GetFirstOrder(o, false); s == 0; s = orders.GetNextOrder(o, false)) ++count;
     EXPECT_EQ(count, stored);
-    if (doc_->IsOrderOpen()) doc_->CloseOrder();
+    if (m_doc->IsOrderOpen()) m_doc->CloseOrder();
   }
 }
 
@@ -120,21 +120,21 @@ TEST_F(SaveTest, ResaveKeepsLineNumbersAndRemovalLinesRoundTrip) {
   AddPriced(kPlain, 2, 3.0f);
   AddPriced(kLimited, 4, 2.5f);
   msgbox::Script first({msgbox::IdNo});
-  ASSERT_TRUE(doc_->OnOrderSave());
+  ASSERT_TRUE(m_doc->OnOrderSave());
   const int number = OnlyOrderNumber();
   auto lines = StoredLines(number);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].ItemKey, MakeItemKey(kPlain, kUnit));
   EXPECT_EQ(lines[1].ItemKey, MakeItemKey(kLimited, kUnit));
 
-  ASSERT_TRUE(doc_->OpenOrder(number));
-  ASSERT_EQ(doc_->CurrentOrder().GetItemCount(), 2);
-  const int plainRow = doc_->FindItemRow(kPlain, false);
-  doc_->SetLineQuantity(plainRow, 0);
-  doc_->ToggleRemoved(plainRow);
+  ASSERT_TRUE(m_doc->OpenOrder(number));
+  ASSERT_EQ(m_doc->CurrentOrder().GetItemCount(), 2);
+  const int plainRow = m_doc->FindItemRow(kPlain, false);
+  m_doc->SetLineQuantity(plainRow, 0);
+  m_doc->ToggleRemoved(plainRow);
   AddPriced(kWeighed, 1, 4.0f);
   msgbox::Script second({msgbox::IdNo});
-  ASSERT_TRUE(doc_->OnOrderSave());
+  ASSERT_TRUE(m_doc->OnOrderSave());
   lines = StoredLines(number);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].ItemKey, MakeItemKey(kLimited, kUnit));
@@ -150,11 +150,11 @@ TEST_F(SaveTest, ResaveKeepsLineNumbersAndRemovalLinesRoundTrip) {
   ASSERT_EQ(orders.GetOrder(header, number, false), 0);
   EXPECT_EQ(header.TotalPieces, 5);
 
-  ASSERT_TRUE(doc_->OpenOrder(number));
-  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 2);
-  const int again = doc_->FindItemRow(kPlain, false);
+  ASSERT_TRUE(m_doc->OpenOrder(number));
+  EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 2);
+  const int again = m_doc->FindItemRow(kPlain, false);
   ASSERT_GE(again, 0);
-  EXPECT_TRUE(doc_->GetRow(again)->m_removed);
+  EXPECT_TRUE(m_doc->GetRow(again)->m_removed);
 }
 
 namespace {
@@ -167,8 +167,8 @@ class LineTableHolder {
     int ready[2], go[2];
     EXPECT_EQ(pipe(ready), 0);
     EXPECT_EQ(pipe(go), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
+    m_pid = fork();
+    if (m_pid == 0) {
       close(ready[0]);
       close(go[1]);
       COrderItemDB lines;
@@ -185,21 +185,21 @@ class LineTableHolder {
     }
     close(ready[1]);
     close(go[0]);
-    go_ = go[1];
+    m_go = go[1];
     char c = 0;
     EXPECT_EQ(read(ready[0], &c, 1), 1);
     EXPECT_EQ(c, 'r');
     close(ready[0]);
   }
   ~LineTableHolder() {
-    close(go_);
+    close(m_go);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    waitpid(m_pid, &status, 0);
   }
 
  private:
-  pid_t pid_ = -1;
-  int go_ = -1;
+  pid_t m_pid = -1;
+  int m_go = -1;
 };
 
 }  // namespace
@@ -212,27 +212,27 @@ TEST_F(SaveTest, FailedLineWriteLeavesStoredOrderAsItWasAndKeepsTheOrderOpen) {
   AddPriced(kLimited, 3, 2.5f);
   {
     msgbox::Script answers({msgbox::IdNo});
-    ASSERT_TRUE(doc_->OnOrderSave());
+    ASSERT_TRUE(m_doc->OnOrderSave());
   }
   const int number = OnlyOrderNumber();
   const auto before = StoredLines(number);
-  ASSERT_TRUE(doc_->OpenOrder(number));
-  doc_->SetLineQuantity(doc_->FindItemRow(kPlain, false), 7);
+  ASSERT_TRUE(m_doc->OpenOrder(number));
+  m_doc->SetLineQuantity(m_doc->FindItemRow(kPlain, false), 7);
   AddPriced(kWeighed, 1, 4.0f);
 
   ASSERT_EQ(RecMgrSetBusyTimeout(50), 0);
   {
     LineTableHolder holder;
     msgbox::Script answers({msgbox::IdNo});
-    EXPECT_FALSE(doc_->OnOrderSave());
+    EXPECT_FALSE(m_doc->OnOrderSave());
     ASSERT_FALSE(answers.Shown().empty());
     EXPECT_EQ(answers.Shown().back().text.Find("Error"), 0);
     EXPECT_EQ(answers.Shown().back().icon, msgbox::Icon::Error);
   }
   RecMgrSetBusyTimeout(recmgr::kBusyTimeoutMs);
-  EXPECT_TRUE(doc_->IsOrderOpen());
-  EXPECT_TRUE(doc_->CurrentOrder().Changed);
-  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 3);
+  EXPECT_TRUE(m_doc->IsOrderOpen());
+  EXPECT_TRUE(m_doc->CurrentOrder().Changed);
+  EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 3);
 
   const auto after = StoredLines(number);
   ASSERT_EQ(after.size(), before.size());
@@ -248,7 +248,7 @@ TEST_F(SaveTest, FailedLineWriteLeavesStoredOrderAsItWasAndKeepsTheOrderOpen) {
 
   // The same save goes through once the table is free.
   msgbox::Script answers({msgbox::IdNo});
-  EXPECT_TRUE(doc_->OnOrderSave());
+  EXPECT_TRUE(m_doc->OnOrderSave());
   EXPECT_EQ(StoredLines(number).size(), 3u);
 }
 
@@ -261,10 +261,10 @@ TEST_F(SaveTest, FailedNewOrderStoresNothing) {
   {
     LineTableHolder holder;
     msgbox::Script answers({msgbox::IdNo});
-    EXPECT_FALSE(doc_->OnOrderSave());
+    EXPECT_FALSE(m_doc->OnOrderSave());
   }
   RecMgrSetBusyTimeout(recmgr::kBusyTimeoutMs);
-  EXPECT_EQ(doc_->StateHeader(), "NEW ORDER");
+  EXPECT_EQ(m_doc->StateHeader(), "NEW ORDER");
   COrderDB orders;
   COrder o;
   ASSERT_EQ(orders.Open(), 0);
@@ -360,13 +360,13 @@ TEST_F(SaveTest, MissingSuggestionsAreShownBeforeTheSave) {
   OpenNew();
   AddPriced(kPlain, 2, 3.0f);
   msgbox::Script answers({msgbox::IdNo, msgbox::IdNo});
-  EXPECT_FALSE(doc_->OnOrderSave());
-  EXPECT_EQ(doc_->GetGuideKind(), 4);
-  ASSERT_GE(doc_->RowCount(), 4);
-  EXPECT_EQ(doc_->Rows()[0]->m_description, "ITEMS FROM PUSH LIST");
-  EXPECT_EQ(doc_->Rows()[2]->m_description, "ITEMS ALREADY IN EXISTING ORDER");
-  EXPECT_EQ(hints_.back().first, 2);
-  EXPECT_TRUE(doc_->OnOrderSave());
+  EXPECT_FALSE(m_doc->OnOrderSave());
+  EXPECT_EQ(m_doc->GetGuideKind(), 4);
+  ASSERT_GE(m_doc->RowCount(), 4);
+  EXPECT_EQ(m_doc->Rows()[0]->m_description, "ITEMS FROM PUSH LIST");
+  EXPECT_EQ(m_doc->Rows()[2]->m_description, "ITEMS ALREADY IN EXISTING ORDER");
+  EXPECT_EQ(m_hints.back().first, 2);
+  EXPECT_TRUE(m_doc->OnOrderSave());
   EXPECT_EQ(StoredLines(OnlyOrderNumber()).size(), 1u);
 }
 
@@ -438,20 +438,20 @@ NOFACTOR0001  Item NOFACTOR0001              CAS $1234.50 MN   N    1 $ 1234.50
 
 ------------------------------------------------------------------------------
 Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024)";
-  EXPECT_EQ(std::string(doc_->DumpText().c_str()), expected);
+  EXPECT_EQ(std::string(m_doc->DumpText().c_str()), expected);
 
   settings::WriteProfileInt(generic, "LinesPerPage", 14);
-  const std::string shortPages = doc_->DumpText().c_str();
+  const std::string shortPages = m_doc->DumpText().c_str();
   EXPECT_NE(shortPages.find("Page 3 of 3"), std::string::npos);
   for (const char* item : {kPlain, kLimited, kNoFactor}) EXPECT_NE(shortPages.find(item), std::string::npos) << item;
   EXPECT_EQ(std::count(shortPages.begin(), shortPages.end(), '\f'), 2);
 
   CString path = (Dir() / "summary.txt").string().c_str();
-  doc_->Ports().ChooseDumpFile = [&](CString& out) {
+  m_doc->Ports().ChooseDumpFile = [&](CString& out) {
     out = path;
     return true;
   };
-  doc_->OnDump();
+  m_doc->OnDump();
   FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   std::string written(shortPages.size() + 10, '\0');

@@ -35,49 +35,49 @@ class OrderViewTest : public OrderTest {
     testsupport::EnsureApp();
     // The widgets library brings the modal boxes; the test answers on stderr.
     msgbox::SetHandler(msgbox::AnswerOnStderr);
-    framework::SetBeepHandler([this] { ++viewBeeps_; });
+    framework::SetBeepHandler([this] { ++m_viewBeeps; });
     WriteLayout();
     COrderViewPorts ports = COrderViewPorts::Defaults();
     ports.ChangePrice = [this](PriceChangeRequest& r, QWidget*) {
-      seenTaxFlag_ = r.LineFlag;
+      m_seenTaxFlag = r.LineFlag;
       r.Price = 2.5f;
       std::memcpy(r.MethodCode, "MN  ", 5);
       r.LineFlag = 0;  // as the price dialog hands it back
       return 1;
     };
     ports.PriceCodes = [] { return std::vector<CString>{"P1  ", "P2  "}; };
-    view_ = std::make_unique<COrderView>(doc_.get(), ports);
-    doc_->Ports().UpdateAllViews = [this](int hint, int arg) { view_->OnUpdate(hint, arg); };
-    view_->resize(1000, 500);
-    view_->show();
-    view_->OnInitialUpdate();
+    m_view = std::make_unique<COrderView>(m_doc.get(), ports);
+    m_doc->Ports().UpdateAllViews = [this](int hint, int arg) { m_view->OnUpdate(hint, arg); };
+    m_view->resize(1000, 500);
+    m_view->show();
+    m_view->OnInitialUpdate();
   }
   void TearDown() override {
-    view_.reset();
+    m_view.reset();
     framework::SetBeepHandler({});
     msgbox::SetHandler({});
     OrderTest::TearDown();
   }
 
   CMyEdit* CellOf(int row) {
-    const int i = row - view_->FirstRow();
-    return i >= 0 && i < static_cast<int>(view_->Cells().size()) ? view_->Cells()[static_cast<size_t>(i)].get()
+    const int i = row - m_view->FirstRow();
+    return i >= 0 && i < static_cast<int>(m_view->Cells().size()) ? m_view->Cells()[static_cast<size_t>(i)].get()
                                                                  : nullptr;
   }
   void TypeQuantity(int row, const char* digits) {
-    view_->SelectRow(row);
+    m_view->SelectRow(row);
     CMyEdit* cell = CellOf(row);
     ASSERT_NE(cell, nullptr);
     cell->setFocus();
     cell->selectAll();
     QTest::keyClicks(cell, digits);
-    view_->setFocus();  // leaving the cell stores the quantity
+    m_view->setFocus();  // leaving the cell stores the quantity
     QApplication::processEvents();
   }
 
-  std::unique_ptr<COrderView> view_;
-  int viewBeeps_ = 0;
-  char seenTaxFlag_ = -1;
+  std::unique_ptr<COrderView> m_view;
+  int m_viewBeeps = 0;
+  char m_seenTaxFlag = -1;
 };
 
 }  // namespace
@@ -89,24 +89,24 @@ TEST_F(OrderViewTest, TypedOrderTotalsFollowQuantitiesAndEditedPrice) {
   const int a = Add(scenario::kPlain);
   const int b = Add(kLimited);
   const int c = Add(kWeighed);
-  view_->OnUpdate(2, 0);
-  ASSERT_EQ(view_->CurrentDisplay(), orderview::kDetailedGuide);
-  ASSERT_EQ(view_->Cells().size(), 3u);
-  EXPECT_GE(view_->RowHeight(), 35);  // a detailed order's rows hold a quantity cell
+  m_view->OnUpdate(2, 0);
+  ASSERT_EQ(m_view->CurrentDisplay(), orderview::kDetailedGuide);
+  ASSERT_EQ(m_view->Cells().size(), 3u);
+  EXPECT_GE(m_view->RowHeight(), 35);  // a detailed order's rows hold a quantity cell
 
   TypeQuantity(a, "4");
   TypeQuantity(b, "2");
   TypeQuantity(c, "3");
-  EXPECT_EQ(doc_->GetPieceCount(), 9);
+  EXPECT_EQ(m_doc->GetPieceCount(), 9);
 
-  view_->SelectRow(a);
-  ASSERT_TRUE(view_->IsCommandEnabled(kCmdEditPrice));
+  m_view->SelectRow(a);
+  ASSERT_TRUE(m_view->IsCommandEnabled(kCmdEditPrice));
   CLineItem before;
-  ASSERT_TRUE(doc_->CopyRow(a, before));
-  ASSERT_TRUE(view_->OnCommand(kCmdEditPrice));
-  EXPECT_EQ(seenTaxFlag_, before.m_taxable ? 1 : 0);
+  ASSERT_TRUE(m_doc->CopyRow(a, before));
+  ASSERT_TRUE(m_view->OnCommand(kCmdEditPrice));
+  EXPECT_EQ(m_seenTaxFlag, before.m_taxable ? 1 : 0);
   CLineItem after;
-  ASSERT_TRUE(doc_->CopyRow(a, after));
+  ASSERT_TRUE(m_doc->CopyRow(a, after));
   EXPECT_FLOAT_EQ(after.m_price, 2.5f);
   EXPECT_EQ(after.m_priceCode, "MN  ");
   EXPECT_EQ(after.m_taxable, before.m_taxable);
@@ -114,13 +114,13 @@ TEST_F(OrderViewTest, TypedOrderTotalsFollowQuantitiesAndEditedPrice) {
   double expected = 0;
   for (int row : {a, b, c}) {
     CLineItem line;
-    ASSERT_TRUE(doc_->CopyRow(row, line));
+    ASSERT_TRUE(m_doc->CopyRow(row, line));
     double ext = line.m_quantityOrdered * static_cast<double>(line.m_price);
     if (line.m_catchWeight) ext *= line.m_weight;
     expected += RoundToCents(ext);
   }
   EXPECT_EQ(after.m_quantityOrdered, 4);
-  EXPECT_NEAR(doc_->GetMerchandiseTotal(false), expected, 0.001);
+  EXPECT_NEAR(m_doc->GetMerchandiseTotal(false), expected, 0.001);
 }
 
 // C then H finds the first description with CH; a letter that matches
@@ -130,27 +130,27 @@ TEST_F(OrderViewTest, TypeAheadFindsDescriptionsAndBeepsOnAMiss) {
   OpenNew();
   for (const char* item : {scenario::kPlain, kLimited, kWeighed, kNoFactor}) Add(item);
   const char* names[] = {"APPLES", "CHEDDAR", "PEACHES", "CHIVES"};
-  for (int i = 0; i < 4; ++i) doc_->Rows()[static_cast<size_t>(i)]->m_description = names[i];
-  view_->OnUpdate(2, 0);
-  view_->setFocus();
-  QTest::keyClick(view_.get(), Qt::Key_C);
-  QTest::keyClick(view_.get(), Qt::Key_H);
-  EXPECT_EQ(view_->GetSelectedRow(), 1);
-  QTest::keyClick(view_.get(), Qt::Key_Z);
-  EXPECT_EQ(viewBeeps_, 1);
-  EXPECT_EQ(view_->TypeAhead().Text(), "CH");
-  EXPECT_EQ(view_->GetSelectedRow(), 1);
-  QTest::keyClick(view_.get(), Qt::Key_F3);
-  EXPECT_EQ(view_->GetSelectedRow(), 2);
-  QTest::keyClick(view_.get(), Qt::Key_F3);
-  EXPECT_EQ(view_->GetSelectedRow(), 3);
-  QTest::keyClick(view_.get(), Qt::Key_F3);
-  EXPECT_EQ(view_->GetSelectedRow(), 1);  // wrapped
+  for (int i = 0; i < 4; ++i) m_doc->Rows()[static_cast<size_t>(i)]->m_description = names[i];
+  m_view->OnUpdate(2, 0);
+  m_view->setFocus();
+  QTest::keyClick(m_view.get(), Qt::Key_C);
+  QTest::keyClick(m_view.get(), Qt::Key_H);
+  EXPECT_EQ(m_view->GetSelectedRow(), 1);
+  QTest::keyClick(m_view.get(), Qt::Key_Z);
+  EXPECT_EQ(m_viewBeeps, 1);
+  EXPECT_EQ(m_view->TypeAhead().Text(), "CH");
+  EXPECT_EQ(m_view->GetSelectedRow(), 1);
+  QTest::keyClick(m_view.get(), Qt::Key_F3);
+  EXPECT_EQ(m_view->GetSelectedRow(), 2);
+  QTest::keyClick(m_view.get(), Qt::Key_F3);
+  EXPECT_EQ(m_view->GetSelectedRow(), 3);
+  QTest::keyClick(m_view.get(), Qt::Key_F3);
+  EXPECT_EQ(m_view->GetSelectedRow(), 1);  // wrapped
 
-  doc_->Rows()[1]->m_sectionTitle = true;
-  view_->setFocus();
-  QTest::keyClick(view_.get(), Qt::Key_Return);
-  EXPECT_EQ(view_->GetSelectedRow(), 2);
+  m_doc->Rows()[1]->m_sectionTitle = true;
+  m_view->setFocus();
+  QTest::keyClick(m_view.get(), Qt::Key_Return);
+  EXPECT_EQ(m_view->GetSelectedRow(), 2);
 }
 
 // The price levels of the row menu: one per code, the line's code checked;
@@ -158,16 +158,16 @@ TEST_F(OrderViewTest, TypeAheadFindsDescriptionsAndBeepsOnAMiss) {
 TEST_F(OrderViewTest, PriceLevelSetsTheMatrixPrice) {
   OpenNew();
   const int a = Add(scenario::kPlain);
-  view_->OnUpdate(2, 0);
-  view_->SelectRow(a);
-  view_->BuildPriceLevels();
-  ASSERT_EQ(view_->PriceLevels().size(), 2u);
+  m_view->OnUpdate(2, 0);
+  m_view->SelectRow(a);
+  m_view->BuildPriceLevels();
+  ASSERT_EQ(m_view->PriceLevels().size(), 2u);
   CLineItem before;
-  ASSERT_TRUE(doc_->CopyRow(a, before));
-  if (!view_->PriceLevels()[0].enabled) GTEST_SKIP() << "no matrix price at P1 in the scenario";
-  ASSERT_TRUE(view_->SetPriceFromLevel(0));
+  ASSERT_TRUE(m_doc->CopyRow(a, before));
+  if (!m_view->PriceLevels()[0].enabled) GTEST_SKIP() << "no matrix price at P1 in the scenario";
+  ASSERT_TRUE(m_view->SetPriceFromLevel(0));
   CLineItem after;
-  ASSERT_TRUE(doc_->CopyRow(a, after));
+  ASSERT_TRUE(m_doc->CopyRow(a, after));
   EXPECT_EQ(after.m_priceCode, "P1  ");
   EXPECT_EQ(after.m_taxable, before.m_taxable);
 }
@@ -177,8 +177,8 @@ TEST_F(OrderViewTest, PriceLevelSetsTheMatrixPrice) {
 TEST_F(OrderViewTest, LineDialogWritesBackQuantityAndComment) {
   OpenNew();
   const int a = Add(scenario::kPlain);
-  view_->OnUpdate(2, 0);
-  view_->SelectRow(a);
+  m_view->OnUpdate(2, 0);
+  m_view->SelectRow(a);
   bool accepted = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<COrderLine*>(QApplication::activeModalWidget());
@@ -191,10 +191,10 @@ TEST_F(OrderViewTest, LineDialogWritesBackQuantityAndComment) {
     accepted = dialog->result() == QDialog::Accepted;
     if (dialog->isVisible()) dialog->reject();  // never leave the test waiting
   });
-  ASSERT_TRUE(view_->EditRow());
+  ASSERT_TRUE(m_view->EditRow());
   EXPECT_TRUE(accepted);
   CLineItem line;
-  ASSERT_TRUE(doc_->CopyRow(a, line));
+  ASSERT_TRUE(m_doc->CopyRow(a, line));
   EXPECT_EQ(line.m_quantityOrdered, 7);
   EXPECT_EQ(line.m_comment, "RUSH");
 }

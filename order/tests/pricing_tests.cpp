@@ -31,10 +31,10 @@ TEST_F(OrderTest, ExtensionsRoundPerLineAndCatchWeightMultipliesByWeight) {
     OpenNew();
     const int row = Add(c.item);
     ASSERT_GE(row, 0);
-    doc_->SetLineQuantity(row, c.quantity);
-    doc_->GetRow(row)->m_price = c.price;
-    EXPECT_DOUBLE_EQ(doc_->GetMerchandiseTotal(false), c.total) << c.item << " x " << c.quantity;
-    doc_->CloseOrder();
+    m_doc->SetLineQuantity(row, c.quantity);
+    m_doc->GetRow(row)->m_price = c.price;
+    EXPECT_DOUBLE_EQ(m_doc->GetMerchandiseTotal(false), c.total) << c.item << " x " << c.quantity;
+    m_doc->CloseOrder();
   }
 }
 
@@ -43,7 +43,7 @@ TEST_F(OrderTest, ExtensionsRoundPerLineAndCatchWeightMultipliesByWeight) {
 TEST_F(OrderTest, AddedItemIsPricedByTheCustomersSequence) {
   OpenNew();
   const int row = Add(kPlain);
-  CLineItem* line = doc_->GetRow(row);
+  CLineItem* line = m_doc->GetRow(row);
   ASSERT_NE(line, nullptr);
   PriceRequest r{};
   std::memcpy(r.ItemNumber, Code(kPlain, 12).c_str(), 12);
@@ -61,14 +61,14 @@ TEST_F(OrderTest, AddedItemIsPricedByTheCustomersSequence) {
   EXPECT_EQ(line->m_salesmanCost, kSalesCost);
   EXPECT_EQ(line->GetPackSize(), "Case");
   EXPECT_EQ(line->m_quantityOrdered, 1);
-  EXPECT_EQ(doc_->CurrentOrder().GetItemCount(), 1);
+  EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 1);
   EXPECT_GT(line->m_defaultMatrixPrice, 0.0f);
 }
 
 // A line without an item unit must not be priced or report costs it has not got.
 TEST_F(OrderTest, LineWithoutItemUnitCarriesUnknownAndNoCosts) {
   OpenNew();
-  CLineItem* line = doc_->GetRow(Add(kNoUnit));
+  CLineItem* line = m_doc->GetRow(Add(kNoUnit));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->GetPackSize(), "UNKNOWN");
   EXPECT_EQ(line->m_unitDescription, "UNKNOWN");
@@ -82,7 +82,7 @@ TEST_F(OrderTest, LineWithoutItemUnitCarriesUnknownAndNoCosts) {
 TEST_F(OrderTest, DeviatedCostsReplaceTheUnitCosts) {
   msgbox::Script answers;  // the chain customer has no sales tax record
   OpenNew(kChainCustomer);
-  CLineItem* line = doc_->GetRow(Add(kDevCost));
+  CLineItem* line = m_doc->GetRow(Add(kDevCost));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->m_invoiceCost, 6.00f);
   EXPECT_EQ(line->m_officeCost, 7.00f);
@@ -109,11 +109,11 @@ TEST_F(OrderTest, WeeklyQuantitiesShiftToTheCurrentWeek) {
   OpenNew();
   const int row = Add(kPlain);
   for (const Case& c : cases) {
-    CLineItem* line = doc_->Rows()[static_cast<size_t>(row)].get();
+    CLineItem* line = m_doc->Rows()[static_cast<size_t>(row)].get();
     for (int i = 0; i < 6; ++i) line->m_weeklyQuantities[i] = i + 1;
     line->m_historyDate = c.date;
     line->m_priced = false;
-    doc_->GetRow(row);
+    m_doc->GetRow(row);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(line->m_weeklyQuantities[i], c.expected[i]) << c.what << " " << i;
   }
 }
@@ -123,58 +123,58 @@ TEST_F(OrderTest, WeeklyQuantitiesShiftToTheCurrentWeek) {
 TEST_F(OrderTest, PriceEqualInCentsStoresNothing) {
   OpenNew();
   const int row = Add(kPlain);
-  CLineItem before = *doc_->GetRow(row);
-  doc_->CurrentOrder().ClearModified();
-  const size_t told = costManager_.size();
-  doc_->SetLinePrice(row, before.m_price + 0.004f, before.m_salesmanCost, before.m_officeCost, before.m_invoiceCost,
+  CLineItem before = *m_doc->GetRow(row);
+  m_doc->CurrentOrder().ClearModified();
+  const size_t told = m_costManager.size();
+  m_doc->SetLinePrice(row, before.m_price + 0.004f, before.m_salesmanCost, before.m_officeCost, before.m_invoiceCost,
                      before.GetPriceCode(), before.m_taxable);
-  EXPECT_FALSE(doc_->CurrentOrder().Changed);
-  EXPECT_EQ(doc_->GetRow(row)->m_price, before.m_price);
-  EXPECT_EQ(costManager_.size(), told + 1);
+  EXPECT_FALSE(m_doc->CurrentOrder().Changed);
+  EXPECT_EQ(m_doc->GetRow(row)->m_price, before.m_price);
+  EXPECT_EQ(m_costManager.size(), told + 1);
 
-  doc_->SetLinePrice(row, 9.99f, before.m_salesmanCost, before.m_officeCost, before.m_invoiceCost, "MN  ",
+  m_doc->SetLinePrice(row, 9.99f, before.m_salesmanCost, before.m_officeCost, before.m_invoiceCost, "MN  ",
                      before.m_taxable);
-  EXPECT_TRUE(doc_->CurrentOrder().Changed);
+  EXPECT_TRUE(m_doc->CurrentOrder().Changed);
   COrderItem stored;
-  ASSERT_TRUE(doc_->CurrentOrder().GetItemAt(0, stored));
+  ASSERT_TRUE(m_doc->CurrentOrder().GetItemAt(0, stored));
   EXPECT_EQ(stored.ManualPrice, 9.99f);
   EXPECT_EQ(stored.ManualPriceCode, "MN  ");
-  EXPECT_EQ(costManager_.size(), told + 2);
-  EXPECT_EQ(costManager_.back().second, 9.99f);
+  EXPECT_EQ(m_costManager.size(), told + 2);
+  EXPECT_EQ(m_costManager.back().second, 9.99f);
 }
 
 // Totals, margins and the order size over the lines on the order.
 TEST_F(OrderTest, TotalsMarginsAndOrderSize) {
   OpenNew();
   const int a = Add(kPlain), b = Add(kNoFactor);
-  doc_->SetLineQuantity(a, 2);
-  doc_->SetLineQuantity(b, 3);
+  m_doc->SetLineQuantity(a, 2);
+  m_doc->SetLineQuantity(b, 3);
   for (int row : {a, b}) {
-    CLineItem* line = doc_->GetRow(row);
+    CLineItem* line = m_doc->GetRow(row);
     line->m_price = 12.50f;
     line->m_salesmanCost = 10.00f;
     line->m_officeCost = 9.00f;
     line->m_invoiceCost = 8.00f;
     line->m_dealCost = false;
   }
-  EXPECT_DOUBLE_EQ(doc_->GetMerchandiseTotal(false), 62.50);
-  EXPECT_DOUBLE_EQ(doc_->GetSalesmanCostTotal(), 50.00);
-  EXPECT_DOUBLE_EQ(doc_->GetOfficeCostTotal(), 45.00);
-  EXPECT_DOUBLE_EQ(doc_->GetInvoiceCostTotal(), 40.00);
-  EXPECT_EQ(doc_->GetPieceCount(), 5);
-  EXPECT_FLOAT_EQ(doc_->GetGrossProfit(), 12.50f);
+  EXPECT_DOUBLE_EQ(m_doc->GetMerchandiseTotal(false), 62.50);
+  EXPECT_DOUBLE_EQ(m_doc->GetSalesmanCostTotal(), 50.00);
+  EXPECT_DOUBLE_EQ(m_doc->GetOfficeCostTotal(), 45.00);
+  EXPECT_DOUBLE_EQ(m_doc->GetInvoiceCostTotal(), 40.00);
+  EXPECT_EQ(m_doc->GetPieceCount(), 5);
+  EXPECT_FLOAT_EQ(m_doc->GetGrossProfit(), 12.50f);
   // Margin on sales is the default without SLS_CONTROL.SALES_COST&.
-  EXPECT_FLOAT_EQ(doc_->GetSalesmanMargin(), 20.0f);
-  EXPECT_FLOAT_EQ(doc_->GetOfficeMargin(), 28.0f);
+  EXPECT_FLOAT_EQ(m_doc->GetSalesmanMargin(), 20.0f);
+  EXPECT_FLOAT_EQ(m_doc->GetOfficeMargin(), 28.0f);
   // The unit of factor 0 counts for no cases.
-  EXPECT_DOUBLE_EQ(doc_->GetOrderSize(), 2.0);
+  EXPECT_DOUBLE_EQ(m_doc->GetOrderSize(), 2.0);
   // Without tax classes: taxable extensions at the customer's 8 %.
-  EXPECT_NEAR(doc_->GetTaxTotal(), 62.50 * 0.08, 1e-9);
-  EXPECT_TRUE(doc_->GetLineTax(*doc_->GetRow(a)) > 0.0);
+  EXPECT_NEAR(m_doc->GetTaxTotal(), 62.50 * 0.08, 1e-9);
+  EXPECT_TRUE(m_doc->GetLineTax(*m_doc->GetRow(a)) > 0.0);
   // The stored prices follow the rows only when asked to.
-  doc_->GetMerchandiseTotal(true);
+  m_doc->GetMerchandiseTotal(true);
   COrderItem stored;
-  ASSERT_TRUE(doc_->CurrentOrder().GetItemAt(0, stored));
+  ASSERT_TRUE(m_doc->CurrentOrder().GetItemAt(0, stored));
   EXPECT_EQ(stored.CurrentPrice, 12.50f);
 }
 
@@ -209,10 +209,10 @@ TEST_F(TaxClassTest, PercentByExtensionFixedAmountOncePerLine) {
   table("FIX001", 'F', 0.75f);
   OpenNew();
   const int a = Add(kLimited), b = Add(kWeighed);
-  doc_->SetLineQuantity(a, 4);
-  doc_->GetRow(a)->m_price = 10.00f;
-  doc_->GetRow(a)->m_taxable = false;  // the flag does not count with tax classes
-  doc_->GetRow(b)->m_price = 2.00f;    // 1 x 2.00 x 10.5
+  m_doc->SetLineQuantity(a, 4);
+  m_doc->GetRow(a)->m_price = 10.00f;
+  m_doc->GetRow(a)->m_taxable = false;  // the flag does not count with tax classes
+  m_doc->GetRow(b)->m_price = 2.00f;    // 1 x 2.00 x 10.5
   // 5 % of 40.00 and of 21.00, and 0.75 for each of the two lines.
-  EXPECT_NEAR(doc_->GetTaxTotal(), 2.00 + 1.05 + 1.50, 1e-6);
+  EXPECT_NEAR(m_doc->GetTaxTotal(), 2.00 + 1.05 + 1.50, 1e-6);
 }

@@ -598,64 +598,64 @@ void Receiver::Impl::Accept() {
   }
 }
 
-Receiver::Receiver() : d_(std::make_unique<Impl>()) {
+Receiver::Receiver() : m_d(std::make_unique<Impl>()) {
   State& s = S();
-  d_->endpoint = Masked(detail::Fnv1a("#" + QByteArray::number(static_cast<qlonglong>(::getpid())) + "." +
+  m_d->endpoint = Masked(detail::Fnv1a("#" + QByteArray::number(static_cast<qlonglong>(::getpid())) + "." +
                                       QByteArray::number(++s.anonymous)));
-  s.receivers[d_->endpoint] = d_.get();
+  s.receivers[m_d->endpoint] = m_d.get();
 }
 
-Receiver::Receiver(const QString& className) : d_(std::make_unique<Impl>()) {
+Receiver::Receiver(const QString& className) : m_d(std::make_unique<Impl>()) {
   State& s = S();
-  d_->cls = className;
-  d_->Claim();
-  if (d_->status != Status::Listening)
-    d_->endpoint = Masked(detail::Fnv1a("#" + QByteArray::number(static_cast<qlonglong>(::getpid())) + "." +
+  m_d->cls = className;
+  m_d->Claim();
+  if (m_d->status != Status::Listening)
+    m_d->endpoint = Masked(detail::Fnv1a("#" + QByteArray::number(static_cast<qlonglong>(::getpid())) + "." +
                                         QByteArray::number(++s.anonymous)));
-  s.receivers[d_->endpoint] = d_.get();
+  s.receivers[m_d->endpoint] = m_d.get();
 }
 
 Receiver::~Receiver() {
   State& s = S();
-  s.receivers.erase(d_->endpoint);
-  for (const auto& conn : std::vector<std::shared_ptr<ServerConn>>(d_->conns)) d_->Close(conn);
-  if (d_->listenFd >= 0) {
-    delete d_->listenNotifier;
-    ::unlink(d_->socketPath.toLocal8Bit().constData());  // still under our lock
-    ::close(d_->listenFd);
+  s.receivers.erase(m_d->endpoint);
+  for (const auto& conn : std::vector<std::shared_ptr<ServerConn>>(m_d->conns)) m_d->Close(conn);
+  if (m_d->listenFd >= 0) {
+    delete m_d->listenNotifier;
+    ::unlink(m_d->socketPath.toLocal8Bit().constData());  // still under our lock
+    ::close(m_d->listenFd);
   }
-  if (d_->lockFd >= 0) ::close(d_->lockFd);  // the lock file stays: removing it could let two owners in
+  if (m_d->lockFd >= 0) ::close(m_d->lockFd);  // the lock file stays: removing it could let two owners in
 }
 
-Receiver::Status Receiver::status() const { return d_->status; }
-QString Receiver::className() const { return d_->cls; }
-QString Receiver::ErrorText() const { return d_->error; }
-WindowRef Receiver::RunningWindow() const { return d_->running; }
+Receiver::Status Receiver::status() const { return m_d->status; }
+QString Receiver::className() const { return m_d->cls; }
+QString Receiver::ErrorText() const { return m_d->error; }
+WindowRef Receiver::RunningWindow() const { return m_d->running; }
 
 WindowRef Receiver::AddWindow(WindowProc proc) {
-  const std::uint32_t id = d_->nextId++;
-  d_->windows[id] = std::make_shared<WindowProc>(std::move(proc));
-  if (d_->mainId == 0) d_->mainId = id;
-  return WindowRef(d_->endpoint, id);
+  const std::uint32_t id = m_d->nextId++;
+  m_d->windows[id] = std::make_shared<WindowProc>(std::move(proc));
+  if (m_d->mainId == 0) m_d->mainId = id;
+  return WindowRef(m_d->endpoint, id);
 }
 
 bool Receiver::SetWindowProc(WindowRef window, WindowProc proc) {
-  if (window.endpoint() != d_->endpoint) return false;
-  auto it = d_->windows.find(window.window());
-  if (it == d_->windows.end()) return false;
+  if (window.endpoint() != m_d->endpoint) return false;
+  auto it = m_d->windows.find(window.window());
+  if (it == m_d->windows.end()) return false;
   it->second = std::make_shared<WindowProc>(std::move(proc));
   return true;
 }
 
 void Receiver::RemoveWindow(WindowRef window) {
-  if (window.endpoint() == d_->endpoint) d_->windows.erase(window.window());
+  if (window.endpoint() == m_d->endpoint) m_d->windows.erase(window.window());
 }
 
 WindowRef Receiver::MainWindow() const {
-  return d_->windows.count(d_->mainId) ? WindowRef(d_->endpoint, d_->mainId) : WindowRef();
+  return m_d->windows.count(m_d->mainId) ? WindowRef(m_d->endpoint, m_d->mainId) : WindowRef();
 }
 
-void Receiver::SetActivateHandler(ActivateHandler handler) { d_->activate = std::move(handler); }
+void Receiver::SetActivateHandler(ActivateHandler handler) { m_d->activate = std::move(handler); }
 
 // ---------------------------------------------------------------------------
 // Messages

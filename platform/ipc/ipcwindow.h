@@ -83,15 +83,15 @@ using LResult = std::int64_t;
 class WindowRef {
  public:
   constexpr WindowRef() = default;
-  constexpr WindowRef(std::uint32_t endpoint, std::uint32_t window) : endpoint_(endpoint), window_(window) {}
+  constexpr WindowRef(std::uint32_t endpoint, std::uint32_t window) : m_endpoint(endpoint), m_window(window) {}
 
-  constexpr std::uint32_t endpoint() const { return endpoint_; }
-  constexpr std::uint32_t window() const { return window_; }
-  constexpr bool IsNull() const { return endpoint_ == 0 || window_ == 0; }
+  constexpr std::uint32_t endpoint() const { return m_endpoint; }
+  constexpr std::uint32_t window() const { return m_window; }
+  constexpr bool IsNull() const { return m_endpoint == 0 || m_window == 0; }
   constexpr explicit operator bool() const { return !IsNull(); }
 
   constexpr LParam ToParam() const {
-    return IsNull() ? 0 : static_cast<LParam>((std::uint64_t{endpoint_} << 32) | window_);
+    return IsNull() ? 0 : static_cast<LParam>((std::uint64_t{m_endpoint} << 32) | m_window);
   }
   // The reference a parameter carries; null for 0, negative values and
   // anything ToParam could not have made.
@@ -105,8 +105,8 @@ class WindowRef {
   friend constexpr bool operator==(const WindowRef&, const WindowRef&) = default;
 
  private:
-  std::uint32_t endpoint_ = 0;
-  std::uint32_t window_ = 0;
+  std::uint32_t m_endpoint = 0;
+  std::uint32_t m_window = 0;
 };
 
 // The endpoint id of a window class (a stable hash of the name, never 0 and
@@ -160,7 +160,7 @@ class Receiver {
   struct Impl;  // the layer's own
 
  private:
-  std::unique_ptr<Impl> d_;
+  std::unique_ptr<Impl> m_d;
 };
 
 // The main window of the running program of that class (this process's own

@@ -64,11 +64,11 @@ class SharedBlock {
   // the object found is not the user's own or not 68 bytes.
   static SharedBlock Open();
 
-  bool IsValid() const { return block_ != nullptr; }
+  bool IsValid() const { return m_block != nullptr; }
   explicit operator bool() const { return IsValid(); }
-  SharedRequestBlock* get() const { return block_; }
-  SharedRequestBlock* operator->() const { return block_; }
-  SharedRequestBlock& operator*() const { return *block_; }
+  SharedRequestBlock* get() const { return m_block; }
+  SharedRequestBlock* operator->() const { return m_block; }
+  SharedRequestBlock& operator*() const { return *m_block; }
 
   // The shared memory name for the current runtime folder ("/QuintarSharedObject-...").
   static QString Name();
@@ -77,8 +77,8 @@ class SharedBlock {
   static bool Unlink();
 
  private:
-  explicit SharedBlock(SharedRequestBlock* block) : block_(block) {}
-  SharedRequestBlock* block_ = nullptr;
+  explicit SharedBlock(SharedRequestBlock* block) : m_block(block) {}
+  SharedRequestBlock* m_block = nullptr;
 };
 
 }  // namespace qipc

@@ -20,39 +20,39 @@ class Settings : public testsupport::ScratchTest {
   void SetUp() override {
     ScratchTest::SetUp();
     // A folder that does not exist yet: the first write creates it.
-    file_ = dir_.path() + "/cfg/Quintar 32.ini";
-    SetSettingsFile(file_);
+    m_file = m_dir.path() + "/cfg/Quintar 32.ini";
+    SetSettingsFile(m_file);
   }
 
   QByteArray FileText() const {
-    QFile f(file_);
+    QFile f(m_file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   void WriteFileText(const QByteArray& text) const {
-    QDir().mkpath(QFileInfo(file_).path());
-    QFile f(file_);
+    QDir().mkpath(QFileInfo(m_file).path());
+    QFile f(m_file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
   }
 
-  QString file_;
+  QString m_file;
 };
 
 // Restores an environment variable when the test ends.
 class EnvGuard {
  public:
-  explicit EnvGuard(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
+  explicit EnvGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
   ~EnvGuard() {
-    if (had_)
-      qputenv(name_, old_);
+    if (m_had)
+      qputenv(m_name, m_old);
     else
-      qunsetenv(name_);
+      qunsetenv(m_name);
   }
 
  private:
-  const char* name_;
-  bool had_;
-  QByteArray old_;
+  const char* m_name;
+  bool m_had;
+  QByteArray m_old;
 };
 
 }  // namespace

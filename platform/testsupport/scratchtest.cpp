@@ -12,20 +12,20 @@ constexpr char kSettingsVariable[] = "QUINTAR_SETTINGS_FILE";
 }
 
 void ScratchTest::SetUp() {
-  ASSERT_TRUE(dir_.isValid()) << dir_.errorString().toStdString();
-  hadEnv_ = qEnvironmentVariableIsSet(kSettingsVariable);
-  oldEnv_ = qgetenv(kSettingsVariable);
+  ASSERT_TRUE(m_dir.isValid()) << m_dir.errorString().toStdString();
+  m_hadEnv = qEnvironmentVariableIsSet(kSettingsVariable);
+  m_oldEnv = qgetenv(kSettingsVariable);
   qputenv(kSettingsVariable, QFile::encodeName(SettingsPath()));
   settings::SetSettingsFile(QString());
-  oldCwd_ = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+  m_oldCwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
 }
 
 void ScratchTest::TearDown() {
-  if (!oldCwd_.isEmpty()) QDir::setCurrent(oldCwd_);
+  if (!m_oldCwd.isEmpty()) QDir::setCurrent(m_oldCwd);
   settings::SetSettingsFile(QString());
-  if (hadEnv_)
-    qputenv(kSettingsVariable, oldEnv_);
+  if (m_hadEnv)
+    qputenv(kSettingsVariable, m_oldEnv);
   else
     qunsetenv(kSettingsVariable);
 }

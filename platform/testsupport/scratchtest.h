@@ -24,17 +24,17 @@ class ScratchTest : public ::testing::Test {
   // goes with the fixture.
   void TearDown() override;
 
-  std::filesystem::path Dir() const { return std::filesystem::path(dir_.path().toStdString()); }
-  QString SettingsPath() const { return dir_.path() + QStringLiteral("/Quintar 32.ini"); }
+  std::filesystem::path Dir() const { return std::filesystem::path(m_dir.path().toStdString()); }
+  QString SettingsPath() const { return m_dir.path() + QStringLiteral("/Quintar 32.ini"); }
   // The settings file as written so far; empty while there is none.
   QByteArray SettingsText() const;
 
-  QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/quintar-test-XXXXXX")};
+  QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/quintar-test-XXXXXX")};
 
  private:
-  bool hadEnv_ = false;
-  QByteArray oldEnv_;
-  QString oldCwd_;
+  bool m_hadEnv = false;
+  QByteArray m_oldEnv;
+  QString m_oldCwd;
 };
 
 }  // namespace testsupport

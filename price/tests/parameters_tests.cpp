@@ -268,7 +268,7 @@ TEST_F(PriceParameters, UnchangedValuesStayWithinTheirProfile) {
 TEST_F(PriceParameters, TwoReloadsOfOneProfileSetTheFolderOnce) {
   Reload();
   ASSERT_EQ(QDir::currentPath(), Folder(1));
-  const QString elsewhere = dir_.path();
+  const QString elsewhere = m_dir.path();
   QDir::setCurrent(elsewhere);
   ReloadSystemParameters();
   EXPECT_EQ(QDir::currentPath(), elsewhere);

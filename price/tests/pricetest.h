@@ -28,7 +28,7 @@ class PriceTest : public testsupport::ScratchTest {
 
   // The folder of a profile slot (created on disk).
   QString Folder(int slot) const {
-    const QString path = dir_.path() + QStringLiteral("/db%1").arg(slot);
+    const QString path = m_dir.path() + QStringLiteral("/db%1").arg(slot);
     QDir().mkpath(path);
     return path;
   }

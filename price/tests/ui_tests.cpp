@@ -36,11 +36,11 @@ class ScriptedUi : public CPriceUi {
 
 class Installed {
  public:
-  explicit Installed(CPriceUi* ui) : before_(InstallPriceUi(ui)) {}
-  ~Installed() { InstallPriceUi(before_); }
+  explicit Installed(CPriceUi* ui) : m_before(InstallPriceUi(ui)) {}
+  ~Installed() { InstallPriceUi(m_before); }
 
  private:
-  CPriceUi* before_;
+  CPriceUi* m_before;
 };
 
 

@@ -46,9 +46,9 @@ class PrintLoop : public ReportTest {
     AddCustomer(c);
     AddItem("A100", "CS ", "ACME", "", "6/5 LB");
   }
-  QString Pdf(const char* name) const { return out_.path() + "/" + name; }
+  QString Pdf(const char* name) const { return m_out.path() + "/" + name; }
 
-  QTemporaryDir out_;
+  QTemporaryDir m_out;
 };
 
 TEST_F(PrintLoop, TheOrderPrintedToPdfHoldsTheCustomerAndTheTotal) {

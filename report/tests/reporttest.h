@@ -85,13 +85,13 @@ class ReportTest : public ::testing::Test {
   static constexpr const char* kLocation = "Profiles\\ID1\\";
 
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    qputenv("QUINTAR_SETTINGS_FILE", QFile::encodeName(dir_.path() + "/Quintar 32.ini"));
+    ASSERT_TRUE(m_dir.isValid());
+    qputenv("QUINTAR_SETTINGS_FILE", QFile::encodeName(m_dir.path() + "/Quintar 32.ini"));
     settings::SetSettingsFile(QString());
-    db_ = dir_.path() + "/db";
-    QDir().mkpath(db_);
-    cwd_ = QDir::currentPath();
-    SetProfile("Directories", "DatabaseDir", db_);
+    m_db = m_dir.path() + "/db";
+    QDir().mkpath(m_db);
+    m_cwd = QDir::currentPath();
+    SetProfile("Directories", "DatabaseDir", m_db);
     SetProfile("Generic", "LaptopId", "LAP07");
     SetProfile("Generic", "CompanyName", "Morvenith Foods");
     SetProfile("Generic", "ContactName", "Dana Reyes");
@@ -116,13 +116,13 @@ class ReportTest : public ::testing::Test {
     qunsetenv("QUINTAR_SETTINGS_FILE");
     settings::SetSettingsFile(QString());
     // No step of the library may move the process.
-    EXPECT_EQ(QDir::currentPath(), cwd_);
+    EXPECT_EQ(QDir::currentPath(), m_cwd);
   }
 
   static void SetProfile(const char* section, const char* name, const QString& value) {
     settings::WriteProfileString(CString(kLocation) + section, name, CString::FromQString(value));
   }
-  std::string Db() const { return db_.toStdString(); }
+  std::string Db() const { return m_db.toStdString(); }
   std::string DbFile(const char* name) const { return Db() + "/" + name; }
   // Opens the table's file in the database folder, made when missing.
   template <class Table>
@@ -255,9 +255,9 @@ class ReportTest : public ::testing::Test {
   ScriptedReportUi ui;
 
  private:
-  QTemporaryDir dir_;
-  QString db_;
-  QString cwd_;
+  QTemporaryDir m_dir;
+  QString m_db;
+  QString m_cwd;
 };
 
 // The head of the listings and the reorder sheets on the test page, with

@@ -18,17 +18,17 @@ std::vector<std::string> Import(CBtrieveDB& db, int table, const std::vector<std
 
 class ScopedTz {
  public:
-  explicit ScopedTz(const char* tz) : old_(std::getenv("TZ") ? std::getenv("TZ") : "") {
+  explicit ScopedTz(const char* tz) : m_old(std::getenv("TZ") ? std::getenv("TZ") : "") {
     setenv("TZ", tz, 1);
     tzset();
   }
   ~ScopedTz() {
-    setenv("TZ", old_.c_str(), 1);
+    setenv("TZ", m_old.c_str(), 1);
     tzset();
   }
 
  private:
-  std::string old_;
+  std::string m_old;
 };
 }  // namespace
 

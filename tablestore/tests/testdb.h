@@ -33,10 +33,10 @@ class DbFolderTest : public testsupport::ScratchTest {
 class PinnedNowTest : public DbFolderTest {
  protected:
   static inline const qclock::Time kNow = qclock::FromLocal(2024, 6, 15, 10, 0, 0);
-  explicit PinnedNowTest(qclock::Time now = kNow) : now_(now) {}
+  explicit PinnedNowTest(qclock::Time now = kNow) : m_now(now) {}
   void SetUp() override {
     DbFolderTest::SetUp();
-    qclock::PinNow(now_);
+    qclock::PinNow(m_now);
   }
   void TearDown() override {
     qclock::SetNowForTests({});
@@ -44,7 +44,7 @@ class PinnedNowTest : public DbFolderTest {
   }
 
  private:
-  qclock::Time now_;
+  qclock::Time m_now;
 };
 
 // Pins "now" for as long as it lives.
@@ -61,29 +61,29 @@ class UpdateFile {
  public:
   // Starts a section; answers the offset of its first line.
   uint32_t Section(int tableNumber, int version, bool recreate = false) {
-    data_ += '\xff';
-    data_ += static_cast<char>(tableNumber);
+    m_data += '\xff';
+    m_data += static_cast<char>(tableNumber);
     char v[8];
     std::snprintf(v, sizeof v, "%06d", version);
-    data_ += v;
-    data_ += recreate ? 'Y' : 'N';
-    return static_cast<uint32_t>(data_.size());
+    m_data += v;
+    m_data += recreate ? 'Y' : 'N';
+    return static_cast<uint32_t>(m_data.size());
   }
   UpdateFile& Line(const std::string& line) {
-    data_ += line;
+    m_data += line;
     return *this;
   }
-  uint32_t Offset() const { return static_cast<uint32_t>(data_.size()); }
-  const std::string& Bytes() const { return data_; }
+  uint32_t Offset() const { return static_cast<uint32_t>(m_data.size()); }
+  const std::string& Bytes() const { return m_data; }
   std::string Write(const std::string& name = "UPDATES.TXT") const {
     FILE* f = std::fopen(name.c_str(), "wb");
-    std::fwrite(data_.data(), 1, data_.size(), f);
+    std::fwrite(m_data.data(), 1, m_data.size(), f);
     std::fclose(f);
     return name;
   }
 
  private:
-  std::string data_;
+  std::string m_data;
 };
 
 // Runs an import of one section to its end; answers the messages recorded.

@@ -25,17 +25,17 @@ class ScopedSetting {
     char tmpl[] = "/tmp/quintar-settings-XXXXXX";
     int fd = mkstemp(tmpl);
     if (fd >= 0) close(fd);
-    path_ = tmpl;
-    settings::SetSettingsFile(QString::fromStdString(path_));
+    m_path = tmpl;
+    settings::SetSettingsFile(QString::fromStdString(m_path));
     settings::WriteProfileString("Security", name, value);
   }
   ~ScopedSetting() {
     settings::SetSettingsFile(QString());
-    std::remove(path_.c_str());
+    std::remove(m_path.c_str());
   }
 
  private:
-  std::string path_;
+  std::string m_path;
 };
 
 std::string AllBytes() {

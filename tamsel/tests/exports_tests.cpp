@@ -18,26 +18,26 @@ class LoadedTamsel : public ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
-    handle_ = dlopen(TAMSEL_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
-    select_ = reinterpret_cast<decltype(&::SelectProfile)>(dlsym(handle_, "SelectProfile"));
-    location_ = reinterpret_cast<decltype(&::ProfileLocation)>(dlsym(handle_, "ProfileLocation"));
-    folder_ = reinterpret_cast<decltype(&::ProfileDatabaseLocation)>(dlsym(handle_, "ProfileDatabaseLocation"));
-    change_ = reinterpret_cast<decltype(&::ChangeProfileLocation)>(dlsym(handle_, "ChangeProfileLocation"));
-    manage_ = reinterpret_cast<decltype(&::ManageProfiles)>(dlsym(handle_, "ManageProfiles"));
-    ASSERT_TRUE(select_ && location_ && folder_ && change_ && manage_);
+    m_handle = dlopen(TAMSEL_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_handle, nullptr) << dlerror();
+    m_select = reinterpret_cast<decltype(&::SelectProfile)>(dlsym(m_handle, "SelectProfile"));
+    m_location = reinterpret_cast<decltype(&::ProfileLocation)>(dlsym(m_handle, "ProfileLocation"));
+    m_folder = reinterpret_cast<decltype(&::ProfileDatabaseLocation)>(dlsym(m_handle, "ProfileDatabaseLocation"));
+    m_change = reinterpret_cast<decltype(&::ChangeProfileLocation)>(dlsym(m_handle, "ChangeProfileLocation"));
+    m_manage = reinterpret_cast<decltype(&::ManageProfiles)>(dlsym(m_handle, "ManageProfiles"));
+    ASSERT_TRUE(m_select && m_location && m_folder && m_change && m_manage);
   }
   void TearDown() override {
-    if (handle_) dlclose(handle_);
+    if (m_handle) dlclose(m_handle);
     ProfileTest::TearDown();
   }
 
-  void* handle_ = nullptr;
-  decltype(&::SelectProfile) select_ = nullptr;
-  decltype(&::ProfileLocation) location_ = nullptr;
-  decltype(&::ProfileDatabaseLocation) folder_ = nullptr;
-  decltype(&::ChangeProfileLocation) change_ = nullptr;
-  decltype(&::ManageProfiles) manage_ = nullptr;
+  void* m_handle = nullptr;
+  decltype(&::SelectProfile) m_select = nullptr;
+  decltype(&::ProfileLocation) m_location = nullptr;
+  decltype(&::ProfileDatabaseLocation) m_folder = nullptr;
+  decltype(&::ChangeProfileLocation) m_change = nullptr;
+  decltype(&::ManageProfiles) m_manage = nullptr;
 };
 
 }  // namespace
@@ -47,22 +47,22 @@ TEST(TamselLibrary, ShowsExactlyItsFiveExports) {
 }
 
 TEST_F(LoadedTamsel, SelectsAProfileAndReportsItsFolder) {
-  EXPECT_EQ(location_(), "");
-  EXPECT_EQ(folder_(), "");
+  EXPECT_EQ(m_location(), "");
+  EXPECT_EQ(m_folder(), "");
 
   EnableSlot(4);
   char buffer[30];
-  ASSERT_EQ(select_(0, buffer, nullptr), 0);
+  ASSERT_EQ(m_select(0, buffer, nullptr), 0);
   EXPECT_STREQ(buffer, "Profiles\\ID4\\");
-  EXPECT_EQ(location_(), "Profiles\\ID4\\");
-  EXPECT_EQ(folder_(), Folder(4));
+  EXPECT_EQ(m_location(), "Profiles\\ID4\\");
+  EXPECT_EQ(m_folder(), Folder(4));
   EXPECT_EQ(Cwd(), Folder(4));
   EXPECT_EQ(settings::GetProfileString("Profiles", "ActiveProfile"), "Profiles\\ID4\\");
 
-  EXPECT_EQ(change_("Profiles\\ID5\\"), -1);
+  EXPECT_EQ(m_change("Profiles\\ID5\\"), -1);
   EnableSlot(5);
-  EXPECT_EQ(change_("Profiles\\ID5\\"), 0);
-  EXPECT_EQ(folder_(), Folder(5));
+  EXPECT_EQ(m_change("Profiles\\ID5\\"), 0);
+  EXPECT_EQ(m_folder(), Folder(5));
 }
 
 // Without a QApplication the list cannot be shown: the selection fails with
@@ -71,12 +71,12 @@ TEST_F(LoadedTamsel, DialogsWithoutAnApplicationFailQuietly) {
   if (QCoreApplication::instance()) GTEST_SKIP() << "an application object exists in this process";
   EnableSlot(1);
   EnableSlot(6);
-  ASSERT_EQ(change_("Profiles\\ID1\\"), 0);
+  ASSERT_EQ(m_change("Profiles\\ID1\\"), 0);
   char buffer[30] = "untouched";
-  EXPECT_EQ(select_(1, buffer, nullptr), -1);
+  EXPECT_EQ(m_select(1, buffer, nullptr), -1);
   EXPECT_STREQ(buffer, "untouched");
-  EXPECT_EQ(location_(), "Profiles\\ID1\\");
-  EXPECT_EQ(folder_(), Folder(1));
+  EXPECT_EQ(m_location(), "Profiles\\ID1\\");
+  EXPECT_EQ(m_folder(), Folder(1));
   EXPECT_FALSE(settings::HasProfileValue("Profiles", "ActiveProfile"));
-  manage_();
+  m_manage();
 }

@@ -88,7 +88,7 @@ TEST_P(Selection, FollowsTheRules) {
   } else {
     EXPECT_EQ(app.ProfileLocation(), "");
     EXPECT_EQ(app.ProfileDatabaseLocation(), "");
-    EXPECT_EQ(Cwd(), CString::FromQString(dir_.path()));
+    EXPECT_EQ(Cwd(), CString::FromQString(m_dir.path()));
   }
 }
 
@@ -114,10 +114,10 @@ TEST_F(SelectionState, RepeatedSelectionKeepsTheCurrentDirectory) {
   ASSERT_EQ(app.SelectProfile(0, buffer), 0);
   ASSERT_EQ(Cwd(), Folder(1));
 
-  QDir::setCurrent(dir_.path());
+  QDir::setCurrent(m_dir.path());
   ASSERT_EQ(app.SelectProfile(0, buffer), 0);
   EXPECT_STREQ(buffer, "Profiles\\ID1\\");
-  EXPECT_EQ(Cwd(), CString::FromQString(dir_.path()));
+  EXPECT_EQ(Cwd(), CString::FromQString(m_dir.path()));
   EXPECT_EQ(app.ProfileDatabaseLocation(), Folder(1));
 }
 
@@ -166,15 +166,15 @@ TEST_F(SelectionState, FolderMissingOrNotThereLeavesTheCurrentDirectory) {
   ASSERT_EQ(app.SelectProfile(0, buffer), 0);
   EXPECT_STREQ(buffer, "Profiles\\ID2\\");
   EXPECT_EQ(app.ProfileDatabaseLocation(), "");
-  EXPECT_EQ(Cwd(), CString::FromQString(dir_.path()));
+  EXPECT_EQ(Cwd(), CString::FromQString(m_dir.path()));
 
   // A folder that does not exist (yet).
-  const CString absent = CString::FromQString(dir_.path() + "/absent/ID2");
+  const CString absent = CString::FromQString(m_dir.path() + "/absent/ID2");
   settings::WriteProfileString("Profiles\\ID2\\Directories", "DatabaseDir", absent);
   CTamselApp other;
   ASSERT_EQ(other.SelectProfile(1, buffer), 0);
   EXPECT_EQ(other.ProfileDatabaseLocation(), absent);
-  EXPECT_EQ(Cwd(), CString::FromQString(dir_.path()));
+  EXPECT_EQ(Cwd(), CString::FromQString(m_dir.path()));
 }
 
 TEST_F(SelectionState, SectionBufferTakesAtMost29Characters) {

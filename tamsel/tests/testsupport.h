@@ -54,7 +54,7 @@ class ProfileTest : public testsupport::ScratchTest {
  protected:
   // The folder a test profile of this slot uses (created on disk).
   CString Folder(int slot) const {
-    const QString path = dir_.path() + QString("/data/ID%1").arg(slot);
+    const QString path = m_dir.path() + QString("/data/ID%1").arg(slot);
     QDir().mkpath(path);
     return CString::FromQString(path);
   }

@@ -56,10 +56,10 @@ class Ipc : public ::testing::Test {
   void SetUp() override {
     App();
     // Short, so that socket names fit their address.
-    scratch_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/qipc-XXXXXX"));
-    ASSERT_TRUE(scratch_->isValid());
-    ::setenv("XDG_RUNTIME_DIR", scratch_->path().toLocal8Bit().constData(), 1);
-    ::setenv("QUINTAR_SETTINGS_FILE", (scratch_->path() + "/settings.ini").toLocal8Bit().constData(), 1);
+    m_scratch = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/qipc-XXXXXX"));
+    ASSERT_TRUE(m_scratch->isValid());
+    ::setenv("XDG_RUNTIME_DIR", m_scratch->path().toLocal8Bit().constData(), 1);
+    ::setenv("QUINTAR_SETTINGS_FILE", (m_scratch->path() + "/settings.ini").toLocal8Bit().constData(), 1);
     SetTimeout(3000);
   }
   void TearDown() override {
@@ -70,9 +70,9 @@ class Ipc : public ::testing::Test {
     ASSERT_TRUE(settings::WriteProfileInt("Programs", "MessageTimeoutMs", ms));
     ReloadMessageTimeout();
   }
-  QString Folder() const { return scratch_->path() + "/quintar"; }
+  QString Folder() const { return m_scratch->path() + "/quintar"; }
 
-  std::unique_ptr<QTemporaryDir> scratch_;
+  std::unique_ptr<QTemporaryDir> m_scratch;
 };
 
 // ---------------------------------------------------------------------------
@@ -439,7 +439,7 @@ TEST_F(Ipc, SessionMarkAcrossThreeProcesses) {
 }
 
 TEST_F(Ipc, StartProgramPassesEachArgumentWhole) {
-  const QString out = scratch_->path() + "/args.out";
+  const QString out = m_scratch->path() + "/args.out";
   const QStringList args = {"args", out, "two words", "\"004711\"", "it's", "$HOME;|&*", ""};
   qint64 pid = 0;
   ASSERT_TRUE(StartProgram("qipc_peer", args, &pid));
@@ -525,7 +525,7 @@ TEST_F(Ipc, AnotherUsersProgramIsNotAnswered) {
   int calls = 0;
   r.AddWindow([&](std::uint32_t, WParam, LParam) -> LResult { return ++calls; });
   const QByteArray socketPath = (Folder() + "/OrderAppClass").toLocal8Bit();
-  ASSERT_EQ(::chmod(scratch_->path().toLocal8Bit().constData(), 0711), 0);
+  ASSERT_EQ(::chmod(m_scratch->path().toLocal8Bit().constData(), 0711), 0);
   ASSERT_EQ(::chmod(Folder().toLocal8Bit().constData(), 0711), 0);
   ASSERT_EQ(::chmod(socketPath.constData(), 0666), 0);
 
@@ -557,13 +557,13 @@ TEST_F(Ipc, AnotherUsersProgramIsNotAnswered) {
 }
 
 TEST_F(Ipc, AnUnsafeRuntimeFolderIsNotUsed) {
-  const QString base = scratch_->path() + "/base";
+  const QString base = m_scratch->path() + "/base";
   ASSERT_TRUE(QDir().mkpath(base));
   ::setenv("XDG_RUNTIME_DIR", base.toLocal8Bit().constData(), 1);
 
   // A symbolic link where the folder should be.
-  ASSERT_TRUE(QDir().mkpath(scratch_->path() + "/elsewhere"));
-  ASSERT_EQ(::symlink((scratch_->path() + "/elsewhere").toLocal8Bit().constData(), (base + "/quintar").toLocal8Bit().constData()), 0);
+  ASSERT_TRUE(QDir().mkpath(m_scratch->path() + "/elsewhere"));
+  ASSERT_EQ(::symlink((m_scratch->path() + "/elsewhere").toLocal8Bit().constData(), (base + "/quintar").toLocal8Bit().constData()), 0);
   EXPECT_TRUE(RuntimeFolder().isEmpty());
   EXPECT_FALSE(RuntimeFolderError().isEmpty());
   Receiver r("OrderAppClass");

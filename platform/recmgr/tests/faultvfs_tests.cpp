@@ -179,10 +179,10 @@ class FaultVfs : public testsupport::ScratchTest {
         if (!met) break;
         ASSERT_LT(n, kMaxRounds) << "the work never got through";
       }
-      rounds_[kind] = n;
+      m_rounds[kind] = n;
     }
   }
-  long rounds_[faultvfs::kKindCount] = {};
+  long m_rounds[faultvfs::kKindCount] = {};
 };
 
 // The layer itself: it counts the calls of an open and insert, fails the
@@ -270,7 +270,7 @@ TEST_F(FaultVfs, InsertOnAFailingDiskKeepsEveryAcknowledgedRecord) {
       EXPECT_EQ(RecMgrCheckFile("T.DB"), kOk);
       return met;
     });
-    for (Kind kind : kKinds) EXPECT_GT(rounds_[kind], 0) << faultvfs::KindName(kind);
+    for (Kind kind : kKinds) EXPECT_GT(m_rounds[kind], 0) << faultvfs::KindName(kind);
   }
 }
 
@@ -292,7 +292,7 @@ TEST_F(FaultVfs, FailedCreateLeavesNoFile) {
     }
     return met;
   });
-  for (Kind kind : {faultvfs::kWrite, faultvfs::kSync}) EXPECT_GT(rounds_[kind], 0) << faultvfs::KindName(kind);
+  for (Kind kind : {faultvfs::kWrite, faultvfs::kSync}) EXPECT_GT(m_rounds[kind], 0) << faultvfs::KindName(kind);
 }
 
 // A create that clears an existing file and fails leaves every record in
@@ -305,7 +305,7 @@ TEST_F(FaultVfs, FailedClearKeepsTheRecords) {
     ExpectFileHolds("OLD.DB", s == kOk ? Records{} : before);
     return met;
   });
-  for (Kind kind : {faultvfs::kWrite, faultvfs::kSync}) EXPECT_GT(rounds_[kind], 0) << faultvfs::KindName(kind);
+  for (Kind kind : {faultvfs::kWrite, faultvfs::kSync}) EXPECT_GT(m_rounds[kind], 0) << faultvfs::KindName(kind);
 }
 
 // A restore that fails leaves the live file as it was (and the backup as it
@@ -332,7 +332,7 @@ TEST_F(FaultVfs, FailedReplaceLeavesTheLiveFileAsItWas) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"BACKUP.DB", "LIVE.DB"}));
     return met;
   });
-  for (Kind kind : kKinds) EXPECT_GT(rounds_[kind], 0) << faultvfs::KindName(kind);
+  for (Kind kind : kKinds) EXPECT_GT(m_rounds[kind], 0) << faultvfs::KindName(kind);
 }
 
 // A backup copy that fails leaves no file under the copy's name that could
@@ -355,7 +355,7 @@ TEST_F(FaultVfs, FailedCopyLeavesNoHalfFile) {
       ExpectFileHolds("LIVE.DB", live);
       return met;
     });
-    for (Kind kind : {faultvfs::kWrite, faultvfs::kSync}) EXPECT_GT(rounds_[kind], 0) << faultvfs::KindName(kind);
+    for (Kind kind : {faultvfs::kWrite, faultvfs::kSync}) EXPECT_GT(m_rounds[kind], 0) << faultvfs::KindName(kind);
   }
 }
 

@@ -802,32 +802,32 @@ namespace {
 class OtherProcess {
  public:
   explicit OtherProcess(const std::function<int()>& work) {
-    if (pipe(go_) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
+    if (pipe(m_go) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
       char b;
-      _exit(read(go_[0], &b, 1) == 1 ? work() : 99);
+      _exit(read(m_go[0], &b, 1) == 1 ? work() : 99);
     }
   }
   ~OtherProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
     }
-    close(go_[0]);
-    close(go_[1]);
+    close(m_go[0]);
+    close(m_go[1]);
   }
   // Lets it do the work; answers its result (0 for success).
   int Run() {
     int st = 0;
-    const bool ok = pid_ > 0 && write(go_[1], "g", 1) == 1 && waitpid(pid_, &st, 0) == pid_;
-    pid_ = -1;
+    const bool ok = m_pid > 0 && write(m_go[1], "g", 1) == 1 && waitpid(m_pid, &st, 0) == m_pid;
+    m_pid = -1;
     return ok && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
 
  private:
-  pid_t pid_ = -1;
-  int go_[2] = {-1, -1};
+  pid_t m_pid = -1;
+  int m_go[2] = {-1, -1};
 };
 
 // Runs `work` in a child made by fork() now; answers its result.
