@@ -17,5 +17,5 @@ struct ViewFontSpec {
 
 // Reads section "Font"; a missing value keeps its default.
 ViewFontSpec LoadViewFontSpec();
-// Writes every value of the spec to section "Font".
+// Writes every value of the font to section "Font".
 bool SaveViewFontSpec(const ViewFontSpec& spec);
