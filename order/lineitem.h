@@ -17,12 +17,21 @@ CString PadBlanks(const CString& text, int width);
 // The text without blanks on either side.
 CString TrimBlanks(CString text);
 
+// A member that copies and assignments leave alone (working state).
+template <class T>
+struct NotCopied {
+  T value{};
+  NotCopied() = default;
+  NotCopied(const NotCopied&) {}
+  NotCopied& operator=(const NotCopied&) { return *this; }
+};
+
 class CLineItem {
  public:
   CLineItem() = default;
   virtual ~CLineItem() = default;
-  CLineItem(const CLineItem& other) { CopyFrom(other); }
-  CLineItem& operator=(const CLineItem& other) { return CopyFrom(other); }
+  CLineItem(const CLineItem& other) = default;
+  CLineItem& operator=(const CLineItem& other) = default;
 
   // Every field but the scratch text.
   virtual CLineItem& CopyFrom(const CLineItem& other);
@@ -174,5 +183,5 @@ class CLineItem {
   int m_pickupValue = 0;
 
  private:
-  CString m_scratch;  // working text of the trimming accessors; not copied
+  NotCopied<CString> m_scratch;  // working text of the trimming accessors
 };
