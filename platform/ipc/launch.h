@@ -17,6 +17,10 @@ namespace qipc {
 // else /proc/self/exe's).
 QString ProgramFolder();
 
+// Whether <ProgramFolder()>/<name> is an executable file (false for a name
+// that is not a plain file name, as below).
+bool ProgramExists(const QString& name);
+
 // Starts <ProgramFolder()>/<name>. false when the name is not a plain file
 // name (empty, "." or "..", or holding a '/'), when there is no executable
 // file of that name there, or when it could not be started. pid, when given,

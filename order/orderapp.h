@@ -1,0 +1,186 @@
+// The order program's application object: its start-up after the shared one
+// (single instance, the first-run hand-off to the set-up program, the local
+// tables it needs, a historical order named on the command line, the unread
+// mail question, the laptop's machine identifier), the item authorizations,
+// the program's log file, the clean-up at exit, and the menu commands that
+// start the suite's other programs or open the summary dialogs.
+//
+// Everything it reaches outside itself goes through COrderAppPorts, so tests
+// script the frame, the dialogs and the other programs. No widgets here: the
+// program wires the frame, its dialogs and the status popup into the ports.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "auth.h"
+#include "cstring.h"
+#include "genapp.h"
+#include "ipcwindow.h"
+
+class CGenDoc;
+
+// The order program's menu commands that the application object handles.
+enum OrderAppCommand : int {
+  kCmdSync = 601,
+  kCmdMenuCosting = 32783,
+  kCmdTransmitOrders = 32781,
+  kCmdPriceBook = 32785,
+  kCmdContinueUpdates = 32840,
+  kCmdCommunications = 32844,
+  kCmdSystemParameters = 32845,
+  kCmdRequestUpdates = 32846,
+  kCmdMail = 32850,
+  kCmdReviewConfirmations = 32854,
+  kCmdPickup = 32856,
+  kCmdBackupDatabases = 32859,
+  kCmdRestoreDatabases = 32860,
+  kCmdInventory = 32892,
+  kCmdDailySummary = 32895,
+  kCmdOpenOrderSummary = 32906,
+  kCmdOutsAndSubs = 32907,
+  kCmdPaymentSummary = 32908,
+  kCmdSyncOrders = 32910,
+  kCmdSyncUpdates = 32911,
+};
+
+// The window class the order program claims (single instance) and the
+// classes of the programs it starts or brings forward.
+constexpr const char* kOrderAppClass = "OrderAppClass";
+constexpr const char* kMailAppClass = "MailAppClass";
+constexpr const char* kPickupAppClass = "PickupAppClass";
+constexpr const char* kInventoryAppClass = "InventoryAppClass";
+constexpr const char* kPriceBookAppClass = "PriceBookAppClass";
+
+struct COrderAppPorts {
+  // The start-up shared with the suite's other programs.
+  StartupPorts startup = StartupPorts::Default();
+
+  // The program's document, or null before the frame made it.
+  std::function<CGenDoc*()> document;
+  // The main window (the frame's window of the receiver), null before it.
+  std::function<qipc::WindowRef()> mainWindow;
+  // Makes the document and the main frame (the splash comes with it); false
+  // ends the program.
+  std::function<bool()> createMainWindow;
+  // The status popup: made once at the end of the start-up, then shown with
+  // one line of text.
+  std::function<void()> createStatusPopup;
+  std::function<void(const CString& text)> showStatus;
+
+  // The other programs of the suite (defaults: the inter-program layer).
+  std::function<bool(const QString& name)> programExists;
+  std::function<bool(const QString& name, const QStringList& args)> startProgram;
+  std::function<qipc::WindowRef(const QString& className)> findWindow;
+  std::function<bool(qipc::WindowRef window)> activateWindow;
+  std::function<qipc::LResult(qipc::WindowRef to, std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam)>
+      sendMessage;
+  // Writes the customer number into the shared block's text field; false
+  // when the block cannot be opened.
+  std::function<bool(const CString& customer)> putSharedCustomer;
+
+  // The open order list: true on OK with the chosen order number.
+  std::function<bool(int& orderNumber)> openOrderList;
+  // The modal summary dialogs.
+  std::function<void()> outsAndSubs;
+  std::function<void()> paymentSummary;
+  std::function<void()> dailySummary;
+  // The report library's clean-up of a print run left behind.
+  std::function<void()> cleanupPrint;
+
+  // The inter-program layer's defaults for the program ports above; the
+  // frame, dialog and popup ports stay empty.
+  static COrderAppPorts Default();
+};
+
+class COrderApp : public CGenApp {
+ public:
+  explicit COrderApp(COrderAppPorts ports = COrderAppPorts::Default());
+  ~COrderApp() override;
+
+  // The command line after the program's name (the historical order number).
+  void SetCommandLine(const CString& commandLine) { m_commandLine = commandLine; }
+
+  // The start-up; 1 to run, 0 to end (another one runs, first run, the gate).
+  int InitInstance() override;
+  // The end of the run: the price book closes with the order program.
+  int ExitInstance();
+
+  // The receiver of the program's window class; the frame adds its windows
+  // to it. Null before InitInstance.
+  qipc::Receiver* GetReceiver() const { return m_receiver.get(); }
+
+  // Appends "mm/dd/yy HH:MM - text" and a line end to order.log in the
+  // current directory; nothing for an empty text; file errors are ignored.
+  static void WriteOrderLog(const CString& text);
+  // A received message not read yet in MAIL.DB.
+  bool HasUnreadMail();
+
+  void LoadAuthorizations(const char* customer, const char* chain, const char* franchise) override;
+  int FindClassAuthorization(CString category, CString majorCategory, CString productLine) override;
+  int FindItemAuthorization(const char* item, const char* category, const char* majorCategory,
+                            const char* productLine) override;
+  int IsItemAuthorized(const char* item) override;
+  int GetHostFlag() override { return 0; }
+  bool MustSelectProfile() override { return true; }
+  // No host link exists in this build: nothing to tell.
+  void OnTransferDone(int result) { (void)result; }
+
+  // The application's menu commands: whether the id is one of them, whether
+  // it is enabled, and running it (false for an id that is not one).
+  static bool HandlesCommand(int id);
+  bool IsCommandEnabled(int id) const;
+  bool OnCommand(int id);
+
+  void LaunchMail();
+  void LaunchPickup();
+  void LaunchInventory();
+  void LaunchPriceBook();
+  void LaunchRecipe();
+
+  // The queue of files received from the host: "local name\tremote name\tkind".
+  void QueueReceivedFile(const CString& entry) { m_receivedFiles.push_back(entry); }
+  const std::vector<CString>& ReceivedFiles() const { return m_receivedFiles; }
+
+  // The six local tables and CONFS/CONF.HDR, made in the current directory
+  // when missing.
+  static void CreateMissingTables();
+  // The command line as the historical order number: leading blanks, a sign
+  // and digits; 0 when it holds no number.
+  static int CommandLineNumber(const CString& commandLine);
+
+  const COrderAppPorts& AppPorts() const { return m_ports; }
+  COrderAppPorts& AppPorts() { return m_ports; }
+
+ private:
+  CString OpenOrderCustomer() const;
+  void StartOrSay(const QString& name, const QStringList& args);
+  void SayOnce(const QString& key, const CString& text);
+  void BringForward(qipc::WindowRef window);
+  void LaunchWithCustomer(const char* className, std::uint32_t message, const QString& program);
+  void CleanUp();
+
+  COrderAppPorts m_ports;
+  std::unique_ptr<qipc::Receiver> m_receiver;
+  CString m_commandLine;
+  std::vector<CAuth> m_customerAuths;
+  std::vector<CAuth> m_franchiseAuths;
+  std::vector<CAuth> m_chainAuths;
+  CString m_authCustomer;
+  CString m_authChain;
+  CString m_authFranchise;
+  char m_propMode = ' ';
+  std::vector<CString> m_receivedFiles;
+  std::set<QString> m_said;
+  bool m_cleanedUp = false;
+};
+
+// Deletes the local files named in the queue entries (the text before each
+// entry's first tab), but only files inside the TEMP folder once ".", ".."
+// and symbolic links are resolved; anything else is left alone. Relative
+// names are taken in the database folder. Answers the files deleted.
+int DeleteReceivedFiles(const std::vector<CString>& queue, const QString& databaseFolder);

@@ -1,0 +1,3 @@
+#include "orderprogram.h"
+
+int main(int argc, char** argv) { return RunOrderProgram(argc, argv); }

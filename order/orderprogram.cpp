@@ -1,0 +1,132 @@
+#include "orderprogram.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <memory>
+
+#include "genapplication.h"
+#include "mainframe.h"
+#include "orderapp.h"
+#include "orderdialogs.h"
+#include "orderdoc.h"
+#include "orderview.h"
+#include "popupdlg.h"
+#include "qtmsgbox.h"
+#include "sharedblock.h"
+
+namespace {
+
+// How long a line of the status popup stays up when no work closes it.
+constexpr int kStatusShownMs = 5000;
+// The idle work's pace: the writer step and the document's finishing step.
+constexpr int kIdleMs = 200;
+
+CString CommandLine(int argc, char** argv) {
+  CString line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += " ";
+    line += argv[i];
+  }
+  return line;
+}
+
+void BringForward(QWidget* frame) {
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w) w = frame;
+  if (w->isMinimized()) w->showNormal();
+  w->raise();
+  w->activateWindow();
+}
+
+}  // namespace
+
+int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
+  // Made before the widgets and destroyed after them (reverse order).
+  std::unique_ptr<COrderDoc> doc;
+  std::unique_ptr<CMainFrame> frame;
+  std::unique_ptr<CInfoDlg> status;
+  COrderView* view = nullptr;
+  qipc::SharedBlock block;
+
+  COrderAppPorts ports = COrderAppPorts::Default();
+  COrderApp app(ports);
+  CGenApplication qapp(argc, argv, app, "ORDER");
+  msgbox::UseQtMessageBoxes();
+  app.SetCommandLine(CommandLine(argc, argv));
+
+  COrderAppPorts& p = app.AppPorts();
+  p.document = [&]() -> CGenDoc* { return doc.get(); };
+  p.mainWindow = [&] { return frame ? frame->Window() : qipc::WindowRef(); };
+  p.createMainWindow = [&] {
+    // The block other programs ask through lives as long as the program.
+    block = qipc::SharedBlock::Create();
+    COrderPorts docPorts = COrderPorts::Defaults();
+    UseOrderGuideDialogs(docPorts);
+    doc = std::make_unique<COrderDoc>(docPorts);
+    MainFramePorts framePorts = MainFramePorts::Default();
+    framePorts.appCommand = [&](int id) { return COrderApp::HandlesCommand(id) && app.OnCommand(id); };
+    framePorts.appCommandEnabled = [&](int id) {
+      return id == CMainFrame::kCmdAppAbout || (COrderApp::HandlesCommand(id) && app.IsCommandEnabled(id));
+    };
+    framePorts.transferDone = [&](int result) { app.OnTransferDone(result); };
+    frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts);
+    view = new COrderView(doc.get());
+    doc->Ports().UpdateAllViews = [&](int hint, int argument) {
+      view->OnUpdate(hint, argument);
+      frame->UpdateCommandStates();
+    };
+    frame->SetView(view);
+    if (frame->OnCreate() != 0) return false;
+    if (qipc::Receiver* receiver = app.GetReceiver()) {
+      receiver->SetActivateHandler([&](qipc::WindowRef) {
+        BringForward(frame.get());
+        if (hooks && hooks->broughtForward) hooks->broughtForward();
+      });
+    }
+    frame->resize(1000, 680);
+    frame->show();
+    view->OnInitialUpdate();
+    frame->UpdateCommandStates();
+    return true;
+  };
+  p.createStatusPopup = [&] { status = std::make_unique<CInfoDlg>(frame.get()); };
+  p.showStatus = [&](const CString& text) {
+    if (!status) return;
+    status->SetMessage(text);
+    status->Show(frame.get());
+    QTimer::singleShot(kStatusShownMs, status.get(), [&] { status->Close(); });
+  };
+  p.openOrderList = [&](int& number) {
+    COpenOrderListDlg dlg(frame.get());
+    if (dlg.exec() != QDialog::Accepted || dlg.OrderNumber() < 0) return false;
+    number = dlg.OrderNumber();
+    return true;
+  };
+  p.outsAndSubs = [&] { COutSubListDlg(frame.get()).exec(); };
+  p.paymentSummary = [&] { CPaymentViewDlg(frame.get()).exec(); };
+  p.dailySummary = [&] { CDailySummaryDlg(frame.get()).exec(); };
+
+  // The widgets go before the Qt application on every way out.
+  auto finish = [&](int code) {
+    status.reset();
+    frame.reset();
+    doc.reset();
+    return code;
+  };
+  if (app.InitInstance() != 1 || !frame) return finish(0);
+
+  // The first idle pass: the saved orders, or a new order when none waits
+  // (an order named on the command line stays). Later passes finish a save.
+  QTimer::singleShot(0, frame.get(), [&] {
+    if (!doc->IsOrderOpen()) doc->ShowOrderListOrNewOrder();
+  });
+  QTimer idle;
+  QObject::connect(&idle, &QTimer::timeout, [&] { doc->WritePendingLine(); });
+  idle.start(kIdleMs);
+
+  const bool run = !(hooks && hooks->frameShown) || hooks->frameShown(*frame);
+  const int code = run ? qapp.exec() : 0;
+  idle.stop();
+  app.ExitInstance();
+  return finish(code);
+}
