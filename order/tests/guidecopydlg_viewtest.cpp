@@ -25,6 +25,8 @@ class GuideCopyView : public testsupport::ScratchTest {
   }
 };
 
+// Without the node carried by each tree item, "Copy Guide" would copy
+// whatever the model last had selected, or a header as if it were a guide.
 TEST_F(GuideCopyView, TreeShowsTheModelAndCopyTakesTheChosenGuide) {
   std::vector<CString> handed;
   CGuideCopyDlg dlg(guidefixture::kCopyingCustomer, nullptr,
