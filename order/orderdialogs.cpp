@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "customer.h"
+#include "guidecopydlg.h"
 #include "item.h"
 #include "lineitem.h"
 #include "orderdoc.h"
@@ -110,7 +111,6 @@ CGuideSelDlg::CGuideSelDlg(const CString& customer, const CString& franchise, co
   auto* copy = new QPushButton("Copy From ...", this);
   auto* cancel = new QPushButton("Cancel", this);
   use->setDefault(true);
-  copy->setEnabled(false);  // the guide copy dialog is not part of this program yet
   for (const auto& e : m_model.Entries()) AddEntry(m_list, e.text);
   FitColumns(m_list);
 
@@ -138,6 +138,13 @@ CGuideSelDlg::CGuideSelDlg(const CString& customer, const CString& franchise, co
   connect(m_delete, &QPushButton::clicked, this, &CGuideSelDlg::DeleteGuide);
   connect(use, &QPushButton::clicked, this, &CGuideSelDlg::UseGuide);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // A copied guide is the new order's guide at once.
+  connect(copy, &QPushButton::clicked, this, [this, customer] {
+    CGuideCopyDlg dlg(customer, this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    m_model.TakeCopiedGuide(dlg.Model().NewGuide());
+    accept();
+  });
   Refresh();
   CentreOverParent(this);
 }
