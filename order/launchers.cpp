@@ -31,7 +31,7 @@ const char* PendingName(int id) {
   return nullptr;
 }
 
-constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,       kCmdPickup,           kCmdInventory,
+constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,        kCmdPickup,           kCmdInventory,
                               kCmdPriceBook,        kCmdMenuCosting, kCmdOpenOrderSummary, kCmdOutsAndSubs,
                               kCmdPaymentSummary,   kCmdDailySummary};
 
@@ -60,24 +60,12 @@ bool COrderApp::OnCommand(int id) {
       SayOnce(QStringLiteral("command %1").arg(id), CString(name) + " is not available in this version.");
   };
   switch (id) {
-    case kCmdSystemParameters:
-      StartOrSay(QStringLiteral("config"), {QStringLiteral("SYSTEMPARAMS")});
-      break;
-    case kCmdMail:
-      LaunchMail();
-      break;
-    case kCmdPickup:
-      LaunchPickup();
-      break;
-    case kCmdInventory:
-      LaunchInventory();
-      break;
-    case kCmdPriceBook:
-      LaunchPriceBook();
-      break;
-    case kCmdMenuCosting:
-      LaunchRecipe();
-      break;
+    case kCmdSystemParameters: StartOrSay(QStringLiteral("config"), {QStringLiteral("SYSTEMPARAMS")}); break;
+    case kCmdMail: LaunchMail(); break;
+    case kCmdPickup: LaunchPickup(); break;
+    case kCmdInventory: LaunchInventory(); break;
+    case kCmdPriceBook: LaunchPriceBook(); break;
+    case kCmdMenuCosting: LaunchRecipe(); break;
     case kCmdOpenOrderSummary: {
       if (!m_ports.openOrderList) {
         runDialog({}, "Open Order Summary");
@@ -93,17 +81,10 @@ bool COrderApp::OnCommand(int id) {
                             frame.ToParam());
       break;
     }
-    case kCmdOutsAndSubs:
-      runDialog(m_ports.outsAndSubs, "Outs & Subs List");
-      break;
-    case kCmdPaymentSummary:
-      runDialog(m_ports.paymentSummary, "Payment Summary");
-      break;
-    case kCmdDailySummary:
-      runDialog(m_ports.dailySummary, "Daily Summary");
-      break;
-    default:
-      break;
+    case kCmdOutsAndSubs: runDialog(m_ports.outsAndSubs, "Outs & Subs List"); break;
+    case kCmdPaymentSummary: runDialog(m_ports.paymentSummary, "Payment Summary"); break;
+    case kCmdDailySummary: runDialog(m_ports.dailySummary, "Daily Summary"); break;
+    default: break;
   }
   return true;
 }
@@ -135,7 +116,8 @@ void COrderApp::BringForward(qipc::WindowRef window) {
 }
 
 void COrderApp::LaunchMail() {
-  const qipc::WindowRef mail = m_ports.findWindow ? m_ports.findWindow(QString::fromLatin1(kMailAppClass)) : qipc::WindowRef();
+  const qipc::WindowRef mail =
+      m_ports.findWindow ? m_ports.findWindow(QString::fromLatin1(kMailAppClass)) : qipc::WindowRef();
   if (mail)
     BringForward(mail);
   else
@@ -150,8 +132,7 @@ void COrderApp::LaunchWithCustomer(const char* className, std::uint32_t message,
     BringForward(running);
     // The program reads the customer from the block while it handles the
     // message; without the block it only comes forward.
-    if (!customer.IsEmpty() && m_ports.putSharedCustomer && m_ports.putSharedCustomer(customer) &&
-        m_ports.sendMessage)
+    if (!customer.IsEmpty() && m_ports.putSharedCustomer && m_ports.putSharedCustomer(customer) && m_ports.sendMessage)
       m_ports.sendMessage(running, message, 1, 0);
     return;
   }
@@ -160,7 +141,9 @@ void COrderApp::LaunchWithCustomer(const char* className, std::uint32_t message,
   StartOrSay(program, args);
 }
 
-void COrderApp::LaunchPickup() { LaunchWithCustomer(kPickupAppClass, qipc::WM_PICKUPCUSTOMER, QStringLiteral("pickup")); }
+void COrderApp::LaunchPickup() {
+  LaunchWithCustomer(kPickupAppClass, qipc::WM_PICKUPCUSTOMER, QStringLiteral("pickup"));
+}
 
 void COrderApp::LaunchInventory() {
   LaunchWithCustomer(kInventoryAppClass, qipc::WM_INVENTORYCUSTOMER, QStringLiteral("inventory"));

@@ -11,9 +11,9 @@
 #include "clock.h"
 #include "custside.h"
 #include "gendoc.h"
+#include "ipcmessages.h"
 #include "item.h"
 #include "itemrel.h"
-#include "ipcmessages.h"
 #include "launch.h"
 #include "mailid.h"
 #include "mnprice.h"
@@ -140,9 +140,8 @@ int COrderApp::InitInstance() {
     if (doc) doc->ShowHistoricalOrder(CommandLineNumber(m_commandLine));
   }
 
-  if (HasUnreadMail() &&
-      msgbox::Show("Your have unread mail.\nWould you like to view it now?", msgbox::Buttons::YesNo,
-                   msgbox::Icon::Question) == msgbox::IdYes)
+  if (HasUnreadMail() && msgbox::Show("Your have unread mail.\nWould you like to view it now?", msgbox::Buttons::YesNo,
+                                      msgbox::Icon::Question) == msgbox::IdYes)
     LaunchMail();
 
   if (m_ports.createStatusPopup) m_ports.createStatusPopup();
@@ -207,7 +206,7 @@ void COrderApp::CreateMissingTables() {
   // The file names are matched without regard to case, so a CustNote.DB of
   // an older set-up is the notes table and is kept.
   for (CBtrieveDB* table : std::initializer_list<CBtrieveDB*>{&orders, &orderItems, &manualPrices, &portionSizes,
-                                                               &custNotes, &collections}) {
+                                                              &custNotes, &collections}) {
     if (table->Open() == kStatusFileNotFound) table->CreateTable(table->GetFileName());
     table->Close();
   }
@@ -287,7 +286,12 @@ int COrderApp::FindItemAuthorization(const char* item, const char* category, con
   }
   if (result != 0) {
     CItemPropDB prop;
-    if (prop.Open() == 0) result = prop.IsItemAllowed(item ? item : "", m_authCustomer, m_authChain, m_propMode);
+    // No customer or chain is passed as blanks: an empty code would match
+    // the listings that name no chain (every customer's own listing) and so
+    // allow a proprietary item to everybody.
+    const CString customer = m_authCustomer.IsEmpty() ? CString(' ', 6) : m_authCustomer;
+    const CString chain = m_authChain.IsEmpty() ? CString(' ', 4) : m_authChain;
+    if (prop.Open() == 0) result = prop.IsItemAllowed(item ? item : "", customer, chain, m_propMode);
   }
   return result;
 }
