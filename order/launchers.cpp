@@ -48,16 +48,19 @@ bool COrderApp::IsCommandEnabled(int id) const { return HandlesCommand(id); }
 
 bool COrderApp::OnCommand(int id) {
   if (!HandlesCommand(id)) return false;
-  if (const char* name = PendingName(id)) {
+  // A handler or dialog this build does not have: said once, nothing pretends.
+  auto notAvailable = [this, id](const char* name) {
     SayOnce(QStringLiteral("command %1").arg(id), CString(name) + " is not available in this version.");
+  };
+  if (const char* name = PendingName(id)) {
+    notAvailable(name);
     return true;
   }
-  // A dialog this build does not wire in: said once, nothing pretends.
-  auto runDialog = [this, id](const std::function<void()>& dialog, const char* name) {
+  auto runDialog = [&notAvailable](const std::function<void()>& dialog, const char* name) {
     if (dialog)
       dialog();
     else
-      SayOnce(QStringLiteral("command %1").arg(id), CString(name) + " is not available in this version.");
+      notAvailable(name);
   };
   switch (id) {
     case kCmdSystemParameters: StartOrSay(QStringLiteral("config"), {QStringLiteral("SYSTEMPARAMS")}); break;
@@ -68,7 +71,7 @@ bool COrderApp::OnCommand(int id) {
     case kCmdMenuCosting: LaunchRecipe(); break;
     case kCmdOpenOrderSummary: {
       if (!m_ports.openOrderList) {
-        runDialog({}, "Open Order Summary");
+        notAvailable("Open Order Summary");
         break;
       }
       int orderNumber = -1;
@@ -88,6 +91,13 @@ bool COrderApp::OnCommand(int id) {
   }
   return true;
 }
+
+namespace {
+// The customer as the one argument of a started program, when there is one.
+QStringList CustomerArgs(const CString& customer) {
+  return customer.IsEmpty() ? QStringList() : QStringList{customer.ToQString()};
+}
+}  // namespace
 
 CString COrderApp::OpenOrderCustomer() const {
   CGenDoc* doc = m_ports.document ? m_ports.document() : nullptr;
@@ -136,9 +146,7 @@ void COrderApp::LaunchWithCustomer(const char* className, std::uint32_t message,
       m_ports.sendMessage(running, message, 1, 0);
     return;
   }
-  QStringList args;
-  if (!customer.IsEmpty()) args << customer.ToQString();
-  StartOrSay(program, args);
+  StartOrSay(program, CustomerArgs(customer));
 }
 
 void COrderApp::LaunchPickup() {
@@ -156,16 +164,10 @@ void COrderApp::LaunchPriceBook() {
     if (m_ports.sendMessage) m_ports.sendMessage(book, qipc::WM_PRICEBOOKSHOW, qipc::SW_RESTORE, 0);
     return;
   }
-  const CString customer = OpenOrderCustomer();
-  QStringList args;
-  if (!customer.IsEmpty()) args << customer.ToQString();
-  StartOrSay(QStringLiteral("orlinda"), args);
+  StartOrSay(QStringLiteral("orlinda"), CustomerArgs(OpenOrderCustomer()));
 }
 
 void COrderApp::LaunchRecipe() {
   // No running menu costing program is looked for: it starts every time.
-  const CString customer = OpenOrderCustomer();
-  QStringList args;
-  if (!customer.IsEmpty()) args << customer.ToQString();
-  StartOrSay(QStringLiteral("recipe"), args);
+  StartOrSay(QStringLiteral("recipe"), CustomerArgs(OpenOrderCustomer()));
 }

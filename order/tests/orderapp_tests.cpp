@@ -15,6 +15,7 @@
 #include "custside.h"
 #include "gendoc.h"
 #include "ipcmessages.h"
+#include "item.h"
 #include "itemrel.h"
 #include "mailid.h"
 #include "msgbox.h"
@@ -254,6 +255,18 @@ TEST_F(OrderAppTest, ProprietaryItemsAreRefusedWithoutAuthorizations) {
   COrderApp app(Ports());
   EXPECT_EQ(app.FindItemAuthorization("PROP1", "", "", ""), 0);
   EXPECT_EQ(app.FindItemAuthorization("OPEN1", "", "", ""), 1);
+  // The item question by number: an unknown item is allowed; a known one
+  // is asked with its own classes.
+  EXPECT_EQ(app.IsItemAuthorized("PROP1"), 1);
+  {
+    CItemDB items;
+    ASSERT_EQ(items.CreateTable("ITEM.DB"), 0);
+    CItem item;
+    item.ItemNumber = "PROP1";
+    item.Category = "CAT01";
+    ASSERT_EQ(items.InsertRecord(item), 0);
+  }
+  EXPECT_EQ(app.IsItemAuthorized("PROP1"), 0);
   app.LoadAuthorizations("C00009", "", "");
   EXPECT_EQ(app.FindItemAuthorization("PROP1", "", "", ""), 1);
 }
