@@ -107,7 +107,7 @@ CString COrderApp::OpenOrderCustomer() const {
 
 void COrderApp::SayOnce(const QString& key, const CString& text) {
   if (!m_said.insert(key).second) return;
-  if (m_ports.showStatus) m_ports.showStatus(text);
+  ShowStatus(text);
 }
 
 void COrderApp::StartOrSay(const QString& name, const QStringList& args) {

@@ -120,6 +120,9 @@ int COrderApp::InitInstance() {
   // The sockets need no set-up here.
 
   if (CGenApp::InitInstance() != 1) return 0;
+  // The received host files wait below TEMP until the idle import takes
+  // them; the other programs empty TEMP when they start, but not this.
+  if (!WorkingPath().IsEmpty()) m_receivedFolder.Hold(framework::ReceivedFilesFolder(WorkingPath().ToQString()));
 
   if (settings::GetProfileInt("Setup", "Installed", 0) == 0) {
     // The set-up program writes the first-run defaults and sets Installed.
@@ -144,7 +147,7 @@ int COrderApp::InitInstance() {
                                       msgbox::Icon::Question) == msgbox::IdYes)
     LaunchMail();
 
-  if (m_ports.createStatusPopup) m_ports.createStatusPopup();
+  CreateStatusPopup();
 
   // The laptop's identifier, made once and never changed; the host exchange
   // sends it with every transmission.
@@ -152,6 +155,17 @@ int COrderApp::InitInstance() {
   if (settings::GetProfileString(generic, "MachineID", "").IsEmpty())
     settings::WriteProfileString(generic, "MachineID", MakeGuidString());
   return 1;
+}
+
+void COrderApp::CreateStatusPopup() {
+  if (m_statusPopupMade) return;
+  m_statusPopupMade = true;
+  if (m_ports.createStatusPopup) m_ports.createStatusPopup();
+}
+
+void COrderApp::ShowStatus(const CString& text) {
+  CreateStatusPopup();
+  if (m_ports.showStatus) m_ports.showStatus(text);
 }
 
 int COrderApp::ExitInstance() {

@@ -25,6 +25,7 @@
 #include "settings.h"
 #include "sharedblock.h"
 #include "testapp.h"
+#include "workfolders.h"
 
 namespace {
 
@@ -122,6 +123,16 @@ class OrderAppTest : public testsupport::ScratchTest {
     };
     p.cleanupPrint = [this] { ++m_cleanups; };
     return p;
+  }
+
+  // One received, unread message in the database folder's MAIL.DB.
+  void StoreUnreadMail() {
+    QDir::setCurrent(m_db);
+    CMailMsgDB mail;
+    ASSERT_EQ(mail.CreateTable("MAIL.DB"), 0);
+    CMailMsg msg;
+    msg.MessageId = "M1";
+    ASSERT_EQ(mail.InsertRecord(msg), 0);
   }
 
   QString m_db;
@@ -361,6 +372,11 @@ TEST_F(OrderAppTest, StartUpMakesTheMachineIdentifierOnce) {
     EXPECT_EQ(QDir::currentPath(), QFileInfo(m_db).canonicalFilePath());
     first = settings::GetProfileString("Profiles\\ID1\\Generic", "MachineID", "");
     EXPECT_EQ(first.GetLength(), 38);
+    // Another program's start empties TEMP but keeps the received files.
+    ASSERT_FALSE(app.ReceivedFilesFolder().isEmpty());
+    std::ofstream((app.ReceivedFilesFolder() + "/UPD1.TMP").toStdString()) << "x";
+    framework::EmptyFolder(m_db + "/TEMP");
+    EXPECT_TRUE(QFileInfo::exists(app.ReceivedFilesFolder() + "/UPD1.TMP"));
   }
   COrderApp app(Ports());
   ASSERT_EQ(app.InitInstance(), 1);
@@ -414,20 +430,26 @@ TEST_F(OrderAppTest, SecondInstanceActivatesTheFirstAndEnds) {
 
 // The unread mail question at start: Yes starts the mail program.
 TEST_F(OrderAppTest, UnreadMailAtStartOffersTheMailProgram) {
-  QDir::setCurrent(m_db);
-  {
-    CMailMsgDB mail;
-    ASSERT_EQ(mail.CreateTable("MAIL.DB"), 0);
-    CMailMsg msg;
-    msg.MessageId = "M1";
-    ASSERT_EQ(mail.InsertRecord(msg), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(StoreUnreadMail());
   msgbox::Script script({msgbox::IdYes});
   COrderApp app(Ports());
   ASSERT_EQ(app.InitInstance(), 1);
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].text, "Your have unread mail.\nWould you like to view it now?");
   EXPECT_EQ(m_started, QStringList{"mail"});
+}
+
+// Without the mail program the answer Yes is told in the status popup, which
+// is made for it although the start-up has not reached it yet.
+TEST_F(OrderAppTest, MailQuestionWithoutTheMailProgramSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(StoreUnreadMail());
+  m_installed.removeAll("mail");
+  msgbox::Script script({msgbox::IdYes});
+  COrderApp app(Ports());
+  ASSERT_EQ(app.InitInstance(), 1);
+  EXPECT_TRUE(m_started.isEmpty());
+  EXPECT_EQ(m_status, std::vector<CString>{"The mail program is not installed."});
+  EXPECT_EQ(m_popupsMade, 1);
 }
 
 // Only a received message that was not read counts; a missing table is
