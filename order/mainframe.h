@@ -34,6 +34,8 @@ struct MainFramePorts {
   std::function<void(int result)> transferDone;
   // The display library's item search by item number over the frame.
   std::function<int(void* host)> findByItem;
+  // The report library asked for its print run (after the report selection).
+  std::function<void()> printCommand;
 
   // findByItem bound to the display library; the others empty.
   static MainFramePorts Default();
@@ -114,6 +116,7 @@ class CMainFrame : public CGenFrame {
  protected:
   void closeEvent(QCloseEvent* e) override;
   QMenu* createPopupMenu() override { return nullptr; }
+  bool event(QEvent* e) override;
 
  private:
   void BuildMenus();

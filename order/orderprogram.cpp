@@ -1,6 +1,9 @@
 #include "orderprogram.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QToolBar>
+#include <algorithm>
 #include <QTimer>
 #include <memory>
 
@@ -12,6 +15,8 @@
 #include "orderview.h"
 #include "popupdlg.h"
 #include "qtmsgbox.h"
+#include "report.h"
+#include "reportprint.h"
 #include "sharedblock.h"
 
 namespace {
@@ -47,6 +52,8 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   std::unique_ptr<CInfoDlg> status;
   COrderView* view = nullptr;
   qipc::SharedBlock block;
+  // The order a report run reads; it lives until the next one.
+  std::unique_ptr<CReportOrder> reportOrder;
 
   COrderAppPorts ports = COrderAppPorts::Default();
   COrderApp app(ports);
@@ -64,7 +71,25 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     UseOrderGuideDialogs(docPorts);
     doc = std::make_unique<COrderDoc>(docPorts);
     MainFramePorts framePorts = MainFramePorts::Default();
-    framePorts.appCommand = [&](int id) { return COrderApp::HandlesCommand(id) && app.OnCommand(id); };
+    framePorts.appCommand = [&](int id) {
+      if (id == kCmdReports) {
+        // The report library gets a copy of the order with its totals.
+        reportOrder = std::make_unique<CReportOrder>();
+        static_cast<COrder&>(*reportOrder) = doc->CurrentOrder();
+        reportOrder->OrderOpen = doc->IsOrderOpen();
+        reportOrder->CurrentOrder = !doc->IsHistorical();
+        reportOrder->ReportMerchandise = static_cast<float>(doc->GetMerchandiseTotal(false));
+        reportOrder->ReportTax = static_cast<float>(doc->GetTaxTotal());
+        reportOrder->ReportCost[0] = static_cast<float>(doc->GetSalesmanCostTotal());
+        reportOrder->ReportCost[1] = static_cast<float>(doc->GetOfficeCostTotal());
+        reportOrder->ReportCost[2] = static_cast<float>(doc->GetInvoiceCostTotal());
+        reportOrder->CallerWindow = static_cast<QObject*>(frame.get());
+        ::SelectReport(reportOrder.get());
+        return true;
+      }
+      return COrderApp::HandlesCommand(id) && app.OnCommand(id);
+    };
+    framePorts.printCommand = [&] { RunReportPrint(frame.get()); };
     framePorts.appCommandEnabled = [&](int id) {
       return id == CMainFrame::kCmdAppAbout || (COrderApp::HandlesCommand(id) && app.IsCommandEnabled(id));
     };
@@ -83,7 +108,10 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
         if (hooks && hooks->broughtForward) hooks->broughtForward();
       });
     }
-    frame->resize(1000, 680);
+    // Wide enough for the whole function bar, within the screen.
+    int width = std::max(1000, frame->FunctionBar()->sizeHint().width() + 24);
+    if (const QScreen* screen = frame->screen()) width = std::min(width, screen->availableGeometry().width());
+    frame->resize(width, 680);
     frame->show();
     view->OnInitialUpdate();
     frame->UpdateCommandStates();
@@ -108,9 +136,11 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
 
   // The widgets go before the Qt application on every way out.
   auto finish = [&](int code) {
+    if (reportOrder) ::CleanupPrint(nullptr, nullptr);
     status.reset();
     frame.reset();
     doc.reset();
+    reportOrder.reset();
     return code;
   };
   if (app.InitInstance() != 1 || !frame) return finish(0);
