@@ -31,7 +31,7 @@ const char* PendingName(int id) {
   return nullptr;
 }
 
-constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,       kCmdPickup,           kCmdInventory,
+constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,        kCmdPickup,           kCmdInventory,
                               kCmdPriceBook,        kCmdMenuCosting, kCmdOpenOrderSummary, kCmdOutsAndSubs,
                               kCmdPaymentSummary,   kCmdDailySummary};
 
@@ -48,39 +48,30 @@ bool COrderApp::IsCommandEnabled(int id) const { return HandlesCommand(id); }
 
 bool COrderApp::OnCommand(int id) {
   if (!HandlesCommand(id)) return false;
-  if (const char* name = PendingName(id)) {
+  // A handler or dialog this build does not have: said once, nothing pretends.
+  auto notAvailable = [this, id](const char* name) {
     SayOnce(QStringLiteral("command %1").arg(id), CString(name) + " is not available in this version.");
+  };
+  if (const char* name = PendingName(id)) {
+    notAvailable(name);
     return true;
   }
-  // A dialog this build does not wire in: said once, nothing pretends.
-  auto runDialog = [this, id](const std::function<void()>& dialog, const char* name) {
+  auto runDialog = [&notAvailable](const std::function<void()>& dialog, const char* name) {
     if (dialog)
       dialog();
     else
-      SayOnce(QStringLiteral("command %1").arg(id), CString(name) + " is not available in this version.");
+      notAvailable(name);
   };
   switch (id) {
-    case kCmdSystemParameters:
-      StartOrSay(QStringLiteral("config"), {QStringLiteral("SYSTEMPARAMS")});
-      break;
-    case kCmdMail:
-      LaunchMail();
-      break;
-    case kCmdPickup:
-      LaunchPickup();
-      break;
-    case kCmdInventory:
-      LaunchInventory();
-      break;
-    case kCmdPriceBook:
-      LaunchPriceBook();
-      break;
-    case kCmdMenuCosting:
-      LaunchRecipe();
-      break;
+    case kCmdSystemParameters: StartOrSay(QStringLiteral("config"), {QStringLiteral("SYSTEMPARAMS")}); break;
+    case kCmdMail: LaunchMail(); break;
+    case kCmdPickup: LaunchPickup(); break;
+    case kCmdInventory: LaunchInventory(); break;
+    case kCmdPriceBook: LaunchPriceBook(); break;
+    case kCmdMenuCosting: LaunchRecipe(); break;
     case kCmdOpenOrderSummary: {
       if (!m_ports.openOrderList) {
-        runDialog({}, "Open Order Summary");
+        notAvailable("Open Order Summary");
         break;
       }
       int orderNumber = -1;
@@ -93,20 +84,20 @@ bool COrderApp::OnCommand(int id) {
                             frame.ToParam());
       break;
     }
-    case kCmdOutsAndSubs:
-      runDialog(m_ports.outsAndSubs, "Outs & Subs List");
-      break;
-    case kCmdPaymentSummary:
-      runDialog(m_ports.paymentSummary, "Payment Summary");
-      break;
-    case kCmdDailySummary:
-      runDialog(m_ports.dailySummary, "Daily Summary");
-      break;
-    default:
-      break;
+    case kCmdOutsAndSubs: runDialog(m_ports.outsAndSubs, "Outs & Subs List"); break;
+    case kCmdPaymentSummary: runDialog(m_ports.paymentSummary, "Payment Summary"); break;
+    case kCmdDailySummary: runDialog(m_ports.dailySummary, "Daily Summary"); break;
+    default: break;
   }
   return true;
 }
+
+namespace {
+// The customer as the one argument of a started program, when there is one.
+QStringList CustomerArgs(const CString& customer) {
+  return customer.IsEmpty() ? QStringList() : QStringList{customer.ToQString()};
+}
+}  // namespace
 
 CString COrderApp::OpenOrderCustomer() const {
   CGenDoc* doc = m_ports.document ? m_ports.document() : nullptr;
@@ -116,7 +107,7 @@ CString COrderApp::OpenOrderCustomer() const {
 
 void COrderApp::SayOnce(const QString& key, const CString& text) {
   if (!m_said.insert(key).second) return;
-  if (m_ports.showStatus) m_ports.showStatus(text);
+  ShowStatus(text);
 }
 
 void COrderApp::StartOrSay(const QString& name, const QStringList& args) {
@@ -135,7 +126,8 @@ void COrderApp::BringForward(qipc::WindowRef window) {
 }
 
 void COrderApp::LaunchMail() {
-  const qipc::WindowRef mail = m_ports.findWindow ? m_ports.findWindow(QString::fromLatin1(kMailAppClass)) : qipc::WindowRef();
+  const qipc::WindowRef mail =
+      m_ports.findWindow ? m_ports.findWindow(QString::fromLatin1(kMailAppClass)) : qipc::WindowRef();
   if (mail)
     BringForward(mail);
   else
@@ -150,17 +142,16 @@ void COrderApp::LaunchWithCustomer(const char* className, std::uint32_t message,
     BringForward(running);
     // The program reads the customer from the block while it handles the
     // message; without the block it only comes forward.
-    if (!customer.IsEmpty() && m_ports.putSharedCustomer && m_ports.putSharedCustomer(customer) &&
-        m_ports.sendMessage)
+    if (!customer.IsEmpty() && m_ports.putSharedCustomer && m_ports.putSharedCustomer(customer) && m_ports.sendMessage)
       m_ports.sendMessage(running, message, 1, 0);
     return;
   }
-  QStringList args;
-  if (!customer.IsEmpty()) args << customer.ToQString();
-  StartOrSay(program, args);
+  StartOrSay(program, CustomerArgs(customer));
 }
 
-void COrderApp::LaunchPickup() { LaunchWithCustomer(kPickupAppClass, qipc::WM_PICKUPCUSTOMER, QStringLiteral("pickup")); }
+void COrderApp::LaunchPickup() {
+  LaunchWithCustomer(kPickupAppClass, qipc::WM_PICKUPCUSTOMER, QStringLiteral("pickup"));
+}
 
 void COrderApp::LaunchInventory() {
   LaunchWithCustomer(kInventoryAppClass, qipc::WM_INVENTORYCUSTOMER, QStringLiteral("inventory"));
@@ -173,16 +164,10 @@ void COrderApp::LaunchPriceBook() {
     if (m_ports.sendMessage) m_ports.sendMessage(book, qipc::WM_PRICEBOOKSHOW, qipc::SW_RESTORE, 0);
     return;
   }
-  const CString customer = OpenOrderCustomer();
-  QStringList args;
-  if (!customer.IsEmpty()) args << customer.ToQString();
-  StartOrSay(QStringLiteral("orlinda"), args);
+  StartOrSay(QStringLiteral("orlinda"), CustomerArgs(OpenOrderCustomer()));
 }
 
 void COrderApp::LaunchRecipe() {
   // No running menu costing program is looked for: it starts every time.
-  const CString customer = OpenOrderCustomer();
-  QStringList args;
-  if (!customer.IsEmpty()) args << customer.ToQString();
-  StartOrSay(QStringLiteral("recipe"), args);
+  StartOrSay(QStringLiteral("recipe"), CustomerArgs(OpenOrderCustomer()));
 }

@@ -11,9 +11,9 @@
 #include "clock.h"
 #include "custside.h"
 #include "gendoc.h"
+#include "ipcmessages.h"
 #include "item.h"
 #include "itemrel.h"
-#include "ipcmessages.h"
 #include "launch.h"
 #include "mailid.h"
 #include "mnprice.h"
@@ -120,6 +120,9 @@ int COrderApp::InitInstance() {
   // The sockets need no set-up here.
 
   if (CGenApp::InitInstance() != 1) return 0;
+  // The received host files wait below TEMP until the idle import takes
+  // them; the other programs empty TEMP when they start, but not this.
+  if (!WorkingPath().IsEmpty()) m_receivedFolder.Hold(framework::ReceivedFilesFolder(WorkingPath().ToQString()));
 
   if (settings::GetProfileInt("Setup", "Installed", 0) == 0) {
     // The set-up program writes the first-run defaults and sets Installed.
@@ -140,12 +143,11 @@ int COrderApp::InitInstance() {
     if (doc) doc->ShowHistoricalOrder(CommandLineNumber(m_commandLine));
   }
 
-  if (HasUnreadMail() &&
-      msgbox::Show("Your have unread mail.\nWould you like to view it now?", msgbox::Buttons::YesNo,
-                   msgbox::Icon::Question) == msgbox::IdYes)
+  if (HasUnreadMail() && msgbox::Show("Your have unread mail.\nWould you like to view it now?", msgbox::Buttons::YesNo,
+                                      msgbox::Icon::Question) == msgbox::IdYes)
     LaunchMail();
 
-  if (m_ports.createStatusPopup) m_ports.createStatusPopup();
+  CreateStatusPopup();
 
   // The laptop's identifier, made once and never changed; the host exchange
   // sends it with every transmission.
@@ -153,6 +155,17 @@ int COrderApp::InitInstance() {
   if (settings::GetProfileString(generic, "MachineID", "").IsEmpty())
     settings::WriteProfileString(generic, "MachineID", MakeGuidString());
   return 1;
+}
+
+void COrderApp::CreateStatusPopup() {
+  if (m_statusPopupMade) return;
+  m_statusPopupMade = true;
+  if (m_ports.createStatusPopup) m_ports.createStatusPopup();
+}
+
+void COrderApp::ShowStatus(const CString& text) {
+  CreateStatusPopup();
+  if (m_ports.showStatus) m_ports.showStatus(text);
 }
 
 int COrderApp::ExitInstance() {
@@ -207,7 +220,7 @@ void COrderApp::CreateMissingTables() {
   // The file names are matched without regard to case, so a CustNote.DB of
   // an older set-up is the notes table and is kept.
   for (CBtrieveDB* table : std::initializer_list<CBtrieveDB*>{&orders, &orderItems, &manualPrices, &portionSizes,
-                                                               &custNotes, &collections}) {
+                                                              &custNotes, &collections}) {
     if (table->Open() == kStatusFileNotFound) table->CreateTable(table->GetFileName());
     table->Close();
   }
@@ -287,7 +300,12 @@ int COrderApp::FindItemAuthorization(const char* item, const char* category, con
   }
   if (result != 0) {
     CItemPropDB prop;
-    if (prop.Open() == 0) result = prop.IsItemAllowed(item ? item : "", m_authCustomer, m_authChain, m_propMode);
+    // No customer or chain is passed as blanks: an empty code would match
+    // the listings that name no chain (every customer's own listing) and so
+    // allow a proprietary item to everybody.
+    const CString customer = m_authCustomer.IsEmpty() ? CString(' ', 6) : m_authCustomer;
+    const CString chain = m_authChain.IsEmpty() ? CString(' ', 4) : m_authChain;
+    if (prop.Open() == 0) result = prop.IsItemAllowed(item ? item : "", customer, chain, m_propMode);
   }
   return result;
 }

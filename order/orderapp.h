@@ -21,6 +21,7 @@
 #include "cstring.h"
 #include "genapp.h"
 #include "ipcwindow.h"
+#include "workfolders.h"
 
 class CGenDoc;
 
@@ -145,6 +146,9 @@ class COrderApp : public CGenApp {
   // The queue of files received from the host: "local name\tremote name\tkind".
   void QueueReceivedFile(const CString& entry) { m_receivedFiles.push_back(entry); }
   const std::vector<CString>& ReceivedFiles() const { return m_receivedFiles; }
+  // The folder the host exchange receives its files into; held from the
+  // start-up on (empty before it).
+  QString ReceivedFilesFolder() const { return m_receivedFolder.Folder(); }
 
   // The six local tables and CONFS/CONF.HDR, made in the current directory
   // when missing.
@@ -163,6 +167,10 @@ class COrderApp : public CGenApp {
   void BringForward(qipc::WindowRef window);
   void LaunchWithCustomer(const char* className, std::uint32_t message, const QString& program);
   void CleanUp();
+  // The status popup, made first when a line comes before the start-up's
+  // end made it (the mail question runs before it).
+  void CreateStatusPopup();
+  void ShowStatus(const CString& text);
 
   COrderAppPorts m_ports;
   std::unique_ptr<qipc::Receiver> m_receiver;
@@ -176,6 +184,9 @@ class COrderApp : public CGenApp {
   char m_propMode = ' ';
   std::vector<CString> m_receivedFiles;
   std::set<QString> m_said;
+  bool m_statusPopupMade = false;
+  // TEMP/RECEIVED, kept from the other programs' emptying of TEMP for the run.
+  framework::CHeldFolder m_receivedFolder;
   bool m_cleanedUp = false;
 };
 
