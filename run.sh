@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the order program on a database folder of its own.
+# Installs what is missing, builds, and starts the order program on a demo
+# profile of its own (a settings file and a database inside the checkout,
+# never the user's real settings). Arguments are passed on to the program.
 source "$(cd "$(dirname "$0")" && pwd)/scripts_common.sh"
 install_missing
 build_tree "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+demo="${QUINTAR_DEMO_DIR:-$here/demo}"
+"$here/build/bin/demosetup" "$demo"
+export QUINTAR_SETTINGS_FILE="$demo/quintar.ini"
 if [ -x "$here/build/bin/order" ]; then
-  export QUINTAR_DEMO_DIR="${QUINTAR_DEMO_DIR:-$here/demo-db}"
-  mkdir -p "$QUINTAR_DEMO_DIR"
   exec "$here/build/bin/order" "$@"
 fi
-echo "Built everything under build/. The order program is not part of the suite yet, so there is nothing to start."
+echo "The demo database is ready in $demo, but the order program is not part of this build yet."

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "linefmt.h"
+
 namespace refreshgen {
 
 constexpr int kVersion = 0x309;
@@ -20,23 +22,10 @@ struct Section {
 
 namespace detail {
 
-inline std::string W(const std::string& s, size_t width) {
-  std::string r = s.substr(0, width);
-  r.resize(width, ' ');
-  return r;
-}
-inline std::string N(double v, int width, int decimals = 0) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*.*f", width - 1, decimals, v < 0 ? -v : v);
-  return std::string(buf) + (v < 0 ? '-' : ' ');
-}
-inline void Put(std::string& line, size_t pos, const std::string& s) { line.replace(pos, s.size(), s); }
-inline std::string Number(const char* prefix, long i, size_t width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%0*ld", prefix, static_cast<int>(width - std::char_traits<char>::length(prefix)),
-                i);
-  return buf;
-}
+using linefmt::N;
+using linefmt::Number;
+using linefmt::Put;
+using linefmt::W;
 
 inline std::string CustomerLine(long i) {
   std::string l(622, ' ');
@@ -98,10 +87,9 @@ inline std::vector<Section> Write(const std::string& path, long lines) {
   uint32_t offset = 0;
   bool ok = true;
   for (const Part& p : parts) {
-    char head[16];
-    const int n = std::snprintf(head, sizeof head, "\xff%c%06dN", static_cast<char>(p.table), kVersion);
-    ok = ok && std::fwrite(head, 1, static_cast<size_t>(n), f) == static_cast<size_t>(n);
-    offset += static_cast<uint32_t>(n);
+    const std::string head = linefmt::SectionHead(p.table, kVersion, false);
+    ok = ok && std::fwrite(head.data(), 1, head.size(), f) == head.size();
+    offset += static_cast<uint32_t>(head.size());
     const long count = lines * p.share / 100;
     sections.push_back({p.table, offset, count});
     for (long i = 0; i < count && ok; ++i) {

@@ -51,13 +51,11 @@ void CGenView::ShowPriceBook() {
   if (m_showPriceBook) m_showPriceBook();
 }
 
-void CGenView::OnInitialUpdate() {
-  if (!m_haveFont) {
-    ViewFontSpec spec = LoadViewFontSpec();
-    m_rowFont = MakeFont(spec, false);
-    m_struckOutFont = MakeFont(spec, true);
-    m_haveFont = true;
-  }
+void CGenView::ApplyFontSpec() {
+  ViewFontSpec spec = LoadViewFontSpec();
+  m_rowFont = MakeFont(spec, false);
+  m_struckOutFont = MakeFont(spec, true);
+  m_haveFont = true;
   setFont(m_rowFont);
   viewport()->setFont(m_rowFont);
   QFontMetrics fm(m_rowFont);
@@ -65,11 +63,33 @@ void CGenView::OnInitialUpdate() {
   int sum = 0;
   for (char c = 'A'; c <= 'Z'; ++c) sum += fm.horizontalAdvance(QChar(c));
   m_meanCharWidth = sum / 26;
+}
+
+void CGenView::OnInitialUpdate() {
+  if (!m_haveFont) ApplyFontSpec();
   LoadColumnLayout();
   Geometry();
   // The quantity cells are child windows of the viewport; a frame around the
   // view shows itself maximised.
   if (window() != this) window()->showMaximized();
+}
+
+void CGenView::ReloadFonts() {
+  const int before = m_rowHeight;
+  ApplyFontSpec();
+  Geometry();
+  // The cells sit on the rows: rows of another height move every cell.
+  if (m_rowHeight != before && !isMinimized()) PlaceQuantityEdits(GetEditRowCount(), 1, 1);
+}
+
+void CGenView::ClearSelection() {
+  const int old = m_nav.SelectedRow();
+  m_nav.ClearSelection();
+  InvertRow(old);
+}
+
+void CGenView::SetFirstRow(int row) {
+  Navigate([row](CRowNavigator& n) { n.ScrollTo(row); });
 }
 
 void CGenView::Geometry() {

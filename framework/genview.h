@@ -37,6 +37,10 @@ class CGenView : public QAbstractScrollArea {
   // Reads the font, loads the layout and computes the geometry; the frame
   // calls it once the view is in place.
   virtual void OnInitialUpdate();
+  // Takes the list fonts from the profile's "Font" section again and
+  // recomputes the metrics, the row height and the visible rows: a font
+  // chosen while the program runs is used at once.
+  virtual void ReloadFonts();
   // The document's row list changed (rows added, removed, another order).
   void OnDocumentChanged();
 
@@ -93,6 +97,12 @@ class CGenView : public QAbstractScrollArea {
   // The view's keys; false for a key it leaves to the default handling.
   virtual bool OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers);
   void SetQuantityCellCount(int count) { m_quantityCells = count; }
+  // Forgets the selected row (a new row list shows nothing selected) and
+  // repaints the row that showed it.
+  void ClearSelection();
+  // Scrolls so that the row is the first one shown, as far as the rows allow;
+  // the selection stays as it is.
+  void SetFirstRow(int row);
   std::vector<CDataColumn>& MutableColumns() { return m_columns; }
 
   bool event(QEvent* e) override;
@@ -103,6 +113,8 @@ class CGenView : public QAbstractScrollArea {
 
  private:
   void SyncLineCount();
+  // The two list fonts from the "Font" section and the metrics they give.
+  void ApplyFontSpec();
   // One navigation step: the document's line count taken, the step, its repaints.
   void Navigate(const std::function<void(CRowNavigator&)>& step);
   void Apply(const CRowNavigator::Changes& changes);

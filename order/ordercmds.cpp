@@ -1,10 +1,11 @@
-// The guide commands of the order document and the application of quote
-// prices to its rows.
+// The guide commands of the order document, the application of quote
+// prices to its rows and the hand-over of the order to the reports.
 #include <cstring>
 
 #include "msgbox.h"
 #include "orderdoc.h"
 #include "price.h"
+#include "report.h"
 
 namespace {
 void CopyText(char* out, size_t size, const CString& text) {
@@ -89,4 +90,32 @@ void COrderDoc::ApplyQuotes() {
       m_ports.UpdateCostManager(row.m_itemKey.Left(12).c_str(), row.m_itemKey.Mid(12).c_str(), q.Price);
   }
   Hint(5);
+}
+
+void COrderDoc::OnReports() {
+  CReportOrder& report = *m_reportOrder;
+  report.Clear();
+  report.CopyFrom(m_order);
+  report.OrderOpen = m_orderOpen;
+  report.CurrentOrder = m_editable;
+  report.ReportMerchandise = static_cast<float>(GetMerchandiseTotal(false));
+  report.ReportTax = static_cast<float>(GetTaxTotal());
+  // The reports pick the cost of the user's cost level: 1 salesman, 2 office,
+  // 3 invoice.
+  report.ReportCost[0] = static_cast<float>(GetSalesmanCostTotal());
+  report.ReportCost[1] = static_cast<float>(GetOfficeCostTotal());
+  report.ReportCost[2] = static_cast<float>(GetInvoiceCostTotal());
+  report.CallerWindow = m_ports.MainWindow ? m_ports.MainWindow() : nullptr;
+  // Lines saved without a price print the price their row shows now.
+  for (int i = 0; i < report.GetItemCount(); ++i) {
+    COrderItem& line = *report.Items[static_cast<size_t>(i)];
+    if (line.ManualPrice != -1.0f) continue;
+    CLineItem* row = RowOfOrderLine(i);
+    if (!row) continue;
+    if (!row->m_priced) PriceLine(row);
+    line.ManualPrice = row->m_price;
+    line.ManualPriceCode = row->GetPriceCode();
+    line.TaxFlag = row->m_taxable ? 'Y' : 'N';
+  }
+  if (m_ports.SelectReport) m_ports.SelectReport(&report);
 }

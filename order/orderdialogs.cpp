@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,10 +20,12 @@
 #include <QVBoxLayout>
 
 #include "customer.h"
+#include "guidecopydlg.h"
 #include "item.h"
 #include "lineitem.h"
 #include "orderdoc.h"
 #include "orderports.h"
+#include "popupdlg.h"
 #include "price.h"
 #include "report.h"
 #include "treelistctrl.h"
@@ -110,7 +113,6 @@ CGuideSelDlg::CGuideSelDlg(const CString& customer, const CString& franchise, co
   auto* copy = new QPushButton("Copy From ...", this);
   auto* cancel = new QPushButton("Cancel", this);
   use->setDefault(true);
-  copy->setEnabled(false);  // the guide copy dialog is not part of this program yet
   for (const auto& e : m_model.Entries()) AddEntry(m_list, e.text);
   FitColumns(m_list);
 
@@ -138,6 +140,13 @@ CGuideSelDlg::CGuideSelDlg(const CString& customer, const CString& franchise, co
   connect(m_delete, &QPushButton::clicked, this, &CGuideSelDlg::DeleteGuide);
   connect(use, &QPushButton::clicked, this, &CGuideSelDlg::UseGuide);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // A copied guide is the new order's guide at once.
+  connect(copy, &QPushButton::clicked, this, [this, customer] {
+    CGuideCopyDlg dlg(customer, this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    m_model.TakeCopiedGuide(dlg.Model().NewGuide());
+    accept();
+  });
   Refresh();
   CentreOverParent(this);
 }
@@ -687,5 +696,70 @@ void UseOrderGuideDialogs(COrderPorts& ports) {
     const CCustomer& c = doc.CurrentCustomer();
     CGuideSaveDlg dlg(rows, {c.CustomerNumber, c.Name, c.Chain, c.Franchise}, QApplication::activeWindow());
     dlg.exec();
+  };
+}
+
+namespace {
+
+// The application's main window as the order program's dialogs see it: the
+// top-level window of the active window.
+QWidget* MainWindowNow() {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active->window() : nullptr;
+}
+
+// The saving popup, made on first use. Shown over the main window it
+// becomes the window's child and goes with it; otherwise it is deleted with
+// the last copy of the ports, while there is still an application.
+struct SavingPopup {
+  QPointer<CInfoDlg> dlg;
+  SavingPopup() = default;
+  SavingPopup(const SavingPopup&) = delete;
+  SavingPopup& operator=(const SavingPopup&) = delete;
+  ~SavingPopup() {
+    if (dlg && QCoreApplication::instance()) delete dlg.data();
+  }
+};
+
+}  // namespace
+
+void UseOrderDialogs(COrderPorts& ports) {
+  UseOrderGuideDialogs(ports);
+  ports.MainWindow = []() -> void* { return static_cast<QObject*>(MainWindowNow()); };
+  ports.ChooseUnit = [](CLineItem& row) {
+    CItemDB items;
+    CItem item;
+    // Without the item record the dialog offers no unit: Delete and Skip remain.
+    if (items.Open() != 0 || items.GetRecord(item, row.m_itemKey.Left(12).c_str()) != 0) item = CItem();
+    CInvItemDlg dlg(row, item, QApplication::activeWindow());
+    const int answer = dlg.exec();
+    // Closing the window is Skip: it must never take the row off the guide.
+    return answer == msgbox::IdOk || answer == kIdDeleteFromGuide ? answer : static_cast<int>(msgbox::IdCancel);
+  };
+  ports.SortGuide = [](std::vector<CLineItem*>& rows) {
+    CGuideSortDlg dlg(rows, QApplication::activeWindow());
+    if (dlg.exec() != QDialog::Accepted) return false;
+    rows = dlg.Lines();
+    return true;
+  };
+  // The daily summary's figures: the matrix asks for the commission that the
+  // summary shows for the stored order.
+  ports.CommissionMatrix = [](double merchandise, double salesmanCost, double officeCost, double /*invoiceCost*/,
+                              double orderSize) {
+    CCommMatrixDlg dlg(merchandise, salesmanCost, officeCost, orderSize);
+    dlg.exec();
+  };
+  auto popup = std::make_shared<SavingPopup>();
+  ports.ShowSaving = [popup](bool shown) {
+    if (!shown) {
+      if (popup->dlg) popup->dlg->Close();
+      return;
+    }
+    if (!popup->dlg) {
+      popup->dlg = new CInfoDlg(nullptr);
+      popup->dlg->SetMessage("Saving Order...");
+    }
+    QWidget* main = MainWindowNow();
+    popup->dlg->Show(main == popup->dlg.data() ? popup->dlg->parentWidget() : main);
   };
 }

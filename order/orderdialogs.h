@@ -216,3 +216,8 @@ struct COrderPorts;
 // Points the order document's guide ports at these dialogs: the guide
 // selection for a new order, the guide save over the document's rows.
 void UseOrderGuideDialogs(COrderPorts& ports);
+// Every port of the document that these dialogs serve: the guide ports
+// above, the unit of an invalid guide row, the guide sort, the commission
+// matrix after a save, the saving popup, and the main window that the
+// report selection opens over.
+void UseOrderDialogs(COrderPorts& ports);

@@ -10,6 +10,7 @@
 #include "item.h"
 #include "msgbox.h"
 #include "price.h"
+#include "report.h"
 #include "settings.h"
 #include "tamsel.h"
 #include "tax.h"
@@ -38,11 +39,14 @@ bool GuideBelongs(int kind, const CString& name, const CCustomer& customer) {
 
 }  // namespace
 
-COrderDoc::COrderDoc(COrderPorts ports) : m_ports(std::move(ports)) {
+COrderDoc::COrderDoc(COrderPorts ports) : m_ports(std::move(ports)), m_reportOrder(std::make_unique<CReportOrder>()) {
   m_showShipped = settings::GetProfileInt(ProfileLocation() + "Generic", "DisplayConfirmed", 0) == 1;
 }
 
-COrderDoc::~COrderDoc() { m_rows.clear(); }
+COrderDoc::~COrderDoc() {
+  m_rows.clear();
+  m_reportOrder.reset();
+}
 
 void COrderDoc::Hint(int hint, int argument) {
   if (m_ports.UpdateAllViews) m_ports.UpdateAllViews(hint, argument);
@@ -63,6 +67,14 @@ CLineItem* COrderDoc::RowWithItem(const CString& itemKey) const {
   for (const auto& r : m_rows)
     if (r->m_itemKey == itemKey) return r.get();
   return nullptr;
+}
+
+CLineItem* COrderDoc::RowOfOrderLine(int index) const {
+  if (index < 0 || index >= m_order.GetItemCount()) return nullptr;
+  if (m_summaryMode) return RowAt(index);
+  const COrderItem& line = *m_order.Items[static_cast<size_t>(index)];
+  if (line.Sequence >= 0 && line.Sequence < RowCount()) return m_rows[static_cast<size_t>(line.Sequence)].get();
+  return RowWithKey(line.LineKey);
 }
 
 CLineItem* COrderDoc::RowAt(int index) const {
@@ -779,6 +791,7 @@ bool COrderDoc::OnCommand(int command) {
     case kCmdViewSuggestedItems: OnViewSuggestedItems(); return true;
     case kCmdManualItemSort: OnManualItemSort(); return true;
     case kCmdSaveGuide: OnSaveGuide(); return true;
+    case kCmdReports: OnReports(); return true;
     default: return false;
   }
 }

@@ -24,6 +24,7 @@
 #include "velocity.h"
 
 struct DeviatedCostRecord;
+class CReportOrder;
 
 // Half away from zero to whole cents.
 double RoundToCents(double value);
@@ -114,6 +115,12 @@ class COrderDoc : public CGenDoc {
   void OnManualItemSort();
   void OnSaveGuide();
   virtual void ApplyQuotes();
+  // The Reports command: the report order filled from the current order and
+  // handed to the report selection.
+  void OnReports();
+  // The order as last handed to the reports; it stays as it is until the
+  // next Reports command, since a print run may still read it.
+  const CReportOrder& ReportOrder() const { return *m_reportOrder; }
 
   bool OpenOrder(int number);
   bool OpenHistoricalOrder(int number);
@@ -193,6 +200,11 @@ class COrderDoc : public CGenDoc {
   CLineItem* RowAt(int index) const;
   CLineItem* RowWithKey(int lineKey) const;
   CLineItem* RowWithItem(const CString& itemKey) const;
+  // The row of the order's line at index: in summary mode the row at that
+  // position, else the row at the line's display sequence, or the row with
+  // its line key when it has none (or one past the rows). Null when there is
+  // no such row.
+  CLineItem* RowOfOrderLine(int index) const;
   // Asks to save a changed order with lines: false when the user cancelled
   // or the save failed.
   bool AskSaveFirst();
@@ -248,4 +260,5 @@ class COrderDoc : public CGenDoc {
   CPortionSizeDB m_portions;
   CReasonDB m_reasons;
   bool m_pricingTablesTried = false;
+  std::unique_ptr<CReportOrder> m_reportOrder;
 };

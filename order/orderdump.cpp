@@ -90,16 +90,7 @@ CString COrderDoc::DumpText() {
     out += "Item #        Description                    Unt   Price  Cde Tx  Qty Extension\n";
     out += "------------- ------------------------------ --- -------- --- -- ---- ---------\n\n";
     for (int n = 0; n < perPage; ++n, ++next) {
-      CLineItem* row = nullptr;
-      if (next < count) {
-        const COrderItem& l = *m_order.Items[static_cast<size_t>(next)];
-        if (m_summaryMode)
-          row = RowAt(next);
-        else if (l.Sequence >= 0 && l.Sequence < RowCount())
-          row = m_rows[static_cast<size_t>(l.Sequence)].get();
-        else
-          row = RowWithKey(l.LineKey);
-      }
+      CLineItem* row = next < count ? RowOfOrderLine(next) : nullptr;
       if (!row) {
         out += "\n";
         continue;

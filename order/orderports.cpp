@@ -1,6 +1,7 @@
 #include "orderports.h"
 
 #include "orderdoc.h"
+#include "report.h"
 #include "vitrel.h"
 
 COrderPorts COrderPorts::Defaults() {
@@ -38,5 +39,7 @@ COrderPorts COrderPorts::Defaults() {
   p.ShowSaving = [](bool) {};
   p.ChooseDumpFile = [](CString&) { return false; };
   p.SortGuide = [](std::vector<CLineItem*>&) { return false; };
+  p.SelectReport = [](CReportOrder* order) { return ::SelectReport(order); };
+  p.MainWindow = []() -> void* { return nullptr; };
   return p;
 }

@@ -12,6 +12,7 @@
 class COrder;
 class COrderDoc;
 class CLineItem;
+class CReportOrder;
 
 struct COrderPorts {
   // The customer selection: 1 when a customer was chosen (6 characters and
@@ -59,6 +60,12 @@ struct COrderPorts {
   std::function<bool(CString& path)> ChooseDumpFile;
   // The saving popup shown (true) or closed (false).
   std::function<void(bool shown)> ShowSaving;
+  // The report selection over the report order (the Report library's
+  // SelectReport); the library may read the order until its print run ends.
+  std::function<int(CReportOrder* order)> SelectReport;
+  // The application's main window (a QObject*), or null: the report
+  // selection's parent and the receiver of the print command.
+  std::function<void*()> MainWindow;
 
   // The defaults described above.
   static COrderPorts Defaults();

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -20,6 +21,8 @@
 #include "orderlinedlg.h"
 #include "price.h"
 #include "pricetables.h"
+#include "report.h"
+#include "reportprint.h"
 #include "viewfont.h"
 #include "vitrel.h"
 
@@ -91,6 +94,17 @@ COrderViewPorts COrderViewPorts::Defaults() {
     for (int st = db.GetFirstRecord(code); st == 0; st = db.GetNextRecord(code))
       codes.push_back(PadBlanks(code.Code, 4));
     return codes;
+  };
+  p.ChooseFont = [](QFont& font, QWidget* parent) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    if (ok) font = chosen;
+    return ok;
+  };
+  p.PrintReport = [](QWidget* parent, bool preview) {
+    ReportPrintOptions options;
+    options.preview = preview;
+    return RunReportPrint(parent, {}, options);
   };
   return p;
 }
@@ -317,7 +331,10 @@ int COrderView::PlaceQuantityEdits(int count, int, int updateScroll) {
   const int lines = m_doc->GetLineCount();
   count = std::max(0, std::min(count, lines));
   while (static_cast<int>(m_cells.size()) > count) m_cells.pop_back();
-  if (count > 0 && FirstRow() + count > lines) GoToRow(std::max(0, lines - count));
+  // Cells past the last line would be bound to nothing: the page moves up
+  // (the selection stays where it is).
+  const bool moved = count > 0 && FirstRow() + count > lines;
+  if (moved) SetFirstRow(std::max(0, lines - count));
   const int x = std::min(GetLineWidth(), viewport()->width() - 86);
   const bool summary = m_display == kGuideSummary || m_display == kHistoricalSummary;
   auto rectOf = [&](int i) {
@@ -341,6 +358,8 @@ int COrderView::PlaceQuantityEdits(int count, int, int updateScroll) {
   }
   SetQuantityCellCount(count);
   if (updateScroll) UpdateScrollRange();
+  if (moved)
+    if (CMyEdit* cell = CellOfRow(GetSelectedRow())) cell->setFocus();
   return count;
 }
 
@@ -361,26 +380,30 @@ void COrderView::OnUpdate(int hint, int row) {
     case 1:
       PlaceQuantityEdits(0, 0, 0);
       m_display = kOrderList;
+      ShowFromTop();
       Relayout();
-      GoToRow(0);
       break;
     case 2:
       PlaceQuantityEdits(0, 0, 0);
       m_display = m_doc->IsHistorical() ? kDetailedHistorical : kDetailedGuide;
+      ShowFromTop();
       Relayout();
-      GoToRow(0);
       break;
     case 3: {
+      // Back to the detailed rows, the summary row's order line stays
+      // selected; otherwise the list starts at its top with nothing selected.
       int key = -1;
       const int selected = GetSelectedRow();
       const bool hadLine = !summary && selected >= 0 && m_doc->GetLineKeyAt(selected, key);
+      const int target = hadLine ? m_doc->RowOfLineKey(key) : -1;
       PlaceQuantityEdits(0, 0, 0);
       m_display = DisplayFor(true, m_doc->IsHistorical(), summary);
+      ShowFromTop();
       Relayout();
-      if (hadLine && m_doc->RowOfLineKey(key) >= 0)
-        GoToRow(m_doc->RowOfLineKey(key));
-      else
-        GoToRow(0);
+      if (target >= 0) {
+        SetFirstRow(target);
+        GoToRow(target);
+      }
       PlaceQuantityEdits(GetEditRowCount(), 0, 1);
       break;
     }
@@ -403,6 +426,13 @@ void COrderView::OnUpdate(int hint, int row) {
     default: break;
   }
   setFocus();
+}
+
+void COrderView::ShowFromTop() {
+  ClearSelection();
+  SetFirstRow(0);
+  m_typeAhead.Clear();
+  RepaintTotals();
 }
 
 void COrderView::SelectRow(int row) {
@@ -698,7 +728,7 @@ bool COrderView::IsCommandEnabled(int command) {
     case kCmdPurchaseDetails:
     case kCmdRemoveItem: return haveLine;
     case kCmdItemNotes: return haveLine && !line.m_itemNotes.IsEmpty();
-    case kCmdAddComment: return false;  // the line comment dialog is not part of this view yet
+    case kCmdAddComment: return haveLine && m_ports.LineComment;
     case kCmdDeleteOrder: return !open && selected >= 0;
     case kCmdCommission: return m_totalsBar && m_ports.CostLevel && m_ports.CostLevel() >= 1;
     case kCmdAddToCostManager: return false;
@@ -763,21 +793,10 @@ bool COrderView::OnCommand(int command) {
       InvertRow(selected);
       return true;
     case kCmdDeleteOrder: DeleteSavedOrder(); return true;
-    case kCmdFont: {
-      bool ok = false;
-      const QFont chosen = QFontDialog::getFont(&ok, RowFont(), this);
-      if (!ok) return true;
-      ViewFontSpec spec;
-      spec.height = -QFontMetrics(chosen).ascent();
-      spec.weight = chosen.weight();
-      spec.italic = chosen.italic();
-      spec.underline = chosen.underline();
-      spec.strikeOut = chosen.strikeOut();
-      spec.faceName = CString::FromQString(chosen.family());
-      SaveViewFontSpec(spec);
-      msgbox::Notice("The new list font is used from the next start of the program.");
-      return true;
-    }
+    case kCmdFont: ChooseFont(); return true;
+    case kCmdAddComment: AddComment(); return true;
+    case kCmdPrint: Print(false); return true;
+    case kCmdPrintPreview: Print(true); return true;
     default: return false;
   }
 }
@@ -799,4 +818,55 @@ void COrderView::DeleteSavedOrder() {
     return;
   }
   m_doc->DeleteRow(selected);
+}
+
+void COrderView::ChooseFont() {
+  QFont font = RowFont();
+  if (!m_ports.ChooseFont || !m_ports.ChooseFont(font, this)) return;
+  // The character set is not the dialog's to change; the rest is the font's.
+  ViewFontSpec spec = LoadViewFontSpec();
+  const QFontInfo info(font);
+  // The stored height is read back as the pixel size: storing anything
+  // smaller (the ascent) would shrink the font on every confirmation.
+  spec.height = -(font.pixelSize() > 0 ? font.pixelSize() : info.pixelSize());
+  spec.weight = font.weight();
+  spec.italic = font.italic();
+  spec.underline = font.underline();
+  spec.strikeOut = font.strikeOut();
+  if (info.fixedPitch())
+    spec.pitchAndFamily = 0x31;
+  else if ((spec.pitchAndFamily & 0xF0) == 0x30)
+    spec.pitchAndFamily = 0x02;
+  spec.faceName = CString::FromQString(font.family());
+  if (!SaveViewFontSpec(spec)) {
+    msgbox::Error("The list font could not be stored in the settings.");
+    return;
+  }
+  ReloadFonts();  // moves the cells when the rows change height
+  viewport()->update();
+}
+
+void COrderView::AddComment() {
+  const int selected = GetSelectedRow();
+  CLineItem line;
+  if (!m_ports.LineComment || selected < 0 || !m_doc->IsOrderOpen() || !m_doc->CopyRow(selected, line)) return;
+  CString comment = line.m_comment;
+  int kind = line.m_commentKind;
+  if (!m_ports.LineComment(comment, kind, this)) return;
+  // A historical order or one under review shows its comments but keeps them.
+  if (!m_doc->IsOrderEditable()) return;
+  m_doc->SetLineComment(selected, comment, kind);
+  InvertRow(selected);
+}
+
+void COrderView::Print(bool preview) {
+  if (m_ports.PrintReport && m_ports.PrintReport(this, preview) < 0) msgbox::Error("The report could not be printed.");
+}
+
+bool COrderView::event(QEvent* e) {
+  if (e->type() == ReportCommandEvent::EventType()) {
+    OnCommand(static_cast<ReportCommandEvent*>(e)->wParam);
+    return true;
+  }
+  return CGenView::event(e);
 }

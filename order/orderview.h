@@ -32,6 +32,9 @@ enum OrderViewCommand : int {
   kCmdRemoveItem = 32851,
   kCmdAddToCostManager = 32862,
   kCmdPurchaseDetails = 32914,
+  // The framework's printing, which the Report library asks for.
+  kCmdPrint = 57607,
+  kCmdPrintPreview = 57609,
 };
 
 // What the view asks of the world: the price rules and dialogs, the display
@@ -57,6 +60,16 @@ struct COrderViewPorts {
   std::function<void(const CString& itemKey)> PurchaseDetails;
   // The price codes of PRICECD.DB in key order.
   std::function<std::vector<CString>()> PriceCodes;
+  // The font dialog, starting from the list font: false on Cancel.
+  std::function<bool(QFont& font, QWidget* parent)> ChooseFont;
+  // The line comment dialog over a line's comment and comment kind: false on
+  // Cancel. The dialogs library installs it (UseOrderViewDialogs); without
+  // it Add Comment is disabled.
+  std::function<bool(CString& comment, int& kind, QWidget* parent)> LineComment;
+  // The print loop over the Report library's current report, to a printer
+  // (preview false) or through the preview: the pages printed, -1 when the
+  // library failed.
+  std::function<int(QWidget* parent, bool preview)> PrintReport;
 
   static COrderViewPorts Defaults();
 };
@@ -70,6 +83,8 @@ class COrderView : public CGenView {
   ~COrderView() override;
 
   COrderDoc* Doc() const { return m_doc; }
+  // The ports, for the dialogs library to install its dialogs.
+  COrderViewPorts& Ports() { return m_ports; }
   // The document's update hints (1 list, 2 order opened, 3 summary toggled,
   // 4 show a row, 5 re-sorted, 6 row removed).
   void OnUpdate(int hint, int row);
@@ -118,11 +133,18 @@ class COrderView : public CGenView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   bool viewportEvent(QEvent* e) override;
+  // The Report library's print command, posted to the view.
+  bool event(QEvent* e) override;
 
  private:
   bool CanEditPrice(CLineItem* line = nullptr);
   void EditPrice();
   void DeleteSavedOrder();
+  void ChooseFont();
+  void AddComment();
+  void Print(bool preview);
+  // The list as a new row list shows it: from the top, nothing selected.
+  void ShowFromTop();
   void ShowRowOrder();
   // The row under a point of the viewport, -1 when none.
   int RowAt(const QPoint& p);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +141,53 @@ TEST_F(GenViewTest, SelectedBandIsPaintedWhereTheGeometrySays) {
   EXPECT_GT(img.pixelColor(v->GetLineWidth() + 3, rh * 2 + rh / 2).lightness(), 200);
   EXPECT_EQ(v->RowBand(2), QRect(0, 2 * rh, v->GetLineWidth(), rh + 1));
   EXPECT_TRUE(v->RowBand(7).isEmpty());
+}
+
+// A font chosen while the program runs is written to the "Font" section;
+// without a reload the view kept painting with the old font and row height
+// until the next start.
+TEST_F(GenViewTest, ReloadFontsTakesTheFontSectionAtOnce) {
+  CTestDoc doc(20);
+  auto v = MakeView(doc, 4);
+  const int rowHeight = v->RowHeight();
+  const int rows = v->VisibleRows();
+  settings::WriteProfileInt("Font", "Height", -22);
+  settings::WriteProfileInt("Font", "Weight", 400);
+  settings::WriteProfileInt("Font", "StrikeOut", 1);
+  v->ReloadFonts();
+  EXPECT_EQ(v->RowFont().pixelSize(), 22);
+  EXPECT_EQ(v->RowFont().weight(), QFont::Normal);
+  EXPECT_TRUE(v->RowFont().strikeOut());
+  EXPECT_FALSE(v->StruckOutFont().strikeOut());  // the second font inverts it
+  EXPECT_EQ(v->CharHeight(), QFontMetrics(v->RowFont()).height());
+  EXPECT_EQ(v->RowHeight(), v->CharHeight() + 5);
+  EXPECT_GT(v->RowHeight(), rowHeight);
+  // Taller rows: fewer fit, and the cells follow the rows.
+  EXPECT_LT(v->VisibleRows(), rows);
+  EXPECT_EQ(v->QuantityCellCount(), v->VisibleRows());
+}
+
+// A new row list shows from its top with nothing selected: the selection
+// is forgotten and its band is no longer drawn; the first row moves alone.
+TEST_F(GenViewTest, ClearSelectionForgetsTheRowAndItsBand) {
+  CTestDoc doc(10);
+  doc.open = false;
+  auto v = MakeView(doc, 4);
+  v->GoToRow(6);
+  ASSERT_EQ(v->GetSelectedRow(), 6);
+  ASSERT_GT(v->FirstRow(), 0);
+  v->ClearSelection();
+  v->SetFirstRow(0);
+  EXPECT_EQ(v->GetSelectedRow(), -1);
+  EXPECT_EQ(v->FirstRow(), 0);
+  QImage img(v->viewport()->size(), QImage::Format_RGB32);
+  v->viewport()->render(&img);
+  const int rh = v->RowHeight();
+  for (int i = 0; i < v->VisibleRows(); ++i)
+    EXPECT_GT(img.pixelColor(v->GetLineWidth() - 2, rh * i + rh / 2).lightness(), 200) << "row " << i;
+  // Down from no selection takes the first row shown.
+  QTest::keyClick(v.get(), Qt::Key_Down);
+  EXPECT_EQ(v->GetSelectedRow(), 0);
 }
 
 }  // namespace

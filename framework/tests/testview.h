@@ -35,6 +35,8 @@ class CTestDoc : public CGenDoc {
 class CTestView : public CGenView {
  public:
   CTestView(CTestDoc* doc, std::vector<CDataColumn> layout) : CGenView(doc), m_doc(doc), m_layout(std::move(layout)) {}
+  using CGenView::ClearSelection;
+  using CGenView::SetFirstRow;
 
   void LoadColumnLayout() override { MutableColumns() = m_layout; }
   int GetNonRowHeight() override { return 0; }

@@ -5,6 +5,7 @@
 #include "btrievedb.h"
 #include "customer.h"
 #include "custside.h"
+#include "guidefixture.h"
 #include "guidemodels.h"
 #include "guides.h"
 #include "lineitem.h"
@@ -28,25 +29,9 @@ class DialogModels : public testsupport::ScratchTest {
   }
 };
 
-CGuideHdr Header(const char* number, const char* customer, const char* chain, const char* franchise,
-                 const char* description) {
-  CGuideHdr h;
-  h.GuideNumber = number;
-  h.CustomerNumber = scenario::Code(customer, 6);
-  h.Chain = scenario::Code(chain, 4);
-  h.Franchise = scenario::Code(franchise, 8);
-  h.Description = description;
-  return h;
-}
-
-template <class DB, class R>
-void PutAs(R& record, const char* file) {
-  DB db;
-  if (db.Open(file) != 0) {
-    ASSERT_EQ(db.CreateTable(file), 0);
-  }
-  ASSERT_EQ(db.InsertRecord(record), 0);
-}
+using guidefixture::GuideLines;
+using guidefixture::Header;
+using guidefixture::PutAs;
 
 std::vector<CString> Labels(const std::vector<CGuideEntry>& entries) {
   std::vector<CString> out;
@@ -88,21 +73,6 @@ TEST_F(DialogModels, GuideSelectionOfCustomerWithoutChainShowsGlobalCustomerHist
   EXPECT_FALSE(save.ChainEnabled());
   EXPECT_FALSE(save.FranchiseEnabled());
   EXPECT_EQ(save.Description(), "Custom Guide for Customer Four");
-}
-
-struct SavedLine {
-  CString item;
-  qclock::Time date;
-};
-
-std::vector<SavedLine> GuideLines(const char* number) {
-  std::vector<SavedLine> out;
-  CGuideItemDB db;
-  EXPECT_EQ(db.Open(CGuideItemDB::kLocalFileName), 0);
-  CGuideItem g;
-  for (int s = db.FindFirstItem(g, number, 0); s == 0 && g.GuideNumber == number; s = db.GetNextRecord(g, 0))
-    out.push_back({g.ItemNumber, g.Date});
-  return out;
 }
 
 class GuideSave : public DialogModels {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "orderdialogs.h"
 #include "orderports.h"
 #include "orders.h"
+#include "popupdlg.h"
 #include "scenario.h"
 #include "scratchtest.h"
 #include "testapp.h"
@@ -205,6 +207,116 @@ TEST_F(DialogViews, GuidePortRunsTheSelectionDialog) {
   bool offered = false;
   EXPECT_FALSE(ports.SelectGuide("400001", "    ", "        ", kind, name, sort, offered));
   EXPECT_TRUE(offered);
+}
+
+// Runs once the next modal dialog is up: the dialog, as its class.
+template <class Dlg, class F>
+void WhenModal(F act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dlg = qobject_cast<Dlg*>(modal);
+    if (!dlg) {
+      ADD_FAILURE() << "not the dialog expected";
+      if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
+      return;
+    }
+    act(*dlg);
+  });
+}
+
+QPushButton* ButtonNamed(QWidget& dlg, const QString& text) {
+  for (auto* b : dlg.findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+// The unit dialog's OK gives the row its new unit; closing the window is
+// Skip, never the removal from the guide and the history.
+TEST_F(DialogViews, UnitPortTakesTheChosenUnitAndClosingSkips) {
+  CItem item;
+  item.ItemNumber = scenario::Code("ITEM1", 12);
+  item.Units[0] = "CS ";
+  item.Units[1] = "EA ";
+  item.Units[2] = "   ";
+  scenario::Put<CItemDB>(item);
+  COrderPorts ports = COrderPorts::Defaults();
+  UseOrderDialogs(ports);
+  CLineItem row;
+  row.m_itemKey = scenario::Code("ITEM1", 12) + "XX ";
+
+  msgbox::Script answers({msgbox::IdYes});
+  WhenModal<CInvItemDlg>([](CInvItemDlg& dlg) {
+    dlg.UnitButton(1)->click();
+    ButtonNamed(dlg, "OK")->click();
+  });
+  EXPECT_EQ(ports.ChooseUnit(row), msgbox::IdOk);
+  EXPECT_EQ(row.m_itemKey, scenario::Code("ITEM1", 12) + "EA ");
+
+  WhenModal<CInvItemDlg>([](CInvItemDlg& dlg) { dlg.reject(); });
+  EXPECT_EQ(ports.ChooseUnit(row), msgbox::IdCancel);
+  EXPECT_EQ(row.m_itemKey, scenario::Code("ITEM1", 12) + "EA ");
+}
+
+// The order arranged in the sort dialog comes back to the document on OK.
+TEST_F(DialogViews, SortPortHandsBackTheArrangedOrder) {
+  COrderPorts ports = COrderPorts::Defaults();
+  UseOrderDialogs(ports);
+  CLineItem a, b, c;
+  a.m_itemKey = scenario::Code("A", 12) + "CS ";
+  b.m_itemKey = scenario::Code("B", 12) + "CS ";
+  c.m_itemKey = scenario::Code("C", 12) + "CS ";
+  std::vector<CLineItem*> rows{&a, &b, &c};
+  WhenModal<CGuideSortDlg>([](CGuideSortDlg& dlg) {
+    dlg.List()->insertTopLevelItem(0, dlg.List()->takeTopLevelItem(2));
+    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  ASSERT_TRUE(ports.SortGuide(rows));
+  EXPECT_EQ(rows, (std::vector<CLineItem*>{&c, &a, &b}));
+
+  WhenModal<CGuideSortDlg>([](CGuideSortDlg& dlg) { dlg.reject(); });
+  EXPECT_FALSE(ports.SortGuide(rows));
+  EXPECT_EQ(rows, (std::vector<CLineItem*>{&c, &a, &b}));
+}
+
+// The matrix after a save shows what the daily summary's figures give:
+// the invoice cost of the save does not enter it.
+TEST_F(DialogViews, CommissionPortShowsTheSummarysFigures) {
+  COrderPorts ports = COrderPorts::Defaults();
+  UseOrderDialogs(ports);
+  QString shown;
+  bool parentless = false;
+  WhenModal<CCommMatrixDlg>([&shown, &parentless](CCommMatrixDlg& dlg) {
+    shown = dlg.Text()->text();
+    parentless = dlg.parentWidget() == nullptr;
+    dlg.accept();
+  });
+  ports.CommissionMatrix(100, 70, 80, 55, 100);
+  EXPECT_EQ(shown, QString::fromLatin1(CCommMatrixModel(100, 70, 80, 100).Text().c_str()));
+  EXPECT_TRUE(parentless);
+}
+
+// One saving popup, shown by the save and closed by the next idle call.
+TEST_F(DialogViews, SavingPortShowsAndClosesOnePopup) {
+  COrderPorts ports = COrderPorts::Defaults();
+  UseOrderDialogs(ports);
+  auto popups = [] {
+    std::vector<CInfoDlg*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<CInfoDlg*>(w)) out.push_back(p);
+    return out;
+  };
+  ports.ShowSaving(true);
+  ASSERT_EQ(popups().size(), 1u);
+  CInfoDlg* popup = popups()[0];
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->Message(), "Saving Order...");
+  ports.ShowSaving(false);
+  EXPECT_FALSE(popup->isVisible());
+  ports.ShowSaving(true);
+  ASSERT_EQ(popups().size(), 1u);
+  EXPECT_TRUE(popups()[0]->isVisible());
+  ports = COrderPorts::Defaults();  // the last copy of the ports takes its popup along
+  EXPECT_TRUE(popups().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "orderlinedlg.h"
 #include "orderview.h"
 #include "price.h"
+#include "report.h"
 #include "testapp.h"
 
 using namespace orderfixture;
@@ -197,4 +198,171 @@ TEST_F(OrderViewTest, LineDialogWritesBackQuantityAndComment) {
   ASSERT_TRUE(m_doc->CopyRow(a, line));
   EXPECT_EQ(line.m_quantityOrdered, 7);
   EXPECT_EQ(line.m_comment, "RUSH");
+}
+
+// A new row list shows from its top with nothing selected: the order list
+// (hint 1), an order opened (hint 2) and the summary switched on (hint 3).
+// The view used to select the first row, so Enter or a digit acted on a line
+// the user never chose.
+TEST_F(OrderViewTest, NewRowListsStartAtTheTopWithNothingSelected) {
+  OpenNew();
+  for (const char* item : {scenario::kPlain, kLimited, kWeighed, kNoFactor}) Add(item);
+  m_view->resize(1000, 2 * m_view->frameWidth() + m_view->GetNonRowHeight() + 2 * 40);
+  for (int hint : {2, 1, 2}) {
+    m_view->OnUpdate(2, 0);
+    m_view->GoToRow(3);
+    ASSERT_EQ(m_view->GetSelectedRow(), 3);
+    ASSERT_GT(m_view->FirstRow(), 0) << "the view shows every row: the first row cannot be checked";
+    m_view->OnUpdate(hint, 0);
+    EXPECT_EQ(m_view->GetSelectedRow(), -1) << "hint " << hint;
+    EXPECT_EQ(m_view->FirstRow(), 0) << "hint " << hint;
+    EXPECT_TRUE(m_view->TypeAhead().Text().IsEmpty());
+  }
+  EXPECT_EQ(m_view->Cells().size(), static_cast<size_t>(m_view->VisibleRows()));
+  EXPECT_EQ(m_view->Cells()[0]->Row(), 0);
+
+  for (int row = 0; row < 4; ++row) m_doc->SetLineQuantity(row, 1);
+  m_view->GoToRow(2);
+  m_doc->OnSummary();
+  ASSERT_TRUE(m_doc->IsSummaryMode());
+  EXPECT_EQ(m_view->GetSelectedRow(), -1);
+  EXPECT_EQ(m_view->FirstRow(), 0);
+  // Back to the detailed rows, a selected summary line stays selected.
+  m_view->GoToRow(1);
+  CLineItem chosen;
+  ASSERT_TRUE(m_doc->CopyRow(1, chosen));
+  m_doc->OnSummary();
+  ASSERT_FALSE(m_doc->IsSummaryMode());
+  CLineItem shown;
+  ASSERT_GE(m_view->GetSelectedRow(), 0);
+  ASSERT_TRUE(m_doc->CopyRow(m_view->GetSelectedRow(), shown));
+  EXPECT_EQ(shown.m_itemKey, chosen.m_itemKey);
+}
+
+// The Font command stores the font and uses it at once: the rows take the
+// new height and the cells move with them. A font confirmed unchanged keeps
+// its size (storing the ascent as the height shrank it at every confirmation).
+TEST_F(OrderViewTest, FontCommandAppliesTheChosenFontAtOnce) {
+  QFont offered;
+  QFont answer;
+  m_view->Ports().ChooseFont = [&](QFont& font, QWidget*) {
+    offered = font;
+    if (answer != QFont()) font = answer;
+    return true;
+  };
+  OpenNew();
+  for (const char* item : {scenario::kPlain, kLimited, kWeighed}) Add(item);
+  m_view->OnUpdate(2, 0);
+  const int rowHeight = m_view->RowHeight();
+  ASSERT_GE(m_view->Cells().size(), 2u);
+
+  answer = QFont("DejaVu Sans");
+  answer.setPixelSize(40);
+  ASSERT_TRUE(m_view->OnCommand(kCmdFont));
+  EXPECT_EQ(m_view->RowFont().pixelSize(), 40);
+  EXPECT_EQ(m_view->RowFont().family(), QString("DejaVu Sans"));
+  EXPECT_EQ(m_view->RowFont().weight(), answer.weight());
+  EXPECT_EQ(settings::GetProfileInt("Font", "Height", 0), -40);
+  EXPECT_EQ(settings::GetProfileString("Font", "FaceName", ""), "DejaVu Sans");
+  EXPECT_GT(m_view->RowHeight(), rowHeight);
+  EXPECT_GE(m_view->RowHeight(), 35);
+  const auto& cells = m_view->Cells();
+  ASSERT_GE(cells.size(), 2u);
+  EXPECT_EQ(cells[1]->geometry().top() - cells[0]->geometry().top(), m_view->RowHeight());
+  EXPECT_EQ(cells[0]->geometry().bottom(), m_view->GetCaptionHeight() + m_view->RowHeight() - 1);
+
+  answer = QFont();  // the dialog confirmed as it opened
+  ASSERT_TRUE(m_view->OnCommand(kCmdFont));
+  EXPECT_EQ(offered.pixelSize(), 40);
+  EXPECT_EQ(m_view->RowFont().pixelSize(), 40);
+  EXPECT_EQ(settings::GetProfileInt("Font", "Height", 0), -40);
+}
+
+// Add Comment shows the line's comment and kind; OK stores them on an
+// editable order, Cancel changes nothing, and without a dialog installed the
+// command is off.
+TEST_F(OrderViewTest, AddCommentStoresTheCommentOfAnEditableOrder) {
+  OpenNew();
+  const int a = Add(scenario::kPlain);
+  m_doc->SetLineComment(a, "OLD", 3);
+  m_view->OnUpdate(2, 0);
+  m_view->SelectRow(a);
+  EXPECT_FALSE(m_view->IsCommandEnabled(kCmdAddComment));
+
+  CString seen;
+  int seenKind = -1;
+  bool ok = true;
+  m_view->Ports().LineComment = [&](CString& comment, int& kind, QWidget*) {
+    seen = comment;
+    seenKind = kind;
+    comment = "LEAVE AT BACK DOOR";
+    kind = 2;
+    return ok;
+  };
+  ASSERT_TRUE(m_view->IsCommandEnabled(kCmdAddComment));
+  ok = false;
+  ASSERT_TRUE(m_view->OnCommand(kCmdAddComment));
+  CLineItem line;
+  ASSERT_TRUE(m_doc->CopyRow(a, line));
+  EXPECT_EQ(line.m_comment, "OLD");
+  ok = true;
+  ASSERT_TRUE(m_view->OnCommand(kCmdAddComment));
+  EXPECT_EQ(seen, "OLD");
+  EXPECT_EQ(seenKind, 3);
+  ASSERT_TRUE(m_doc->CopyRow(a, line));
+  EXPECT_EQ(line.m_comment, "LEAVE AT BACK DOOR");
+  EXPECT_EQ(line.m_commentKind, 2);
+}
+
+// A historical order shows a line's comment in the dialog but keeps it.
+TEST_F(OrderViewTest, AddCommentOnAHistoricalOrderStoresNothing) {
+  CHistOrderDB hist;
+  ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
+  CHistOrderItemDB histLines;
+  ASSERT_EQ(histLines.CreateTable("HORDRITM.DB"), 0);
+  COrder o;
+  o.CustomerNumber = orderfixture::kCustomer;
+  o.Status = 'C';
+  ASSERT_EQ(hist.AddOrder(o, 1, 50.0, 4.0, 40.0, 30.0, 2.0, true), 0);
+  COrderItem item(MakeItemKey(kLimited, scenario::kUnit), 0, "line", "CAT", -1, false, 1);
+  ASSERT_EQ(hist.AddOrderItem(o, item), 0);
+  ASSERT_EQ(m_doc->ShowHistoricalOrder(o.Number), 1);
+  ASSERT_FALSE(m_doc->IsOrderEditable());
+  m_view->OnUpdate(2, 0);
+  m_view->SelectRow(0);
+  int shown = 0;
+  m_view->Ports().LineComment = [&](CString& comment, int&, QWidget*) {
+    ++shown;
+    comment = "CHANGED";
+    return true;
+  };
+  ASSERT_TRUE(m_view->OnCommand(kCmdAddComment));
+  EXPECT_EQ(shown, 1);
+  CLineItem line;
+  ASSERT_TRUE(m_doc->CopyRow(0, line));
+  EXPECT_NE(line.m_comment, "CHANGED");
+}
+
+// Print and Print Preview run the Report library's print loop, and so does
+// the print command the library posts to the view; a failed run says so.
+TEST_F(OrderViewTest, PrintCommandsRunTheReportPrintLoop) {
+  std::vector<bool> runs;
+  int answer = 1;
+  m_view->Ports().PrintReport = [&](QWidget* parent, bool preview) {
+    EXPECT_EQ(parent, m_view.get());
+    runs.push_back(preview);
+    return answer;
+  };
+  ASSERT_TRUE(m_view->IsCommandEnabled(kCmdPrint));
+  ASSERT_TRUE(m_view->OnCommand(kCmdPrint));
+  ASSERT_TRUE(m_view->OnCommand(kCmdPrintPreview));
+  QCoreApplication::postEvent(m_view.get(), new ReportCommandEvent(kPrintCommand));
+  QApplication::processEvents();
+  EXPECT_EQ(runs, (std::vector<bool>{false, true, false}));
+
+  msgbox::Script boxes;
+  answer = -1;
+  ASSERT_TRUE(m_view->OnCommand(kCmdPrint));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, "The report could not be printed.");
 }

@@ -1,6 +1,6 @@
 // Shows one of the order dialogs over sample data in a scratch folder:
-// order_dialogs_show <guidesel|guidesave|guidesort|comments|invitem|mail|
-// openorders|summary|matrix|outs|payments>
+// order_dialogs_show <guidesel|guidecopy|guidesave|guidesort|comments|invitem|
+// mail|openorders|summary|matrix|outs|payments>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,6 +9,7 @@
 
 #include "customer.h"
 #include "custside.h"
+#include "guidecopydlg.h"
 #include "guides.h"
 #include "item.h"
 #include "lineitem.h"
@@ -16,6 +17,7 @@
 #include "orderdialogs.h"
 #include "orders.h"
 #include "qtmsgbox.h"
+#include "velocity.h"
 
 namespace {
 
@@ -50,6 +52,33 @@ void SampleData() {
     h.Description = g[2];
     Put<CGuideHdrDB>(h, CGuideHdrDB::kLocalFileName);
   }
+  // Other customers' guides and a purchase history to copy from.
+  const char* others[][4] = {{"400002", "Corner Deli", "CH01", ""}, {"400003", "Bayside Catering", "", ""}};
+  for (auto& o : others) {
+    CCustomer other;
+    other.CustomerNumber = o[0];
+    other.Name = o[1];
+    other.Chain = Pad(o[2], 4);
+    other.Franchise = Pad(o[3], 8);
+    Put<CCustomerDB>(other);
+  }
+  const char* otherGuides[][4] = {{"000003", "400002", "", "Deli favourites"}, {"000004", "", "CH01", "Chain basics"}};
+  for (auto& g : otherGuides) {
+    CGuideHdr h;
+    h.GuideNumber = g[0];
+    h.CustomerNumber = Pad(g[1], 6);
+    h.Chain = Pad(g[2], 4);
+    h.Franchise = Pad("", 8);
+    h.Description = g[3];
+    Put<CGuideHdrDB>(h, CGuideHdrDB::kLocalFileName);
+  }
+  CVelocity v;
+  v.CustomerNumber = "400003";
+  v.ItemNumber = Pad("ITEM00001", 12);
+  v.UnitCode = "CS ";
+  v.Description = "Tomatoes, diced";
+  v.Active = true;
+  Put<CVelocityDB>(v);
   const double orders[][3] = {{412.5, 300.1, 320.0}, {0, 0, 0}, {9.5, 5, 6}};
   int second = 0;
   for (auto& o : orders) {
@@ -126,6 +155,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<QDialog> dlg;
   if (what == "guidesel")
     dlg.reset(new CGuideSelDlg("400001", Pad("", 8), Pad("", 4), "", 0, 6));
+  else if (what == "guidecopy")
+    dlg.reset(new CGuideCopyDlg("400001"));
   else if (what == "guidesave")
     dlg.reset(new CGuideSaveDlg(ptrs, {"400001", "Harbour Street Grill", "", ""}));
   else if (what == "guidesort")

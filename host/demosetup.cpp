@@ -1,0 +1,119 @@
+#include "demosetup.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "demodata.h"
+#include "recmgr.h"
+#include "settings.h"
+#include "updateimport.h"
+#include "valuehelpers.h"
+
+namespace demosetup {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The profile's values, written into a file beside the final one and moved
+// into place only when all are there.
+bool WriteSettings(const fs::path& file, const fs::path& database) {
+  const fs::path part = file.string() + ".part";
+  std::error_code ec;
+  fs::remove(part, ec);
+  const QString before = settings::SettingsFile();
+  settings::SetSettingsFile(QString::fromStdString(part.string()));
+  const CString profile = kProfileSection;
+  const CString generic = profile + "Generic";
+  bool ok = settings::WriteProfileInt("Profiles", "Created", 1) &&
+            settings::WriteProfileString("Profiles", "ActiveProfile", profile) &&
+            settings::WriteProfileInt(profile, "Enabled", 1) &&
+            settings::WriteProfileString(profile + "Directories", "DatabaseDir", CString(database.string())) &&
+            settings::WriteProfileString(generic, "LaptopId", "DEMO01") &&
+            settings::WriteProfileString(generic, "CompanyName", "Lakeshore Foodservice (demo)") &&
+            settings::WriteProfileInt(generic, "DBVersion", GetProgramVersion()) &&
+            settings::WriteProfileInt(generic, "Build", GetProgramBuild()) &&
+            settings::WriteProfileInt(generic, "MinOrderTotal", 50) &&
+            settings::WriteProfileInt("Setup", "Installed", 1);
+  settings::SetSettingsFile(before);
+  if (ok) fs::rename(part, file, ec);
+  return ok && !ec;
+}
+
+}  // namespace
+
+bool IsComplete(const std::string& folder) {
+  const fs::path root(folder);
+  std::error_code ec;
+  return fs::is_regular_file(root / kSettingsFileName, ec) && fs::is_directory(root / kDatabaseFolderName, ec);
+}
+
+Result Make(const std::string& folder, const std::function<void(const std::string&)>& say) {
+  Result r;
+  auto tell = [&say](const std::string& line) {
+    if (say) say(line);
+  };
+  std::error_code ec;
+  const fs::path root = fs::absolute(folder, ec);
+  if (ec) {
+    r.messages.push_back("Cannot use the folder " + folder);
+    return r;
+  }
+  if (IsComplete(root.string())) {
+    r.ok = r.alreadyThere = true;
+    return r;
+  }
+  const fs::path database = root / kDatabaseFolderName;
+  const fs::path settingsFile = root / kSettingsFileName;
+  // Whatever a run that never finished left behind goes.
+  fs::remove(settingsFile, ec);
+  fs::remove_all(database, ec);
+  fs::create_directories(database / "TEMP", ec);
+  if (ec) {
+    r.messages.push_back("Cannot make the folder " + database.string() + ": " + ec.message());
+    return r;
+  }
+
+  tell("Writing the demo distributor's update file");
+  const fs::path updates = database / "TEMP" / kUpdateFileName;
+  {
+    std::ofstream out(updates, std::ios::binary);
+    const std::string text = demodata::UpdateFile();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out.flush()) {
+      r.messages.push_back("Cannot write " + updates.string());
+      return r;
+    }
+  }
+
+  // The tables are opened by bare name in the database folder.
+  const fs::path before = fs::current_path(ec);
+  fs::current_path(database, ec);
+  if (ec) {
+    r.messages.push_back("Cannot enter " + database.string());
+    return r;
+  }
+  std::string last;
+  const updateimport::Result imported = updateimport::ImportFile(updates.string(), [&](const updateimport::Progress& p) {
+    std::string line = "Importing " + p.table;
+    if (line != last) tell(line + " (" + std::to_string(p.percent) + "%)");
+    last = line;
+    return true;
+  });
+  RecMgrStop();
+  fs::current_path(before, ec);
+  fs::remove(updates, ec);
+  r.messages = imported.errors;
+  if (!imported.ok) return r;
+
+  if (!WriteSettings(settingsFile, database)) {
+    r.messages.push_back("Cannot write " + settingsFile.string());
+    return r;
+  }
+  tell("Demo ready: " + std::to_string(imported.sections) + " tables in " + database.string());
+  r.ok = true;
+  return r;
+}
+
+}  // namespace demosetup

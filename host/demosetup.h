@@ -1,0 +1,30 @@
+// The demo profile: a settings file of its own and a database folder beside
+// it, filled from the demo distributor's update file through the tables'
+// own update import. The settings file is written last, so a folder without
+// it is a demo that was never finished and is made again.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace demosetup {
+
+constexpr const char* kSettingsFileName = "quintar.ini";
+constexpr const char* kDatabaseFolderName = "db";
+constexpr const char* kUpdateFileName = "UPDATES.TXT";
+constexpr const char* kProfileSection = "Profiles\\ID0\\";
+
+struct Result {
+  bool ok = false;
+  bool alreadyThere = false;          // a complete demo was found: nothing was done
+  std::vector<std::string> messages;  // what went wrong, and the import's messages
+};
+
+// Makes the demo in `folder` unless a complete one is there; `say` gets the
+// progress lines.
+Result Make(const std::string& folder, const std::function<void(const std::string&)>& say = {});
+
+// Whether `folder` holds a complete demo.
+bool IsComplete(const std::string& folder);
+
+}  // namespace demosetup

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "clock.h"
+#include "customer.h"
+#include "demodata.h"
+#include "demosetup.h"
+#include "guides.h"
+#include "item.h"
+#include "itemunit.h"
+#include "recmgr.h"
+#include "registry.h"
+#include "scratchtest.h"
+#include "settings.h"
+#include "specials.h"
+#include "updateimport.h"
+#include "valuehelpers.h"
+#include "velocity.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoTest : public testsupport::ScratchTest {
+ protected:
+  void TearDown() override {
+    RecMgrStop();
+    qclock::SetNowForTests({});
+    testsupport::ScratchTest::TearDown();
+  }
+  // The demo's update file imported into the scratch folder.
+  updateimport::Result ImportDemo() {
+    fs::create_directories(Dir() / "TEMP");
+    const std::string text = demodata::UpdateFile();
+    std::ofstream(Dir() / "UPDATES.TXT", std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    return updateimport::ImportFile((Dir() / "UPDATES.TXT").string());
+  }
+};
+
+// A generator that read the clock or chance would hand every new user a
+// different database and make the first run unrepeatable.
+TEST_F(DemoTest, GeneratorWritesTheSameBytesWhateverTheDay) {
+  qclock::PinNow(qclock::FromLocal(2026, 5, 1, 9, 0));
+  const std::string first = demodata::UpdateFile();
+  qclock::PinNow(qclock::FromLocal(2031, 11, 17, 23, 59));
+  const std::string second = demodata::UpdateFile();
+  EXPECT_GT(first.size(), 100000u);
+  EXPECT_TRUE(first == second);
+}
+
+// Every line the generator writes must be one the tables' own import takes:
+// a layout slip shows up as an error line or a section that ends early.
+TEST_F(DemoTest, TheTablesImportEveryLineWithoutAMessage) {
+  const updateimport::Result r = ImportDemo();
+  for (const std::string& e : r.errors) ADD_FAILURE() << e;
+  EXPECT_TRUE(r.ok);
+  EXPECT_GE(r.sections, 25);
+
+  struct Count {
+    int table;
+    int atLeast;
+  };
+  for (const Count& c : {Count{3, 40}, Count{4, 390}, Count{6, 580}, Count{9, 800}, Count{29, 150}, Count{12, 40},
+                         Count{22, 40}, Count{0, 60}, Count{35, 40}, Count{21, 2}}) {
+    std::unique_ptr<CBtrieveDB> t = CreateTableObject(c.table);
+    ASSERT_EQ(t->Open(), 0) << t->GetFileName();
+    EXPECT_GE(t->GetRecordCount(), c.atLeast) << t->GetFileName();
+  }
+}
+
+// The records the order dialogs lean on arrive with their links intact.
+TEST_F(DemoTest, SpotChecksOfTheImportedDistributor) {
+  ASSERT_TRUE(ImportDemo().ok);
+
+  CCustomerDB customers;
+  ASSERT_EQ(customers.Open(), 0);
+  CCustomer c;
+  ASSERT_EQ(customers.GetRecord(c, demodata::kChainCustomer, 0), 0);
+  EXPECT_EQ(c.Name.TrimRight(), "Harbor Street Deli");
+  EXPECT_EQ(c.Chain, demodata::kChainCustomerChain);
+  EXPECT_EQ(c.Phone[0].Left(6), "(312) ");
+  ASSERT_EQ(customers.GetRecord(c, "100102", 0), 0);
+  EXPECT_EQ(c.Franchise.Trim(), "HARBNRTH");
+
+  CItemDB items;
+  ASSERT_EQ(items.Open(), 0);
+  CItem item;
+  ASSERT_EQ(items.GetRecord(item, demodata::kTwoUnitItem), 0);
+  EXPECT_EQ(item.Description.TrimRight(), "DICED TOMATOES");
+  CItemUnitDB units;
+  ASSERT_EQ(units.Open(), 0);
+  CItemUnit cs, ea;
+  ASSERT_EQ(units.GetRecord(cs, demodata::kTwoUnitItem, "CS "), 0);
+  ASSERT_EQ(units.GetRecord(ea, demodata::kTwoUnitItem, "EA "), 0);
+  EXPECT_GT(cs.SalesCost, ea.SalesCost * 2);
+  EXPECT_EQ(cs.PricingKey.Left(4), "PK02");
+
+  CSpecialHdrDB headers;
+  ASSERT_EQ(headers.Open(), 0);
+  CSpecialHdr h;
+  ASSERT_EQ(headers.GetRecord(h, demodata::kSpecialId), 0);
+  EXPECT_TRUE(h.OpenToAll);
+  CSpecialDB specials;
+  ASSERT_EQ(specials.Open(), 0);
+  CSpecial s;
+  ASSERT_EQ(specials.GetFirstRecord(s), 0);
+
+  CGuideHdrDB guides;
+  ASSERT_EQ(guides.Open(), 0);
+  CGuideHdr g;
+  CString customer = demodata::kGuideCustomer, franchise, chain;
+  ASSERT_EQ(guides.FindGuide(g, customer, franchise, chain), 0);
+  EXPECT_EQ(g.CustomerNumber.Trim(), demodata::kGuideCustomer);
+  CGuideItemDB guideItems;
+  ASSERT_EQ(guideItems.Open(), 0);
+  CGuideItem gi;
+  EXPECT_EQ(guideItems.GetRecord(gi, g.GuideNumber, 1, 0), 0);
+}
+
+// The set-up writes a profile the start-up gate lets through without a
+// prompt, does nothing when the demo is complete, and makes a half-made one
+// again.
+TEST_F(DemoTest, SetUpIsCompleteOnceAndRebuildsWhatWasLeftHalfMade) {
+  const fs::path demo = Dir() / "demo";
+  demosetup::Result r = demosetup::Make(demo.string());
+  for (const std::string& m : r.messages) ADD_FAILURE() << m;
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.alreadyThere);
+
+  const fs::path ini = demo / demosetup::kSettingsFileName;
+  settings::SetSettingsFile(QString::fromStdString(ini.string()));
+  const CString profile = demosetup::kProfileSection;
+  EXPECT_EQ(settings::GetProfileString("Profiles", "ActiveProfile"), profile);
+  EXPECT_NE(settings::GetProfileInt("Profiles", "Created", 0), 0);
+  EXPECT_EQ(settings::GetProfileInt(profile + "Generic", "DBVersion", 0), GetProgramVersion());
+  EXPECT_EQ(settings::GetProfileInt(profile + "Generic", "Build", 0), GetProgramBuild());
+  EXPECT_EQ(settings::GetProfileInt("Setup", "Installed", 0), 1);
+  EXPECT_TRUE(settings::GetProfileString("Generic", "Password").IsEmpty());
+  const CString db = settings::GetProfileString(profile + "Directories", "DatabaseDir");
+  EXPECT_EQ(fs::path(db.str()), demo / demosetup::kDatabaseFolderName);
+  EXPECT_TRUE(fs::exists(fs::path(db.str()) / "CUST.DB"));
+  settings::SetSettingsFile(SettingsPath());
+
+  const auto stamp = fs::last_write_time(demo / "db" / "CUST.DB");
+  r = demosetup::Make(demo.string());
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.alreadyThere);
+  EXPECT_EQ(fs::last_write_time(demo / "db" / "CUST.DB"), stamp);
+
+  // A run that stopped before the end left no settings file.
+  fs::remove(ini);
+  std::ofstream(demo / "db" / "CUST.DB") << "half";
+  r = demosetup::Make(demo.string());
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.alreadyThere);
+  EXPECT_TRUE(fs::exists(ini));
+  fs::current_path(demo / "db");
+  CCustomerDB customers;
+  ASSERT_EQ(customers.Open(), 0);
+  EXPECT_EQ(customers.GetRecordCount(), 40);
+}
+
+}  // namespace
