@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
-#include <QTimer>
 #include <memory>
 
 #include "genapplication.h"
