@@ -65,7 +65,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     // The block other programs ask through lives as long as the program.
     block = qipc::SharedBlock::Create();
     COrderPorts docPorts = COrderPorts::Defaults();
-    UseOrderGuideDialogs(docPorts);
+    UseOrderDialogs(docPorts);
     // The report selection's parent and the receiver of its print command.
     docPorts.MainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
     doc = std::make_unique<COrderDoc>(docPorts);
