@@ -23,6 +23,7 @@
 #include "orderdoc.h"
 #include "orderview.h"
 #include "popupdlg.h"
+#include "report.h"
 #include "sharedblock.h"
 #include "vitrel.h"
 
@@ -50,6 +51,27 @@ bool IsDocumentCommand(int id) {
     case kCmdCustomerInfo:
     case kCmdReports:
     case kCmdViewOverrides: return true;
+    default: return false;
+  }
+}
+
+// The commands of the order view.
+bool IsViewCommand(int id) {
+  switch (id) {
+    case kCmdEditPrice:
+    case kCmdFont:
+    case kCmdItemLabels:
+    case kCmdDisplayFields:
+    case kCmdItemDetail:
+    case kCmdItemHistory:
+    case kCmdItemNotes:
+    case kCmdAddComment:
+    case kCmdDeleteOrder:
+    case kCmdCommission:
+    case kCmdTotalsBar:
+    case kCmdRemoveItem:
+    case kCmdAddToCostManager:
+    case kCmdPurchaseDetails: return true;
     default: return false;
   }
 }
@@ -277,7 +299,11 @@ bool CMainFrame::CreateFunctionBar() {
   m_functionBar->setMovable(false);
   m_functionBar->setFloatable(false);
   m_functionBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  m_functionBar->setStyleSheet(QStringLiteral("QToolBar#functionBar { border-bottom: 1px solid palette(mid); }"));
+  // Seventeen buttons in one row: tight padding so that they fit a frame of
+  // a usual laptop screen's width.
+  m_functionBar->setStyleSheet(
+      QStringLiteral("QToolBar#functionBar { border-bottom: 1px solid palette(mid); spacing: 2px; }"
+                     "QToolBar#functionBar QToolButton { padding: 2px 5px; }"));
   for (const MenuItem& b : FunctionButtons()) {
     auto* button = new QToolButton(m_functionBar);
     button->setText(QString::fromLatin1(b.text));
@@ -310,8 +336,9 @@ bool CMainFrame::IsCommandEnabled(int id) {
       return id == kCmdAppAbout;
     case Owner::Order:
       if (IsDocumentCommand(id)) return m_doc.IsCommandEnabled(id);
-      if (COrderView* view = OrderView()) return view->IsCommandEnabled(id);
-      return false;
+      if (COrderView* view = OrderView(); view && IsViewCommand(id)) return view->IsCommandEnabled(id);
+      // An order-entry command whose handler this build lacks.
+      return m_ports.appCommandEnabled && m_ports.appCommandEnabled(id);
   }
   return false;
 }
@@ -363,7 +390,7 @@ bool CMainFrame::OnCommand(int id) {
       return false;
     case Owner::Order:
       if (IsDocumentCommand(id) && m_doc.OnCommand(id)) return true;
-      if (COrderView* view = OrderView(); view && view->OnCommand(id)) return true;
+      if (COrderView* view = OrderView(); view && IsViewCommand(id) && view->OnCommand(id)) return true;
       // The application may carry out what the order entry leaves (reports).
       return m_ports.appCommand && m_ports.appCommand(id);
   }
@@ -499,6 +526,16 @@ bool CMainFrame::ExitProgram() {
   m_exiting = true;
   close();
   return true;
+}
+
+bool CMainFrame::event(QEvent* e) {
+  // The report library's print command reaches the main window; printing
+  // is the view's.
+  if (e->type() == ReportCommandEvent::EventType()) {
+    if (COrderView* view = OrderView()) QCoreApplication::sendEvent(view, e);
+    return true;
+  }
+  return CGenFrame::event(e);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {

@@ -114,6 +114,7 @@ class CMainFrame : public CGenFrame {
  protected:
   void closeEvent(QCloseEvent* e) override;
   QMenu* createPopupMenu() override { return nullptr; }
+  bool event(QEvent* e) override;
 
  private:
   void BuildMenus();

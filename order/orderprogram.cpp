@@ -1,7 +1,10 @@
 #include "orderprogram.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
+#include <QToolBar>
+#include <algorithm>
 #include <memory>
 
 #include "genapplication.h"
@@ -13,6 +16,7 @@
 #include "popupdlg.h"
 #include "qtmsgbox.h"
 #include "sharedblock.h"
+#include "viewdialogs.h"
 
 namespace {
 
@@ -61,7 +65,9 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     // The block other programs ask through lives as long as the program.
     block = qipc::SharedBlock::Create();
     COrderPorts docPorts = COrderPorts::Defaults();
-    UseOrderGuideDialogs(docPorts);
+    UseOrderDialogs(docPorts);
+    // The report selection's parent and the receiver of its print command.
+    docPorts.MainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
     doc = std::make_unique<COrderDoc>(docPorts);
     MainFramePorts framePorts = MainFramePorts::Default();
     framePorts.appCommand = [&](int id) { return COrderApp::HandlesCommand(id) && app.OnCommand(id); };
@@ -71,6 +77,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     framePorts.transferDone = [&](int result) { app.OnTransferDone(result); };
     frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts);
     view = new COrderView(doc.get());
+    UseOrderViewDialogs(*view);
     doc->Ports().UpdateAllViews = [&](int hint, int argument) {
       view->OnUpdate(hint, argument);
       frame->UpdateCommandStates();
@@ -83,7 +90,10 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
         if (hooks && hooks->broughtForward) hooks->broughtForward();
       });
     }
-    frame->resize(1000, 680);
+    // Wide enough for the whole function bar, within the screen.
+    int width = std::max(1000, frame->FunctionBar()->sizeHint().width() + 24);
+    if (const QScreen* screen = frame->screen()) width = std::min(width, screen->availableGeometry().width());
+    frame->resize(width, 680);
     frame->show();
     view->OnInitialUpdate();
     frame->UpdateCommandStates();
