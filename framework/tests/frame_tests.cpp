@@ -15,20 +15,14 @@
 #include "scratchruntime.h"
 #include "scratchtest.h"
 #include "sharedblock.h"
+#include "allowallapp.h"
 #include "testapp.h"
 #include "testview.h"
 #include "windowhandle.h"
 
 namespace {
 
-class App : public CGenApp {
- public:
-  App() : CGenApp(StartupPorts{}) {}
-  void LoadAuthorizations(const char*, const char*, const char*) override {}
-  int FindClassAuthorization(CString, CString, CString) override { return 1; }
-  int FindItemAuthorization(const char*, const char*, const char*, const char*) override { return 1; }
-  int IsItemAuthorized(const char*) override { return 1; }
-};
+using App = CAllowAllApp;
 
 // Finds "ROW17" in row 17.
 class Doc : public CTestDoc {

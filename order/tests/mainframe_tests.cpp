@@ -22,20 +22,14 @@
 #include "orderfixture.h"
 #include "orderview.h"
 #include "sharedblock.h"
+#include "allowallapp.h"
 #include "testapp.h"
 
 using namespace orderfixture;
 
 namespace {
 
-class App : public CGenApp {
- public:
-  App() : CGenApp(StartupPorts{}) {}
-  void LoadAuthorizations(const char*, const char*, const char*) override {}
-  int FindClassAuthorization(CString, CString, CString) override { return 1; }
-  int FindItemAuthorization(const char*, const char*, const char*, const char*) override { return 1; }
-  int IsItemAuthorized(const char*) override { return 1; }
-};
+using App = CAllowAllApp;
 
 // Records the historical orders it is asked to show.
 class Doc : public COrderDoc {
