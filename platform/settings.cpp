@@ -273,23 +273,23 @@ bool DeleteProfileSection(const CString& section) {
   return Written(*s);
 }
 
-std::vector<CString> GetProfileSubsections(const CString& section) {
+namespace {
+
+// The names a section holds (its sub-sections or its values), as stored.
+std::vector<CString> NamesIn(const CString& section, QStringList (QSettings::*names)() const) {
   std::lock_guard<std::mutex> lock(g_cacheMutex);
   QSettings& s = Reader();
-  std::vector<CString> names;
-  if (EnterSection(s, SplitSection(section))) names = ToCStrings(s.childGroups());
+  std::vector<CString> out;
+  if (EnterSection(s, SplitSection(section))) out = ToCStrings((s.*names)());
   LeaveGroups(s);
-  return names;
+  return out;
 }
 
-std::vector<CString> GetProfileValueNames(const CString& section) {
-  std::lock_guard<std::mutex> lock(g_cacheMutex);
-  QSettings& s = Reader();
-  std::vector<CString> names;
-  if (EnterSection(s, SplitSection(section))) names = ToCStrings(s.childKeys());
-  LeaveGroups(s);
-  return names;
-}
+}  // namespace
+
+std::vector<CString> GetProfileSubsections(const CString& section) { return NamesIn(section, &QSettings::childGroups); }
+
+std::vector<CString> GetProfileValueNames(const CString& section) { return NamesIn(section, &QSettings::childKeys); }
 
 CString DocumentsFolder() {
   return CString::FromQString(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));

@@ -173,9 +173,7 @@ TEST_F(FrameTest, SplashClosesItselfAfterItsTime) {
 TEST_F(FrameTest, OwnPictureOutlineRunsRoundTheWholeEdge) {
   const QImage pic = CSplashWnd::OwnPicture().toImage();
   const int w = pic.width(), h = pic.height();
-  auto lighter = [&](int x, int y, int ix, int iy) {
-    return qGray(pic.pixel(x, y)) > qGray(pic.pixel(ix, iy)) + 20;
-  };
+  auto lighter = [&](int x, int y, int ix, int iy) { return qGray(pic.pixel(x, y)) > qGray(pic.pixel(ix, iy)) + 20; };
   for (int x = 1; x < w - 1; ++x) {
     ASSERT_TRUE(lighter(x, 0, x, 1)) << "top, x=" << x;
     ASSERT_TRUE(lighter(x, h - 1, x, h - 2)) << "bottom, x=" << x;
