@@ -1,6 +1,10 @@
 #include "settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -16,6 +20,77 @@ QString g_file;  // set by SetSettingsFile
 std::unique_ptr<QSettings> Open() {
   return std::make_unique<QSettings>(SettingsFile(), QSettings::IniFormat);
 }
+
+// What identifies one state of the file on disk: a rewrite (in place or by
+// a new file renamed over it) changes at least one of these.
+struct FileStamp {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileStamp& o) const {
+    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+FileStamp StampOf(const QString& path) {
+  FileStamp stamp;
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.dev = st.st_dev;
+  stamp.ino = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modified = st.st_mtim;
+  stamp.changed = st.st_ctim;
+  return stamp;
+}
+
+// The programs read dozens of values while they start (a view's columns, a
+// profile's folders): opening and checking the file for each of them cost
+// more than the work they do. The file as last read is kept and used again
+// for as long as it is unchanged on disk, which each call checks, so every
+// read still sees what another program wrote last. Writes go to the file
+// as before and drop what is kept.
+struct ReadCache {
+  QString path;
+  FileStamp stamp;
+  std::unique_ptr<QSettings> settings;
+};
+
+std::mutex g_cacheMutex;
+
+ReadCache& Cache() {
+  static auto* cache = new ReadCache;  // never destroyed: used until the process ends
+  return *cache;
+}
+
+void LeaveGroups(QSettings& s) {
+  while (!s.group().isEmpty()) s.endGroup();
+}
+
+// The file as it is now, at the top level; the caller holds g_cacheMutex.
+QSettings& Reader() {
+  ReadCache& c = Cache();
+  const QString path = SettingsFile();
+  // Taken before the file is read: a change in between is seen next time.
+  const FileStamp now = StampOf(path);
+  if (!c.settings || c.path != path || !(c.stamp == now)) {
+    c.settings.reset();
+    c.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    c.path = path;
+    c.stamp = now;
+  }
+  LeaveGroups(*c.settings);
+  return *c.settings;
+}
+
+void DropCache() { Cache().settings.reset(); }
 
 QStringList SplitSection(const CString& section) {
   QString s = section.ToQString();
@@ -60,11 +135,32 @@ bool Written(QSettings& s) {
   return s.status() == QSettings::NoError;
 }
 
+// Whether the value is stored already, in this one spelling only.
+bool StoredAlready(const QStringList& parts, const QString& name, const QVariant& value) {
+  QSettings& r = Reader();
+  if (!EnterSection(r, parts)) return false;
+  QString stored;
+  for (const QString& key : r.childKeys()) {
+    if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
+    if (!stored.isEmpty()) return false;
+    stored = key;
+  }
+  const bool same = !stored.isEmpty() && r.value(stored) == value;
+  LeaveGroups(r);
+  return same && ::access(QFile::encodeName(r.fileName()).constData(), W_OK) == 0;
+}
+
 bool WriteValue(const CString& section, const CString& entry, const QVariant& value) {
   const QString name = entry.ToQString();
   if (!ValidEntry(name)) return false;
+  std::lock_guard<std::mutex> lock(g_cacheMutex);
+  const QStringList parts = SplitSection(section);
+  // Programs store some values at every start (the active profile): a value
+  // the file holds already is not written again.
+  if (StoredAlready(parts, name, value)) return true;
+  DropCache();
   auto s = Open();
-  EnterSection(*s, SplitSection(section));
+  EnterSection(*s, parts);
   QString stored;
   // Keep one spelling: overwrite the first one found and drop any other.
   for (const QString& key : s->childKeys()) {
@@ -82,11 +178,15 @@ bool WriteValue(const CString& section, const CString& entry, const QVariant& va
 QVariant ReadValue(const CString& section, const CString& entry) {
   const QString name = entry.ToQString();
   if (!ValidEntry(name)) return QVariant();
-  auto s = Open();
-  if (!EnterSection(*s, SplitSection(section))) return QVariant();
-  const QString stored = FindEntry(*s, name);
-  if (stored.isEmpty()) return QVariant();
-  return s->value(stored);
+  std::lock_guard<std::mutex> lock(g_cacheMutex);
+  QSettings& s = Reader();
+  QVariant value;
+  if (EnterSection(s, SplitSection(section))) {
+    const QString stored = FindEntry(s, name);
+    if (!stored.isEmpty()) value = s.value(stored);
+  }
+  LeaveGroups(s);
+  return value;
 }
 
 std::vector<CString> ToCStrings(const QStringList& list) {
@@ -149,6 +249,8 @@ bool WriteProfileString(const CString& section, const CString& entry, const CStr
 bool DeleteProfileValue(const CString& section, const CString& entry) {
   const QString name = entry.ToQString();
   if (!ValidEntry(name)) return false;
+  std::lock_guard<std::mutex> lock(g_cacheMutex);
+  DropCache();
   auto s = Open();
   if (!EnterSection(*s, SplitSection(section))) return true;
   bool changed = false;
@@ -163,23 +265,31 @@ bool DeleteProfileValue(const CString& section, const CString& entry) {
 bool DeleteProfileSection(const CString& section) {
   const QStringList parts = SplitSection(section);
   if (parts.isEmpty()) return false;
+  std::lock_guard<std::mutex> lock(g_cacheMutex);
+  DropCache();
   auto s = Open();
   if (!EnterSection(*s, parts)) return true;
   s->remove(QString());  // everything in the group, sub-groups included
   return Written(*s);
 }
 
-std::vector<CString> GetProfileSubsections(const CString& section) {
-  auto s = Open();
-  if (!EnterSection(*s, SplitSection(section))) return {};
-  return ToCStrings(s->childGroups());
+namespace {
+
+// The names a section holds (its sub-sections or its values), as stored.
+std::vector<CString> NamesIn(const CString& section, QStringList (QSettings::*names)() const) {
+  std::lock_guard<std::mutex> lock(g_cacheMutex);
+  QSettings& s = Reader();
+  std::vector<CString> out;
+  if (EnterSection(s, SplitSection(section))) out = ToCStrings((s.*names)());
+  LeaveGroups(s);
+  return out;
 }
 
-std::vector<CString> GetProfileValueNames(const CString& section) {
-  auto s = Open();
-  if (!EnterSection(*s, SplitSection(section))) return {};
-  return ToCStrings(s->childKeys());
-}
+}  // namespace
+
+std::vector<CString> GetProfileSubsections(const CString& section) { return NamesIn(section, &QSettings::childGroups); }
+
+std::vector<CString> GetProfileValueNames(const CString& section) { return NamesIn(section, &QSettings::childKeys); }
 
 CString DocumentsFolder() {
   return CString::FromQString(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));

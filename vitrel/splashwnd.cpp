@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 CSplashWnd::CSplashWnd(QWidget* parent, QPixmap picture, std::function<void()> closed)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(std::move(picture)),
@@ -58,7 +59,19 @@ QPixmap CSplashWnd::OwnPicture() {
   p.setFont(sub);
   p.drawText(QRect(0, 130, 420, 30), Qt::AlignCenter, QStringLiteral("Field order entry"));
   p.drawText(QRect(0, 190, 420, 24), Qt::AlignCenter, QStringLiteral("Version 4.4 build 4"));
-  p.setPen(QColor(255, 255, 255, 120));
-  p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+  // The light outline, one pixel wide. Its sides are blended in pieces of
+  // at most 64 rows: for a taller blended fill the raster engine first
+  // starts a pool of worker threads, which costs more at start-up than the
+  // whole picture. The pixels are those of one outlined rectangle.
+  const QColor outline(255, 255, 255, 120);
+  const QRect r = pm.rect();
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
+  p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), outline);
+  constexpr int kPieceRows = 64;
+  for (int y = r.top() + 1; y < r.bottom(); y += kPieceRows) {
+    const int rows = std::min(kPieceRows, r.bottom() - y);
+    p.fillRect(QRect(r.left(), y, 1, rows), outline);
+    p.fillRect(QRect(r.right(), y, 1, rows), outline);
+  }
   return pm;
 }

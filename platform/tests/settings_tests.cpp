@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -214,4 +215,29 @@ TEST(SettingsFolders, DefaultFolderIsUnderDocuments) {
   const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   EXPECT_EQ(DocumentsFolder(), CString::FromQString(docs));
   EXPECT_EQ(DefaultDataFolder(), CString::FromQString(docs) + "/Quintar 32");
+}
+
+// Programs store some values at every start: writing what the file holds
+// already must leave the file alone (no rewrite, no sync), while any other
+// value, or a second spelling to drop, is still written.
+TEST_F(Settings, ValueStoredAlreadyLeavesTheFileAlone) {
+  ASSERT_TRUE(WriteProfileString("Profiles", "ActiveProfile", "Profiles\\ID0\\"));
+  // A written file is a new one renamed over the old: its inode changes.
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(m_file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const ino_t first = inode();
+  ASSERT_NE(first, ino_t(0));
+  ASSERT_TRUE(WriteProfileString("profiles", "ACTIVEPROFILE", "Profiles\\ID0\\"));
+  EXPECT_EQ(inode(), first);
+
+  ASSERT_TRUE(WriteProfileString("Profiles", "ActiveProfile", "Profiles\\ID1\\"));
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(GetProfileString("Profiles", "ActiveProfile"), "Profiles\\ID1\\");
+
+  // Two spellings of one value: the write keeps one of them.
+  WriteFileText("[Profiles]\nActiveProfile=X\nACTIVEPROFILE=X\n");
+  ASSERT_TRUE(WriteProfileString("Profiles", "ActiveProfile", "X"));
+  EXPECT_EQ(GetProfileValueNames("Profiles").size(), 1u);
 }

@@ -168,6 +168,25 @@ TEST_F(FrameTest, SplashClosesItselfAfterItsTime) {
   EXPECT_GE(t.elapsed(), CSplashWnd::kShowMs - 50);
 }
 
+// The own picture's light outline is drawn in pieces: a piece left out
+// would leave a gap in the frame around the picture.
+TEST_F(FrameTest, OwnPictureOutlineRunsRoundTheWholeEdge) {
+  const QImage pic = CSplashWnd::OwnPicture().toImage();
+  const int w = pic.width(), h = pic.height();
+  auto lighter = [&](int x, int y, int ix, int iy) { return qGray(pic.pixel(x, y)) > qGray(pic.pixel(ix, iy)) + 20; };
+  for (int x = 1; x < w - 1; ++x) {
+    ASSERT_TRUE(lighter(x, 0, x, 1)) << "top, x=" << x;
+    ASSERT_TRUE(lighter(x, h - 1, x, h - 2)) << "bottom, x=" << x;
+  }
+  for (int y = 1; y < h - 1; ++y) {
+    ASSERT_TRUE(lighter(0, y, 1, y)) << "left, y=" << y;
+    ASSERT_TRUE(lighter(w - 1, y, w - 2, y)) << "right, y=" << y;
+  }
+  // Each pixel is blended once: the corners are no lighter than the sides.
+  EXPECT_EQ(pic.pixel(0, 0), pic.pixel(1, 0));
+  EXPECT_EQ(pic.pixel(w - 1, h - 1), pic.pixel(w - 2, h - 1));
+}
+
 TEST_F(FrameTest, SplashFallsBackToItsOwnPicture) {
   const QString d = Folder("pics");
   std::filesystem::current_path(d.toStdString());
