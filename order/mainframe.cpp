@@ -529,8 +529,10 @@ bool CMainFrame::ExitProgram() {
 }
 
 bool CMainFrame::event(QEvent* e) {
+  // The report library's print command reaches the main window; printing
+  // is the view's.
   if (e->type() == ReportCommandEvent::EventType()) {
-    if (m_ports.printCommand) m_ports.printCommand();
+    if (COrderView* view = OrderView()) QCoreApplication::sendEvent(view, e);
     return true;
   }
   return CGenFrame::event(e);

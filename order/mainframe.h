@@ -34,8 +34,6 @@ struct MainFramePorts {
   std::function<void(int result)> transferDone;
   // The display library's item search by item number over the frame.
   std::function<int(void* host)> findByItem;
-  // The report library asked for its print run (after the report selection).
-  std::function<void()> printCommand;
 
   // findByItem bound to the display library; the others empty.
   static MainFramePorts Default();

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
-#include <QTimer>
 #include <memory>
 
 #include "genapplication.h"
@@ -15,9 +15,8 @@
 #include "orderview.h"
 #include "popupdlg.h"
 #include "qtmsgbox.h"
-#include "report.h"
-#include "reportprint.h"
 #include "sharedblock.h"
+#include "viewdialogs.h"
 
 namespace {
 
@@ -52,8 +51,6 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   std::unique_ptr<CInfoDlg> status;
   COrderView* view = nullptr;
   qipc::SharedBlock block;
-  // The order a report run reads; it lives until the next one.
-  std::unique_ptr<CReportOrder> reportOrder;
 
   COrderAppPorts ports = COrderAppPorts::Default();
   COrderApp app(ports);
@@ -68,34 +65,19 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     // The block other programs ask through lives as long as the program.
     block = qipc::SharedBlock::Create();
     COrderPorts docPorts = COrderPorts::Defaults();
-    UseOrderGuideDialogs(docPorts);
+    UseOrderDialogs(docPorts);
+    // The report selection's parent and the receiver of its print command.
+    docPorts.MainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
     doc = std::make_unique<COrderDoc>(docPorts);
     MainFramePorts framePorts = MainFramePorts::Default();
-    framePorts.appCommand = [&](int id) {
-      if (id == kCmdReports) {
-        // The report library gets a copy of the order with its totals.
-        reportOrder = std::make_unique<CReportOrder>();
-        static_cast<COrder&>(*reportOrder) = doc->CurrentOrder();
-        reportOrder->OrderOpen = doc->IsOrderOpen();
-        reportOrder->CurrentOrder = !doc->IsHistorical();
-        reportOrder->ReportMerchandise = static_cast<float>(doc->GetMerchandiseTotal(false));
-        reportOrder->ReportTax = static_cast<float>(doc->GetTaxTotal());
-        reportOrder->ReportCost[0] = static_cast<float>(doc->GetSalesmanCostTotal());
-        reportOrder->ReportCost[1] = static_cast<float>(doc->GetOfficeCostTotal());
-        reportOrder->ReportCost[2] = static_cast<float>(doc->GetInvoiceCostTotal());
-        reportOrder->CallerWindow = static_cast<QObject*>(frame.get());
-        ::SelectReport(reportOrder.get());
-        return true;
-      }
-      return COrderApp::HandlesCommand(id) && app.OnCommand(id);
-    };
-    framePorts.printCommand = [&] { RunReportPrint(frame.get()); };
+    framePorts.appCommand = [&](int id) { return COrderApp::HandlesCommand(id) && app.OnCommand(id); };
     framePorts.appCommandEnabled = [&](int id) {
       return id == CMainFrame::kCmdAppAbout || (COrderApp::HandlesCommand(id) && app.IsCommandEnabled(id));
     };
     framePorts.transferDone = [&](int result) { app.OnTransferDone(result); };
     frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts);
     view = new COrderView(doc.get());
+    UseOrderViewDialogs(*view);
     doc->Ports().UpdateAllViews = [&](int hint, int argument) {
       view->OnUpdate(hint, argument);
       frame->UpdateCommandStates();
@@ -136,11 +118,9 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
 
   // The widgets go before the Qt application on every way out.
   auto finish = [&](int code) {
-    if (reportOrder) ::CleanupPrint(nullptr, nullptr);
     status.reset();
     frame.reset();
     doc.reset();
-    reportOrder.reset();
     return code;
   };
   if (app.InitInstance() != 1 || !frame) return finish(0);
