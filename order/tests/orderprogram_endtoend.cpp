@@ -159,6 +159,14 @@ class User : public QObject {
       });
       return;
     }
+    if (modal->inherits("CCommMatrixDlg")) {
+      // The commission figures of the saved order: read and closed.
+      if (m_step != Step::Exit) return Fault("commission figures before the save");
+      Post([dialog] {
+        if (dialog) static_cast<QDialog*>(dialog.data())->accept();
+      });
+      return;
+    }
     Fault("unexpected dialog " + std::string(modal->metaObject()->className()) + " \"" +
           modal->windowTitle().toStdString() + "\"");
     if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
