@@ -1,5 +1,7 @@
 #include "demodata.h"
 
+#include <cctype>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,6 +96,13 @@ const char* const kContacts[] = {"Maria Lopez", "John Baker", "Wei Chen", "Ann K
                                  "Tom O'Brien", "Lisa Novak", "Sam Greene"};
 
 std::string CustomerNo(int c) { return std::to_string(100100 + c); }
+// The host sends names in upper case, and the customer selection finds a
+// name by what is typed into its upper-case field, case for case.
+std::string CustomerName(int c) {
+  std::string name = kCustomerNames[c];
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name;
+}
 // Customers 0 to 3 are in the HARB chain (2 and 3 in its franchise), 4 to
 // 6 in LAKE, 7 to 9 in PIZZ (8 and 9 in its franchise).
 int ChainOf(int c) { return c < 4 ? 0 : c < 7 ? 1 : c < 10 ? 2 : -1; }
@@ -348,7 +357,7 @@ void Customers(Writer& w) {
   for (int c = 0; c < kCustomers; ++c) {
     CCustomer r;
     r.CustomerNumber = CustomerNo(c);
-    r.Name = kCustomerNames[c];
+    r.Name = CustomerName(c);
     const int chain = ChainOf(c);
     if (chain >= 0) {
       r.Chain = kChains[chain].code;
@@ -390,7 +399,7 @@ void Customers(Writer& w) {
       CCustShipTo r;
       r.CustomerNumber = CustomerNo(c);
       r.ShipToCode = linefmt::Number("", k + 1, 2);
-      r.Name = std::string(kCustomerNames[c]).substr(0, 16) + (k ? " ANNEX" : " DOCK");
+      r.Name = CustomerName(c).substr(0, 16) + (k ? " ANNEX" : " DOCK");
       r.Attention = kContacts[(c + k) % 8];
       r.Address[0] = std::to_string(900 + 11 * c + k) + " " + kStreets[(c + k + 3) % 10];
       r.City = kCities[(c + k) % 6];
@@ -728,7 +737,7 @@ void History(Writer& w) {
   for (int c = 0; c < kCustomers; c += 5) {
     std::vector<int> items = Purchases(c);
     items.resize(12);
-    header(CustomerNo(c), "", std::string("WEEKLY ORDER - ") + kCustomerNames[c], items);
+    header(CustomerNo(c), "", "WEEKLY ORDER - " + CustomerName(c), items);
   }
   for (int ch = 0; ch < 3; ++ch) {
     std::vector<int> items;

@@ -16,7 +16,7 @@ int FileVersion();
 std::string UpdateFile();
 
 // A few of the records the file holds, for the checks of a filled database.
-constexpr const char* kChainCustomer = "100100";     // "Harbor Street Deli", in chain "HARB"
+constexpr const char* kChainCustomer = "100100";     // "HARBOR STREET DELI", in chain "HARB"
 constexpr const char* kChainCustomerChain = "HARB";
 constexpr const char* kTwoUnitItem = "200002      ";  // sold by the case and by the each (as the host pads it)
 constexpr const char* kSpecialId = "SP0001";         // a special header with a customer list

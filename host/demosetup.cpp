@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "demodata.h"
 #include "recmgr.h"
@@ -15,6 +17,40 @@ namespace demosetup {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The order program's line layouts ("shown width alignment order new-line
+// label"), as an installation brings them and the set-up program copies them
+// for the views at first run: without them every list shows no column.
+struct Layout {
+  const char* display;
+  std::vector<std::pair<int, const char*>> fields;
+};
+const std::vector<Layout>& OrderLayouts() {
+  static const std::vector<std::pair<int, const char*>> lines = {
+      {0, "1 4 2 1 0 Ln"},     {22, "1 8 0 2 0 Item"},  {2, "1 30 0 3 0 Description"}, {15, "1 10 0 4 0 Pack"},
+      {3, "1 3 0 5 0 Unt"},    {17, "1 5 2 6 0 Qty"},   {4, "1 8 2 7 0 Price"},        {5, "1 4 0 8 0 Code"},
+      {20, "1 10 2 9 0 Extension"}, {16, "1 6 2 10 0 Avail"}, {62, "1 14 0 11 0 Stock"}};
+  static const std::vector<Layout> layouts = {
+      {"Order List",
+       {{0, "1 4 2 1 0 Ln"}, {22, "1 8 0 2 0 Cust #"}, {2, "1 30 0 3 0 Customer"}, {23, "1 11 0 4 0 Status"},
+        {17, "1 5 2 5 0 Pcs"}, {20, "1 10 2 6 0 Total"}}},
+      {"Detailed Order Guide", lines},
+      {"Order Guide Summary", lines},
+      {"Detailed Historical Order", lines},
+      {"Historical Order Summary", lines},
+  };
+  return layouts;
+}
+
+bool WriteLayouts() {
+  bool ok = true;
+  for (const Layout& layout : OrderLayouts())
+    for (const auto& [field, value] : layout.fields)
+      for (const char* section : {"Defaults\\", "Displays\\"})
+        ok = ok && settings::WriteProfileString(CString(section) + layout.display, CString::Formatted("Item%d", field),
+                                                value);
+  return ok;
+}
 
 // The profile's values, written into a file beside the final one and moved
 // into place only when all are there.
@@ -34,7 +70,7 @@ bool WriteSettings(const fs::path& file, const fs::path& database) {
             settings::WriteProfileString(generic, "CompanyName", "Lakeshore Foodservice (demo)") &&
             settings::WriteProfileInt(generic, "DBVersion", GetProgramVersion()) &&
             settings::WriteProfileInt(generic, "Build", GetProgramBuild()) &&
-            settings::WriteProfileInt(generic, "MinOrderTotal", 50) &&
+            settings::WriteProfileInt(generic, "MinOrderTotal", 50) && WriteLayouts() &&
             settings::WriteProfileInt("Setup", "Installed", 1);
   settings::SetSettingsFile(before);
   if (ok) fs::rename(part, file, ec);

@@ -79,7 +79,7 @@ TEST_F(DemoTest, SpotChecksOfTheImportedDistributor) {
   ASSERT_EQ(customers.Open(), 0);
   CCustomer c;
   ASSERT_EQ(customers.GetRecord(c, demodata::kChainCustomer, 0), 0);
-  EXPECT_EQ(c.Name.TrimRight(), "Harbor Street Deli");
+  EXPECT_EQ(c.Name.TrimRight(), "HARBOR STREET DELI");
   EXPECT_EQ(c.Chain, demodata::kChainCustomerChain);
   EXPECT_EQ(c.Phone[0].Left(6), "(312) ");
   ASSERT_EQ(customers.GetRecord(c, "100102", 0), 0);

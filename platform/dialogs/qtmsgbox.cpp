@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace msgbox {
 
@@ -23,8 +24,18 @@ int ShowQtMessageBox(const Request& r) {
     case Icon::Information: icon = QMessageBox::Information; break;
     case Icon::None: break;
   }
-  QMessageBox box(icon, r.caption.ToQString(), r.text.ToQString(), buttons, QApplication::activeWindow());
-  switch (box.exec()) {
+  // Over the active window, but never over a splash: it closes and deletes
+  // itself (and its children) on its own time, box and all.
+  QWidget* parent = QApplication::activeWindow();
+  while (parent && parent->windowType() == Qt::SplashScreen)
+    parent = parent->parentWidget() ? parent->parentWidget()->window() : nullptr;
+  // On the heap: a box whose owner goes while it is up is gone with it, and
+  // its exec answers Cancel.
+  QPointer<QMessageBox> box = new QMessageBox(icon, r.caption.ToQString(), r.text.ToQString(), buttons, parent);
+  const int answer = box->exec();
+  if (!box) return r.buttons == Buttons::Ok ? IdOk : IdCancel;
+  delete box.data();
+  switch (answer) {
     case QMessageBox::Cancel: return IdCancel;
     case QMessageBox::Yes: return IdYes;
     case QMessageBox::No: return IdNo;
