@@ -443,6 +443,43 @@ void COrderView::SelectRow(int row) {
   if (CMyEdit* cell = CellOfRow(row)) cell->setFocus();
 }
 
+// The generic view's moves select through its navigator; the order view
+// adds what its own SelectRow does, so that a typed quantity lands in the row
+// the user sees selected.
+void COrderView::GoToRow(int row) {
+  const int before = GetSelectedRow();
+  CGenView::GoToRow(row);
+  FollowMovedSelection(before, true);
+}
+void COrderView::PageUp() {
+  const int before = GetSelectedRow();
+  CGenView::PageUp();
+  FollowMovedSelection(before, false);
+}
+void COrderView::PageDown() {
+  const int before = GetSelectedRow();
+  CGenView::PageDown();
+  FollowMovedSelection(before, false);
+}
+void COrderView::LineUp() {
+  const int before = GetSelectedRow();
+  CGenView::LineUp();
+  FollowMovedSelection(before, false);
+}
+void COrderView::LineDown() {
+  const int before = GetSelectedRow();
+  CGenView::LineDown();
+  FollowMovedSelection(before, false);
+}
+
+void COrderView::FollowMovedSelection(int before, bool keepTypeAhead) {
+  const int row = GetSelectedRow();
+  if (row < 0 || row == before) return;
+  if (!keepTypeAhead) m_typeAhead.Clear();
+  RepaintTotals();
+  if (CMyEdit* cell = CellOfRow(row)) cell->setFocus();
+}
+
 void COrderView::SetRowQuantity(int row, int quantity) {
   m_doc->SetLineQuantity(row, quantity);
   RepaintTotals();
