@@ -540,12 +540,17 @@ bool COrderView::OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Down: return CGenView::OnKeyDown(key, repeat, modifiers);
     default: break;
   }
-  if (open && m_doc->IsOrderEditable() && selected >= 0) {
+  // A key the cell leaves alone (a bare Ctrl or Shift, a function key) comes
+  // back here as its parent's: it then takes the default handling instead of
+  // going round again.
+  if (open && m_doc->IsOrderEditable() && selected >= 0 && !m_forwardingKey) {
     if (CMyEdit* cell = focusCell()) {
       // The cell handles the key as if typed into it (digits, the keypad).
       const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(key)) : QString();
       QKeyEvent forwarded(QEvent::KeyPress, key, modifiers, text);
+      m_forwardingKey = true;
       QCoreApplication::sendEvent(cell, &forwarded);
+      m_forwardingKey = false;
       return true;
     }
   }

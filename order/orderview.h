@@ -171,6 +171,7 @@ class COrderView : public CGenView {
   COrderViewPorts m_ports;
   std::array<std::vector<CDataColumn>, orderview::kDisplayCount> m_lists;
   int m_display = orderview::kOrderList;
+  bool m_forwardingKey = false;  // a key is on its way to a quantity cell
   int m_layoutLines = 0;
   bool m_captions = true;
   bool m_totalsBar = true;

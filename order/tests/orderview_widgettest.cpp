@@ -157,6 +157,27 @@ TEST_F(OrderViewTest, ArrowKeysTakeTheTypingToTheSelectedRowsCell) {
   EXPECT_EQ(quantities[c], 5);
 }
 
+// A key the cell does not take (a bare Ctrl, Shift or a function key) on
+// the view or in a cell is handled once and leaves the quantity alone.
+TEST_F(OrderViewTest, KeysTheCellIgnoresDoNotBounceBetweenViewAndCell) {
+  OpenNew();
+  const int a = Add(scenario::kPlain);
+  m_view->OnUpdate(2, 0);
+  m_view->SelectRow(a);
+  for (Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_F5}) {
+    m_view->setFocus();
+    QTest::keyClick(m_view.get(), key);
+    QTest::keyClick(CellOf(a), key);
+  }
+  CellOf(a)->selectAll();
+  QTest::keyClicks(CellOf(a), "4");
+  m_view->setFocus();
+  QApplication::processEvents();
+  CLineItem line;
+  ASSERT_TRUE(m_doc->CopyRow(a, line));
+  EXPECT_EQ(line.m_quantityOrdered, 4);
+}
+
 // C then H finds the first description with CH; a letter that matches
 // nothing beeps and keeps CH; F3 finds the next CH after the selection and
 // wraps to the top. Enter on a section row moves down instead of editing.
