@@ -757,9 +757,9 @@ void History(Writer& w) {
       r.LineNumber = static_cast<int32_t>(n + 1);
       r.ItemNumber = ItemNo(g.items[n]);
       r.UnitCode = "CS";
-      std::string line = w.Encode<CGuideItemDB>(r);
-      Put(line, 41, Date(4, 1 + static_cast<int>(n % 28), 2026));
-      w.Line(line);
+      // No date: a dated guide line is one the customer retired, and the
+      // order would leave it out.
+      w.Line(w.Encode<CGuideItemDB>(r));
     }
   }
 }

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 // The order program's line layouts ("shown width alignment order new-line
 // label"), as an installation brings them and the set-up program copies them
-// for the views at first run: without them every list shows no column.
+// for the views at first run: without them every list shows no column. A row
+// of the order list holds the order's total as its price (field 4); its
+// extension would multiply that by the pieces.
 struct Layout {
   const char* display;
   std::vector<std::pair<int, const char*>> fields;
@@ -33,7 +35,7 @@ const std::vector<Layout>& OrderLayouts() {
   static const std::vector<Layout> layouts = {
       {"Order List",
        {{0, "1 4 2 1 0 Ln"}, {22, "1 8 0 2 0 Cust #"}, {2, "1 30 0 3 0 Customer"}, {23, "1 11 0 4 0 Status"},
-        {17, "1 5 2 5 0 Pcs"}, {20, "1 10 2 6 0 Total"}}},
+        {17, "1 5 2 5 0 Pcs"}, {4, "1 10 2 6 0 Total"}}},
       {"Detailed Order Guide", lines},
       {"Order Guide Summary", lines},
       {"Detailed Historical Order", lines},

@@ -127,10 +127,18 @@ CGuideSelDlg::CGuideSelDlg(const CString& customer, const CString& franchise, co
   layout->addLayout(buttons);
   resize(520, 320);
 
-  connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+  connect(m_list, &QTreeWidget::itemClicked, this, [this, use](QTreeWidgetItem* item) {
     m_model.Select(m_list->indexOfTopLevelItem(item));
     Refresh();
-    if (m_model.DeleteEnabled()) findChildren<QPushButton*>()[1]->setFocus();
+    if (m_model.DeleteEnabled()) use->setFocus();
+  });
+  // The arrow keys choose an entry too: "Use Guide" (Return) must take the
+  // entry the user sees marked, not the one preselected.
+  connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    const int row = item ? m_list->indexOfTopLevelItem(item) : -1;
+    if (row < 0 || row == m_model.Selected()) return;
+    m_model.Select(row);
+    Refresh();
   });
   connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     m_model.Select(m_list->indexOfTopLevelItem(item));
@@ -152,6 +160,7 @@ CGuideSelDlg::CGuideSelDlg(const CString& customer, const CString& franchise, co
 }
 
 void CGuideSelDlg::Refresh() {
+  const QSignalBlocker quiet(m_list);
   m_list->clearSelection();
   if (m_model.Selected() >= 0) {
     m_list->setCurrentItem(m_list->topLevelItem(m_model.Selected()));
@@ -169,7 +178,11 @@ void CGuideSelDlg::DeleteGuide() {
   int before = static_cast<int>(m_model.Entries().size());
   int row = m_model.Selected();
   m_model.DeleteGuide();
-  if (static_cast<int>(m_model.Entries().size()) < before) delete m_list->takeTopLevelItem(row);
+  if (static_cast<int>(m_model.Entries().size()) < before) {
+    // No entry stays chosen after a delete, whatever row Qt makes current.
+    const QSignalBlocker quiet(m_list);
+    delete m_list->takeTopLevelItem(row);
+  }
   Refresh();
 }
 

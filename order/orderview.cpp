@@ -443,6 +443,43 @@ void COrderView::SelectRow(int row) {
   if (CMyEdit* cell = CellOfRow(row)) cell->setFocus();
 }
 
+// The generic view's moves select through its navigator; the order view
+// adds what its own SelectRow does, so that a typed quantity lands in the row
+// the user sees selected.
+void COrderView::GoToRow(int row) {
+  const int before = GetSelectedRow();
+  CGenView::GoToRow(row);
+  FollowMovedSelection(before, true);
+}
+void COrderView::PageUp() {
+  const int before = GetSelectedRow();
+  CGenView::PageUp();
+  FollowMovedSelection(before, false);
+}
+void COrderView::PageDown() {
+  const int before = GetSelectedRow();
+  CGenView::PageDown();
+  FollowMovedSelection(before, false);
+}
+void COrderView::LineUp() {
+  const int before = GetSelectedRow();
+  CGenView::LineUp();
+  FollowMovedSelection(before, false);
+}
+void COrderView::LineDown() {
+  const int before = GetSelectedRow();
+  CGenView::LineDown();
+  FollowMovedSelection(before, false);
+}
+
+void COrderView::FollowMovedSelection(int before, bool keepTypeAhead) {
+  const int row = GetSelectedRow();
+  if (row < 0 || row == before) return;
+  if (!keepTypeAhead) m_typeAhead.Clear();
+  RepaintTotals();
+  if (CMyEdit* cell = CellOfRow(row)) cell->setFocus();
+}
+
 void COrderView::SetRowQuantity(int row, int quantity) {
   m_doc->SetLineQuantity(row, quantity);
   RepaintTotals();
@@ -503,12 +540,17 @@ bool COrderView::OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Down: return CGenView::OnKeyDown(key, repeat, modifiers);
     default: break;
   }
-  if (open && m_doc->IsOrderEditable() && selected >= 0) {
+  // A key the cell leaves alone (a bare Ctrl or Shift, a function key) comes
+  // back here as its parent's: it then takes the default handling instead of
+  // going round again.
+  if (open && m_doc->IsOrderEditable() && selected >= 0 && !m_forwardingKey) {
     if (CMyEdit* cell = focusCell()) {
       // The cell handles the key as if typed into it (digits, the keypad).
       const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(key)) : QString();
       QKeyEvent forwarded(QEvent::KeyPress, key, modifiers, text);
+      m_forwardingKey = true;
       QCoreApplication::sendEvent(cell, &forwarded);
+      m_forwardingKey = false;
       return true;
     }
   }

@@ -103,6 +103,11 @@ class COrderView : public CGenView {
   bool EditRow() override;
   void ReloadLayout() override;
   void SelectRow(int row) override;
+  void GoToRow(int row) override;
+  void PageUp() override;
+  void PageDown() override;
+  void LineUp() override;
+  void LineDown() override;
   void SetRowQuantity(int row, int quantity) override;
   void TypeAheadKey(int key, int repeat, Qt::KeyboardModifiers modifiers) override;
 
@@ -157,11 +162,16 @@ class COrderView : public CGenView {
   void ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn);
   // The quantity cell over a row, nullptr when the row has none.
   CMyEdit* CellOfRow(int row);
+  // After a move of the selection by the keys: the counter and the cell focus
+  // follow the new row as after SelectRow; the type-ahead text is kept only
+  // when the move came from it.
+  void FollowMovedSelection(int before, bool keepTypeAhead);
 
   COrderDoc* m_doc;
   COrderViewPorts m_ports;
   std::array<std::vector<CDataColumn>, orderview::kDisplayCount> m_lists;
   int m_display = orderview::kOrderList;
+  bool m_forwardingKey = false;  // a key is on its way to a quantity cell
   int m_layoutLines = 0;
   bool m_captions = true;
   bool m_totalsBar = true;

@@ -118,6 +118,15 @@ TEST_F(DemoTest, SpotChecksOfTheImportedDistributor) {
   ASSERT_EQ(guideItems.Open(), 0);
   CGuideItem gi;
   EXPECT_EQ(guideItems.GetRecord(gi, g.GuideNumber, 1, 0), 0);
+  // Every line of the customer's guide is a live one: a dated line is retired
+  // and an order built on the guide leaves it out.
+  int live = 0;
+  for (int status = guideItems.FindFirstItem(gi, g.GuideNumber); status == 0 && gi.GuideNumber == g.GuideNumber;
+       status = guideItems.GetNextRecord(gi)) {
+    EXPECT_EQ(gi.Date, qclock::kNoTime) << gi.ItemNumber.c_str();
+    ++live;
+  }
+  EXPECT_EQ(live, 12);
 }
 
 // The set-up writes a profile the start-up gate lets through without a

@@ -70,6 +70,28 @@ TEST_F(DialogViews, GuideSelectionShowsEntriesAndSortFollowsTheClick) {
   EXPECT_EQ(dlg.Model().ResultType(), kGuideHistory);
 }
 
+// The arrow keys move the choice as a click does; Use Guide takes the entry
+// the user sees marked.
+TEST_F(DialogViews, GuideSelectionFollowsTheArrowKeys) {
+  CVelocity v;
+  v.CustomerNumber = "400001";
+  v.ItemNumber = scenario::Code("ITEM1", 12);
+  v.UnitCode = "CS ";
+  v.Active = true;
+  scenario::Put<CVelocityDB>(v);
+  CGuideSelDlg dlg("400001", scenario::Blanks(8), scenario::Blanks(4), "", 0, 6);
+  ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
+  QTest::keyClick(dlg.List(), Qt::Key_Up);
+  EXPECT_TRUE(dlg.List()->topLevelItem(0)->isSelected());
+  EXPECT_EQ(dlg.Sort()->currentText(), "Item Purchase Date");
+  dlg.UseGuide();
+  EXPECT_EQ(dlg.Model().ResultType(), kGuideHistory);
+  QTest::keyClick(dlg.List(), Qt::Key_Down);
+  EXPECT_EQ(dlg.Sort()->currentText(), "Default Order Guide");
+  dlg.UseGuide();
+  EXPECT_EQ(dlg.Model().ResultType(), kGuideBlank);
+}
+
 TEST_F(DialogViews, GuideSaveWithoutChainDisablesChainAndFranchise) {
   CGuideSaveDlg dlg({}, {"400001", "Customer Four", "", ""});
   EXPECT_FALSE(dlg.ScopeButton(CGuideSaveModel::kChain)->isEnabled());

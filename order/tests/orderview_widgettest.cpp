@@ -124,6 +124,60 @@ TEST_F(OrderViewTest, TypedOrderTotalsFollowQuantitiesAndEditedPrice) {
   EXPECT_NEAR(m_doc->GetMerchandiseTotal(false), expected, 0.001);
 }
 
+// Down and Up in a quantity cell take the focus to the cell of the row they
+// select, so that the next digits are that row's quantity.
+TEST_F(OrderViewTest, ArrowKeysTakeTheTypingToTheSelectedRowsCell) {
+  OpenNew();
+  const int a = Add(scenario::kPlain);
+  const int b = Add(kLimited);
+  const int c = Add(kWeighed);
+  m_view->OnUpdate(2, 0);
+  m_view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
+  m_view->SelectRow(a);
+  ASSERT_EQ(QApplication::focusWidget(), CellOf(a));
+  QTest::keyClicks(QApplication::focusWidget(), "3");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(m_view->GetSelectedRow(), b);
+  ASSERT_EQ(QApplication::focusWidget(), CellOf(b));
+  QTest::keyClicks(QApplication::focusWidget(), "2");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClicks(QApplication::focusWidget(), "5");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), CellOf(b));
+  QApplication::processEvents();
+  int quantities[3] = {};
+  for (int row : {a, b, c}) {
+    CLineItem line;
+    ASSERT_TRUE(m_doc->CopyRow(row, line));
+    quantities[row] = line.m_quantityOrdered;
+  }
+  EXPECT_EQ(quantities[a], 3);
+  EXPECT_EQ(quantities[b], 2);
+  EXPECT_EQ(quantities[c], 5);
+}
+
+// A key the cell does not take (a bare Ctrl, Shift or a function key) on
+// the view or in a cell is handled once and leaves the quantity alone.
+TEST_F(OrderViewTest, KeysTheCellIgnoresDoNotBounceBetweenViewAndCell) {
+  OpenNew();
+  const int a = Add(scenario::kPlain);
+  m_view->OnUpdate(2, 0);
+  m_view->SelectRow(a);
+  for (Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_F5}) {
+    m_view->setFocus();
+    QTest::keyClick(m_view.get(), key);
+    QTest::keyClick(CellOf(a), key);
+  }
+  CellOf(a)->selectAll();
+  QTest::keyClicks(CellOf(a), "4");
+  m_view->setFocus();
+  QApplication::processEvents();
+  CLineItem line;
+  ASSERT_TRUE(m_doc->CopyRow(a, line));
+  EXPECT_EQ(line.m_quantityOrdered, 4);
+}
+
 // C then H finds the first description with CH; a letter that matches
 // nothing beeps and keeps CH; F3 finds the next CH after the selection and
 // wraps to the top. Enter on a section row moves down instead of editing.
