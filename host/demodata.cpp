@@ -614,12 +614,12 @@ void Prices(Writer& w) {
   // Cost-plus markups of a chain by category and of customers by product line.
   w.Section(CWhsMarkupDB::Def().tableNumber);
   auto markup = [&](const std::string& customer, const std::string& chain, const std::string& category,
-                    const std::string& line_, char type, double value) {
+                    const std::string& productLine, char type, double value) {
     CWhsMarkup r;
     r.CustomerNumber = customer;
     r.Chain = chain;
     r.Category = category;
-    r.ProductLine = line_;
+    r.ProductLine = productLine;
     r.MarkupType = type;
     r.CostLetter = 'S';
     r.MarkupValue = static_cast<float>(value);
