@@ -44,6 +44,17 @@ class DialogViews : public testsupport::ScratchTest {
   }
 };
 
+// Customer 400001 with active history and no guide of its own: the guide
+// selection offers HISTORY and BLANK.
+void PutActiveHistory() {
+  CVelocity v;
+  v.CustomerNumber = "400001";
+  v.ItemNumber = scenario::Code("ITEM1", 12);
+  v.UnitCode = "CS ";
+  v.Active = true;
+  scenario::Put<CVelocityDB>(v);
+}
+
 void ClickRow(QTreeWidget* list, int row) {
   QTreeWidgetItem* item = list->topLevelItem(row);
   list->setCurrentItem(item);
@@ -51,12 +62,7 @@ void ClickRow(QTreeWidget* list, int row) {
 }
 
 TEST_F(DialogViews, GuideSelectionShowsEntriesAndSortFollowsTheClick) {
-  CVelocity v;
-  v.CustomerNumber = "400001";
-  v.ItemNumber = scenario::Code("ITEM1", 12);
-  v.UnitCode = "CS ";
-  v.Active = true;
-  scenario::Put<CVelocityDB>(v);
+  PutActiveHistory();
   CGuideSelDlg dlg("400001", scenario::Blanks(8), scenario::Blanks(4), "", 0, 6);
   ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
   EXPECT_EQ(dlg.List()->topLevelItem(0)->text(0), "HISTORY");
@@ -73,12 +79,7 @@ TEST_F(DialogViews, GuideSelectionShowsEntriesAndSortFollowsTheClick) {
 // The arrow keys move the choice as a click does; Use Guide takes the entry
 // the user sees marked.
 TEST_F(DialogViews, GuideSelectionFollowsTheArrowKeys) {
-  CVelocity v;
-  v.CustomerNumber = "400001";
-  v.ItemNumber = scenario::Code("ITEM1", 12);
-  v.UnitCode = "CS ";
-  v.Active = true;
-  scenario::Put<CVelocityDB>(v);
+  PutActiveHistory();
   CGuideSelDlg dlg("400001", scenario::Blanks(8), scenario::Blanks(4), "", 0, 6);
   ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
   QTest::keyClick(dlg.List(), Qt::Key_Up);
