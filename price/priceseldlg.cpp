@@ -104,7 +104,7 @@ void CPriceDlg::CreateControls() {
   });
 
   auto* codeLabel = new QLabel(QStringLiteral("Price Code:"), this);
-  codeLabel->setGeometry(Dlu(126, 87, 39, 8));
+  codeLabel->setGeometry(Dlu(126, 87, 60, 8));  // room for the whole label in any face
   m_priceCodes = new QComboBox(this);
   m_priceCodes->setObjectName(IdName(Model::kIdPriceCodeBox));
   m_priceCodes->setGeometry(Dlu(128, 102, 133, 14));
