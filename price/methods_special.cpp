@@ -19,8 +19,8 @@ constexpr int kListKeyLength = 24;
 
 CString ListKey(int position, const CString& code, int width, const CString& specialId) {
   CString key(' ', kListKeyLength);
-  const CString part = Padded(code, width);
-  for (int i = 0; i < width; ++i) key.SetAt(position + i, part[i]);
+  const CString field = Padded(code, width);
+  for (int i = 0; i < width; ++i) key.SetAt(position + i, field[i]);
   const CString id = Padded(specialId, 6);
   for (int i = 0; i < 6; ++i) key.SetAt(18 + i, id[i]);
   return key;
