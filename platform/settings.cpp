@@ -150,27 +150,156 @@ bool StoredAlready(const QStringList& parts, const QString& name, const QVariant
   return same && ::access(QFile::encodeName(r.fileName()).constData(), W_OK) == 0;
 }
 
+// Writes the value into the open file object, keeping one spelling of its
+// name: the first one found is overwritten and any other dropped.
+void ApplyWrite(QSettings& s, const QStringList& parts, const QString& name, const QVariant& value) {
+  LeaveGroups(s);
+  EnterSection(s, parts);
+  QString stored;
+  for (const QString& key : s.childKeys()) {
+    if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
+    if (stored.isEmpty())
+      stored = key;
+    else
+      s.remove(key);
+  }
+  s.setValue(stored.isEmpty() ? name : stored, value);
+  LeaveGroups(s);
+}
+
+// Removes every spelling of the value; true when one was there.
+bool ApplyDeleteValue(QSettings& s, const QStringList& parts, const QString& name) {
+  LeaveGroups(s);
+  bool changed = false;
+  if (EnterSection(s, parts)) {
+    for (const QString& key : s.childKeys()) {
+      if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
+      s.remove(key);
+      changed = true;
+    }
+  }
+  LeaveGroups(s);
+  return changed;
+}
+
+// Removes the section with everything in it; true when it was there.
+bool ApplyDeleteSection(QSettings& s, const QStringList& parts) {
+  LeaveGroups(s);
+  const bool exists = EnterSection(s, parts);
+  if (exists) s.remove(QString());  // everything in the group, sub-groups included
+  LeaveGroups(s);
+  return exists;
+}
+
+// The changes of an open batch, held until its outermost Commit; guarded by
+// g_cacheMutex.
+struct PendingChange {
+  enum Kind { kWrite, kDeleteValue, kDeleteSection } kind;
+  QStringList parts;
+  QString name;
+  QVariant value;
+};
+
+struct BatchState {
+  int depth = 0;
+  bool spoiled = false;
+  std::vector<PendingChange> changes;
+};
+
+BatchState& OpenBatch() {
+  static auto* state = new BatchState;  // never destroyed: used until the process ends
+  return *state;
+}
+
+bool SameParts(const QStringList& a, const QStringList& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i].compare(b[i], Qt::CaseInsensitive) != 0) return false;
+  return true;
+}
+
+bool IsWithin(const QStringList& parts, const QStringList& section) {
+  if (section.size() > parts.size()) return false;
+  for (qsizetype i = 0; i < section.size(); ++i)
+    if (parts[i].compare(section[i], Qt::CaseInsensitive) != 0) return false;
+  return true;
+}
+
+bool Batching() { return OpenBatch().depth > 0; }
+
+// What a held change says of a value: nothing (the file answers), or the
+// value as it will be (invalid once it is deleted).
+bool PendingValue(const QStringList& parts, const QString& name, QVariant& value) {
+  const auto& changes = OpenBatch().changes;
+  for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+    switch (it->kind) {
+      case PendingChange::kWrite:
+        if (SameParts(it->parts, parts) && it->name.compare(name, Qt::CaseInsensitive) == 0) {
+          value = it->value;
+          return true;
+        }
+        break;
+      case PendingChange::kDeleteValue:
+        if (SameParts(it->parts, parts) && it->name.compare(name, Qt::CaseInsensitive) == 0) {
+          value = QVariant();
+          return true;
+        }
+        break;
+      case PendingChange::kDeleteSection:
+        if (IsWithin(parts, it->parts)) {
+          value = QVariant();
+          return true;
+        }
+        break;
+    }
+  }
+  return false;
+}
+
+void AddOnce(QStringList& names, const QString& name) {
+  if (Match(names, name).isEmpty()) names.append(name);
+}
+
+void RemoveAll(QStringList& names, const QString& name) {
+  names.removeIf([&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// The names a section will hold once the batch is written: `keys` chooses
+// its values, else its sub-sections.
+void ApplyPendingNames(const QStringList& parts, bool keys, QStringList& names) {
+  for (const PendingChange& c : OpenBatch().changes) {
+    if (c.kind == PendingChange::kDeleteSection && IsWithin(parts, c.parts)) {
+      names.clear();
+      continue;
+    }
+    if (keys) {
+      if (!SameParts(c.parts, parts)) continue;
+      if (c.kind == PendingChange::kWrite) AddOnce(names, c.name);
+      if (c.kind == PendingChange::kDeleteValue) RemoveAll(names, c.name);
+    } else if (c.parts.size() > parts.size() && IsWithin(c.parts, parts)) {
+      const QString child = c.parts[parts.size()];
+      if (c.kind == PendingChange::kWrite) AddOnce(names, child);
+      if (c.kind == PendingChange::kDeleteSection && c.parts.size() == parts.size() + 1) RemoveAll(names, child);
+    }
+  }
+  names.sort();
+}
+
 bool WriteValue(const CString& section, const CString& entry, const QVariant& value) {
   const QString name = entry.ToQString();
   if (!ValidEntry(name)) return false;
   std::lock_guard<std::mutex> lock(g_cacheMutex);
   const QStringList parts = SplitSection(section);
+  if (Batching()) {
+    OpenBatch().changes.push_back({PendingChange::kWrite, parts, name, value});
+    return true;
+  }
   // Programs store some values at every start (the active profile): a value
   // the file holds already is not written again.
   if (StoredAlready(parts, name, value)) return true;
   DropCache();
   auto s = Open();
-  EnterSection(*s, parts);
-  QString stored;
-  // Keep one spelling: overwrite the first one found and drop any other.
-  for (const QString& key : s->childKeys()) {
-    if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
-    if (stored.isEmpty())
-      stored = key;
-    else
-      s->remove(key);
-  }
-  s->setValue(stored.isEmpty() ? name : stored, value);
+  ApplyWrite(*s, parts, name, value);
   return Written(*s);
 }
 
@@ -179,9 +308,11 @@ QVariant ReadValue(const CString& section, const CString& entry) {
   const QString name = entry.ToQString();
   if (!ValidEntry(name)) return QVariant();
   std::lock_guard<std::mutex> lock(g_cacheMutex);
-  QSettings& s = Reader();
+  const QStringList parts = SplitSection(section);
   QVariant value;
-  if (EnterSection(s, SplitSection(section))) {
+  if (Batching() && PendingValue(parts, name, value)) return value;
+  QSettings& s = Reader();
+  if (EnterSection(s, parts)) {
     const QString stored = FindEntry(s, name);
     if (!stored.isEmpty()) value = s.value(stored);
   }
@@ -250,26 +381,66 @@ bool DeleteProfileValue(const CString& section, const CString& entry) {
   const QString name = entry.ToQString();
   if (!ValidEntry(name)) return false;
   std::lock_guard<std::mutex> lock(g_cacheMutex);
+  const QStringList parts = SplitSection(section);
+  if (Batching()) {
+    OpenBatch().changes.push_back({PendingChange::kDeleteValue, parts, name, QVariant()});
+    return true;
+  }
   DropCache();
   auto s = Open();
-  if (!EnterSection(*s, SplitSection(section))) return true;
-  bool changed = false;
-  for (const QString& key : s->childKeys()) {
-    if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
-    s->remove(key);
-    changed = true;
-  }
-  return !changed || Written(*s);
+  return !ApplyDeleteValue(*s, parts, name) || Written(*s);
 }
 
 bool DeleteProfileSection(const CString& section) {
   const QStringList parts = SplitSection(section);
   if (parts.isEmpty()) return false;
   std::lock_guard<std::mutex> lock(g_cacheMutex);
+  if (Batching()) {
+    OpenBatch().changes.push_back({PendingChange::kDeleteSection, parts, QString(), QVariant()});
+    return true;
+  }
   DropCache();
   auto s = Open();
-  if (!EnterSection(*s, parts)) return true;
-  s->remove(QString());  // everything in the group, sub-groups included
+  return !ApplyDeleteSection(*s, parts) || Written(*s);
+}
+
+Batch::Batch() {
+  std::lock_guard<std::mutex> lock(g_cacheMutex);
+  ++OpenBatch().depth;
+}
+
+Batch::~Batch() {
+  if (m_done) return;
+  std::lock_guard<std::mutex> lock(g_cacheMutex);
+  BatchState& b = OpenBatch();
+  b.spoiled = true;
+  if (--b.depth == 0) {
+    b.changes.clear();
+    b.spoiled = false;
+  }
+}
+
+bool Batch::Commit() {
+  std::lock_guard<std::mutex> lock(g_cacheMutex);
+  BatchState& b = OpenBatch();
+  if (m_done) return !b.spoiled;
+  m_done = true;
+  if (--b.depth > 0) return !b.spoiled;
+  std::vector<PendingChange> changes;
+  changes.swap(b.changes);
+  const bool spoiled = b.spoiled;
+  b.spoiled = false;
+  if (spoiled) return false;
+  if (changes.empty()) return true;
+  DropCache();
+  auto s = Open();
+  for (const PendingChange& c : changes) {
+    switch (c.kind) {
+      case PendingChange::kWrite: ApplyWrite(*s, c.parts, c.name, c.value); break;
+      case PendingChange::kDeleteValue: ApplyDeleteValue(*s, c.parts, c.name); break;
+      case PendingChange::kDeleteSection: ApplyDeleteSection(*s, c.parts); break;
+    }
+  }
   return Written(*s);
 }
 
@@ -278,11 +449,13 @@ namespace {
 // The names a section holds (its sub-sections or its values), as stored.
 std::vector<CString> NamesIn(const CString& section, QStringList (QSettings::*names)() const) {
   std::lock_guard<std::mutex> lock(g_cacheMutex);
+  const QStringList parts = SplitSection(section);
   QSettings& s = Reader();
-  std::vector<CString> out;
-  if (EnterSection(s, SplitSection(section))) out = ToCStrings((s.*names)());
+  QStringList found;
+  if (EnterSection(s, parts)) found = (s.*names)();
   LeaveGroups(s);
-  return out;
+  if (Batching()) ApplyPendingNames(parts, names == &QSettings::childKeys, found);
+  return ToCStrings(found);
 }
 
 }  // namespace

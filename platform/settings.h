@@ -12,8 +12,9 @@
 // Strings are Windows-1252 at this interface (the file itself is UTF-8).
 // Integers are stored as decimal text; reading an integer from anything that
 // is not decimal text gives the default. Each call reads the file afresh and
-// each write reaches the file before the call returns, so programs that run
-// at the same time see each other's values (the last write of a value wins).
+// each write reaches the file before the call returns (outside a Batch), so
+// programs that run at the same time see each other's values (the last write
+// of a value wins).
 #pragma once
 
 #include <QString>
@@ -51,6 +52,27 @@ bool DeleteProfileSection(const CString& section);
 // stored, sorted (empty when the section does not exist).
 std::vector<CString> GetProfileSubsections(const CString& section);
 std::vector<CString> GetProfileValueNames(const CString& section);
+
+// Several changes that reach the file as one rewrite. While a batch is open in
+// this process, writes and deletes are held; reads in this process see them;
+// Commit applies them all to the file with one sync (merged with what other
+// programs wrote meanwhile, as a single write is), so another program reads
+// either none or all of them, also after a kill. A batch that ends without
+// Commit drops what it held. Batches nest: only the outermost one writes, and
+// an inner one that ends uncommitted spoils the whole batch.
+class Batch {
+ public:
+  Batch();
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+  // true when the file holds every change (an inner batch: when nothing of the
+  // batch failed so far). Committing twice is allowed and writes nothing more.
+  bool Commit();
+
+ private:
+  bool m_done = false;
+};
 
 // The user's Documents folder, and the suite's default folder under it
 // ("<Documents>/Quintar 32").

@@ -241,3 +241,56 @@ TEST_F(Settings, ValueStoredAlreadyLeavesTheFileAlone) {
   ASSERT_TRUE(WriteProfileString("Profiles", "ActiveProfile", "X"));
   EXPECT_EQ(GetProfileValueNames("Profiles").size(), 1u);
 }
+
+// A batch that reached the file value by value would leave a half-written
+// layout (or an upgrade's end marked half done) after a kill; one that lost
+// what another program wrote meanwhile would undo it.
+TEST_F(Settings, BatchReachesTheFileWholeAtCommitAndKeepsOtherWrites) {
+  ASSERT_TRUE(WriteProfileString("Displays", "Old", "x"));
+  const QByteArray before = FileText();
+  {
+    Batch batch;
+    EXPECT_TRUE(WriteProfileInt("Displays", "A", 1));
+    EXPECT_TRUE(WriteProfileString("displays\\Sub", "B", "two"));
+    EXPECT_TRUE(DeleteProfileValue("Displays", "Old"));
+    // This process sees the held changes; the file does not have them yet.
+    EXPECT_EQ(GetProfileInt("DISPLAYS", "a", 0), 1);
+    EXPECT_FALSE(HasProfileValue("Displays", "Old"));
+    EXPECT_EQ(GetProfileValueNames("Displays"), std::vector<CString>{"A"});
+    EXPECT_EQ(GetProfileSubsections("Displays"), std::vector<CString>{"Sub"});
+    EXPECT_EQ(FileText(), before);
+    // Another program writes meanwhile.
+    WriteFileText(before + "[Other]\nKept=1\n");
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(GetProfileInt("Displays", "A", 0), 1);
+  EXPECT_EQ(GetProfileString("Displays\\Sub", "B"), "two");
+  EXPECT_FALSE(HasProfileValue("Displays", "Old"));
+  EXPECT_EQ(GetProfileInt("Other", "Kept", 0), 1);
+}
+
+TEST_F(Settings, BatchEndedWithoutCommitWritesNothingAndSpoilsItsOuterBatch) {
+  ASSERT_TRUE(WriteProfileInt("Setup", "Installed", 1));
+  const QByteArray before = FileText();
+  {
+    Batch outer;
+    EXPECT_TRUE(WriteProfileInt("Setup", "Installed", 0));
+    {
+      Batch inner;
+      EXPECT_TRUE(DeleteProfileSection("Setup"));
+      EXPECT_FALSE(HasProfileValue("Setup", "Installed"));
+    }  // not committed
+    EXPECT_FALSE(outer.Commit());
+  }
+  EXPECT_EQ(FileText(), before);
+  EXPECT_EQ(GetProfileInt("Setup", "Installed", 5), 1);
+  {
+    Batch outer;
+    Batch inner;
+    EXPECT_TRUE(WriteProfileInt("Setup", "Installed", 7));
+    EXPECT_TRUE(inner.Commit());
+    EXPECT_EQ(FileText(), before);  // only the outermost batch writes
+    EXPECT_TRUE(outer.Commit());
+  }
+  EXPECT_EQ(GetProfileInt("Setup", "Installed", 5), 7);
+}
