@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@
 namespace {
 
 constexpr int kLines = 500;
+
+// A sample record that cannot be written leaves nothing to measure.
+void Must(int status) {
+  if (status == 0) return;
+  std::fprintf(stderr, "report_bench: sample data not written (status %d)\n", status);
+  std::exit(1);
+}
 
 class OkUi : public ReportUi {
  public:
@@ -198,13 +206,13 @@ int main(int argc, char** argv) {
       item.ItemNumber = number;
       item.Brand = CString::Formatted("BRAND %d", i % 37);
       item.Description = "BENCH ITEM";
-      items.InsertRecord(item);
+      Must(items.InsertRecord(item));
       CItemUnit unit;
       unit.ItemNumber = number;
       unit.UnitCode = "CS ";
       unit.PricingKey = number + "C";
       unit.Description = CString::Formatted("%d/%d OZ", 4 + i % 8, 10 + i % 20);
-      units.InsertRecord(unit);
+      Must(units.InsertRecord(unit));
       auto line = std::make_unique<COrderItem>();
       line->ItemKey = number + "CS ";
       line->Description = CString::Formatted("ORDER LINE %d OF THE BENCHMARK", i + 1);

@@ -195,7 +195,9 @@ void COrderDoc::ToggleRemoved(int row) {
   const CString key = line->m_itemKey;
   if (history.GetRecord(record, m_customer.CustomerNumber, key.Left(12), key.Mid(12)) != 0) return;
   record.Active = !line->m_removed;
-  history.UpdateHistory(record, true);
+  if (const int status = history.UpdateHistory(record, true))
+    msgbox::Show(CString::Formatted("Error %d updating Item History Database.", status), msgbox::Buttons::Ok,
+                 msgbox::Icon::Error);
 }
 
 void COrderDoc::DeleteRow(int row) {
@@ -473,7 +475,8 @@ bool COrderDoc::ChooseGuide(int& kind, CString& name, int& sortType, bool fromNo
     break;
   }
   CCustNoteDB notes;
-  if (notes.Open() == 0) notes.SaveGuideChoice(m_customer.CustomerNumber, sortType, kind, name);
+  if (notes.Open() == 0 && notes.SaveGuideChoice(m_customer.CustomerNumber, sortType, kind, name) != 0)
+    msgbox::Show("Error Updating Customer Notes Database", msgbox::Buttons::Ok, msgbox::Icon::Error);
   return true;
 }
 

@@ -16,6 +16,13 @@ CString Padded(CString text, int width) {
   return text;
 }
 
+// A write of the unit correction that failed: the user is told, and the
+// guide is built as far as it goes.
+void ReportWrite(int status, const char* what) {
+  if (status != 0)
+    msgbox::Show(CString::Formatted("Error %d %s Database.", status, what), msgbox::Buttons::Ok, msgbox::Icon::Error);
+}
+
 }  // namespace
 
 void COrderDoc::AddGuideLine(const CString& item, const CString& unit, CItemDB& items, std::vector<CLineItem*>& invalid,
@@ -136,11 +143,12 @@ void COrderDoc::BuildRows(int kind, const CString& name) {
         CVelocity now, before;
         const bool hasNew = history.GetRecord(now, customer, item, unit) == 0;
         if (history.GetRecord(before, customer, item, oldUnit) == 0) {
-          history.Delete();
-          if (!hasNew) {
+          int status = history.Delete();
+          if (status == 0 && !hasNew) {
             before.UnitCode = unit;
-            history.InsertRecord(before);
+            status = history.InsertRecord(before);
           }
+          ReportWrite(status, "updating Item History");
         }
       }
       if (kind == 2 || kind == 3) {
@@ -149,18 +157,19 @@ void COrderDoc::BuildRows(int kind, const CString& name) {
         if (entries.Open(kind == 3 ? CGuideItemDB::kLocalFileName : nullptr) == 0 &&
             entries.GetRecord(e, name, row->m_guideSequence, 0) == 0) {
           e.UnitCode = unit;
-          entries.UpdateRecord(e);
+          ReportWrite(entries.UpdateRecord(e), "updating Order Guide");
         }
       }
     } else if (choice != 2) {
       CVelocity v;
-      if (haveHistory && history.GetRecord(v, customer, row->m_itemKey.Left(12), oldUnit) == 0) history.Delete();
+      if (haveHistory && history.GetRecord(v, customer, row->m_itemKey.Left(12), oldUnit) == 0)
+        ReportWrite(history.Delete(), "updating Item History");
       if (kind == 2 || kind == 3) {
         CGuideItemDB entries;
         CGuideItem e;
         if (entries.Open(kind == 3 ? CGuideItemDB::kLocalFileName : nullptr) == 0 &&
             entries.GetRecord(e, name, row->m_guideSequence, 0) == 0)
-          entries.StampOrDeleteItem(name, e.LineNumber, false);
+          ReportWrite(entries.StampOrDeleteItem(name, e.LineNumber, false), "updating Order Guide");
       }
     }
     if (keep) continue;

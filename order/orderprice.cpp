@@ -220,9 +220,14 @@ bool COrderDoc::PriceLine(CLineItem* line) {
   line->m_priced = true;
   if (!m_pricingTablesTried) {
     m_pricingTablesTried = true;
-    m_itemSubs.Open();
-    m_portions.Open();
-    m_reasons.Open();
+    // Each of these only adds to a line: a table that is not there prices
+    // without it.
+    for (CBtrieveDB* table : std::initializer_list<CBtrieveDB*>{&m_itemSubs, &m_portions, &m_reasons}) {
+      const int status = table->Open();
+      if (status != 0 && status != kStatusFileNotFound)
+        msgbox::Show(CString::Formatted("Error %d Opening %s Database.", status, table->GetTableName()),
+                     msgbox::Buttons::Ok, msgbox::Icon::Error);
+    }
   }
   const CString key = line->m_itemKey;
   const CString itemNo = key.Left(12), unitCode = key.Mid(12);

@@ -17,20 +17,12 @@
 #include "pricetables.h"
 #include "settings.h"
 #include "tamsel.h"
+#include "transaction.h"
 
 namespace {
 
 constexpr const char* kRemovalText = "Delete This Item";
 constexpr int64_t kWeekSeconds = 604800;
-
-// Undoes the transaction and hands back the failure.
-int Abandon(COrderDB& orders, COrder& order, int32_t number, const CString& key, const CString& dateKey, int status) {
-  orders.AbortTransaction();
-  order.Number = number;
-  order.OrderKey = key;
-  order.DateKey = dateKey;
-  return status;
-}
 
 bool IsBlankText(const CString& s) {
   for (int i = 0; i < s.GetLength(); ++i)
@@ -38,45 +30,27 @@ bool IsBlankText(const CString& s) {
   return true;
 }
 
-}  // namespace
-
-int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, OrderWriteStep* step) {
-  auto fail = [&](OrderWriteStep s) {
-    if (step) *step = s;
-  };
-  fail(OrderWriteStep::None);
-  const int32_t number = order.Number;
-  const CString key = order.OrderKey, dateKey = order.DateKey;
-  int status = orders.BeginTransaction();
-  if (status != 0) {
-    fail(OrderWriteStep::Header);
-    return status;
-  }
+// The header, then the lines, in one transaction; `failed` names the write
+// that failed.
+int WriteOrderAndLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, OrderWriteStep& failed) {
+  CTableTransaction transaction(orders);
+  failed = OrderWriteStep::Header;
+  if (const int status = transaction.Status()) return status;
   // The header goes first: the transaction commits ORDRITEM.DB before
   // ORDER.DB, so a header is never stored without its lines.
   const bool isNew = IsBlankText(order.OrderKey);
-  status =
+  int status =
       isNew
           ? orders.AddOrder(order, t.pieces, t.merchandise, t.tax, t.officeCost, t.salesmanCost, t.orderSize, true)
           : orders.UpdateOrder(order, t.pieces, t.merchandise, t.tax, t.officeCost, t.salesmanCost, t.orderSize, true);
-  if (status != 0) {
-    fail(OrderWriteStep::Header);
-    return Abandon(orders, order, number, key, dateKey, status);
-  }
+  if (status != 0) return status;
+  failed = OrderWriteStep::Line;
   std::unique_ptr<COrderItemDB> items = orders.CreateItemTable();
   status = items ? items->Open() : kStatusNoLineTable;
-  if (status != 0) {
-    fail(OrderWriteStep::Line);
-    return Abandon(orders, order, number, key, dateKey, status);
-  }
+  if (status != 0) return status;
   // A save killed while committing can leave the lines of a header that
   // never got stored; a new order taking that free number drops them first.
   if (isNew) status = items->DeleteAllLines(order.Number);
-  if (status != 0) {
-    fail(OrderWriteStep::Line);
-    items->Close();
-    return Abandon(orders, order, number, key, dateKey, status);
-  }
   // Numbered lines keep their numbers; new ones follow the highest, so no
   // probe per line is needed.
   int32_t next = 0;
@@ -90,15 +64,25 @@ int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, O
       status = items->InsertRecord(copy);
       if (status != 0) break;
     }
-  if (status != 0) {
-    fail(OrderWriteStep::Line);
-    items->Close();
-    return Abandon(orders, order, number, key, dateKey, status);
-  }
   items->Close();
-  status = orders.EndTransaction();
+  if (status != 0) return status;
+  failed = OrderWriteStep::Commit;
+  status = transaction.Commit();
+  if (status == 0) failed = OrderWriteStep::None;
+  return status;
+}
+
+}  // namespace
+
+int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, OrderWriteStep* step) {
+  // What the order was: a failed save leaves it so (its number and keys
+  // come back), and the transaction leaves the files so.
+  const int32_t number = order.Number;
+  const CString key = order.OrderKey, dateKey = order.DateKey;
+  OrderWriteStep failed = OrderWriteStep::None;
+  const int status = WriteOrderAndLines(orders, order, t, failed);
+  if (step) *step = failed;
   if (status != 0) {
-    fail(OrderWriteStep::Commit);
     order.Number = number;
     order.OrderKey = key;
     order.DateKey = dateKey;

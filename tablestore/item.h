@@ -75,17 +75,17 @@ class CItemDB : public CTable<CItem, CItemDB> {
   static constexpr int kMaxRecord = 4484;   // 388 + the longest notes
   static const tbl::TableDef<CItem>& Def();
 
-  int GetRecord(CItem& out, const char* itemNo);
+  [[nodiscard]] int GetRecord(CItem& out, const char* itemNo);
   // Rewrites the item's record; `previous` receives the record it replaced.
-  int UpdateRecord(const CItem& item, CItem* previous = nullptr);
+  [[nodiscard]] int UpdateRecord(const CItem& item, CItem* previous = nullptr);
   // An item that is not there is nothing to delete: 0.
-  int DeleteRecord(const char* itemNo);
+  [[nodiscard]] int DeleteRecord(const char* itemNo);
 
   void ToRecord(const CItem& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CItem& obj) override;
 
   // A line is its fixed part, then the notes up to the newline.
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 
  protected:
   uint16_t RecordLengthFor(const CItem& obj) override;

@@ -59,7 +59,7 @@ class CPickup {
   void Clear();
   // Takes a stored line into the pickup (quantity 0 is ignored).
   void MergeItem(const CPickupItem& line);
-  int GetItemCount() const { return static_cast<int>(Items.size()); }
+  [[nodiscard]] int GetItemCount() const { return static_cast<int>(Items.size()); }
 
   // The PCKUPHDR line and one PCKUPITM line per line.
   virtual void WriteTransmitLines(FILE* out) const;
@@ -98,9 +98,9 @@ class CPickupItemDB : public CLineTable<CPickupItem, CPickupItemDB, &CPickupItem
   void FromRecord(const uint8_t* rec, CPickupItem& obj) override;
 
   // The pickup's first line; 4 when the first line found is another pickup's.
-  int GetFirstForPickup(CPickupItem& out, int32_t pickupNumber) { return FirstLineOf(out, pickupNumber); }
+  [[nodiscard]] int GetFirstForPickup(CPickupItem& out, int32_t pickupNumber) { return FirstLineOf(out, pickupNumber); }
   // Get Next on key 0.
-  int GetNextLine(CPickupItem& out) { return ReadLine(recmgr::kGetNext, out, 0); }
+  [[nodiscard]] int GetNextLine(CPickupItem& out) { return ReadLine(recmgr::kGetNext, out, 0); }
 };
 
 // PICKUP.DB: the pickup headers. Owns every pickup-level operation.
@@ -113,18 +113,18 @@ class CPickupDB : public CHeaderLinesTable<CPickup, CPickupItemDB, CPickupDB> {
   void FromRecord(const uint8_t* rec, CPickup& obj) override;
 
   virtual std::unique_ptr<CPickupItemDB> CreateItemTable();
-  virtual int AddPickup(CPickup& pickup, int32_t pieceCount, bool newNumber);
-  virtual int UpdatePickup(CPickup& pickup, int32_t pieceCount, bool deleteLines);
-  virtual int UpdatePickupItem(const CPickupItem& line);
-  virtual int AddPickupItem(const CPickup& pickup, const CPickupItem& line);
-  virtual int GetFirstPickup(CPickup& out, bool withLines);
-  virtual int GetNextPickup(CPickup& out, bool withLines);
-  virtual int GetPickupByKey(CPickup& out, const char* key, bool withLines);
-  virtual int GetPickup(CPickup& out, int32_t number, bool withLines);
-  virtual int DeletePickup(int32_t number);
-  virtual int LoadPickupItems(CPickup& pickup);
+  [[nodiscard]] virtual int AddPickup(CPickup& pickup, int32_t pieceCount, bool newNumber);
+  [[nodiscard]] virtual int UpdatePickup(CPickup& pickup, int32_t pieceCount, bool deleteLines);
+  [[nodiscard]] virtual int UpdatePickupItem(const CPickupItem& line);
+  [[nodiscard]] virtual int AddPickupItem(const CPickup& pickup, const CPickupItem& line);
+  [[nodiscard]] virtual int GetFirstPickup(CPickup& out, bool withLines);
+  [[nodiscard]] virtual int GetNextPickup(CPickup& out, bool withLines);
+  [[nodiscard]] virtual int GetPickupByKey(CPickup& out, const char* key, bool withLines);
+  [[nodiscard]] virtual int GetPickup(CPickup& out, int32_t number, bool withLines);
+  [[nodiscard]] virtual int DeletePickup(int32_t number);
+  [[nodiscard]] virtual int LoadPickupItems(CPickup& pickup);
 
-  int NextPickupNumber();
+  [[nodiscard]] int NextPickupNumber();
   // The current local time as month, day, year (two digits), hour, minute,
   // second: twelve digits.
   static CString MakePickupKey();

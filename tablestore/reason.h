@@ -17,9 +17,9 @@ class CReasonDB : public CTable<CReason, CReasonDB> {
   static const tbl::TableDef<CReason>& Def();
 
   // The code is looked up upper-cased.
-  int GetRecord(CReason& out, const char* code);
+  [[nodiscard]] int GetRecord(CReason& out, const char* code);
   // A missing code counts as success.
-  int DeleteRecord(const char* code);
+  [[nodiscard]] int DeleteRecord(const char* code);
 };
 
 class CShipVia {
@@ -34,7 +34,7 @@ class CShipViaDB : public CTable<CShipVia, CShipViaDB> {
   static constexpr int kRecordLength = 32;
   static const tbl::TableDef<CShipVia>& Def();
 
-  int DeleteRecord(char code);
+  [[nodiscard]] int DeleteRecord(char code);
   // The code reads upper-cased.
   void FromRecord(const uint8_t* rec, CShipVia& obj) override;
 

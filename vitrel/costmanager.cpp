@@ -84,7 +84,8 @@ CCostManagerModel::EditResult CCostManagerModel::EditPortions(int line, const CS
   // the table cannot take them.
   CPortionSizeDB db;
   if (db.Open() == 0) {
-    db.SavePortions(m_customer, l.item, l.unit, value);
+    if (const int status = db.SavePortions(m_customer, l.item, l.unit, value))
+      msgbox::Error(CString::Formatted("Error %d storing the portions; they hold until the list is closed.", status));
     db.Close();
   }
   m_total -= PortionCost(l.sellPrice, l.portions);

@@ -78,8 +78,16 @@ void CCustNotesModel::Init() {
 bool CCustNotesModel::Save() {
   CCustNoteDB notes;
   if (notes.Open() != 0) return true;  // nothing to save into: the dialog closes as before
+  // The note is rewritten whole: a record that cannot be read is not
+  // replaced by defaults (its visit days would go with it).
   CCustNote note;
-  notes.GetRecord(note, m_customerNo);  // none: the record's defaults
+  const int read = notes.GetRecord(note, m_customerNo);
+  if (read == kStatusKeyNotFound) {
+    note = CCustNote();
+  } else if (read != 0) {
+    DatabaseError(read, "Reading Customer Notes");
+    return false;
+  }
   note.CustomerNumber = m_customerNo;
   note.NoteText = m_note.Left(CCustNoteDB::kMaxNote);
   const int status = notes.SaveNote(note);

@@ -123,7 +123,10 @@ bool CItemInfoModel::LoadItem(int direction) {
       found = StepTo(direction, item);
       // Back onto the item shown, so that the next step goes on from it.
       CItem shown;
-      if (!found) m_items->GetRecord(shown, m_itemNumber);
+      if (!found && m_items->GetRecord(shown, m_itemNumber) != 0) {
+        vitrel::VitrelBox("Error reading the Item database", kPlain);
+        return false;
+      }
     }
   }
   if (!found) {

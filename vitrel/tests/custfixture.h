@@ -67,7 +67,8 @@ inline void AddSchedule(const char* customer, std::vector<std::pair<int, CVisitT
   CCustNoteDB db;
   ASSERT_TRUE(OpenOrCreate(db, "CUSTNOTE.DB"));
   CCustNote n;
-  db.GetRecord(n, customer);
+  const int read = db.GetRecord(n, customer);
+  ASSERT_TRUE(read == 0 || read == kStatusKeyNotFound) << read;
   n.CustomerNumber = customer;
   for (const auto& [day, time] : days) {
     n.VisitDays[day] = true;
