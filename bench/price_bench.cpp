@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "btrievedb.h"
-#include "recmgr.h"
 #include "pricebench_db.h"
-#include "scenario.h"
+#include "pricefixture.h"
+#include "recmgr.h"
 
 extern "C" int __real_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf,
                                  uint8_t keyLen, int8_t keyNum);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "scenario.h"
+#include "pricefixture.h"
 
 namespace pricebench {
 
@@ -106,7 +106,7 @@ inline void BuildDatabase() {
       CItemUnit box = StandardUnit(item.c_str(), PricingKeyOf((i / 10) % kPricingKeys).c_str());
       box.UnitCode = "BOX";
       box.Description = "Box";
-      Put<CItemUnitDB>(box);
+      testdata::Put<CItemUnitDB>(box);
     }
   }
 

@@ -11,30 +11,16 @@ namespace {
 
 // A stored order of the customer with one line per item (quantity 1 each).
 int StoreOrder(char status, std::initializer_list<const char*> items, int pieces = -1) {
-  COrderDB orders;
-  if (orders.Open() != 0) {
-    EXPECT_EQ(orders.CreateTable("ORDER.DB"), 0);
-  }
-  {
-    COrderItemDB lines;
-    if (lines.Open() != 0) {
-      EXPECT_EQ(lines.CreateTable("ORDRITEM.DB"), 0);
-    }
-  }
   // Each order's key is the time it was made: one second apart.
   static int made = 0;
   qclock::PinNow(scenario::Now() + ++made);
-  COrder o;
-  o.CustomerNumber = kCustomer;
+  COrder o = testdata::Order(kCustomer, status);
   o.CustomerName = "Order Customer 300001";
-  o.Status = status;
   o.ShipDate = scenario::Now();
-  EXPECT_EQ(orders.AddOrder(o, pieces < 0 ? static_cast<int>(items.size()) : pieces, 10.0, 0.8, 9.0, 8.0, 1.0, true),
-            0);
-  for (const char* item : items) {
-    COrderItem line(MakeItemKey(item, kUnit), 0, "line", "CAT", -1, false, 1);
-    EXPECT_EQ(orders.AddOrderItem(o, line), 0);
-  }
+  std::vector<COrderItem> lines;
+  for (const char* item : items) lines.push_back(testdata::OrderLine(item, kUnit));
+  const int count = pieces < 0 ? static_cast<int>(items.size()) : pieces;
+  testdata::StoreOrder<COrderDB>(o, lines, {count, 10.0, 0.8, 9.0, 8.0, 1.0});
   return o.Number;
 }
 
@@ -87,16 +73,8 @@ TEST_F(OrderTest, QuantityAboveTheMaximumIsClampedWithAMessage) {
 // A historical order shows what was shipped: no limit applies there.
 TEST_F(OrderTest, HistoricalOrderIsNeverLimited) {
   {
-    CHistOrderDB hist;
-    ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
-    CHistOrderItemDB histLines;
-    ASSERT_EQ(histLines.CreateTable("HORDRITM.DB"), 0);
-    COrder o;
-    o.CustomerNumber = kCustomer;
-    o.Status = 'C';
-    ASSERT_EQ(hist.AddOrder(o, 1, 50.0, 4.0, 40.0, 30.0, 2.0, true), 0);
-    COrderItem line(MakeItemKey(kLimited, kUnit), 0, "line", "CAT", -1, false, 1);
-    ASSERT_EQ(hist.AddOrderItem(o, line), 0);
+    COrder o = testdata::Order(kCustomer, 'C');
+    testdata::StoreOrder<CHistOrderDB>(o, {testdata::OrderLine(kLimited, kUnit)}, {1, 50.0, 4.0, 40.0, 30.0, 2.0});
     ASSERT_EQ(m_doc->ShowHistoricalOrder(o.Number), 1);
   }
   EXPECT_EQ(m_doc->StateHeader(), "HISTORICAL");
@@ -259,15 +237,8 @@ TEST_F(OrderTest, CommandsFollowTheDocumentsState) {
   m_doc->CurrentOrder().ClearModified();
   m_doc->CloseOrder();
   {
-    CHistOrderDB hist;
-    ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
-    CHistOrderItemDB histLines;
-    ASSERT_EQ(histLines.CreateTable("HORDRITM.DB"), 0);
-    COrder o;
-    o.CustomerNumber = kCustomer;
-    ASSERT_EQ(hist.AddOrder(o, 1, 5.0, 0.0, 4.0, 3.0, 1.0, true), 0);
-    COrderItem line(MakeItemKey(kPlain, kUnit), 0, "line", "CAT", -1, false, 1);
-    ASSERT_EQ(hist.AddOrderItem(o, line), 0);
+    COrder o = testdata::Order(kCustomer);
+    testdata::StoreOrder<CHistOrderDB>(o, {testdata::OrderLine(kPlain, kUnit)}, {1, 5.0, 0.0, 4.0, 3.0, 1.0});
     ASSERT_EQ(m_doc->ShowHistoricalOrder(o.Number), 1);
   }
   check(2);

@@ -370,16 +370,9 @@ TEST_F(OrderViewTest, AddCommentStoresTheCommentOfAnEditableOrder) {
 
 // A historical order shows a line's comment in the dialog but keeps it.
 TEST_F(OrderViewTest, AddCommentOnAHistoricalOrderStoresNothing) {
-  CHistOrderDB hist;
-  ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
-  CHistOrderItemDB histLines;
-  ASSERT_EQ(histLines.CreateTable("HORDRITM.DB"), 0);
-  COrder o;
-  o.CustomerNumber = orderfixture::kCustomer;
-  o.Status = 'C';
-  ASSERT_EQ(hist.AddOrder(o, 1, 50.0, 4.0, 40.0, 30.0, 2.0, true), 0);
-  COrderItem item(MakeItemKey(kLimited, scenario::kUnit), 0, "line", "CAT", -1, false, 1);
-  ASSERT_EQ(hist.AddOrderItem(o, item), 0);
+  COrder o = testdata::Order(orderfixture::kCustomer, 'C');
+  testdata::StoreOrder<CHistOrderDB>(o, {testdata::OrderLine(kLimited, scenario::kUnit)},
+                                     {1, 50.0, 4.0, 40.0, 30.0, 2.0});
   ASSERT_EQ(m_doc->ShowHistoricalOrder(o.Number), 1);
   ASSERT_FALSE(m_doc->IsOrderEditable());
   m_view->OnUpdate(2, 0);

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
                                                                     {"SLS_CONTROL.SPECIAL_SEQ", 5},
                                                                     {"SLS_CONTROL.MATRIX_SEQ", 7},
                                                                     {"SLS_CONTROL.SEQ", 7}})
-    Control(key, 'I', "", seq);
-  Control("CALL_REMOTE.COST_LEVEL", 'C', "INVOICE");
+    testdata::PutControlInt(key, seq);
+  testdata::PutControlText("CALL_REMOTE.COST_LEVEL", "INVOICE");
   ReloadSystemParameters();
   ReloadCommissionParameters();
   const CString d = "Displays\\Detailed Order Guide";

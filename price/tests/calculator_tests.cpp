@@ -7,7 +7,7 @@
 #include "calcdlg.h"
 #include "calcmodel.h"
 #include "price.h"
-#include "pricetest.h"
+#include "pricefixture.h"
 
 namespace {
 
