@@ -28,7 +28,7 @@ void COrderDoc::OnSelectGuide() {
   MergeOrderLines();
   SetSortType(sortType, false);
   m_busy = false;
-  Hint(2);
+  Hint(DocHint::RowsRebuilt);
 }
 
 void COrderDoc::OnViewSuggestedItems() {
@@ -50,7 +50,7 @@ void COrderDoc::OnViewSuggestedItems() {
     SetSortType(6, false);
   }
   m_busy = false;
-  Hint(2);
+  Hint(DocHint::RowsRebuilt);
 }
 
 void COrderDoc::OnManualItemSort() {
@@ -89,7 +89,7 @@ void COrderDoc::ApplyQuotes() {
     if (m_ports.UpdateCostManager)
       m_ports.UpdateCostManager(row.m_itemKey.Left(12).c_str(), row.m_itemKey.Mid(12).c_str(), q.Price);
   }
-  Hint(5);
+  Hint(DocHint::Resorted);
 }
 
 void COrderDoc::OnReports() {

@@ -48,7 +48,7 @@ COrderDoc::~COrderDoc() {
   m_reportOrder.reset();
 }
 
-void COrderDoc::Hint(int hint, int argument) {
+void COrderDoc::Hint(DocHint hint, int argument) {
   if (m_ports.UpdateAllViews) m_ports.UpdateAllViews(hint, argument);
 }
 
@@ -122,7 +122,7 @@ int COrderDoc::FindItemRow(const CString& text, bool scroll) {
     if (scroll) {
       int shown = i;
       if (m_summaryMode) shown = m_order.FindItemIndexByKey(m_rows[static_cast<size_t>(i)]->m_lineKey);
-      Hint(4, shown);
+      Hint(DocHint::ShowRow, shown);
     }
     return i;
   }
@@ -203,13 +203,13 @@ void COrderDoc::ToggleRemoved(int row) {
 void COrderDoc::DeleteRow(int row) {
   if (row < 0 || row >= RowCount()) return;
   m_rows.erase(m_rows.begin() + row);
-  Hint(6, row);
+  Hint(DocHint::RowDeleted, row);
 }
 
 void COrderDoc::OnSummary() {
   m_summaryMode = !m_summaryMode;
   if (!m_summaryMode) m_order.RemoveZeroQuantityItems();
-  Hint(3);
+  Hint(DocHint::SummaryToggled);
 }
 
 // ---------------------------------------------------------------------------
@@ -273,7 +273,7 @@ void COrderDoc::SetSortType(int sortType, bool redraw) {
   m_order.ClearItemSequences();
   SortOrderLines();
   SortLinesByRow(m_order.OffItems);
-  if (redraw) Hint(5);
+  if (redraw) Hint(DocHint::Resorted);
 }
 
 // ---------------------------------------------------------------------------
@@ -375,7 +375,7 @@ bool COrderDoc::NewOrder(const CString& customer, int guideKind, const CString& 
       m_ports.CustomerNotes(m_customer.CustomerNumber);
   }
   m_busy = false;
-  Hint(2);
+  Hint(DocHint::RowsRebuilt);
   return true;
 }
 
@@ -545,7 +545,7 @@ bool COrderDoc::OpenOrder(int number) {
       if (m_editable) {
         CloseOrder();
         LoadOrderList(true);
-        Hint(1);
+        Hint(DocHint::ListLoaded);
       }
       m_busy = false;
       return false;
@@ -713,12 +713,12 @@ void COrderDoc::ShowListOrOpen(bool newWhenNone) {
     return;
   }
   if (!newWhenNone) {
-    Hint(1);
+    Hint(DocHint::ListLoaded);
     return;
   }
   m_editable = true;
   m_historical = false;
-  Hint(1);
+  Hint(DocHint::ListLoaded);
   OnNewOrder();
 }
 

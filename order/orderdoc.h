@@ -65,11 +65,8 @@ class COrderDoc : public CGenDoc {
   CString GetChainCode() override { return m_customer.Chain; }
   bool IsOrderOpen() override { return m_orderOpen; }
   bool IsOrderEditable() override { return m_editable; }
-  // scroll: send hint 4 with the result; force: add without the questions.
   int AddItemWithUnit(const CString& item, const CString& unit, int scroll, int force) override;
   void SetLineQuantity(int row, int quantity) override;
-  // The framework passes the price first, then the salesman, office and
-  // invoice costs.
   void SetLinePrice(int row, float price, float salesmanCost, float officeCost, float invoiceCost,
                     const CString& priceCode, bool taxable) override;
   int OpenByNumber(int number) override { return OpenOrder(number); }
@@ -222,7 +219,7 @@ class COrderDoc : public CGenDoc {
   void ShowRowsOfKind(int kind);
   // The empty- or unchanged-order question of Save; always false (nothing saved).
   bool AskClearUnsaved(const char* text);
-  void Hint(int hint, int argument = 0);
+  void Hint(DocHint hint, int argument = 0);
   // A new row for the item key, filled from the item record when there is one.
   std::unique_ptr<CLineItem> MakeItemRow(const CString& key, const CItem* item);
 

@@ -21,7 +21,7 @@ COrderPorts COrderPorts::Defaults() {
   p.LoadAuthorizations = [](const CString&, const CString&, const CString&) {};
   p.PriceBookShow = [](int) {};
   p.Beep = [] {};
-  p.UpdateAllViews = [](int, int) {};
+  p.UpdateAllViews = [](DocHint, int) {};
   // Until the guide dialogs exist an order starts on the blank guide.
   p.SelectGuide = [](const CString&, const CString&, const CString&, int& kind, CString& name, int& sortType,
                      bool& offered) {

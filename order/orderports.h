@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cstring.h"
+#include "gendoc.h"
 
 class COrder;
 class COrderDoc;
@@ -32,9 +33,8 @@ struct COrderPorts {
   // The price book shown (9) or minimised (6); the main window to the front.
   std::function<void(int showCommand)> PriceBookShow;
   std::function<void()> Beep;
-  // A hint to the views (1 list loaded, 2 rows rebuilt, 3 summary toggled,
-  // 4 show a row, 5 re-sorted, 6 a row deleted).
-  std::function<void(int hint, int argument)> UpdateAllViews;
+  // What changed, for the views (the row a hint names as its argument).
+  std::function<void(DocHint hint, int argument)> UpdateAllViews;
 
   // The guide selection dialog: false when cancelled; on OK the kind, name
   // and sort type chosen. offered: the dialog offered a guide.

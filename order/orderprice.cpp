@@ -107,7 +107,7 @@ int COrderDoc::AddItemWithUnit(const CString& item, const CString& unit, int scr
                             row->m_catchWeight, 1);
   }
   const int result = m_summaryMode ? m_order.FindItemIndexByKey(row->m_lineKey) : row->m_rowPosition;
-  if (scroll) Hint(4, result);
+  if (scroll) Hint(DocHint::ShowRow, result);
   return result;
 }
 

@@ -78,7 +78,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts);
     view = new COrderView(doc.get());
     UseOrderViewDialogs(*view);
-    doc->Ports().UpdateAllViews = [&](int hint, int argument) {
+    doc->Ports().UpdateAllViews = [&](DocHint hint, int argument) {
       view->OnUpdate(hint, argument);
       frame->UpdateCommandStates();
     };

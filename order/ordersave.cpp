@@ -165,7 +165,7 @@ void COrderDoc::ShowRowsOfKind(int kind) {
   MergeOrderLines();
   SetSortType(6, false);
   m_busy = false;
-  Hint(2);
+  Hint(DocHint::RowsRebuilt);
 }
 
 // ---------------------------------------------------------------------------
@@ -176,7 +176,7 @@ bool COrderDoc::AskClearUnsaved(const char* text) {
   CloseOrder();
   const int chosen = LoadOrderList(true);
   if (chosen == -1)
-    Hint(1);
+    Hint(DocHint::ListLoaded);
   else
     OpenOrder(chosen);
   return false;
@@ -258,7 +258,7 @@ bool COrderDoc::OnOrderSave() {
   m_pendingWrites = true;
   const int chosen = LoadOrderList(true);
   if (chosen == -1)
-    Hint(1);
+    Hint(DocHint::ListLoaded);
   else
     OpenOrder(chosen);
   return true;

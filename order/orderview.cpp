@@ -374,22 +374,22 @@ void COrderView::ReloadLayout() {
   if (!m_doc->IsOrderOpen()) m_doc->ShowOrderList();
 }
 
-void COrderView::OnUpdate(int hint, int row) {
+void COrderView::OnUpdate(DocHint hint, int row) {
   const bool summary = m_doc->IsSummaryMode();
   switch (hint) {
-    case 1:
+    case DocHint::ListLoaded:
       PlaceQuantityEdits(0, 0, 0);
       m_display = kOrderList;
       ShowFromTop();
       Relayout();
       break;
-    case 2:
+    case DocHint::RowsRebuilt:
       PlaceQuantityEdits(0, 0, 0);
       m_display = m_doc->IsHistorical() ? kDetailedHistorical : kDetailedGuide;
       ShowFromTop();
       Relayout();
       break;
-    case 3: {
+    case DocHint::SummaryToggled: {
       // Back to the detailed rows, the summary row's order line stays
       // selected; otherwise the list starts at its top with nothing selected.
       int key = -1;
@@ -407,16 +407,17 @@ void COrderView::OnUpdate(int hint, int row) {
       PlaceQuantityEdits(GetEditRowCount(), 0, 1);
       break;
     }
-    case 4:
-    case 6:
+    case DocHint::ShowRow:
+    case DocHint::RowDeleted:
       OnDocumentChanged();
-      if (hint == 4 && row >= 0 && !(row >= FirstRow() && row < FirstRow() + VisibleRows())) GoToRow(row);
-      if (hint == 6 && GetSelectedRow() >= m_doc->GetLineCount()) GoToRow(m_doc->GetLineCount() - 1);
+      if (hint == DocHint::ShowRow && row >= 0 && !(row >= FirstRow() && row < FirstRow() + VisibleRows()))
+        GoToRow(row);
+      if (hint == DocHint::RowDeleted && GetSelectedRow() >= m_doc->GetLineCount()) GoToRow(m_doc->GetLineCount() - 1);
       PlaceQuantityEdits(GetEditRowCount(), 0, 1);
       viewport()->update();
       RepaintTotals();
       break;
-    case 5:
+    case DocHint::Resorted:
       PlaceQuantityEdits(0, 0, 0);
       OnDocumentChanged();
       GoToRow(0);

@@ -85,9 +85,8 @@ class COrderView : public CGenView {
   COrderDoc* Doc() const { return m_doc; }
   // The ports, for the dialogs library to install its dialogs.
   COrderViewPorts& Ports() { return m_ports; }
-  // The document's update hints (1 list, 2 order opened, 3 summary toggled,
-  // 4 show a row, 5 re-sorted, 6 row removed).
-  void OnUpdate(int hint, int row);
+  // What changed in the document (the row a hint names).
+  void OnUpdate(DocHint hint, int row);
 
   // --- CGenView ---------------------------------------------------------------
   void OnInitialUpdate() override;

@@ -34,15 +34,15 @@ class CPriceDlg : public QDialog {
  private:
   void CreateControls();
   void CreateMethodButtons();
-  // Shows the model's texts, checks and selection; no change notification
-  // of a control is handled meanwhile.
+  // Shows the model's texts, checks and selection (the model's notice runs
+  // it after each change; what the controls report meanwhile is dropped).
   void Show();
   void Beep(bool accepted);
   void OnOK();
   void OnCalculator();
 
   CPriceSelectionModel m_model;
-  bool m_showing = false;
+  CChangeNotice::Connection m_shown;
   std::map<int, QRadioButton*> m_methodButtons;
   QLineEdit* m_price = nullptr;
   QLineEdit* m_margin = nullptr;

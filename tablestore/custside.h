@@ -3,6 +3,7 @@
 // (CUSTRTE.DB), ship-to addresses (SHIPTO.DB) and yearly customer item
 // history (VELYR.DB).
 #pragma once
+#include "address.h"
 #include "tabledef.h"
 
 // A time of day of the visit schedule; kept as hour and minute, so that it
@@ -127,6 +128,10 @@ class CCustShipTo {
   CCustShipTo& CopyFrom(const CCustShipTo& other) {
     *this = other;
     return *this;
+  }
+  // The ship-to as an address block.
+  CAddress GetAddress() const {
+    return {Name, Attention, {Address[0], Address[1], Address[2]}, City, State, Zip, Phone, Fax, TaxJurisdiction};
   }
   CString CustomerNumber;   // 6, upper case
   CString ShipToCode;       // 2, upper case

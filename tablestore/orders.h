@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "address.h"
 #include "clock.h"
 #include "headerlines.h"
 #include "tabledef.h"
@@ -121,9 +122,10 @@ class COrder {
   // as given); when all are equal nothing is stored. True when stored.
   bool SetHeaderFields(char shipVia, char cashFlag, const CString& poNumber, qclock::Time shipDate,
                        const CString& shipInstructions, const CString& arInstructions, const CString& faxBack);
-  bool SetShipToFields(const CString& code, const CString& name, const CString& attention, const CString& address1,
-                       const CString& address2, const CString& address3, const CString& city, const CString& state,
-                       const CString& taxJurisdiction, const CString& zip, const CString& phone, const CString& fax);
+  bool SetShipToFields(const CString& code, const CAddress& shipTo);
+  // The ship-to fields as an address block, and stored as given.
+  CAddress GetShipTo() const;
+  void SetShipTo(const CAddress& shipTo);
 
   int32_t Number = -1;
   int32_t TotalPieces = -1;

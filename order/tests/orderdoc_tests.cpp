@@ -44,7 +44,7 @@ TEST_F(OrderTest, ZeroQuantityRemovesLineOutsideSummaryOnly) {
   EXPECT_EQ(m_doc->CurrentOrder().Items[0]->Quantity, 0);
   m_doc->OnSummary();
   EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 0);
-  EXPECT_EQ(m_hints.back().first, 3);
+  EXPECT_EQ(m_hints.back().first, DocHint::SummaryToggled);
 }
 
 // The row's maximum quantity caps what is entered (0 = no limit).
@@ -139,7 +139,7 @@ TEST_F(OrderTest, TheNineSortsAreStable) {
           << "sort " << c.sortType << " place " << i;
       EXPECT_EQ(m_doc->Rows()[static_cast<size_t>(i)]->m_rowPosition, i);
     }
-    EXPECT_EQ(m_hints.back().first, 5);
+    EXPECT_EQ(m_hints.back().first, DocHint::Resorted);
   }
 }
 

@@ -151,7 +151,7 @@ class OrderTest : public testsupport::ScratchTest {
       m_costManager.push_back({CString(item), price});
     };
     p.Beep = [this] { ++m_beeps; };
-    p.UpdateAllViews = [this](int hint, int arg) { m_hints.push_back({hint, arg}); };
+    p.UpdateAllViews = [this](DocHint hint, int arg) { m_hints.push_back({hint, arg}); };
     p.SaveOrder = [this](COrderDoc&) {
       ++m_saves;
       return true;
@@ -175,5 +175,5 @@ class OrderTest : public testsupport::ScratchTest {
   int m_beeps = 0;
   int m_saves = 0;
   std::vector<std::pair<CString, float>> m_costManager;
-  std::vector<std::pair<int, int>> m_hints;
+  std::vector<std::pair<DocHint, int>> m_hints;
 };

@@ -365,7 +365,7 @@ TEST_F(SaveTest, MissingSuggestionsAreShownBeforeTheSave) {
   ASSERT_GE(m_doc->RowCount(), 4);
   EXPECT_EQ(m_doc->Rows()[0]->m_description, "ITEMS FROM PUSH LIST");
   EXPECT_EQ(m_doc->Rows()[2]->m_description, "ITEMS ALREADY IN EXISTING ORDER");
-  EXPECT_EQ(m_hints.back().first, 2);
+  EXPECT_EQ(m_hints.back().first, DocHint::RowsRebuilt);
   EXPECT_TRUE(m_doc->OnOrderSave());
   EXPECT_EQ(StoredLines(OnlyOrderNumber()).size(), 1u);
 }

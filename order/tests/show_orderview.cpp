@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   msgbox::SetHandler(msgbox::AnswerOnStderr);  // the scratch data lacks tables the notes want
   COrderDoc doc(ports);
   COrderView view(&doc);
-  doc.Ports().UpdateAllViews = [&](int hint, int arg) { view.OnUpdate(hint, arg); };
+  doc.Ports().UpdateAllViews = [&](DocHint hint, int arg) { view.OnUpdate(hint, arg); };
   view.resize(1000, 420);
   view.show();
   view.OnInitialUpdate();
@@ -73,10 +73,10 @@ int main(int argc, char** argv) {
     doc.SetLineQuantity(0, 4);
     doc.SetLineQuantity(1, 2);
     doc.SetLineComment(1, "LEAVE AT BACK DOOR", 0);
-    view.OnUpdate(2, 0);
+    view.OnUpdate(DocHint::RowsRebuilt, 0);
     view.SelectRow(1);
   } else {
-    view.OnUpdate(1, 0);
+    view.OnUpdate(DocHint::ListLoaded, 0);
   }
   msgbox::SetHandler({});
   if (mode == "line") QTimer::singleShot(300, &view, [&] { view.EditRow(); });
