@@ -393,7 +393,7 @@ std::unique_ptr<CLineItem> COrderDoc::MakeItemRow(const CString& key, const CIte
   }
   row->m_brand = item->Brand;
   row->m_productLine = item->ProductLine;
-  row->m_taxClass = item->Code276;
+  row->m_taxClass = item->TaxClass;
   row->m_specialOrderItem = item->SpecialOrder;
   row->m_itemPricingFlag = item->UseAlternateCost;
   row->m_description = item->Description;

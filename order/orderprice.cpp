@@ -245,12 +245,12 @@ bool COrderDoc::PriceLine(CLineItem* line) {
   if (unitStatus == 0) {
     const float u = unit.UnitSize;
     line->m_packSize = unit.Description;
-    line->m_maximumQuantity = unit.Number56;
+    line->m_maximumQuantity = unit.MaximumQuantity;
     line->m_unitDescription = unit.Bin;
-    line->m_nextCostChangeDate = unit.Text36;
+    line->m_nextCostChangeDate = unit.NextCostChangeDate;
     line->m_priceOverrideCode = unit.PricingKey;
     line->m_itemSuffix = unit.UnitSuffix;
-    line->m_averageWeeklyMovement = unit.Amount28;
+    line->m_averageWeeklyMovement = unit.AverageWeeklyMovement;
     if (u != 0.0f) {
       line->m_averageWeeklyMovement /= u;
       line->m_quantityAvailable = static_cast<int>(static_cast<float>(line->m_quantityAvailable) / u);
@@ -261,12 +261,12 @@ bool COrderDoc::PriceLine(CLineItem* line) {
     line->m_salesmanCost = unit.SalesCost;
     line->m_officeCost = unit.OfficeCost;
     line->m_invoiceCost = unit.InvoiceCost;
-    line->m_unitValueA = unit.ACost;
-    line->m_unitValueB = unit.Amount64;
-    line->m_unitValueC = unit.AlternateCost;
-    line->m_averageSellingPrice = unit.Amount296;
-    line->m_supplementalPrice1 = unit.Amount300;
-    line->m_supplementalPrice2 = unit.Amount304;
+    line->m_aCost = unit.ACost;
+    line->m_minimumMargin = unit.MinimumMargin;
+    line->m_alternateCost = unit.AlternateCost;
+    line->m_averageSellingPrice = unit.AverageSellingPrice;
+    line->m_supplementalPrice1 = unit.SupplementalPrice1;
+    line->m_supplementalPrice2 = unit.SupplementalPrice2;
     line->m_weight = unit.Weight;
     line->m_minimumSalesPrice = unit.MinimumPrice;
     line->m_portions =
@@ -608,7 +608,7 @@ double COrderDoc::GetTaxTotal() {
     for (const CCustTax& entry : entries) {
       CTaxTable table;
       if (tables.GetRecord(table, PadBlanks(entry.TaxCode, 6) + PadBlanks(row->m_taxClass, 2)) != 0) continue;
-      const int index = entry.Number16;
+      const int index = entry.ValueIndex;
       const double rate = index >= 0 && index < 30 ? static_cast<double>(table.Values[index]) : 0.0;
       total += table.TaxType == 'P' || table.TaxType == 'p' ? extension * rate / 100.0 : rate;
     }

@@ -651,7 +651,7 @@ void COrderView::EditPrice() {
   r.LastMargin = line.m_lastInvoiceMargin;
   r.SalesCost = line.m_salesmanCost;
   r.OfficeCost = line.m_officeCost;
-  r.ACost = line.m_unitValueA;
+  r.ACost = line.m_aCost;
   r.InvoiceCost = line.m_invoiceCost;
   r.LastPrice = line.m_lastPricePaid;
   r.LastCost = line.m_lastCost;

@@ -177,7 +177,7 @@ void CPriceSelectionModel::PrepareItemUnit() {
   m_itemUnit = unit ? *unit : CItemUnit();
   if (!m_itemUnitRead) return;
   if (m_m.MarketLevel >= 0 && m_m.MarketLevel < kPriceLevels) m_m.MarketPrice = m_itemUnit.PriceLevels[m_m.MarketLevel];
-  m_m.ItemMinimumMargin = m_itemUnit.Amount64;
+  m_m.ItemMinimumMargin = m_itemUnit.MinimumMargin;
   m_m.ItemMinimumPrice = m_itemUnit.MinimumPrice;
 }
 

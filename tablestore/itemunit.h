@@ -13,7 +13,7 @@ class CItemUnit {
   CString UnitCode;     // 3, upper case
   CString Text136[10];  // 8 each
   CString Text216;
-  CString Text36;  // shown as a date text beside the costs
+  CString NextCostChangeDate;  // shown as a date text beside the costs
   CString Text48;  // likewise
   CString Text308;
   CString Barcode;  // 20
@@ -23,24 +23,24 @@ class CItemUnit {
   bool Flag131 = false;
   char UnitSuffix = ' ';
   char RoundingCode = ' ';  // ROUND.DB
-  int32_t Number56 = 0;
-  float Amount28 = 0;
+  int32_t MaximumQuantity = 0;      // on one order line; 0 no limit
+  float AverageWeeklyMovement = 0;  // in base units
   float Cube = 0;
   float FutureCost = 0;
   float Freight = 0;
   float ACost = 0;
   float InvoiceCost = 0;  // cost letter 'I'
   float OfficeCost = 0;   // cost letter 'O'
-  float Amount64 = 0;
+  float MinimumMargin = 0;  // percent, the price check's floor
   float UnitSize = 0;     // base units in this unit
   float SalesCost = 0;    // cost letter 'S'
   float Weight = 0;
   float AlternateCost = 0;
   float Amount292 = 0;
   float MinimumPrice = 0;
-  float Amount296 = 0;
-  float Amount300 = 0;
-  float Amount304 = 0;
+  float AverageSellingPrice = 0;
+  float SupplementalPrice1 = 0;  // two further prices order entry shows
+  float SupplementalPrice2 = 0;
   float PriceLevels[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   float Amount264 = 0;
 };

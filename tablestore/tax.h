@@ -9,7 +9,7 @@ class CCustTax {
   CString TaxClass;        // 2, upper case
   CString CustomerNumber;  // 6, upper case
   CString TaxCode;         // 6, upper case
-  int32_t Number16 = -1;
+  int32_t ValueIndex = -1;  // which of the tax table's values applies
   char Code14 = 0;
   float Amount20 = 0;
 };

@@ -203,7 +203,7 @@ void CItemInfoModel::ShowUnitColumn(int column, const CItem& item, const CItemUn
   UnitColumn& c = m_columns[column];
   c.filled = true;
   if (m_costLevel > 0) {
-    c.dates = CString::Formatted("%.8s\n%.8s", unit.Text36.c_str(), unit.Text48.c_str());
+    c.dates = CString::Formatted("%.8s\n%.8s", unit.NextCostChangeDate.c_str(), unit.Text48.c_str());
     CString costs = CostLine(unit.SalesCost) + "\n" + CostLine(unit.FutureCost) + "\n";
     if (m_costLevel > 1) costs += CostLine(unit.OfficeCost) + "\n";
     if (m_costLevel > 2) costs += CostLine(unit.InvoiceCost) + "\n";

@@ -51,11 +51,11 @@ inline void AddOwnItem(const char* number, bool catchWeight, float weight, int m
   item.RandomWeight = catchWeight;
   item.Flag224 = true;
   item.UnitValues[0] = 1.0f;
-  item.Code276 = "TC";
+  item.TaxClass = "TC";
   Put<CItemDB>(item);
   CItemUnit u = scenario::StandardUnit(number);
   u.Weight = weight;
-  u.Number56 = maximum;
+  u.MaximumQuantity = maximum;
   u.UnitSize = unitSize;
   Put<CItemUnitDB>(u);
 }

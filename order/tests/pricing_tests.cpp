@@ -192,7 +192,7 @@ TEST_F(TaxClassTest, PercentByExtensionFixedAmountOncePerLine) {
     t.CustomerNumber = kCustomer;
     t.TaxCode = code;
     t.TaxClass = cls;
-    t.Number16 = 1;
+    t.ValueIndex = 1;
     testdata::Put<CCustTaxDB>(t);
   };
   auto table = [](const char* code, char type, float rate) {

@@ -82,7 +82,7 @@ void MakeDatabase() {
   cs.OfficeCost = 17.9f;
   cs.InvoiceCost = 17.2f;
   cs.MinimumPrice = 21.5f;
-  cs.Text36 = "05/01/24";
+  cs.NextCostChangeDate = "05/01/24";
   cs.Text48 = "07/01/24";
   Put<CItemUnitDB>("ITEMUNIT.DB", cs);
   CItemUnit ea = cs;

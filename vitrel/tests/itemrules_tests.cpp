@@ -231,7 +231,7 @@ class ItemInfo : public ItemTablesTest {
     cs.OfficeCost = 11;
     cs.InvoiceCost = 10;
     cs.MinimumPrice = 14;
-    cs.Text36 = "01/02/24";
+    cs.NextCostChangeDate = "01/02/24";
     cs.Text48 = "03/04/24";
     testdata::Put<CItemUnitDB>(cs);
     AddUnit("ITEM1       ", "EA ", 1);
