@@ -32,6 +32,8 @@ class CLineItem {
   virtual ~CLineItem() = default;
   CLineItem(const CLineItem& other) = default;
   CLineItem& operator=(const CLineItem& other) = default;
+  CLineItem(CLineItem&& other) = default;
+  CLineItem& operator=(CLineItem&& other) = default;
 
   // Every field but the scratch text.
   virtual CLineItem& CopyFrom(const CLineItem& other);

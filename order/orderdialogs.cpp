@@ -739,11 +739,8 @@ struct SavingPopup {
 void UseOrderDialogs(COrderPorts& ports) {
   UseOrderGuideDialogs(ports);
   ports.MainWindow = []() -> void* { return static_cast<QObject*>(MainWindowNow()); };
-  ports.ChooseUnit = [](CLineItem& row) {
-    CItemDB items;
-    CItem item;
-    // Without the item record the dialog offers no unit: Delete and Skip remain.
-    if (items.Open() != 0 || items.GetRecord(item, row.m_itemKey.Left(12).c_str()) != 0) item = CItem();
+  // Without the item's record the dialog offers no unit: Delete and Skip remain.
+  ports.ChooseUnit = [](CLineItem& row, const CItem& item) {
     CInvItemDlg dlg(row, item, QApplication::activeWindow());
     const int answer = dlg.exec();
     // Closing the window is Skip: it must never take the row off the guide.

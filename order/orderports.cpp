@@ -34,7 +34,7 @@ COrderPorts COrderPorts::Defaults() {
   p.SaveGuide = [](COrderDoc&) {};
   p.SaveOrder = [](COrderDoc& doc) { return doc.OnOrderSave(); };
   // Without the unit dialog such a row is left out of the build.
-  p.ChooseUnit = [](CLineItem&) { return 2; };
+  p.ChooseUnit = [](CLineItem&, const CItem&) { return 2; };
   p.CommissionMatrix = [](double, double, double, double, double) {};
   p.ShowSaving = [](bool) {};
   p.ChooseDumpFile = [](CString&) { return false; };

@@ -10,6 +10,7 @@
 #include "cstring.h"
 #include "gendoc.h"
 
+class CItem;
 class COrder;
 class COrderDoc;
 class CLineItem;
@@ -46,10 +47,11 @@ struct COrderPorts {
   // Saves the current order (the Save command); false when it was not saved.
   // The default is the document's own Save.
   std::function<bool(COrderDoc& doc)> SaveOrder;
-  // The unit dialog for a guide row whose unit the item does not have: 1 (OK,
-  // the row holds the chosen unit), 2 (Cancel: the row is left out of this
-  // build), anything else removes the row from the guide and the history.
-  std::function<int(CLineItem& row)> ChooseUnit;
+  // The unit dialog for a guide row whose unit the item does not have (the
+  // item's record, empty when it has none): 1 (OK, the row holds the chosen
+  // unit), 2 (Cancel: the row is left out of this build), anything else
+  // removes the row from the guide and the history.
+  std::function<int(CLineItem& row, const CItem& item)> ChooseUnit;
   // The commission matrix after a save: merchandise, salesman cost, office
   // cost, invoice cost, order size.
   std::function<void(double, double, double, double, double)> CommissionMatrix;

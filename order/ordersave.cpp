@@ -24,12 +24,6 @@ namespace {
 constexpr const char* kRemovalText = "Delete This Item";
 constexpr int64_t kWeekSeconds = 604800;
 
-bool IsBlankText(const CString& s) {
-  for (int i = 0; i < s.GetLength(); ++i)
-    if (s[i] != ' ') return false;
-  return true;
-}
-
 // The header, then the lines, in one transaction; `failed` names the write
 // that failed.
 int WriteOrderAndLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, OrderWriteStep& failed) {
@@ -38,7 +32,7 @@ int WriteOrderAndLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t
   if (const int status = transaction.Status()) return status;
   // The header goes first: the transaction commits ORDRITEM.DB before
   // ORDER.DB, so a header is never stored without its lines.
-  const bool isNew = IsBlankText(order.OrderKey);
+  const bool isNew = IsBlank(order.OrderKey);
   int status =
       isNew
           ? orders.AddOrder(order, t.pieces, t.merchandise, t.tax, t.officeCost, t.salesmanCost, t.orderSize, true)
@@ -145,10 +139,10 @@ bool COrderDoc::HasMissingSuggestions() {
   return false;
 }
 
-bool COrderDoc::ShouldShowSuggestions() { return m_guideKind != 4 && HasMissingSuggestions(); }
+bool COrderDoc::ShouldShowSuggestions() { return m_guide.kind != 4 && HasMissingSuggestions(); }
 
 bool COrderDoc::HasSpecialOrderItems() {
-  if (m_guideKind == 4 || m_guideKind == 5) return false;
+  if (m_guide.kind == 4 || m_guide.kind == 5) return false;
   for (const auto& l : m_order.Items) {
     const CLineItem* row = RowWithKey(l->LineKey);
     if (row && row->m_specialOrderItem) return true;
@@ -157,28 +151,33 @@ bool COrderDoc::HasSpecialOrderItems() {
 }
 
 void COrderDoc::ShowRowsOfKind(int kind) {
-  m_busy = true;
-  m_order.ClearItemSequences();
-  m_order.ClearItemKeys();
-  m_summaryMode = false;
-  BuildRows(kind, "");
-  MergeOrderLines();
-  SetSortType(6, false);
-  m_busy = false;
+  {
+    const BusyScope busy(m_busy);
+    m_order.ClearItemSequences();
+    m_order.ClearItemKeys();
+    m_summary = false;
+    BuildRows(kind, "");
+    MergeOrderLines();
+    SetSortType(6, false);
+  }
   Hint(DocHint::RowsRebuilt);
 }
 
 // ---------------------------------------------------------------------------
 // Save
 
-bool COrderDoc::AskClearUnsaved(const char* text) {
-  if (msgbox::Show(text, msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes) return false;
+void COrderDoc::ReturnToList() {
   CloseOrder();
   const int chosen = LoadOrderList(true);
   if (chosen == -1)
     Hint(DocHint::ListLoaded);
   else
     OpenOrder(chosen);
+}
+
+bool COrderDoc::AskClearUnsaved(const char* text) {
+  if (msgbox::Show(text, msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes) return false;
+  ReturnToList();
   return false;
 }
 
@@ -254,13 +253,8 @@ bool COrderDoc::OnOrderSave() {
   msgbox::Show("Order has been saved.", msgbox::Buttons::Ok, msgbox::Icon::Information, "ORDER");
   if (CostLevel() > 0 && !CommLineInv() && m_ports.CommissionMatrix)
     m_ports.CommissionMatrix(merchandise, totals.salesmanCost, totals.officeCost, invoiceCost, totals.orderSize);
-  CloseOrder();
-  m_pendingWrites = true;
-  const int chosen = LoadOrderList(true);
-  if (chosen == -1)
-    Hint(DocHint::ListLoaded);
-  else
-    OpenOrder(chosen);
+  m_savingShown = true;
+  ReturnToList();
   return true;
 }
 
@@ -293,7 +287,7 @@ void COrderDoc::OnSavePrices() {
     if (status != 0) break;
     if (l->CurrentPrice == -1.0f) continue;
     const CString code = TrimBlanks(l->CurrentPriceCode);
-    const bool chainLevel = EditQuote() && !IsBlankText(m_customer.Chain) && !m_customer.Chain.IsEmpty();
+    const bool chainLevel = EditQuote() && !IsBlank(m_customer.Chain) && !m_customer.Chain.IsEmpty();
     const CString chain = chainLevel ? m_customer.Chain : CString("    ");
     const CString franchise = chainLevel ? m_customer.Franchise : CString("        ");
     const CString customer = chainLevel ? CString("      ") : m_customer.CustomerNumber;

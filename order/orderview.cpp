@@ -57,19 +57,11 @@ COrderViewPorts COrderViewPorts::Defaults() {
   p.SubtractAllowance = [] { return ::SubtractAllowance(); };
   p.CommissionPerLine = [] { return ::CommLineInv(); };
   p.MatrixPrice = [](const CString& customer, const CLineItem& line, const CString& code, float& price) {
-    DeviatedCostRecord dev{};
-    CopyText(dev.CustomerNumber, customer);
-    CopyText(dev.ItemNumber, line.m_itemKey.Left(12));
-    CopyText(dev.UnitCode, line.GetUnit());
-    ::GetDeviatedCostData(&dev);
-    MatrixPriceRequest r{};
-    CopyText(r.ItemNumber, line.m_itemKey.Left(12));
-    CopyText(r.UnitCode, line.GetUnit());
-    CopyText(r.PriceCode, code);
-    r.UseAlternateCost = line.m_itemPricingFlag ? 1 : 0;
-    if (::MatrixPrice(&r, &dev) != 0 || r.Found != 1) return false;
-    price = r.Price;
-    return true;
+    const CString item = line.m_itemKey.Left(12), unit = line.GetUnit();
+    const auto matrix =
+        MatrixAt(item, unit, code, line.m_itemPricingFlag, nullptr, DeviatedCosts(customer, item, unit));
+    if (matrix) price = matrix->price;
+    return matrix.has_value();
   };
   p.ChangePrice = [](PriceChangeRequest& r, QWidget* parent) { return ::ChangePrice(&r, parent); };
   p.ValidatePrice = [](QWidget* parent, float& price, float sc, float oc, float ic, bool special, float unitC,
@@ -563,9 +555,7 @@ void COrderView::TypeAheadKey(int key, int repeat, Qt::KeyboardModifiers modifie
 }
 
 void COrderView::ShowRowOrder() {
-  CLineItem line;
-  const int selected = GetSelectedRow();
-  if (selected >= 0 && m_doc->CopyRow(selected, line)) m_doc->OpenOrder(line.m_orderNumber);
+  if (const CSavedOrder* order = m_doc->SavedOrderAt(GetSelectedRow())) m_doc->OpenOrder(order->Number);
 }
 
 void COrderView::mousePressEvent(QMouseEvent* e) {
@@ -835,32 +825,13 @@ bool COrderView::OnCommand(int command) {
       m_doc->ToggleRemoved(selected);
       InvertRow(selected);
       return true;
-    case kCmdDeleteOrder: DeleteSavedOrder(); return true;
+    case kCmdDeleteOrder: m_doc->DeleteSavedOrder(selected); return true;
     case kCmdFont: ChooseFont(); return true;
     case kCmdAddComment: AddComment(); return true;
     case kCmdPrint: Print(false); return true;
     case kCmdPrintPreview: Print(true); return true;
     default: return false;
   }
-}
-
-void COrderView::DeleteSavedOrder() {
-  CLineItem line;
-  const int selected = GetSelectedRow();
-  if (selected < 0 || !m_doc->CopyRow(selected, line)) return;
-  if (line.m_orderStatus == 'Y' || line.m_orderStatus == 'H') {
-    if (msgbox::Show("WARNING: This order has not been transmitted\nDelete it anyway?", msgbox::Buttons::YesNo,
-                     msgbox::Icon::Warning) != msgbox::IdYes)
-      return;
-  }
-  COrderDB orders;
-  int status = orders.Open();
-  if (status == 0) status = orders.DeleteOrder(line.m_orderNumber);
-  if (status != 0) {
-    msgbox::Error(CString::Formatted("Error %d %s Database.", status, " accessing order"));
-    return;
-  }
-  m_doc->DeleteRow(selected);
 }
 
 void COrderView::ChooseFont() {

@@ -143,7 +143,6 @@ class COrderView : public CGenView {
  private:
   bool CanEditPrice(CLineItem* line = nullptr);
   void EditPrice();
-  void DeleteSavedOrder();
   void ChooseFont();
   void AddComment();
   void Print(bool preview);

@@ -53,6 +53,8 @@ CString CleanTransmissionField(const CString& text);
 // Removes leading / trailing space characters (only ' ') in place.
 void TrimLeftBlanks(CString& text);
 void TrimRightBlanks(CString& text);
+// Whether the text is empty or only space characters.
+bool IsBlank(const CString& text);
 
 // Parses a month/day/year text (two- or four-digit year) into a time at
 // 12:00:00 local. Leading white space is skipped; an empty text gives -1 (no

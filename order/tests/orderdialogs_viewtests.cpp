@@ -267,11 +267,11 @@ TEST_F(DialogViews, UnitPortTakesTheChosenUnitAndClosingSkips) {
     dlg.UnitButton(1)->click();
     ButtonNamed(dlg, "OK")->click();
   });
-  EXPECT_EQ(ports.ChooseUnit(row), msgbox::IdOk);
+  EXPECT_EQ(ports.ChooseUnit(row, item), msgbox::IdOk);
   EXPECT_EQ(row.m_itemKey, testdata::Code("ITEM1", 12) + "EA ");
 
   WhenModal<CInvItemDlg>([](CInvItemDlg& dlg) { dlg.reject(); });
-  EXPECT_EQ(ports.ChooseUnit(row), msgbox::IdCancel);
+  EXPECT_EQ(ports.ChooseUnit(row, item), msgbox::IdCancel);
   EXPECT_EQ(row.m_itemKey, testdata::Code("ITEM1", 12) + "EA ");
 }
 

@@ -149,10 +149,10 @@ TEST_F(OrderTest, OrderListHidesShippedAndOffersIncompleteOrders) {
   StoreOrder('Y', {kPlain});
   StoreOrder('C', {kPlain});
   EXPECT_EQ(m_doc->LoadOrderList(true), -1);
-  EXPECT_EQ(m_doc->RowCount(), 1);
+  EXPECT_EQ(m_doc->GetLineCount(), 1);
   m_doc->OnUpdated();
   EXPECT_TRUE(m_doc->ShowsShippedOrders());
-  EXPECT_EQ(m_doc->RowCount(), 2);
+  EXPECT_EQ(m_doc->GetLineCount(), 2);
   EXPECT_EQ(settings::GetProfileInt(ProfileLocation() + "Generic", "DisplayConfirmed", 0), 1);
 
   const int missing = StoreOrder('Y', {kPlain}, 3);

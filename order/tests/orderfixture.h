@@ -13,6 +13,7 @@
 #include "commission.h"
 #include "control.h"
 #include "custside.h"
+#include "historders.h"
 #include "msgbox.h"
 #include "orderdoc.h"
 #include "price.h"
