@@ -56,3 +56,7 @@ class CPriceDlg : public QDialog {
 // when the user chose a price (then in `chosen`), 2 when cancelled. Throws
 // without a QApplication.
 int RunPriceDlg(const PriceChangeRequest& request, void* parent, pricemethods::PriceSelection& chosen);
+
+// Makes the price selection and the calculator the rules' windows, and the
+// library's messages Qt boxes (the shared library calls it when it is loaded).
+void InstallQtPriceUi();

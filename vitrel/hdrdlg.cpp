@@ -20,6 +20,7 @@
 #include "dialogparent.h"
 #include "paymentposting.h"
 #include "phonedlg.h"
+#include "qtdialogs.h"
 #include "shiptodlg.h"
 
 namespace {
@@ -39,14 +40,12 @@ class CQtOrderHeaderUi : public COrderHeaderUi {
   }
 };
 
-struct Installer {
-  Installer() {
-    static CQtOrderHeaderUi ui;
-    InstallOrderHeaderUi(&ui);
-  }
-} g_installer;
-
 }  // namespace
+
+void InstallQtOrderHeaderUi() {
+  static CQtOrderHeaderUi ui;
+  InstallOrderHeaderUi(&ui);
+}
 
 // ---- CHdrDlg ----------------------------------------------------------------------
 

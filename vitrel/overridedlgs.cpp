@@ -15,8 +15,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "msgbox.h"
 #include <stdexcept>
+#include "msgbox.h"
+#include "qtdialogs.h"
 
 using vitrel::CCostManagerModel;
 using vitrel::COverrideListModel;
@@ -392,10 +393,9 @@ class CQtOverrideUi : public vitrel::COverrideUi {
   QPointer<CCostManagerDlg> m_window;
 };
 
-[[maybe_unused]] const bool g_installed = [] {
+}  // namespace
+
+void InstallQtOverrideUi() {
   static CQtOverrideUi ui;
   vitrel::InstallOverrideUi(&ui);
-  return true;
-}();
-
-}  // namespace
+}

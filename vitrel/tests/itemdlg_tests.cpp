@@ -25,6 +25,7 @@
 #include "itemtables.h"
 #include "price.h"
 #include "qipc.h"
+#include "qtdialogs.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
 
@@ -75,6 +76,7 @@ void Click(QWidget* dlg, int id) {
 class ItemDialogs : public ItemTablesTest {
  protected:
   void SetUp() override {
+    InstallQtVitrelDialogs();
     // The libraries take their folder once, before the test enters its own.
     VitrelApp();
     CostLevel();
