@@ -24,6 +24,7 @@
 #include "item.h"
 #include "itemunit.h"
 #include "paintercanvas.h"
+#include "records.h"
 #include "reportapp.h"
 #include "reportmodels.h"
 #include "reportprint.h"
@@ -33,12 +34,7 @@ namespace {
 
 constexpr int kLines = 500;
 
-// A sample record that cannot be written leaves nothing to measure.
-void Must(int status) {
-  if (status == 0) return;
-  std::fprintf(stderr, "report_bench: sample data not written (status %d)\n", status);
-  std::exit(1);
-}
+using testdata::Must;
 
 class OkUi : public ReportUi {
  public:
@@ -186,8 +182,8 @@ int main(int argc, char** argv) {
   settings::WriteProfileString(section + "Generic", "CompanyName", "Morvenith Foods");
   settings::WriteProfileString(section + "Generic", "LaptopId", "LAP07");
   ReportServices services;
-  services.ProfileLocation = [section] { return section; };
-  services.PostPrintCommand = [](void*) {};
+  services.profileLocation = [section] { return section; };
+  services.postPrintCommand = [](void*) {};
   ReportApp().SetServices(services);
   ReportApp().InitInstance();
   static OkUi ui;

@@ -17,7 +17,7 @@ void CopyText(char* out, size_t size, const CString& text) {
 void COrderDoc::OnSelectGuide() {
   OrderGuide chosen = m_guide;
   bool offered = false;
-  if (!m_ports.SelectGuide || !m_ports.SelectGuide(m_customer.CustomerNumber, m_customer.Chain, m_customer.Franchise,
+  if (!m_ports.selectGuide || !m_ports.selectGuide(m_customer.CustomerNumber, m_customer.Chain, m_customer.Franchise,
                                                    chosen.kind, chosen.name, chosen.sortType, offered))
     return;
   {
@@ -57,14 +57,14 @@ void COrderDoc::OnManualItemSort() {
     return;
   std::vector<CLineItem*> order;
   for (auto& r : m_rows) order.push_back(r.get());
-  if (!m_ports.SortGuide || !m_ports.SortGuide(order)) return;
+  if (!m_ports.sortGuide || !m_ports.sortGuide(order)) return;
   for (size_t i = 0; i < order.size(); ++i) order[i]->m_lineKey = static_cast<int>(i);
   SetSortType(6, true);
   m_guideChanged = true;
 }
 
 void COrderDoc::OnSaveGuide() {
-  if (m_state == OrderState::Editing && !m_rows.empty() && m_ports.SaveGuide) m_ports.SaveGuide(*this);
+  if (m_state == OrderState::Editing && !m_rows.empty() && m_ports.saveGuide) m_ports.saveGuide(*this);
 }
 
 void COrderDoc::ApplyQuotes() {
@@ -102,7 +102,7 @@ void COrderDoc::OnReports() {
   report.ReportCost[0] = static_cast<float>(GetSalesmanCostTotal());
   report.ReportCost[1] = static_cast<float>(GetOfficeCostTotal());
   report.ReportCost[2] = static_cast<float>(GetInvoiceCostTotal());
-  report.CallerWindow = m_ports.MainWindow ? m_ports.MainWindow() : nullptr;
+  report.CallerWindow = m_ports.mainWindow ? m_ports.mainWindow() : nullptr;
   // Lines saved without a price print the price their row shows now.
   for (int i = 0; i < report.GetItemCount(); ++i) {
     COrderItem& line = *report.Items[static_cast<size_t>(i)];
@@ -114,5 +114,5 @@ void COrderDoc::OnReports() {
     line.ManualPriceCode = row->GetPriceCode();
     line.TaxFlag = row->m_taxable ? 'Y' : 'N';
   }
-  if (m_ports.SelectReport) m_ports.SelectReport(&report);
+  if (m_ports.selectReport) m_ports.selectReport(&report);
 }

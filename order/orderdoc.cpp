@@ -86,7 +86,7 @@ COrderDoc::~COrderDoc() {
 }
 
 void COrderDoc::Hint(DocHint hint, int argument) {
-  if (m_ports.UpdateAllViews) m_ports.UpdateAllViews(hint, argument);
+  if (m_ports.updateAllViews) m_ports.updateAllViews(hint, argument);
 }
 
 void COrderDoc::EnterState(OrderState state) {
@@ -232,7 +232,7 @@ void COrderDoc::SetLineQuantity(int row, int quantity) {
   CLineItem* line = RowAt(row);
   if (!line) return;
   if (line->m_removed) {
-    if (m_ports.Beep) m_ports.Beep();
+    if (m_ports.beep) m_ports.beep();
     return;
   }
   line->m_quantityOrdered = quantity;
@@ -254,7 +254,7 @@ void COrderDoc::ToggleRemoved(int row) {
   CLineItem* line = RowAt(row);
   if (!line) return;
   if (line->m_quantityOrdered > 0) {
-    if (m_ports.Beep) m_ports.Beep();
+    if (m_ports.beep) m_ports.beep();
     return;
   }
   line->m_removed = !line->m_removed;
@@ -364,7 +364,7 @@ CString COrderDoc::StateHeader() const {
 bool COrderDoc::WritePendingLine() {
   if (m_savingShown) {
     m_savingShown = false;
-    if (m_ports.ShowSaving) m_ports.ShowSaving(false);
+    if (m_ports.showSaving) m_ports.showSaving(false);
   }
   return false;
 }
@@ -375,7 +375,7 @@ bool COrderDoc::WritePendingLine() {
 bool COrderDoc::AskSaveFirst() {
   const int answer = msgbox::Show(kSaveQuestion, msgbox::Buttons::YesNoCancel, msgbox::Icon::Question);
   if (answer == msgbox::IdCancel) return false;
-  if (answer == msgbox::IdYes) return m_ports.SaveOrder && m_ports.SaveOrder(*this);
+  if (answer == msgbox::IdYes) return m_ports.saveOrder && m_ports.saveOrder(*this);
   return true;
 }
 
@@ -396,8 +396,8 @@ void COrderDoc::StartOrder(const CCustomer& customer, const OrderGuide& guide, O
       if (control.GetControl(c, "SLS_CONTROL.WARN_STOCKST") == 0) m_stockWarningCodes = c.Value;
     }
   }
-  if (m_ports.LoadAuthorizations)
-    m_ports.LoadAuthorizations(customer.CustomerNumber, customer.Chain, customer.Franchise);
+  if (m_ports.loadAuthorizations)
+    m_ports.loadAuthorizations(customer.CustomerNumber, customer.Chain, customer.Franchise);
   {
     CSalesTaxDB taxes;
     CSalesTax tax;
@@ -429,8 +429,8 @@ void COrderDoc::StartOrder(const CCustomer& customer, const OrderGuide& guide, O
     if (notes.Open() == 0 && notes.GetRecord(note, m_customer.CustomerNumber) == 0 && !note.NoteText.IsEmpty() &&
         msgbox::Show("Customer has notes\nWould you like to review them now?", msgbox::Buttons::YesNo,
                      msgbox::Icon::Question) == msgbox::IdYes &&
-        m_ports.CustomerNotes)
-      m_ports.CustomerNotes(m_customer.CustomerNumber);
+        m_ports.customerNotes)
+      m_ports.customerNotes(m_customer.CustomerNumber);
   }
 }
 
@@ -517,7 +517,7 @@ OrderGuide COrderDoc::ChooseGuide(const CCustomer& customer, OrderGuide guide, b
   for (;;) {
     bool offered = false;
     OrderGuide chosen;
-    if (m_ports.SelectGuide && m_ports.SelectGuide(customer.CustomerNumber, customer.Chain, customer.Franchise,
+    if (m_ports.selectGuide && m_ports.selectGuide(customer.CustomerNumber, customer.Chain, customer.Franchise,
                                                    chosen.kind, chosen.name, chosen.sortType, offered)) {
       guide = chosen;
       break;
@@ -537,7 +537,7 @@ OrderGuide COrderDoc::ChooseGuide(const CCustomer& customer, OrderGuide guide, b
 void COrderDoc::OnNewOrder() {
   if (m_order.Changed && !m_order.Items.empty() && !AskSaveFirst()) return;
   char number[7] = {};
-  if (!m_ports.SelectCust || m_ports.SelectCust(CostLevel() > 0 ? 1 : 0, "Order", number, 1) != 1) return;
+  if (!m_ports.selectCust || m_ports.selectCust(CostLevel() > 0 ? 1 : 0, "Order", number, 1) != 1) return;
   const BusyScope busy(m_busy);
   CCustomer customer;
   if (!ReadCustomer(number, customer)) {
@@ -550,7 +550,7 @@ void COrderDoc::OnNewOrder() {
   header.CustomerNumber = customer.CustomerNumber;
   header.CustomerName = customer.Name;
   unsigned char hold = 0;
-  if (!m_ports.CreateOrderHeader || m_ports.CreateOrderHeader(customer.CustomerNumber, &header, &hold, 1) != 1) return;
+  if (!m_ports.createOrderHeader || m_ports.createOrderHeader(customer.CustomerNumber, &header, &hold, 1) != 1) return;
   const OrderGuide guide = ChooseGuide(customer, noted, true);
   CloseOrder();
   m_order.CopyFrom(header);
@@ -635,8 +635,8 @@ void COrderDoc::CloseOrder() {
   if (m_state == OrderState::Editing && m_guideChanged && !m_rows.empty() &&
       msgbox::Show("Current order guide has been modified.  Would\nyou like to save it as the custom order guide?",
                    msgbox::Buttons::YesNo, msgbox::Icon::Question) == msgbox::IdYes &&
-      m_ports.SaveGuide)
-    m_ports.SaveGuide(*this);
+      m_ports.saveGuide)
+    m_ports.saveGuide(*this);
   EnterState(OrderState::List);
 }
 
@@ -786,10 +786,10 @@ bool COrderDoc::OnCommand(int command) {
 
 void COrderDoc::OnHeader() {
   unsigned char hold = m_onHold ? 1 : 0;
-  if (m_ports.ViewOrderHeader && m_ports.ViewOrderHeader(&m_order, &hold, IsOrderEditable() ? 1 : 0) == 1)
+  if (m_ports.viewOrderHeader && m_ports.viewOrderHeader(&m_order, &hold, IsOrderEditable() ? 1 : 0) == 1)
     m_onHold = hold != 0;
 }
 
 void COrderDoc::OnCustomerInfo() {
-  if (m_ports.CustInfo) m_ports.CustInfo(m_customer.CustomerNumber);
+  if (m_ports.custInfo) m_ports.custInfo(m_customer.CustomerNumber);
 }

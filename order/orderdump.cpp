@@ -115,7 +115,7 @@ CString COrderDoc::DumpText() {
 
 void COrderDoc::OnDump() {
   CString path;
-  if (!m_ports.ChooseDumpFile || !m_ports.ChooseDumpFile(path)) return;
+  if (!m_ports.chooseDumpFile || !m_ports.chooseDumpFile(path)) return;
   FILE* f = std::fopen(path.c_str(), "wb");
   // A file that cannot be opened yields nothing, as the user chose no file.
   if (!f) return;

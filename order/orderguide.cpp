@@ -118,7 +118,7 @@ void COrderDoc::ResolveInvalidUnits(int kind, const CString& name, CVelocityDB* 
   for (const InvalidUnit& bad : invalid) {
     CLineItem* row = bad.row;
     const CString oldUnit = row->m_itemKey.Mid(12);
-    const int choice = m_ports.ChooseUnit ? m_ports.ChooseUnit(*row, bad.item) : 2;
+    const int choice = m_ports.chooseUnit ? m_ports.chooseUnit(*row, bad.item) : 2;
     if (choice == 1) {
       const CString item = row->m_itemKey.Left(12), unit = row->m_itemKey.Mid(12);
       if (history && unit != oldUnit) {

@@ -45,7 +45,7 @@ int COrderDoc::AddItemWithUnit(const CString& item, const CString& unit, int scr
   }
   if (known && !force && !m_stockWarningCodes.IsEmpty() && record.StockStatus != 0 &&
       m_stockWarningCodes.Find(record.StockStatus) >= 0) {
-    if (m_ports.PriceBookShow) m_ports.PriceBookShow(6);
+    if (m_ports.priceBookShow) m_ports.priceBookShow(6);
     CString status(record.StockStatus);
     CStockStatusDB statuses;
     CStockStatus s;
@@ -53,16 +53,16 @@ int COrderDoc::AddItemWithUnit(const CString& item, const CString& unit, int scr
       status += " - " + TrimBlanks(s.Description);
     if (msgbox::Show("WARNING: Selected item's status is " + status + ", are you sure you want to add to order?",
                      msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes) {
-      if (m_ports.PriceBookShow) m_ports.PriceBookShow(9);
+      if (m_ports.priceBookShow) m_ports.priceBookShow(9);
       return -1;
     }
   }
   if (existing && !force) {
-    if (m_ports.PriceBookShow) m_ports.PriceBookShow(6);
+    if (m_ports.priceBookShow) m_ports.priceBookShow(6);
     if (msgbox::Show("Item is already in list.\nAdd another item?", msgbox::Buttons::YesNo, msgbox::Icon::Question) ==
         msgbox::IdYes)
       force = 1;
-    if (m_ports.PriceBookShow) m_ports.PriceBookShow(9);
+    if (m_ports.priceBookShow) m_ports.priceBookShow(9);
   }
   CLineItem* row = existing;
   if (!existing || force) {
@@ -105,7 +105,7 @@ CLineItem& COrderDoc::Priced(CLineItem& row) {
 }
 
 void COrderDoc::TellCostManager(const CLineItem& row, float price) {
-  if (m_ports.UpdateCostManager) m_ports.UpdateCostManager(row.m_itemKey.Left(12), row.m_itemKey.Mid(12), price);
+  if (m_ports.updateCostManager) m_ports.updateCostManager(row.m_itemKey.Left(12), row.m_itemKey.Mid(12), price);
 }
 
 void COrderDoc::WritePrice(const CLineItem& row, float price, const CString& priceCode, bool taxable) {

@@ -67,7 +67,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     COrderPorts docPorts = COrderPorts::Defaults();
     UseOrderDialogs(docPorts);
     // The report selection's parent and the receiver of its print command.
-    docPorts.MainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
+    docPorts.mainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
     doc = std::make_unique<COrderDoc>(docPorts);
     MainFramePorts framePorts = MainFramePorts::Default();
     framePorts.appCommand = [&](int id) { return COrderApp::HandlesCommand(id) && app.OnCommand(id); };
@@ -78,7 +78,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts);
     view = new COrderView(doc.get());
     UseOrderViewDialogs(*view);
-    doc->Ports().UpdateAllViews = [&](DocHint hint, int argument) {
+    doc->Ports().updateAllViews = [&](DocHint hint, int argument) {
       view->OnUpdate(hint, argument);
       frame->UpdateCommandStates();
     };

@@ -249,10 +249,10 @@ bool COrderDoc::OnOrderSave() {
                  msgbox::Buttons::Ok, msgbox::Icon::Error);
     return false;
   }
-  if (m_ports.ShowSaving) m_ports.ShowSaving(true);
+  if (m_ports.showSaving) m_ports.showSaving(true);
   msgbox::Show("Order has been saved.", msgbox::Buttons::Ok, msgbox::Icon::Information, "ORDER");
-  if (CostLevel() > 0 && !CommLineInv() && m_ports.CommissionMatrix)
-    m_ports.CommissionMatrix(merchandise, totals.salesmanCost, totals.officeCost, invoiceCost, totals.orderSize);
+  if (CostLevel() > 0 && !CommLineInv() && m_ports.commissionMatrix)
+    m_ports.commissionMatrix(merchandise, totals.salesmanCost, totals.officeCost, invoiceCost, totals.orderSize);
   m_savingShown = true;
   ReturnToList();
   return true;

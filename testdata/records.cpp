@@ -1,6 +1,15 @@
 #include "records.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace testdata {
+
+void Must(int status) {
+  if (status == 0) return;
+  std::fprintf(stderr, "sample data not written (status %d)\n", status);
+  std::exit(1);
+}
 
 CString Code(const char* text, int width) {
   CString s = CString(text).Left(width);

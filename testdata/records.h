@@ -44,6 +44,10 @@ void Put(R&& record, const char* file = nullptr) {
   ASSERT_EQ(db.InsertRecord(record), 0) << db.GetFileName();
 }
 
+// For the programs that write sample data to look at: a write that fails
+// ends the program with its status on standard error.
+void Must(int status);
+
 // Makes an empty table (under `file` when given) when it is missing.
 template <class DB>
 void MakeTable(const char* file = nullptr) {

@@ -223,7 +223,7 @@ TEST_F(DialogViews, GuidePortRunsTheSelectionDialog) {
   int kind = 0, sort = 6;
   CString name;
   bool offered = false;
-  EXPECT_FALSE(ports.SelectGuide("400001", "    ", "        ", kind, name, sort, offered));
+  EXPECT_FALSE(ports.selectGuide("400001", "    ", "        ", kind, name, sort, offered));
   EXPECT_TRUE(offered);
 }
 
@@ -267,11 +267,11 @@ TEST_F(DialogViews, UnitPortTakesTheChosenUnitAndClosingSkips) {
     dlg.UnitButton(1)->click();
     ButtonNamed(dlg, "OK")->click();
   });
-  EXPECT_EQ(ports.ChooseUnit(row, item), msgbox::IdOk);
+  EXPECT_EQ(ports.chooseUnit(row, item), msgbox::IdOk);
   EXPECT_EQ(row.m_itemKey, testdata::Code("ITEM1", 12) + "EA ");
 
   WhenModal<CInvItemDlg>([](CInvItemDlg& dlg) { dlg.reject(); });
-  EXPECT_EQ(ports.ChooseUnit(row, item), msgbox::IdCancel);
+  EXPECT_EQ(ports.chooseUnit(row, item), msgbox::IdCancel);
   EXPECT_EQ(row.m_itemKey, testdata::Code("ITEM1", 12) + "EA ");
 }
 
@@ -288,11 +288,11 @@ TEST_F(DialogViews, SortPortHandsBackTheArrangedOrder) {
     dlg.List()->insertTopLevelItem(0, dlg.List()->takeTopLevelItem(2));
     dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
-  ASSERT_TRUE(ports.SortGuide(rows));
+  ASSERT_TRUE(ports.sortGuide(rows));
   EXPECT_EQ(rows, (std::vector<CLineItem*>{&c, &a, &b}));
 
   WhenModal<CGuideSortDlg>([](CGuideSortDlg& dlg) { dlg.reject(); });
-  EXPECT_FALSE(ports.SortGuide(rows));
+  EXPECT_FALSE(ports.sortGuide(rows));
   EXPECT_EQ(rows, (std::vector<CLineItem*>{&c, &a, &b}));
 }
 
@@ -308,7 +308,7 @@ TEST_F(DialogViews, CommissionPortShowsTheSummarysFigures) {
     parentless = dlg.parentWidget() == nullptr;
     dlg.accept();
   });
-  ports.CommissionMatrix(100, 70, 80, 55, 100);
+  ports.commissionMatrix(100, 70, 80, 55, 100);
   EXPECT_EQ(shown, QString::fromLatin1(CCommMatrixModel(100, 70, 80, 100).Text().c_str()));
   EXPECT_TRUE(parentless);
 }
@@ -323,14 +323,14 @@ TEST_F(DialogViews, SavingPortShowsAndClosesOnePopup) {
       if (auto* p = qobject_cast<CInfoDlg*>(w)) out.push_back(p);
     return out;
   };
-  ports.ShowSaving(true);
+  ports.showSaving(true);
   ASSERT_EQ(popups().size(), 1u);
   CInfoDlg* popup = popups()[0];
   EXPECT_TRUE(popup->isVisible());
   EXPECT_EQ(popup->Message(), "Saving Order...");
-  ports.ShowSaving(false);
+  ports.showSaving(false);
   EXPECT_FALSE(popup->isVisible());
-  ports.ShowSaving(true);
+  ports.showSaving(true);
   ASSERT_EQ(popups().size(), 1u);
   EXPECT_TRUE(popups()[0]->isVisible());
   ports = COrderPorts::Defaults();  // the last copy of the ports takes its popup along

@@ -133,27 +133,27 @@ class OrderTest : public testsupport::ScratchTest {
 
   COrderPorts Ports() {
     COrderPorts p = COrderPorts::Defaults();
-    p.SelectCust = [this](int, const char*, char* out, int) {
+    p.selectCust = [this](int, const char*, char* out, int) {
       std::strcpy(out, m_selectCustomer);
       return m_selectResult;
     };
-    p.CreateOrderHeader = [this](const char*, COrder* order, unsigned char* hold, int) {
+    p.createOrderHeader = [this](const char*, COrder* order, unsigned char* hold, int) {
       order->ShipDate = scenario::Now() + scenario::kDay;
       *hold = 0;
       return m_headerResult;
     };
-    p.ViewOrderHeader = [](COrder*, unsigned char*, int) { return 2; };
-    p.CustInfo = [](const char*) { return 1; };
-    p.CustomerNotes = [this](const char*) {
+    p.viewOrderHeader = [](COrder*, unsigned char*, int) { return 2; };
+    p.custInfo = [](const char*) { return 1; };
+    p.customerNotes = [this](const char*) {
       ++m_notesShown;
       return 1;
     };
-    p.UpdateCostManager = [this](const char* item, const char*, float price) {
+    p.updateCostManager = [this](const char* item, const char*, float price) {
       m_costManager.push_back({CString(item), price});
     };
-    p.Beep = [this] { ++m_beeps; };
-    p.UpdateAllViews = [this](DocHint hint, int arg) { m_hints.push_back({hint, arg}); };
-    p.SaveOrder = [this](COrderDoc&) {
+    p.beep = [this] { ++m_beeps; };
+    p.updateAllViews = [this](DocHint hint, int arg) { m_hints.push_back({hint, arg}); };
+    p.saveOrder = [this](COrderDoc&) {
       ++m_saves;
       return true;
     };

@@ -447,7 +447,7 @@ Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024
   EXPECT_EQ(std::count(shortPages.begin(), shortPages.end(), '\f'), 2);
 
   CString path = (Dir() / "summary.txt").string().c_str();
-  m_doc->Ports().ChooseDumpFile = [&](CString& out) {
+  m_doc->Ports().chooseDumpFile = [&](CString& out) {
     out = path;
     return true;
   };

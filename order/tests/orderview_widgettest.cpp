@@ -39,16 +39,16 @@ class OrderViewTest : public OrderTest {
     framework::SetBeepHandler([this] { ++m_viewBeeps; });
     WriteLayout();
     COrderViewPorts ports = COrderViewPorts::Defaults();
-    ports.ChangePrice = [this](PriceChangeRequest& r, QWidget*) {
+    ports.changePrice = [this](PriceChangeRequest& r, QWidget*) {
       m_seenTaxFlag = r.LineFlag;
       r.Price = 2.5f;
       std::memcpy(r.MethodCode, "MN  ", 5);
       r.LineFlag = 0;  // as the price dialog hands it back
       return 1;
     };
-    ports.PriceCodes = [] { return std::vector<CString>{"P1  ", "P2  "}; };
+    ports.priceCodes = [] { return std::vector<CString>{"P1  ", "P2  "}; };
     m_view = std::make_unique<COrderView>(m_doc.get(), ports);
-    m_doc->Ports().UpdateAllViews = [this](DocHint hint, int arg) { m_view->OnUpdate(hint, arg); };
+    m_doc->Ports().updateAllViews = [this](DocHint hint, int arg) { m_view->OnUpdate(hint, arg); };
     m_view->resize(1000, 500);
     m_view->show();
     m_view->OnInitialUpdate();
@@ -299,7 +299,7 @@ TEST_F(OrderViewTest, NewRowListsStartAtTheTopWithNothingSelected) {
 TEST_F(OrderViewTest, FontCommandAppliesTheChosenFontAtOnce) {
   QFont offered;
   QFont answer;
-  m_view->Ports().ChooseFont = [&](QFont& font, QWidget*) {
+  m_view->Ports().chooseFont = [&](QFont& font, QWidget*) {
     offered = font;
     if (answer != QFont()) font = answer;
     return true;
@@ -346,7 +346,7 @@ TEST_F(OrderViewTest, AddCommentStoresTheCommentOfAnEditableOrder) {
   CString seen;
   int seenKind = -1;
   bool ok = true;
-  m_view->Ports().LineComment = [&](CString& comment, int& kind, QWidget*) {
+  m_view->Ports().lineComment = [&](CString& comment, int& kind, QWidget*) {
     seen = comment;
     seenKind = kind;
     comment = "LEAVE AT BACK DOOR";
@@ -378,7 +378,7 @@ TEST_F(OrderViewTest, AddCommentOnAHistoricalOrderStoresNothing) {
   m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   m_view->SelectRow(0);
   int shown = 0;
-  m_view->Ports().LineComment = [&](CString& comment, int&, QWidget*) {
+  m_view->Ports().lineComment = [&](CString& comment, int&, QWidget*) {
     ++shown;
     comment = "CHANGED";
     return true;
@@ -395,7 +395,7 @@ TEST_F(OrderViewTest, AddCommentOnAHistoricalOrderStoresNothing) {
 TEST_F(OrderViewTest, PrintCommandsRunTheReportPrintLoop) {
   std::vector<bool> runs;
   int answer = 1;
-  m_view->Ports().PrintReport = [&](QWidget* parent, bool preview) {
+  m_view->Ports().printReport = [&](QWidget* parent, bool preview) {
     EXPECT_EQ(parent, m_view.get());
     runs.push_back(preview);
     return answer;

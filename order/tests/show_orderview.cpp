@@ -48,21 +48,21 @@ int main(int argc, char** argv) {
   settings::WriteProfileString(l, "Item23", "1 10 0 2 0 Status");
 
   COrderPorts ports = COrderPorts::Defaults();
-  ports.SelectCust = [](int, const char*, char* out, int) {
+  ports.selectCust = [](int, const char*, char* out, int) {
     std::strcpy(out, kCustomer);
     return 1;
   };
-  ports.CreateOrderHeader = [](const char*, COrder* order, unsigned char* hold, int) {
+  ports.createOrderHeader = [](const char*, COrder* order, unsigned char* hold, int) {
     order->ShipDate = scenario::Now() + scenario::kDay;
     *hold = 0;
     return 1;
   };
-  ports.CustomerNotes = [](const char*) { return 1; };
-  ports.UpdateCostManager = [](const char*, const char*, float) {};
+  ports.customerNotes = [](const char*) { return 1; };
+  ports.updateCostManager = [](const char*, const char*, float) {};
   msgbox::SetHandler(msgbox::AnswerOnStderr);  // the scratch data lacks tables the notes want
   COrderDoc doc(ports);
   COrderView view(&doc);
-  doc.Ports().UpdateAllViews = [&](DocHint hint, int arg) { view.OnUpdate(hint, arg); };
+  doc.Ports().updateAllViews = [&](DocHint hint, int arg) { view.OnUpdate(hint, arg); };
   view.resize(1000, 420);
   view.show();
   view.OnInitialUpdate();

@@ -100,10 +100,10 @@ class ReportTest : public ::testing::Test {
     qclock::PinNow(qclock::FromLocal(2024, 6, 15, 9, 5, 7));
 
     ReportServices s;
-    s.ProfileLocation = [this] { return location; };
-    s.ProfileDatabaseLocation = [this] { return CString(Db()); };
-    s.CostLevel = [this] { return costLevel; };
-    s.PostPrintCommand = [this](void* window) { posted.push_back(window); };
+    s.profileLocation = [this] { return location; };
+    s.profileDatabaseLocation = [this] { return CString(Db()); };
+    s.costLevel = [this] { return costLevel; };
+    s.postPrintCommand = [this](void* window) { posted.push_back(window); };
     ReportApp().SetServices(s);
     ReportApp().ResetForTests();
     SetReportUi(&ui);

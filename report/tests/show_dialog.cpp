@@ -14,6 +14,7 @@
 #include "item.h"
 #include "itemunit.h"
 #include "price.h"
+#include "records.h"
 #include "reportapp.h"
 #include "reportbase.h"
 #include "reportdlgs.h"
@@ -23,12 +24,7 @@
 
 namespace {
 
-// The sample data is the tool's whole point: a write that fails ends it.
-void Must(int status) {
-  if (status == 0) return;
-  std::fprintf(stderr, "report_show: sample data not written (status %d)\n", status);
-  std::exit(1);
-}
+using testdata::Must;
 
 void AddCustomers(const QString& folder) {
   CCustomerDB db;
@@ -231,10 +227,10 @@ int main(int argc, char** argv) {
     settings::WriteProfileString(section + "Generic", "CompanyName", "Morvenith Foods");
     settings::WriteProfileString(section + "Generic", "LaptopId", "LAP07");
     ReportServices services;
-    services.ProfileLocation = [section] { return section; };
-    services.PostPrintCommand = [](void*) {};
-    services.CostLevel = [] { return 1; };
-    services.DefaultPrice = [](PriceRequest* r) {
+    services.profileLocation = [section] { return section; };
+    services.postPrintCommand = [](void*) {};
+    services.costLevel = [] { return 1; };
+    services.defaultPrice = [](PriceRequest* r) {
       r->FinalPrice = r->SalesCost * 1.3f;
       return 0;
     };
