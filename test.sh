@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds (warnings as errors), runs every test; then the same under
-# ASan and UBSan.
+# Installs what is missing, checks the formatting of the changed lines, builds (warnings as
+# errors), runs every test; then the same under ASan and UBSan.
 source "$(cd "$(dirname "$0")" && pwd)/scripts_common.sh"
 install_missing
+check_format
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 

@@ -28,7 +28,7 @@ class CItem {
   CString VendorNumber;      // 6: VENDOR.DB
   CString VendorItemNumber;  // 15
   CString ProductLine;       // 2
-  CString TaxClass;           // 2
+  CString TaxClass;          // 2
   CString Description2;      // 50
   CString ManufacturerNumber;  // 15
   CString Text348;           // 25
