@@ -19,51 +19,51 @@ constexpr uint32_t kFirstWidenThreshold = 511;
 constexpr size_t kBlockSize = 256 * 1024;
 
 // The compressor's dictionary: the code of each string defined, found by
-// the code of the string without its last byte and that byte. An open
-// addressed table of twice as many slots as there are codes, so that a
-// lookup ends after a probe or two even when every code is in use. A slot
-// holds (generation, parent, byte) and the code: a reset only starts a new
-// generation, and the slots of the old ones count as free.
+// the code of the string without its last byte (its parent) and that byte.
+// An open addressed table of four times as many slots as there are codes,
+// so that a lookup ends after a probe or two even when every code is in
+// use; the slot holds the code, and the code's key tells whether it is the
+// string looked for. Before the table, each parent remembers the child
+// found last: text goes on the same way often enough that this one load
+// answers most lookups.
 class CodeDictionary {
  public:
-  CodeDictionary() { Reset(); }
-
   void Reset() {
-    if (++m_generation == kGenerations) {
-      std::memset(m_slots, 0, sizeof m_slots);
-      m_generation = 1;
-    }
+    std::memset(m_codeAt, 0, sizeof m_codeAt);
+    std::memset(m_lastChild, 0, sizeof m_lastChild);
   }
 
   // The code of (parent, c), or 0 when it is not defined; then `slot` is
   // where Define puts it.
-  uint32_t Find(uint32_t parent, uint32_t c, uint32_t& slot) const {
-    const uint32_t tag = (m_generation << kKeyBits) | (parent << 8) | c;
-    uint32_t index = ((parent << 8 | c) * 0x9E3779B1u) >> (32 - kSlotBits);
-    for (;;) {
-      const uint64_t entry = m_slots[index];
-      if (static_cast<uint32_t>(entry >> 16) == tag) return static_cast<uint32_t>(entry & 0xFFFF);
-      if (static_cast<uint32_t>(entry >> (16 + kKeyBits)) != m_generation) {
+  uint32_t Find(uint32_t parent, uint32_t c, uint32_t& slot) {
+    const uint32_t remembered = m_lastChild[parent];
+    if (remembered >> 16 == c + 1) return remembered & 0xFFFF;
+    const uint32_t key = parent << 8 | c;
+    for (uint32_t index = (key * 0x9E3779B1u) >> (32 - kSlotBits);; index = (index + 1) & (kSlots - 1)) {
+      const uint32_t code = m_codeAt[index];
+      if (code == 0) {
         slot = index;
         return 0;
       }
-      index = (index + 1) & (kSlots - 1);
+      if (m_keyOf[code] == key) {
+        m_lastChild[parent] = (c + 1) << 16 | code;
+        return code;
+      }
     }
   }
 
   void Define(uint32_t slot, uint32_t parent, uint32_t c, uint32_t code) {
-    const uint64_t tag = (m_generation << kKeyBits) | (parent << 8) | c;
-    m_slots[slot] = tag << 16 | code;
+    m_codeAt[slot] = static_cast<uint16_t>(code);
+    m_keyOf[code] = parent << 8 | c;
   }
 
  private:
-  static constexpr int kSlotBits = 16;
+  static constexpr int kSlotBits = 17;
   static constexpr uint32_t kSlots = 1u << kSlotBits;
-  static constexpr int kKeyBits = 23;  // a 15-bit parent code and a byte
-  static constexpr uint32_t kGenerations = 1u << (32 - kKeyBits);
 
-  uint64_t m_slots[kSlots] = {};
-  uint32_t m_generation = 0;
+  uint16_t m_codeAt[kSlots] = {};           // 0: a free slot
+  uint32_t m_keyOf[kLastCode + 1] = {};     // by code: parent << 8 | byte
+  uint32_t m_lastChild[kLastCode + 1] = {};  // by parent: (byte + 1) << 16 | code, 0 none
 };
 
 // The expander's dictionary, by code: each string is the string of its
