@@ -65,9 +65,15 @@ std::string ReadAll(const fs::path& path) {
 
 fs::path In(const char* name) { return g_root / name; }
 
-void Timed(benchmark::State& state, const std::vector<std::string>& args, const fs::path& out = {}) {
-  for (auto _ : state)
-    if (!Run(args, out)) Fail(args[0] + " failed");
+// One process run a repetition, over the whole text.
+void Register(const char* name, std::vector<std::string> args, fs::path out = {}) {
+  bench::RegisterPass(
+      name,
+      [args, out](benchmark::State& state) {
+        for (auto _ : state)
+          if (!Run(args, out)) Fail(args[0] + " failed");
+      },
+      static_cast<int64_t>(kTextSize));
 }
 
 }  // namespace
@@ -99,16 +105,10 @@ int main(int argc, char** argv) {
   if (!Run({kCompress, "-d", "-c", In("peer.Z")}, In("peer.txt")) || ReadAll(In("peer.txt")) != text)
     Fail("the peer's expansion differs from the text");
 
-  bench::RegisterPass("OursCompress", [&](benchmark::State& s) { Timed(s, {ours, "c", In("text.txt"), In("out.z")}); },
-                      static_cast<int64_t>(kTextSize));
-  bench::RegisterPass("CompressCompress",
-                      [&](benchmark::State& s) { Timed(s, {kCompress, "-c", In("text.txt")}, In("out.Z")); },
-                      static_cast<int64_t>(kTextSize));
-  bench::RegisterPass("OursExpand", [&](benchmark::State& s) { Timed(s, {ours, "x", In("ours.z"), In("out.txt")}); },
-                      static_cast<int64_t>(kTextSize));
-  bench::RegisterPass("CompressExpand",
-                      [&](benchmark::State& s) { Timed(s, {kCompress, "-d", "-c", In("peer.Z")}, In("out.txt")); },
-                      static_cast<int64_t>(kTextSize));
+  Register("OursCompress", {ours, "c", In("text.txt"), In("out.z")});
+  Register("CompressCompress", {kCompress, "-c", In("text.txt")}, In("out.Z"));
+  Register("OursExpand", {ours, "x", In("ours.z"), In("out.txt")});
+  Register("CompressExpand", {kCompress, "-d", "-c", In("peer.Z")}, In("out.txt"));
   bench::MedianReporter reporter;
   bench::RunInterleaved(argc, argv, 5, reporter);
 
@@ -121,9 +121,10 @@ int main(int argc, char** argv) {
   if (ox > 0 && px > 0)
     std::printf("Expand:   ours %.0f ms, compress -d %.0f ms, speed ratio %.2f (goal: at least 1.0)\n", ox, px,
                 px / ox);
-  std::printf("Stream:   ours %.0f bytes, compress %.0f bytes (ours %+.1f%%), compress -b15 %.0f bytes (ours %+.1f%%)\n",
-              size("ours.z"), size("peer.Z"), 100.0 * (size("ours.z") / size("peer.Z") - 1), size("peer15.Z"),
-              100.0 * (size("ours.z") / size("peer15.Z") - 1));
+  std::printf(
+      "Stream:   ours %.0f bytes, compress %.0f bytes (ours %+.1f%%), compress -b15 %.0f bytes (ours %+.1f%%)\n",
+      size("ours.z"), size("peer.Z"), 100.0 * (size("ours.z") / size("peer.Z") - 1), size("peer15.Z"),
+      100.0 * (size("ours.z") / size("peer15.Z") - 1));
   std::error_code ec;
   fs::remove_all(g_root, ec);
   return 0;

@@ -79,8 +79,8 @@ class BitFile {
   std::FILE* m_file;
   Mode m_mode;
   std::unique_ptr<uint8_t[]> m_buffer;
-  size_t m_pos = 0;  // input: the next byte of the buffer to take
-  size_t m_end = 0;  // bytes in the buffer
+  size_t m_pos = 0;     // input: the next byte of the buffer to take
+  size_t m_end = 0;     // bytes in the buffer
   uint64_t m_bits = 0;  // the accumulator; its low m_count bits are pending
   int m_count = 0;
   bool m_failed = false;

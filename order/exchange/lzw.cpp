@@ -61,8 +61,8 @@ class CodeDictionary {
   static constexpr int kSlotBits = 17;
   static constexpr uint32_t kSlots = 1u << kSlotBits;
 
-  uint16_t m_codeAt[kSlots] = {};           // 0: a free slot
-  uint32_t m_keyOf[kLastCode + 1] = {};     // by code: parent << 8 | byte
+  uint16_t m_codeAt[kSlots] = {};            // 0: a free slot
+  uint32_t m_keyOf[kLastCode + 1] = {};      // by code: parent << 8 | byte
   uint32_t m_lastChild[kLastCode + 1] = {};  // by parent: (byte + 1) << 16 | code, 0 none
 };
 

@@ -64,8 +64,7 @@ TEST_F(BitFileOpen, PlainCopyWritesWholeBytesInOrder) {
   EXPECT_FALSE(copy->WriteBytes("x", 1));  // not at a byte's start
   EXPECT_TRUE(CloseBitFile(std::move(copy)));
   std::ifstream in("copy.d_", std::ios::binary);
-  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) ==
-              block + "end\x80");
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == block + "end\x80");
 }
 
 }  // namespace

@@ -10,9 +10,7 @@ namespace {
 
 class FileViewer : public testsupport::ScratchTest {
  protected:
-  static void Write(const char* path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  static void Write(const char* path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 };
 
 // The viewer used to stop at the first line over 114 characters and show

@@ -147,8 +147,8 @@ Bytes RandomBytes(size_t size, uint32_t seed) {
 // Words of a small vocabulary in lines, as report and update text is:
 // long strings, many resets.
 Bytes TextLike(size_t size, uint32_t seed) {
-  static const char* const kWords[] = {"CASE", "EACH", "LB", "FROZEN", "PEAS", "12", "0000", "  ", "GREEN", "BEANS",
-                                       "DELI", "HARBOR", "ST", "100100", "Y", "N", "|", "3.45", "\r\n"};
+  static const char* const kWords[] = {"CASE", "EACH",   "LB", "FROZEN", "PEAS", "12", "0000", "  ",   "GREEN", "BEANS",
+                                       "DELI", "HARBOR", "ST", "100100", "Y",    "N",  "|",    "3.45", "\r\n"};
   std::mt19937 random(seed);
   Bytes out;
   while (out.size() < size) {

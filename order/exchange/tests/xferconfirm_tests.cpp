@@ -23,7 +23,7 @@ TEST_F(XferConfirm, CountsDownFrom30AndDeclinesWhenTheTimeIsUp) {
     const char* text;
     bool goesOn;
   } ticks[] = {
-      {0, "30 Seconds", true}, {0, "30 Seconds", true},  {1, "29 Seconds", true},
+      {0, "30 Seconds", true},  {0, "30 Seconds", true}, {1, "29 Seconds", true},
       {15, "15 Seconds", true}, {29, "1 Seconds", true}, {30, "0 Seconds", false},
   };
   for (const auto& tick : ticks) {
