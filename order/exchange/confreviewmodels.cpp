@@ -111,9 +111,12 @@ CString CRevConfModel::RowText(int row) const {
 }
 
 CRevConfModel::RowCells CRevConfModel::Cells(int row) {
-  RowCells cells;
   CConfInfo line;
-  if (!GetReviewLine(row, line)) return cells;
+  return GetReviewLine(row, line) ? CellsFor(line) : RowCells();
+}
+
+CRevConfModel::RowCells CRevConfModel::CellsFor(const CConfInfo& line) {
+  RowCells cells;
   auto money = [](float v) { return CString::Formatted("%3.2f", static_cast<double>(v)); };
   const bool quantityDiffers = line.HostQuantity != line.LaptopQuantity;
   const bool priceDiffers = Cents(line.HostPrice) != Cents(line.LaptopPrice);

@@ -136,6 +136,7 @@ class CRevConfModel {
   // The two lines of a row, with the differences between host and laptop
   // in red.
   RowCells Cells(int row);
+  static RowCells CellsFor(const CConfInfo& line);
 
   // Prices compare in whole cents.
   static int Cents(float price) { return static_cast<int>(price * 100.0f + 0.5f); }

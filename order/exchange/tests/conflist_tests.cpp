@@ -11,6 +11,7 @@
 
 #include "clock.h"
 #include "conflist.h"
+#include "conftest.h"
 #include "msgbox.h"
 #include "scratchtest.h"
 
@@ -31,15 +32,8 @@ class ConfList : public testsupport::ScratchTest {
     ScratchTest::TearDown();
   }
 
-  static void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static void Write(const std::string& path, const std::string& bytes) { conftest::WriteFile(path, bytes); }
+  static std::string Read(const std::string& path) { return conftest::ReadFile(path); }
   // A list whose entries carry these numbers, in order.
   static std::string ListOf(int first, int last, const char* flag = "N") {
     std::string list;

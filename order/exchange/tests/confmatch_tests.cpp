@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "confmatch.h"
+#include "conftest.h"
 #include "orders.h"
 #include "scenario.h"
 #include "scratchtest.h"
@@ -18,53 +19,11 @@
 
 namespace {
 
-struct LaptopLine {
-  const char* item;
-  const char* unit;
-  int quantity;
-  float price;
-  const char* code;
-};
+using conftest::AddLaptopOrder;
+using conftest::LaptopLine;
+using conftest::Pad;
 
-CString Pad(const char* s, int width) {
-  CString t(s);
-  while (t.GetLength() < width) t += ' ';
-  return t;
-}
-
-// An order of ORDER.DB with its lines in ORDRITEM.DB.
-void AddLaptopOrder(int number, const char* key, char status, const std::vector<LaptopLine>& lines,
-                    const char* reference = "") {
-  COrderDB orders;
-  if (orders.Open() != 0) {
-    ASSERT_EQ(orders.CreateTable("ORDER.DB"), 0);
-    COrderItemDB items;
-    ASSERT_EQ(items.CreateTable("ORDRITEM.DB"), 0);
-  }
-  COrder o;
-  o.Number = number;
-  o.OrderKey = o.DateKey = key;
-  o.CustomerNumber = "300001";
-  o.Status = status;
-  o.ConfirmationReference = reference;
-  ASSERT_EQ(orders.AddOrder(o, 7, 100.25, 8.0, 60.0, 55.0, 1.5, false), 0);
-  for (const LaptopLine& l : lines) {
-    COrderItem item;
-    item.ItemKey = Pad(l.item, 12) + Pad(l.unit, 3);
-    item.Quantity = l.quantity;
-    item.ManualPrice = l.price;
-    item.ManualPriceCode = l.code;
-    ASSERT_EQ(orders.AddOrderItem(o, item), 0);
-  }
-}
-
-COrder Stored(const char* key) {
-  COrderDB orders;
-  COrder o;
-  EXPECT_EQ(orders.Open(), 0);
-  EXPECT_EQ(orders.GetOrderByKey(o, key, true), 0);
-  return o;
-}
+COrder Stored(const char* key) { return conftest::StoredOrder(key); }
 
 struct HostLine {
   int order;

@@ -10,25 +10,13 @@
 #include <vector>
 
 #include "confread.h"
+#include "conftest.h"
 #include "scratchtest.h"
 
 namespace {
 
-std::string Fixture(const char* name) {
-  std::ifstream in(std::string(QUINTAR_CONF_FIXTURES) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Crlf(const std::string& lf) {
-  std::string out;
-  for (char c : lf) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
+using conftest::Crlf;
+using conftest::Fixture;
 
 // Everything the readers fill, one text per record, so that a table of
 // expected lines shows a wrong field at once.
@@ -268,11 +256,7 @@ TEST(XmlConfirmation, DatesAreRearranged) {
 
 class ConfirmationFile : public testsupport::ScratchTest {
  protected:
-  static void Write(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder);
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  static void Write(const std::string& path, const std::string& bytes) { conftest::WriteFile(path, bytes); }
 };
 
 // The reader follows the remote name, in either case; the text report
