@@ -149,6 +149,16 @@ CRevConfModel::RowCells CRevConfModel::CellsFor(const CConfInfo& line) {
   return cells;
 }
 
+CRevConfModel::RowCells CRevConfModel::HeadingCells() {
+  // The host's line shows what it will ship, the laptop's what was ordered.
+  RowCells cells;
+  cells.First = {{"#", 3, 1, false},      {"Description", 45, -1, false}, {"Pack Size", 20, -1, false},
+                 {"Item", 15, -1, false}, {"Unit", 8, 0, false},          {"Shipped", 11, 1, false},
+                 {"Price", 10, 1, false}, {"Code", 15, -1, false}};
+  cells.Second = {{"Ordered", 11, 1, false}, {"Price", 10, 1, false}, {"Code", 15, -1, false}};
+  return cells;
+}
+
 // ---------------------------------------------------------------------------
 // The command
 

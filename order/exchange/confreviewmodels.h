@@ -137,6 +137,8 @@ class CRevConfModel {
   // in red.
   RowCells Cells(int row);
   static RowCells CellsFor(const CConfInfo& line);
+  // The headings above the rows, in the rows' cells.
+  static RowCells HeadingCells();
 
   // Prices compare in whole cents.
   static int Cents(float price) { return static_cast<int>(price * 100.0f + 0.5f); }
