@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "orders.h"
@@ -43,6 +44,9 @@ MatchOutcome MatchConfirmation(CConfirmation& conf, COrderDB* orders) {
   std::unordered_map<int, std::vector<size_t>> linesOf;
   for (size_t i = 0; i < conf.Lines.size(); ++i) linesOf[conf.Lines[i].OrderIndex].push_back(i);
   std::map<int, std::vector<CConfInfo>> laptopOnly;
+  // The line table, opened once for every order.
+  std::unique_ptr<COrderItemDB> items = orders ? orders->CreateItemTable() : nullptr;
+  const bool itemsOpen = items && items->Open() == 0;
 
   for (COrderInfo& order : conf.Orders) {
     COrder laptop;
@@ -51,7 +55,11 @@ MatchOutcome MatchConfirmation(CConfirmation& conf, COrderDB* orders) {
       found = orders->GetOrderByKey(laptop, order.RemoteOrderId.Right(14), false) == 0;
       // An order whose lines cannot be read is still the laptop's order; it
       // is shown without laptop lines.
-      if (found && orders->LoadOrderItems(laptop) != 0) laptop.Items.clear();
+      if (found && (!itemsOpen || items->ForEachLineOf(laptop.Number, [&](const COrderItem& line) {
+                      laptop.MergeItem(line);
+                      return 0;
+                    }) != 0))
+        laptop.Items.clear();
     }
     if (!found) {
       order.RemoteOrderId = "UNKNOWN";

@@ -4,25 +4,10 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstring>
 
 #include "conflist.h"
 #include "numparse.h"
-
-CNode* CNode::AddChild(std::unique_ptr<CNode> child) {
-  child->Parent = this;
-  Children.push_back(std::move(child));
-  return Children.back().get();
-}
-
-CNode::~CNode() {
-  std::vector<std::unique_ptr<CNode>> pending = std::move(Children);
-  while (!pending.empty()) {
-    std::unique_ptr<CNode> node = std::move(pending.back());
-    pending.pop_back();
-    for (auto& child : node->Children) pending.push_back(std::move(child));
-    node->Children.clear();
-  }
-}
 
 namespace {
 
@@ -72,22 +57,40 @@ struct TextHeader {
   CString RemoteId, Customer, Name, ShipDate, OrderNumber;
 };
 
+// Copies the line's columns [first, first + width) into the field, upper
+// case and filled with blanks to the width.
+void CodeAt(std::string_view line, size_t first, size_t width, CString& field) {
+  std::string& s = field.str();
+  s.assign(From(line, first).substr(0, width));
+  field.MakeUpper();
+  s.resize(width, ' ');
+}
+
 // One line of an order: fixed columns counted from 0.
-CConfInfo TextLine(const std::string& line, const COrderInfo& order) {
-  CConfInfo c;
+void TextLine(const std::string& line, const COrderInfo& order, CConfInfo& c) {
   c.OrderNumber = order.OrderNumber;
   c.OrderIndex = order.OrderIndex;
   c.LineNumber = static_cast<int>(numparse::ToLong(line.c_str()));
-  c.Item = Code(Text(From(line, 5).substr(0, 12)), 12);
-  c.Unit = Code(Text(From(line, 18).substr(0, 3)), 3);
+  CodeAt(line, 5, 12, c.Item);
+  CodeAt(line, 18, 3, c.Unit);
   const double quantity = NumberAt(line, 24);
   c.HostQuantity = static_cast<float>(line.size() > 33 && line[33] == '-' ? -std::fabs(quantity) : quantity);
   const double price = NumberAt(line, 35);
   c.HostPrice = static_cast<float>(line.size() > 43 && line[43] == '-' ? -std::fabs(price) : price);
-  c.HostPriceCode = Text(From(line, 45));
-  c.HostPriceCode.TrimRight(' ');
+  const std::string_view code = From(line, 45);
+  c.HostPriceCode.str().assign(code.substr(0, code.find_last_not_of(' ') + 1));
   c.InConfirmation = true;
-  return c;
+}
+
+// Room for a record per line of the file, so that the lists never move
+// their records while they fill.
+size_t LineCount(std::string_view bytes) {
+  size_t lines = 1;
+  for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(p, '\n', bytes.size() -
+                                                                   static_cast<size_t>(p - bytes.data()))));
+       ++p)
+    ++lines;
+  return lines;
 }
 
 }  // namespace
@@ -99,6 +102,7 @@ ConfReadResult ReadTextConfirmation(std::string_view bytes, CConfirmation& out, 
   std::vector<COrderInfo> pending;  // listed as loading, not yet processed
   int state = 0;
   std::string line;
+  conf.Lines.reserve(LineCount(bytes));
   size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find('\n', start);
@@ -171,7 +175,7 @@ ConfReadResult ReadTextConfirmation(std::string_view bytes, CConfirmation& out, 
         } else if (!StartsWith(view, "LINE ITEM") && !StartsWith(view, "---- ----") &&
                    !StartsWith(view, "** File contains")) {
           line.assign(view);
-          conf.Lines.push_back(TextLine(line, conf.Orders.back()));
+          TextLine(line, conf.Orders.back(), conf.Lines.emplace_back());
         }
         break;
     }
@@ -233,7 +237,9 @@ void LoadConfirmation(const CNode& node, XmlWalk& w) {
   c.Orders.clear();
   c.Messages.clear();
   c.Lines.clear();
-  w.nextIndex = 0;
+  // As at the start: no order yet to which an item or warning belongs.
+  w.nextIndex = w.latestOrder = w.lineCounter = 0;
+  w.orderNumber.Empty();
   for (const CElement& a : node.Attributes) {
     if (a.Name == "file") {
       c.FileText = a.Value;
@@ -286,6 +292,8 @@ void LoadItem(const CNode& node, XmlWalk& w) {
   c.OrderNumber = w.orderNumber;
   c.LineNumber = ++w.lineCounter;
   c.InConfirmation = true;
+  c.Item = CString(' ', 12);  // blanks at their widths when the host leaves them out
+  c.Unit = CString(' ', 3);
   for (const CElement& a : node.Attributes) {
     if (a.Name == "itemNum") c.Item = Code(a.Value, 12);
     else if (a.Name == "unit") c.Unit = Code(a.Value, 3);
@@ -308,19 +316,12 @@ void LoadWarning(const CNode& node, XmlWalk& w) {
   w.conf.Messages.push_back(std::move(e));
 }
 
-// One element, then its children: the elements are taken in document order.
-// Iterative, so that deep nesting cannot exhaust the stack.
-void LoadXmlElement(const CNode& top, XmlWalk& w) {
-  std::vector<const CNode*> stack{&top};
-  while (!stack.empty()) {
-    const CNode* node = stack.back();
-    stack.pop_back();
-    if (node->Name == "Confirmation") LoadConfirmation(*node, w);
-    else if (node->Name == "Order") LoadOrder(*node, w);
-    else if (node->Name == "Item") LoadItem(*node, w);
-    else if (node->Name == "Warning") LoadWarning(*node, w);
-    for (auto it = node->Children.rbegin(); it != node->Children.rend(); ++it) stack.push_back(it->get());
-  }
+// One element, by its name (case-sensitive); other names create nothing.
+void LoadXmlElement(const CNode& node, XmlWalk& w) {
+  if (node.Name == "Confirmation") LoadConfirmation(node, w);
+  else if (node.Name == "Order") LoadOrder(node, w);
+  else if (node.Name == "Item") LoadItem(node, w);
+  else if (node.Name == "Warning") LoadWarning(node, w);
 }
 
 // The document as text: UTF-8 when it is valid UTF-8, else the suite's
@@ -334,43 +335,91 @@ QString DocumentText(std::string_view bytes) {
   return text;
 }
 
-CString FromQ(QStringView s) { return CString::FromQString(s.toString()); }
+bool IsAscii(std::string_view bytes) {
+  size_t i = 0;
+  uint64_t high = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    high |= word;
+  }
+  for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+  return (high & 0x8080808080808080ull) == 0;
+}
+
+// The document as the reader gets it, with its characters at the reader's
+// offsets: an ASCII file (the usual) as it is, any other decoded first.
+class XmlDocument {
+ public:
+  explicit XmlDocument(std::string_view bytes) : m_ascii(IsAscii(bytes)) {
+    if (m_ascii)
+      m_bytes = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    else
+      m_text = DocumentText(bytes);
+  }
+  void Feed(QXmlStreamReader& reader) const {
+    if (m_ascii)
+      reader.addData(m_bytes);
+    else
+      reader.addData(m_text);
+  }
+  qsizetype Size() const { return m_ascii ? m_bytes.size() : m_text.size(); }
+  char16_t At(qsizetype i) const {
+    if (i < 0 || i >= Size()) return 0;
+    return m_ascii ? static_cast<char16_t>(m_bytes.at(i)) : m_text.at(i).unicode();
+  }
+  qsizetype IndexOf(char c, qsizetype from = 0) const {
+    return m_ascii ? m_bytes.indexOf(c, from) : m_text.indexOf(QLatin1Char(c), from);
+  }
+  qsizetype LastIndexOf(char c, qsizetype from) const {
+    return m_ascii ? m_bytes.lastIndexOf(c, from) : m_text.lastIndexOf(QLatin1Char(c), from);
+  }
+
+ private:
+  bool m_ascii;
+  QByteArray m_bytes;
+  QString m_text;
+};
+
+// The suite's text of what the reader read: ASCII as it is, anything else
+// through Windows-1252.
+CString FromQ(QStringView s) {
+  std::string out(static_cast<size_t>(s.size()), '\0');
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t u = s[i].unicode();
+    if (u >= 0x80) return CString::FromQString(s.toString());
+    out[static_cast<size_t>(i)] = static_cast<char>(u);
+  }
+  return CString(std::move(out));
+}
 
 }  // namespace
 
 ConfReadResult ReadXmlConfirmation(std::string_view bytes, CConfirmation& out, CString* problem) {
   out.Clear();
-  const QString text = DocumentText(bytes);
-  const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
-  std::vector<std::unique_ptr<CNode>> roots;
-  CNode* open = nullptr;
-  QXmlStreamReader reader(text);
+  const XmlDocument document(bytes);
+  const qsizetype firstLineEnd = document.IndexOf('\n');
+  // The records go to `out` only once the whole document has been read.
+  CConfirmation conf;
+  conf.Lines.reserve(LineCount(bytes));  // an item a line, as the host writes them
+  XmlWalk walk{conf, 0, 0, CString(), 0};
+  CNode element;
+  QXmlStreamReader reader;
+  document.Feed(reader);
   while (!reader.atEnd()) {
-    const QXmlStreamReader::TokenType token = reader.readNext();
-    if (token == QXmlStreamReader::StartElement) {
-      const QStringView name = reader.qualifiedName();
-      // The tag's "<": the last before the tag's end, as an attribute value
-      // holds none.
-      const qsizetype tag = text.lastIndexOf(QLatin1Char('<'), static_cast<qsizetype>(reader.characterOffset()) - 1);
-      const qsizetype after = tag + 1 + name.size();
-      const QChar next = after < text.size() ? text.at(after) : QChar();
-      const bool taken = firstLineEnd >= 0 && tag > firstLineEnd &&
-                         (next == QLatin1Char(' ') || next == QLatin1Char('\n') || next == QLatin1Char('\r'));
-      // An element not taken stays in the tree without name or attributes:
-      // the elements inside it still count.
-      auto node = std::make_unique<CNode>(taken ? FromQ(name) : CString());
-      if (taken)
-        for (const QXmlStreamAttribute& a : reader.attributes())
-          node->AddAttribute(CElement{FromQ(a.qualifiedName()), FromQ(a.value())});
-      if (open) {
-        open = open->AddChild(std::move(node));
-      } else {
-        roots.push_back(std::move(node));
-        open = roots.back().get();
-      }
-    } else if (token == QXmlStreamReader::EndElement) {
-      if (open) open = open->Parent;
-    }
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+    const QStringView name = reader.qualifiedName();
+    // The tag's "<": the last before the tag's end, as an attribute value
+    // holds none.
+    const qsizetype tag = document.LastIndexOf('<', static_cast<qsizetype>(reader.characterOffset()) - 1);
+    const char16_t next = document.At(tag + 1 + name.size());
+    if (firstLineEnd < 0 || tag <= firstLineEnd || (next != u' ' && next != u'\n' && next != u'\r')) continue;
+    element.Name = FromQ(name);
+    element.Attributes.clear();
+    const QXmlStreamAttributes attributes = reader.attributes();
+    for (const QXmlStreamAttribute& a : attributes)
+      element.AddAttribute(CElement{FromQ(a.qualifiedName()), FromQ(a.value())});
+    LoadXmlElement(element, walk);
   }
   if (reader.hasError()) {
     if (problem)
@@ -379,16 +428,14 @@ ConfReadResult ReadXmlConfirmation(std::string_view bytes, CConfirmation& out, C
     return reader.error() == QXmlStreamReader::PrematureEndOfDocumentError ? ConfReadResult::kIncomplete
                                                                             : ConfReadResult::kMalformed;
   }
-  CConfirmation conf;
-  XmlWalk walk{conf, 0, 0, CString(), 0};
-  for (const auto& root : roots) LoadXmlElement(*root, walk);
   out = std::move(conf);
   return ConfReadResult::kOk;
 }
 
 CString XmlConfirmationDate(std::string_view bytes) {
-  const QString text = DocumentText(bytes);
-  QXmlStreamReader reader(text);
+  const XmlDocument document(bytes);
+  QXmlStreamReader reader;
+  document.Feed(reader);
   while (!reader.atEnd()) {
     if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == QLatin1String("Confirmation"))
       return FromQ(reader.attributes().value(QLatin1String("date")));

@@ -1,10 +1,9 @@
 // What a confirmation from the host holds once read: its orders, the host's
 // messages about them and the lines as the host will ship them, beside the
-// laptop's own values once matched. The XML reader also keeps the document
-// as a small element tree while it reads.
+// laptop's own values once matched. The XML reader hands each element to
+// its walk as a CNode.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "cstring.h"
@@ -63,23 +62,16 @@ struct CElement {
   CString Value;
 };
 
-// An XML element with its attributes and child elements; a node owns its
-// children.
+// An XML element as the reader hands it to the walk that turns elements
+// into records: its name and its attributes in document order. Elements
+// are walked in document order, each before the elements inside it.
 class CNode {
  public:
-  explicit CNode(CString name) : Name(std::move(name)) {}
-  // Deletes the children and theirs without recursion, however deep.
-  ~CNode();
-  CNode(const CNode&) = delete;
-  CNode& operator=(const CNode&) = delete;
+  explicit CNode(CString name = CString()) : Name(std::move(name)) {}
 
-  // Appends the child and makes this node its parent; answers the child.
-  CNode* AddChild(std::unique_ptr<CNode> child);
   void AddAttribute(CElement attribute) { Attributes.push_back(std::move(attribute)); }
 
   CString Name;
-  CNode* Parent = nullptr;  // none for a top-level element
-  std::vector<std::unique_ptr<CNode>> Children;
   std::vector<CElement> Attributes;
 };
 
