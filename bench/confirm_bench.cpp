@@ -95,9 +95,10 @@ std::string TextReport() {
   for (int o = 0; o < kOrders; ++o) s += "Loading: LAPTOP07 " + Key(o) + "\r\n";
   char line[160];
   for (int o = 0; o < kOrders; ++o) {
-    s += "**********\r\nRemote Order ID: LAPTOP07 " + Key(o) + "\r\nCustomer: " + Customer(o) + "\r\nBillTo: " +
-         Customer(o) + "\r\nName: Customer " + Customer(o) + "\r\nShip Date: 06/17/2024\r\nOrder Number: " +
-         std::to_string(700000 + o) + "\r\nLine 3 shipped short\r\n**--**--**\r\n*-*-*-*-*-\r\n"
+    s += "**********\r\nRemote Order ID: LAPTOP07 " + Key(o) + "\r\nCustomer: " + Customer(o) +
+         "\r\nBillTo: " + Customer(o) + "\r\nName: Customer " + Customer(o) +
+         "\r\nShip Date: 06/17/2024\r\nOrder Number: " + std::to_string(700000 + o) +
+         "\r\nLine 3 shipped short\r\n**--**--**\r\n*-*-*-*-*-\r\n"
          "LINE ITEM          UNIT    QUANTITY    PRICE  CODE\r\n---- ----\r\n";
     int n = 0;
     for (const HostLine& l : HostLines(o)) {
@@ -111,18 +112,22 @@ std::string TextReport() {
 
 std::string XmlReport() {
   std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Confirmation file=\"CONF0615.XML\" numOrders=\"" +
-                  std::to_string(kOrders) + "\" numPickups=\"0\" date=\"2024-06-15T10:30:15\" softwareVersion=\"1028\">\n";
+                  std::to_string(kOrders) +
+                  "\" numPickups=\"0\" date=\"2024-06-15T10:30:15\" softwareVersion=\"1028\">\n";
   char line[200];
   for (int o = 0; o < kOrders; ++o) {
     s += "  <Order seed=\"LAPTOP07 " + Key(o) + "\" orderNumber=\"" + std::to_string(700000 + o) + "\" customer=\"" +
-         Customer(o) + "\" totalPcs=\"95\" totalWt=\"512.5\" totalTax=\"0\" subTotal=\"1000.00\" freight=\"0\" "
-         "salesrep=\"12\" type=\"R\" name=\"Customer " + Customer(o) +
+         Customer(o) +
+         "\" totalPcs=\"95\" totalWt=\"512.5\" totalTax=\"0\" subTotal=\"1000.00\" freight=\"0\" "
+         "salesrep=\"12\" type=\"R\" name=\"Customer " +
+         Customer(o) +
          "\" dateCreated=\"2024-06-14T09:30:00\" shipDate=\"2024-06-17\">\n"
          "    <Warning text=\"Line 3 shipped short\" seed=\"W1\"/>\n";
     for (const HostLine& l : HostLines(o)) {
-      std::snprintf(line, sizeof line,
-                    "    <Item itemNum=\"%s\" unit=\"CS\" seed=\"%s\" qtyShip=\"%d\" price=\"%.2f\" priceCode=\"%s\"/>\n",
-                    l.item.c_str(), Key(o).c_str(), l.quantity, l.price, l.code);
+      std::snprintf(
+          line, sizeof line,
+          "    <Item itemNum=\"%s\" unit=\"CS\" seed=\"%s\" qtyShip=\"%d\" price=\"%.2f\" priceCode=\"%s\"/>\n",
+          l.item.c_str(), Key(o).c_str(), l.quantity, l.price, l.code);
       s += line;
     }
     s += "  </Order>\n";
@@ -160,8 +165,8 @@ size_t PeerText(const char* path) {
     } else if (std::strncmp(line.c_str(), "**********", 10) == 0) {
       inLines = false;
     } else if (inLines && line.size() > 45 && std::strncmp(line.c_str(), "LINE ITEM", 9) != 0) {
-      lines.push_back({std::strtol(line.c_str(), nullptr, 10), line.substr(5, 12), line.substr(18, 3),
-                       line.substr(45), std::strtod(line.c_str() + 24, nullptr), std::strtod(line.c_str() + 35, nullptr)});
+      lines.push_back({std::strtol(line.c_str(), nullptr, 10), line.substr(5, 12), line.substr(18, 3), line.substr(45),
+                       std::strtod(line.c_str() + 24, nullptr), std::strtod(line.c_str() + 35, nullptr)});
     }
   }
   return keys.size() + lines.size();

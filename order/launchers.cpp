@@ -30,9 +30,17 @@ const char* PendingName(int id) {
   return nullptr;
 }
 
-constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,        kCmdPickup,           kCmdInventory,
-                              kCmdPriceBook,        kCmdMenuCosting, kCmdOpenOrderSummary, kCmdOutsAndSubs,
-                              kCmdPaymentSummary,   kCmdDailySummary, kCmdReviewConfirmations};
+constexpr int kLaunchers[] = {kCmdSystemParameters,
+                              kCmdMail,
+                              kCmdPickup,
+                              kCmdInventory,
+                              kCmdPriceBook,
+                              kCmdMenuCosting,
+                              kCmdOpenOrderSummary,
+                              kCmdOutsAndSubs,
+                              kCmdPaymentSummary,
+                              kCmdDailySummary,
+                              kCmdReviewConfirmations};
 
 }  // namespace
 

@@ -104,8 +104,8 @@ bool WriteList(const std::vector<Entry>& entries) {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const bool written = WriteSynced(file, bytes);
   file.close();
-  if (!written || std::rename(QFile::encodeName(scratch).constData(),
-                              QFile::encodeName(Disk(kListPath)).constData()) != 0) {
+  if (!written ||
+      std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(Disk(kListPath)).constData()) != 0) {
     QFile::remove(scratch);
     return false;
   }
@@ -152,8 +152,7 @@ FileResult FileReceivedConfirmation(const QString& receivedFile, const CString& 
   const QString copy = Disk(entry.LocalPath);
   QString source = receivedFile;
   source.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  const int status =
-      CopyFileContents(QFile::encodeName(source).constData(), QFile::encodeName(copy).constData());
+  const int status = CopyFileContents(QFile::encodeName(source).constData(), QFile::encodeName(copy).constData());
   if (status != 0) {
     // Nothing of a copy that failed part way stays behind to be listed.
     QFile::remove(copy);
@@ -288,8 +287,10 @@ int CopyFileContents(const char* source, const char* destination) {
     for (ssize_t done = 0; done < got && status == 0;) {
       const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
-      if (put < 0) status = errno;
-      else done += put;
+      if (put < 0)
+        status = errno;
+      else
+        done += put;
     }
   }
   if (status == 0 && ::fsync(out) != 0) status = errno;

@@ -56,9 +56,9 @@ MatchOutcome MatchConfirmation(CConfirmation& conf, COrderDB* orders) {
       // An order whose lines cannot be read is still the laptop's order; it
       // is shown without laptop lines.
       if (found && (!itemsOpen || items->ForEachLineOf(laptop.Number, [&](const COrderItem& line) {
-                      laptop.MergeItem(line);
-                      return 0;
-                    }) != 0))
+            laptop.MergeItem(line);
+            return 0;
+          }) != 0))
         laptop.Items.clear();
     }
     if (!found) {

@@ -86,9 +86,8 @@ void TextLine(const std::string& line, const COrderInfo& order, CConfInfo& c) {
 // their records while they fill.
 size_t LineCount(std::string_view bytes) {
   size_t lines = 1;
-  for (const char* p = bytes.data(); (p = static_cast<const char*>(std::memchr(p, '\n', bytes.size() -
-                                                                   static_cast<size_t>(p - bytes.data()))));
-       ++p)
+  for (const char* p = bytes.data();
+       (p = static_cast<const char*>(std::memchr(p, '\n', bytes.size() - static_cast<size_t>(p - bytes.data())))); ++p)
     ++lines;
   return lines;
 }
@@ -269,19 +268,32 @@ void LoadOrder(const CNode& node, XmlWalk& w) {
   w.lineCounter = 0;
   for (const CElement& a : node.Attributes) {
     const CString& v = a.Value;
-    if (a.Name == "seed") o.RemoteOrderId = v;
-    else if (a.Name == "orderNumber") o.OrderNumber = w.orderNumber = v;
-    else if (a.Name == "customer") o.Customer = CustomerText(v);
-    else if (a.Name == "totalPcs") o.TotalPieces = static_cast<int>(numparse::ToLong(v));
-    else if (a.Name == "totalWt") o.TotalWeight = numparse::ToDouble(v);
-    else if (a.Name == "totalTax") o.TotalTax = numparse::ToDouble(v);
-    else if (a.Name == "subTotal") o.SubTotal = numparse::ToDouble(v);
-    else if (a.Name == "freight") o.Freight = numparse::ToDouble(v);
-    else if (a.Name == "salesrep") o.SalesRep = v;
-    else if (a.Name == "type") o.OrderType = v;
-    else if (a.Name == "name") o.Name = v;
-    else if (a.Name == "dateCreated") o.DateCreated = XmlDateText(v);
-    else if (a.Name == "shipDate") o.ShipDate = XmlDateText(v);
+    if (a.Name == "seed")
+      o.RemoteOrderId = v;
+    else if (a.Name == "orderNumber")
+      o.OrderNumber = w.orderNumber = v;
+    else if (a.Name == "customer")
+      o.Customer = CustomerText(v);
+    else if (a.Name == "totalPcs")
+      o.TotalPieces = static_cast<int>(numparse::ToLong(v));
+    else if (a.Name == "totalWt")
+      o.TotalWeight = numparse::ToDouble(v);
+    else if (a.Name == "totalTax")
+      o.TotalTax = numparse::ToDouble(v);
+    else if (a.Name == "subTotal")
+      o.SubTotal = numparse::ToDouble(v);
+    else if (a.Name == "freight")
+      o.Freight = numparse::ToDouble(v);
+    else if (a.Name == "salesrep")
+      o.SalesRep = v;
+    else if (a.Name == "type")
+      o.OrderType = v;
+    else if (a.Name == "name")
+      o.Name = v;
+    else if (a.Name == "dateCreated")
+      o.DateCreated = XmlDateText(v);
+    else if (a.Name == "shipDate")
+      o.ShipDate = XmlDateText(v);
   }
   w.conf.Orders.push_back(std::move(o));
 }
@@ -295,12 +307,18 @@ void LoadItem(const CNode& node, XmlWalk& w) {
   c.Item = CString(' ', 12);  // blanks at their widths when the host leaves them out
   c.Unit = CString(' ', 3);
   for (const CElement& a : node.Attributes) {
-    if (a.Name == "itemNum") c.Item = Code(a.Value, 12);
-    else if (a.Name == "unit") c.Unit = Code(a.Value, 3);
-    else if (a.Name == "seed") c.RemoteOrderId = Code(a.Value, 0);
-    else if (a.Name == "qtyShip") c.HostQuantity = static_cast<float>(numparse::ToDouble(a.Value));
-    else if (a.Name == "price") c.HostPrice = static_cast<float>(numparse::ToDouble(a.Value));
-    else if (a.Name == "priceCode") c.HostPriceCode = a.Value;
+    if (a.Name == "itemNum")
+      c.Item = Code(a.Value, 12);
+    else if (a.Name == "unit")
+      c.Unit = Code(a.Value, 3);
+    else if (a.Name == "seed")
+      c.RemoteOrderId = Code(a.Value, 0);
+    else if (a.Name == "qtyShip")
+      c.HostQuantity = static_cast<float>(numparse::ToDouble(a.Value));
+    else if (a.Name == "price")
+      c.HostPrice = static_cast<float>(numparse::ToDouble(a.Value));
+    else if (a.Name == "priceCode")
+      c.HostPriceCode = a.Value;
   }
   w.conf.Lines.push_back(std::move(c));
 }
@@ -310,18 +328,24 @@ void LoadWarning(const CNode& node, XmlWalk& w) {
   e.OrderIndex = w.latestOrder;
   e.OrderNumber = w.orderNumber;
   for (const CElement& a : node.Attributes) {
-    if (a.Name == "text") e.Text = a.Value;
-    else if (a.Name == "seed") e.Seed = a.Value;
+    if (a.Name == "text")
+      e.Text = a.Value;
+    else if (a.Name == "seed")
+      e.Seed = a.Value;
   }
   w.conf.Messages.push_back(std::move(e));
 }
 
 // One element, by its name (case-sensitive); other names create nothing.
 void LoadXmlElement(const CNode& node, XmlWalk& w) {
-  if (node.Name == "Confirmation") LoadConfirmation(node, w);
-  else if (node.Name == "Order") LoadOrder(node, w);
-  else if (node.Name == "Item") LoadItem(node, w);
-  else if (node.Name == "Warning") LoadWarning(node, w);
+  if (node.Name == "Confirmation")
+    LoadConfirmation(node, w);
+  else if (node.Name == "Order")
+    LoadOrder(node, w);
+  else if (node.Name == "Item")
+    LoadItem(node, w);
+  else if (node.Name == "Warning")
+    LoadWarning(node, w);
 }
 
 // The document as text: UTF-8 when it is valid UTF-8, else the suite's
@@ -423,10 +447,9 @@ ConfReadResult ReadXmlConfirmation(std::string_view bytes, CConfirmation& out, C
   }
   if (reader.hasError()) {
     if (problem)
-      *problem = CString::FromQString(
-          QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString()));
+      *problem = CString::FromQString(QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString()));
     return reader.error() == QXmlStreamReader::PrematureEndOfDocumentError ? ConfReadResult::kIncomplete
-                                                                            : ConfReadResult::kMalformed;
+                                                                           : ConfReadResult::kMalformed;
   }
   out = std::move(conf);
   return ConfReadResult::kOk;
@@ -468,8 +491,9 @@ ConfReadResult ReadConfirmationFile(const CString& localPath, const CString& rem
   const bool xml = IsXmlConfirmation(remoteName);
   const ConfReadResult result = xml ? ReadXmlConfirmation(view, out, &why) : ReadTextConfirmation(view, out, &why);
   if (result != ConfReadResult::kOk) {
-    if (xml) return fail(result, result == ConfReadResult::kIncomplete ? "ends too soon (" + why + ")"
-                                                                         : "is not well-formed XML (" + why + ")");
+    if (xml)
+      return fail(result, result == ConfReadResult::kIncomplete ? "ends too soon (" + why + ")"
+                                                                : "is not well-formed XML (" + why + ")");
     return fail(result, "is incomplete: " + why);
   }
   if (!xml) out.FileText = localPath;

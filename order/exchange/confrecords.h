@@ -15,13 +15,13 @@ struct COrderInfo {
   CString Customer;       // trimmed, right-justified to 6
   int TotalPieces = 0;    // XML only
   double TotalWeight = 0.0, TotalTax = 0.0, SubTotal = 0.0, Freight = 0.0;  // XML only
-  CString DateCreated;    // XML only: MM/DD/YYYY hh:mm:ss
-  CString ShipDate;       // as sent (text) or MM/DD/YYYY (XML)
-  CString SalesRep, OrderType;  // XML only
-  CString Name;           // the customer's name as sent
-  int MessageCount = 0;   // set by the matching
-  int LineCount = 0;      // set by the matching
-  int OrderIndex = 0;     // its position in the order list; messages and lines refer to it
+  CString DateCreated;                                                      // XML only: MM/DD/YYYY hh:mm:ss
+  CString ShipDate;                                                         // as sent (text) or MM/DD/YYYY (XML)
+  CString SalesRep, OrderType;                                              // XML only
+  CString Name;                                                             // the customer's name as sent
+  int MessageCount = 0;                                                     // set by the matching
+  int LineCount = 0;                                                        // set by the matching
+  int OrderIndex = 0;  // its position in the order list; messages and lines refer to it
   // Listed by the host as loading but never processed (text reports): its
   // lines are shown beside the laptop's, but the laptop order is not
   // marked confirmed.
@@ -41,11 +41,11 @@ struct CConfInfo {
   CString OrderNumber;
   CString RemoteOrderId;  // set by the matching from its order
   int OrderIndex = 0;
-  int LineNumber = 0;     // the host's; -1, -2, ... for a line only the laptop has
-  CString Item;           // upper case, 12 characters
-  CString Unit;           // upper case, 3 characters
-  CString Description;    // ITEM.DB, filled when the line is first shown
-  CString PackSize;       // ITEMUNIT.DB, likewise
+  int LineNumber = 0;   // the host's; -1, -2, ... for a line only the laptop has
+  CString Item;         // upper case, 12 characters
+  CString Unit;         // upper case, 3 characters
+  CString Description;  // ITEM.DB, filled when the line is first shown
+  CString PackSize;     // ITEMUNIT.DB, likewise
   float HostQuantity = 0.0f, HostPrice = 0.0f;
   CString HostPriceCode;
   float LaptopQuantity = 0.0f, LaptopPrice = 0.0f;
@@ -81,10 +81,10 @@ struct CConfirmation {
   std::vector<COrderInfo> Orders;
   std::vector<CErrorInfo> Messages;
   std::vector<CConfInfo> Lines;  // ordered by order index
-  CString FileText;     // the file name shown
-  CString DateText;     // the confirmation's date as shown
-  CString VersionText;  // the host's software version (XML)
-  CString CountText;    // orders confirmed, line feed, pickups confirmed (XML)
+  CString FileText;              // the file name shown
+  CString DateText;              // the confirmation's date as shown
+  CString VersionText;           // the host's software version (XML)
+  CString CountText;             // orders confirmed, line feed, pickups confirmed (XML)
 
   void Clear() { *this = CConfirmation(); }
 };

@@ -288,8 +288,7 @@ CRevConfDlg::CRevConfDlg(const CString& localPath, const CString& remoteName, QW
   m_lines->setUniformItemSizes(true);
   m_rowHeight = CellPainter(m_lines->font()).RowHeight();
   auto* heading = new CReviewHeading(m_lines, this);
-  connect(m_lines->horizontalScrollBar(), &QScrollBar::valueChanged, heading,
-          [heading] { heading->update(); });
+  connect(m_lines->horizontalScrollBar(), &QScrollBar::valueChanged, heading, [heading] { heading->update(); });
 
   QPushButton* previous = Button("<< Previous Order ", Model::kIdPrevious, this);
   QPushButton* next = Button("Next Order >>", Model::kIdNext, this);

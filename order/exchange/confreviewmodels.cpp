@@ -19,8 +19,8 @@ CConfSelModel::CConfSelModel() {
   if (conflist::ReadList(entries) != conflist::ListStatus::kOk) return;
   for (const conflist::Entry& e : entries) {
     const conflist::ConfDate date = conflist::FindConfirmationDate(e.LocalPath, e.RemoteName);
-    m_rows.push_back(Row{CString::Formatted("%d", e.Number), e.Reviewed() ? "Reviewed" : "", date.Text, e.RemoteName,
-                         e.LocalPath});
+    m_rows.push_back(
+        Row{CString::Formatted("%d", e.Number), e.Reviewed() ? "Reviewed" : "", date.Text, e.RemoteName, e.LocalPath});
   }
 }
 
@@ -65,9 +65,10 @@ CRevConfModel::CRevConfModel(const CString& localPath, const CString& remoteName
   }
   m_outcome = MatchConfirmation(m_conf);
   if (m_outcome.UpdateStatus != 0)
-    msgbox::Error(CString::Formatted("Error %d marking an order confirmed in the Order Database.\n"
-                                     "It stays transmitted until the confirmation is reviewed again.",
-                                     m_outcome.UpdateStatus));
+    msgbox::Error(
+        CString::Formatted("Error %d marking an order confirmed in the Order Database.\n"
+                           "It stays transmitted until the confirmation is reviewed again.",
+                           m_outcome.UpdateStatus));
   m_customers = std::make_unique<CCustomerDB>();
   m_customersOpen = m_customers->Open() == 0;
   m_lookup = std::make_unique<CReviewLineLookup>();
@@ -95,9 +96,8 @@ bool CRevConfModel::GetReviewLine(int row, CConfInfo& out) {
   if (row < 0 || row >= RowCount() || m_shown < 0) return false;
   CConfInfo& line = m_conf.Lines[m_rows[static_cast<size_t>(row)]];
   if (!line.LookedUp && m_lookup) {
-    const CString customer =
-        m_customer.CustomerNumber.IsEmpty() ? m_conf.Orders[static_cast<size_t>(m_shown)].Customer
-                                            : m_customer.CustomerNumber;
+    const CString customer = m_customer.CustomerNumber.IsEmpty() ? m_conf.Orders[static_cast<size_t>(m_shown)].Customer
+                                                                 : m_customer.CustomerNumber;
     m_lookup->Complete(line, customer);
   }
   out = line;

@@ -11,8 +11,8 @@
 
 #include "confmatch.h"
 #include "confrecords.h"
-#include "customer.h"
 #include "cstring.h"
+#include "customer.h"
 
 class CConfSelModel {
  public:

@@ -79,8 +79,8 @@ TEST_F(ConfList, NewConfirmationTakesTheNextFreeNumber) {
     fs::remove_all("CONFS");
     fs::create_directory("CONFS");
     if (c.list != "-") Write("CONFS/CONF.HDR", c.list);
-    for (int n : c.filesOnDisk) Write("CONFS/CONF." + std::string(n < 10 ? "00" : n < 100 ? "0" : "") +
-                                          std::to_string(n), "old\n");
+    for (int n : c.filesOnDisk)
+      Write("CONFS/CONF." + std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n), "old\n");
     const std::string received = Received();
     msgbox::Script boxes;
     CString path;
@@ -211,8 +211,7 @@ TEST_F(ConfList, MarkReviewedAndDeleteRewriteTheList) {
   Write("CONFS/CONF.HDR", ListOf(1, 3));
   for (int n = 1; n <= 3; ++n) Write("CONFS/CONF.00" + std::to_string(n), "x");
   EXPECT_EQ(conflist::MarkReviewed("CONFS\\CONF.002"), conflist::RewriteResult::kOk);
-  EXPECT_EQ(Read("CONFS/CONF.HDR"),
-            "1NCONFS\\CONF.001 R1.TXT\n2YCONFS\\CONF.002 R2.TXT\n3NCONFS\\CONF.003 R3.TXT\n");
+  EXPECT_EQ(Read("CONFS/CONF.HDR"), "1NCONFS\\CONF.001 R1.TXT\n2YCONFS\\CONF.002 R2.TXT\n3NCONFS\\CONF.003 R3.TXT\n");
   EXPECT_EQ(conflist::DeleteConfirmation("CONFS\\CONF.001"), conflist::RewriteResult::kOk);
   EXPECT_EQ(Read("CONFS/CONF.HDR"), "2YCONFS\\CONF.002 R2.TXT\n3NCONFS\\CONF.003 R3.TXT\n");
   EXPECT_FALSE(fs::exists("CONFS/CONF.001"));

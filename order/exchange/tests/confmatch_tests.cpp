@@ -197,8 +197,8 @@ class ReviewLines : public testsupport::ScratchTest {
     const struct {
       const char* key;
       int step;
-    } sequence[] = {{"PURCH_CON_SEQ", 1}, {"PRICE_CON_SEQ", 2}, {"COST_PLUS_SEQ", 3}, {"MARKET_SEQ", 4},
-                    {"SPECIAL_SEQ", 5},   {"LAST_MARGIN_SEQ", 6}, {"MATRIX_SEQ", 7},  {"SEQ", 7}};
+    } sequence[] = {{"PURCH_CON_SEQ", 1}, {"PRICE_CON_SEQ", 2},   {"COST_PLUS_SEQ", 3}, {"MARKET_SEQ", 4},
+                    {"SPECIAL_SEQ", 5},   {"LAST_MARGIN_SEQ", 6}, {"MATRIX_SEQ", 7},    {"SEQ", 7}};
     for (const auto& s : sequence) Control(CString("SLS_CONTROL.") + s.key, 'I', "", s.step);
     Control("CALL_REMOTE.COST_LEVEL", 'C', "INVOICE", 0);
     ReloadSystemParameters();
@@ -245,8 +245,8 @@ TEST_F(ReviewLines, CompletionLooksUpAndPricesLaptopLines) {
   {
     CVelocityDB history;
     ASSERT_EQ(history.Open(), 0);
-    for (auto [item, price, code] : {std::tuple{scenario::kPlain, 99.0f, "P1  "},
-                                     std::tuple{scenario::kDevCost, 11.11f, "MN  "}}) {
+    for (auto [item, price, code] :
+         {std::tuple{scenario::kPlain, 99.0f, "P1  "}, std::tuple{scenario::kDevCost, 11.11f, "MN  "}}) {
       ASSERT_EQ(history.GetRecord(local, scenario::kChainCustomer, item, scenario::kUnit), 0);
       local.LocalPrice = price;
       local.LocalPriceCode = code;

@@ -32,8 +32,7 @@ inline bool SameRead(const CConfirmation& a, const CConfirmation& b) {
         a.Orders[i].Name != b.Orders[i].Name)
       return false;
   for (size_t i = 0; i < a.Lines.size(); ++i)
-    if (a.Lines[i].Item != b.Lines[i].Item || a.Lines[i].HostPriceCode != b.Lines[i].HostPriceCode)
-      return false;
+    if (a.Lines[i].Item != b.Lines[i].Item || a.Lines[i].HostPriceCode != b.Lines[i].HostPriceCode) return false;
   for (size_t i = 0; i < a.Messages.size(); ++i)
     if (a.Messages[i].Text != b.Messages[i].Text) return false;
   return true;

@@ -28,10 +28,10 @@ std::vector<std::string> Summary(const CConfirmation& c) {
     char numbers[128];
     std::snprintf(numbers, sizeof numbers, " %d %.2f %.2f %.2f %.2f", o.TotalPieces, o.TotalWeight, o.TotalTax,
                   o.SubTotal, o.Freight);
-    out.push_back("order " + std::to_string(o.OrderIndex) + " [" + o.OrderNumber.str() + "] [" +
-                  o.RemoteOrderId.str() + "] [" + o.Customer.str() + "] [" + o.Name.str() + "] [" +
-                  o.ShipDate.str() + "] [" + o.DateCreated.str() + "] [" + o.SalesRep.str() + "] [" +
-                  o.OrderType.str() + "]" + numbers + (o.NotProcessed ? " not processed" : ""));
+    out.push_back("order " + std::to_string(o.OrderIndex) + " [" + o.OrderNumber.str() + "] [" + o.RemoteOrderId.str() +
+                  "] [" + o.Customer.str() + "] [" + o.Name.str() + "] [" + o.ShipDate.str() + "] [" +
+                  o.DateCreated.str() + "] [" + o.SalesRep.str() + "] [" + o.OrderType.str() + "]" + numbers +
+                  (o.NotProcessed ? " not processed" : ""));
   }
   for (const CErrorInfo& m : c.Messages)
     out.push_back("message " + std::to_string(m.OrderIndex) + " [" + m.OrderNumber.str() + "] [" + m.Text.str() +
@@ -93,7 +93,8 @@ TEST(TextReport, ShortLongAndSignedLinesInsideAWholeReport) {
       "*-*-*-*-*-\n"
       "  7  ABC\n"
       "  8  CREDIT000001 EA         1.00      4.50- CR\n" +
-      std::string(600, 'x') + "\n"
+      std::string(600, 'x') +
+      "\n"
       "Processing Complete\n";
   CConfirmation c;
   ASSERT_EQ(ReadTextConfirmation(report, c), ConfReadResult::kOk);
@@ -174,22 +175,31 @@ TEST(XmlConfirmation, TakesTheElementsTheLaptopAlwaysTook) {
     std::vector<std::string> orders;  // order numbers
     const char* count;
   } cases[] = {
-      {"a blank after the name", "<?xml version=\"1.0\"?>\n<Confirmation>\n<Order orderNumber=\"1\"/></Confirmation>\n",
-       {"1"}, ""},
+      {"a blank after the name",
+       "<?xml version=\"1.0\"?>\n<Confirmation>\n<Order orderNumber=\"1\"/></Confirmation>\n",
+       {"1"},
+       ""},
       {"the line's end after the name", "<?xml version=\"1.0\"?>\n<Order\n orderNumber=\"2\"\n></Order>\n", {"2"}, ""},
       {"a CR LF after the name", "<?xml version=\"1.0\"?>\r\n<Order\r\n orderNumber=\"3\"></Order>\r\n", {"3"}, ""},
       {"a tab after the name", "<?xml version=\"1.0\"?>\n<Order\torderNumber=\"4\"></Order>\n", {}, ""},
-      {"'/>' right after the name", "<?xml version=\"1.0\"?>\n<R>\n<Order/>\n<Order orderNumber=\"5\" /></R>\n", {"5"},
+      {"'/>' right after the name",
+       "<?xml version=\"1.0\"?>\n<R>\n<Order/>\n<Order orderNumber=\"5\" /></R>\n",
+       {"5"},
        ""},
-      {"a start tag on the first line", "<Confirmation numOrders=\"9\"><Order orderNumber=\"6\"/>\n</Confirmation>\n",
-       {}, ""},
+      {"a start tag on the first line",
+       "<Confirmation numOrders=\"9\"><Order orderNumber=\"6\"/>\n</Confirmation>\n",
+       {},
+       ""},
       {"a document on one line", "<Order orderNumber=\"7\"/>", {}, ""},
       {"numPickups before numOrders leaves only the orders line",
-       "<?xml version=\"1.0\"?>\n<Confirmation numPickups=\"1\" numOrders=\"2\"/>\n", {}, "2 Orders Confirmed"},
+       "<?xml version=\"1.0\"?>\n<Confirmation numPickups=\"1\" numOrders=\"2\"/>\n",
+       {},
+       "2 Orders Confirmed"},
       {"numOrders keeps the pickups line it finds",
        "<?xml version=\"1.0\"?>\n<R>\n<Confirmation numOrders=\"3\" numPickups=\"1\"/>\n"
        "<Confirmation numOrders=\"5\"/></R>\n",
-       {}, "5 Orders Confirmed\n1 Pickups Confirmed"},
+       {},
+       "5 Orders Confirmed\n1 Pickups Confirmed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,8 +247,9 @@ TEST(XmlConfirmation, MalformedOrCutOffDocumentIsAFailedFile) {
 // The host's older systems write Windows-1252 without saying so: such a
 // file reads as the suite's text, and a UTF-8 file as UTF-8.
 TEST(XmlConfirmation, Windows1252AndUtf8NamesReadAsTheSuitesText) {
-  for (const char* xml : {"<?xml version=\"1.0\"?>\n<Order name=\"Caf\xe9 M\xfcller\" />\n",
-                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Order name=\"Caf\xc3\xa9 M\xc3\xbcller\" />\n"}) {
+  for (const char* xml :
+       {"<?xml version=\"1.0\"?>\n<Order name=\"Caf\xe9 M\xfcller\" />\n",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Order name=\"Caf\xc3\xa9 M\xc3\xbcller\" />\n"}) {
     CConfirmation conf;
     ASSERT_EQ(ReadXmlConfirmation(xml, conf), ConfReadResult::kOk);
     ASSERT_EQ(conf.Orders.size(), 1u);

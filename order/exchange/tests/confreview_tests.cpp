@@ -68,7 +68,9 @@ TEST_F(ConfReview, ShowsOrderByOrderAndBeepsAtTheEnds) {
     std::vector<std::string> messages;
     int rows;
   } orders[] = {
-      {"000123\n300001", "06/17/2024\nHarbor Street Deli", {"Item PLAIN0000001 was substituted", "Credit limit exceeded"},
+      {"000123\n300001",
+       "06/17/2024\nHarbor Street Deli",
+       {"Item PLAIN0000001 was substituted", "Credit limit exceeded"},
        3},
       {"000124\n300002", "06/18/2024\nHarbor Street Deli", {}, 1},
       {"UNKNOWN0\nUNKNOWN", "\n", {"Order Not Processed"}, 0},
@@ -261,8 +263,10 @@ TEST_F(ConfReview, CommandRunsTheSelectionUntilCancelled) {
   WriteFile("CONFS/CONF.003", "Started at: 06/19/24\n" + cut);
   WriteFile("CONFS/CONF.004", "Started at: 06/19/24\nProcessing Complete\n");
 
-  std::deque<std::pair<int, int>> clicks = {{CConfSelModel::kIdReview, 0}, {CConfSelModel::kIdReview, 1},
-                                            {CConfSelModel::kIdView, 2},   {CConfSelModel::kIdDelete, 2},
+  std::deque<std::pair<int, int>> clicks = {{CConfSelModel::kIdReview, 0},
+                                            {CConfSelModel::kIdReview, 1},
+                                            {CConfSelModel::kIdView, 2},
+                                            {CConfSelModel::kIdDelete, 2},
                                             {CConfSelModel::kIdCancel, -1}};
   std::vector<std::string> seen;
   ConfReviewUi ui;

@@ -31,8 +31,9 @@ CString Pad(const char* s, int width) {
 // A text report line in its fixed columns.
 std::string ReportLine(int n, const char* item, const char* unit, double quantity, double price, const char* code) {
   char line[128];
-  std::snprintf(line, sizeof line, "%3d  %-12.12s %-3.3s   %9.2f%c %8.2f%c %s", n, item, unit, quantity < 0 ? -quantity : quantity,
-                quantity < 0 ? '-' : ' ', price < 0 ? -price : price, price < 0 ? '-' : ' ', code);
+  std::snprintf(line, sizeof line, "%3d  %-12.12s %-3.3s   %9.2f%c %8.2f%c %s", n, item, unit,
+                quantity < 0 ? -quantity : quantity, quantity < 0 ? '-' : ' ', price < 0 ? -price : price,
+                price < 0 ? '-' : ' ', code);
   return line;
 }
 
@@ -55,9 +56,9 @@ void MakeSampleConfirmations() {
     const char* description;
     const char* pack;
   } catalogue[] = {
-      {"100100", "GREEN BEANS CUT FANCY", "6/#10 CAN"},     {"100200", "TOMATO PASTE", "6/#10 CAN"},
+      {"100100", "GREEN BEANS CUT FANCY", "6/#10 CAN"},        {"100200", "TOMATO PASTE", "6/#10 CAN"},
       {"200300", "CHICKEN BREAST BNLS SKNLS 6 OZ", "4/10 LB"}, {"300400", "PAPER NAPKIN 2 PLY WHITE", "6000 CT"},
-      {"400500", "OLIVE OIL EXTRA VIRGIN", "4/1 GAL"},      {"500600", "FLOUR ALL PURPOSE", "50 LB"},
+      {"400500", "OLIVE OIL EXTRA VIRGIN", "4/1 GAL"},         {"500600", "FLOUR ALL PURPOSE", "50 LB"},
   };
   for (const auto& e : catalogue) {
     CItem item;
@@ -85,8 +86,8 @@ void MakeSampleConfirmations() {
     int quantity;
     float price;
     const char* code;
-  } ordered[] = {{"100100", 2, 18.45f, "MN"}, {"100200", 3, -1.0f, ""}, {"200300", 1, 42.10f, "P2"},
-                 {"400500", 2, 31.00f, "MN"}};
+  } ordered[] = {
+      {"100100", 2, 18.45f, "MN"}, {"100200", 3, -1.0f, ""}, {"200300", 1, 42.10f, "P2"}, {"400500", 2, 31.00f, "MN"}};
   for (const auto& l : ordered) {
     COrderItem line;
     line.ItemKey = Pad(l.item, 12) + "CS ";
