@@ -30,17 +30,11 @@ const char* PendingName(int id) {
   return nullptr;
 }
 
-constexpr int kLaunchers[] = {kCmdSystemParameters,
-                              kCmdMail,
-                              kCmdPickup,
-                              kCmdInventory,
-                              kCmdPriceBook,
-                              kCmdMenuCosting,
-                              kCmdOpenOrderSummary,
-                              kCmdOutsAndSubs,
-                              kCmdPaymentSummary,
-                              kCmdDailySummary,
-                              kCmdReviewConfirmations};
+// clang-format off
+constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,         kCmdPickup,              kCmdInventory,
+                              kCmdPriceBook,        kCmdMenuCosting,  kCmdOpenOrderSummary,    kCmdOutsAndSubs,
+                              kCmdPaymentSummary,   kCmdDailySummary, kCmdReviewConfirmations};
+// clang-format on
 
 }  // namespace
 
