@@ -61,9 +61,8 @@ bool CConfigApp::WriteFirstRunDefaults() {
   std::vector<CString> values;
   values.reserve(kFirstRunDisplays * kFieldCount);
   for (int display = 0; display < kFirstRunDisplays; ++display) {
-    const CString section = DefaultsSection(display);
-    for (int field = 0; field < kFieldCount; ++field)
-      values.push_back(settings::GetProfileString(section, FieldEntry(field), ""));
+    const std::vector<CString> defaults = ReadLayoutValues(DefaultsSection(display));
+    values.insert(values.end(), defaults.begin(), defaults.end());
   }
   settings::Batch batch;
   size_t i = 0;

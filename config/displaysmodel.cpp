@@ -50,11 +50,11 @@ void CConfigDisplaysModel::LoadDisplay() {
   const int level = m_ports.costLevel ? m_ports.costLevel() : 0;
   m_entries.clear();
   m_selected = -1;
-  const CString section = DisplaySection(m_display);
+  const std::vector<CString> values = ReadLayoutValues(DisplaySection(m_display));
   for (int field = 0; field < kFieldCount; ++field) {
     if (!IsColumnAvailable(level, field, m_display)) continue;
     CFieldInfo entry(field);
-    const CString value = settings::GetProfileString(section, FieldEntry(field), "");
+    const CString& value = values[static_cast<size_t>(field)];
     LayoutValue v;
     if (value.IsEmpty() || !ParseLayoutValue(value, v)) {
       m_entries.push_back(entry);
@@ -208,11 +208,8 @@ bool CConfigDisplaysModel::RestoreDefaults() {
   if (!msgbox::AskYesNo(
           CString::Formatted("Are you sure you want to restore defaults for %s?", DisplayName(m_display))))
     return false;
-  const CString from = DefaultsSection(m_display);
   const CString to = DisplaySection(m_display);
-  std::vector<CString> values;
-  for (int field = 0; field < kFieldCount; ++field)
-    values.push_back(settings::GetProfileString(from, FieldEntry(field), ""));
+  const std::vector<CString> values = ReadLayoutValues(DefaultsSection(m_display));
   settings::Batch batch;
   for (int field = 0; field < kFieldCount; ++field) {
     const CString& value = values[static_cast<size_t>(field)];

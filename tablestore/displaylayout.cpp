@@ -119,6 +119,15 @@ CString DisplaySection(int display) { return CString("Displays\\") + DisplayName
 CString DefaultsSection(int display) { return CString("Defaults\\") + DisplayName(display); }
 CString FieldEntry(int field) { return CString::Formatted("Item%d", field); }
 
+std::vector<CString> ReadLayoutValues(const CString& section) {
+  static const std::vector<CString> entries = [] {
+    std::vector<CString> names;
+    for (int field = 0; field < kFieldCount; ++field) names.push_back(FieldEntry(field));
+    return names;
+  }();
+  return settings::GetProfileStrings(section, entries, "");
+}
+
 bool ParseLayoutValue(const CString& value, LayoutValue& out) {
   out = LayoutValue();
   int shown = 0, width = 0, sequence = 0, newLine = 0, labelAt = -1;
@@ -172,12 +181,11 @@ std::vector<CDataColumn> BuildColumnList(const std::map<int, CString>& values, i
 }
 
 std::vector<CDataColumn> LoadColumnList(int costLevel, int display, HiddenFieldBreaks breaks) {
-  const CString section = DisplaySection(display);
+  std::vector<CString> stored = ReadLayoutValues(DisplaySection(display));
   std::map<int, CString> values;
   for (int field = 0; field < kFieldCount; ++field) {
     if (breaks == HiddenFieldBreaks::Drop && !IsColumnAvailable(costLevel, field, display)) continue;
-    CString value = settings::GetProfileString(section, FieldEntry(field), "");
-    if (!value.IsEmpty()) values[field] = std::move(value);
+    if (!stored[static_cast<size_t>(field)].IsEmpty()) values[field] = std::move(stored[static_cast<size_t>(field)]);
   }
   return BuildColumnList(values, costLevel, display, breaks);
 }

@@ -53,6 +53,11 @@ CString DefaultsSection(int display);
 // "Item<field>", the field number without leading zeros.
 CString FieldEntry(int field);
 
+// The 78 stored values of a section ("Displays\<name>" or
+// "Defaults\<name>") by field number, empty where there is none, read from
+// one state of the settings file.
+std::vector<CString> ReadLayoutValues(const CString& section);
+
 // One stored field value.
 struct LayoutValue {
   int shown = 0;  // readers take any non-zero as shown
