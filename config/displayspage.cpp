@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -61,7 +62,12 @@ void CConfigDisplays::CreateControls() {
   for (int c : {2, 4}) m_list->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("Width")) + 16);
   m_list->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("Center")) + 16);
   m_list->header()->setStretchLastSection(true);
-  m_list->setMinimumHeight(fm.height() * 14);
+  // Every column in view, the label with room for a usual caption, and a
+  // good part of a display's fields at once.
+  int width = fm.horizontalAdvance(QStringLiteral("Description and more")) +
+              m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * m_list->frameWidth();
+  for (int c = 0; c < kColumns - 1; ++c) width += m_list->columnWidth(c);
+  m_list->setMinimumSize(width, fm.height() * 18);
   layout->addWidget(m_list, 1);
 
   m_fieldName = new QLabel(this);
