@@ -10,12 +10,14 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
 #include <sstream>
 
 #include "childprocess.h"
+#include "configapp.h"
 #include "msgbox.h"
 #include "scratchtest.h"
 #include "settings.h"
@@ -297,6 +299,26 @@ TEST_F(Editor, RestoreDefaultsCopiesOrDeletesAfterAsking) {
   EXPECT_EQ(Stored(kPickupList, 3), "<missing>");
   EXPECT_EQ(Rows(m).substr(0, 4), "2:1 ");
   EXPECT_TRUE(m_refreshed.empty());
+}
+
+// A settings file that cannot be written (its folder is a file): the save
+// says so and keeps the changes for another try, instead of dropping them as
+// if saved; the first run tells it and leaves the suite uninstalled.
+TEST_F(Editor, SettingsThatCannotBeWrittenLoseNoChange) {
+  std::ofstream((Dir() / "notafolder").string()) << "x";
+  settings::SetSettingsFile(QString::fromStdString((Dir() / "notafolder" / "Quintar 32.ini").string()));
+  msgbox::Script script;
+  Model m = Make(0);
+  m.Open(kBook);
+  Select(m, 2);
+  m.SetDisplayed(true);
+  EXPECT_FALSE(m.SaveDisplay(kBook));
+  EXPECT_TRUE(m.IsModified());
+  ASSERT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(script.Shown()[0].text, "The layout of Price Book Main Display could not be saved.");
+  EXPECT_EQ(m_refreshed, std::vector<int>{kBook});
+  EXPECT_FALSE(CConfigApp::WriteFirstRunDefaults());
+  settings::SetSettingsFile(QString());
 }
 
 // ---------------------------------------------------------------------------
