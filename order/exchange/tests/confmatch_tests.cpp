@@ -174,6 +174,22 @@ TEST_F(ConfMatch, OnlyATransmittedOrderIsMarkedConfirmed) {
   EXPECT_EQ(CString(Stored("20240614090001").ConfirmationReference).TrimRight(), "H0");
 }
 
+// A header that cannot be rewritten is passed up, not dropped: the order
+// stays transmitted, and the review says so.
+TEST_F(ConfMatch, FailedRewriteOfAnOrderIsPassedUp) {
+  AddLaptopOrder(1, "20240614090001", 'N', {{"A", "CS", 2, -1.0f, ""}});
+  struct Failing : COrderDB {
+    int UpdateOrder(COrder&, int32_t, double, double, double, double, double, bool) override { return 80; }
+  } orders;
+  ASSERT_EQ(orders.Open(), 0);
+  CConfirmation conf = Confirmation({"20240614090001"}, {{0, "A", "CS", 2}});
+  const MatchOutcome outcome = MatchConfirmation(conf, &orders);
+  EXPECT_EQ(outcome.Confirmed, 0);
+  EXPECT_EQ(outcome.UpdateStatus, 80);
+  EXPECT_EQ(Stored("20240614090001").Status, 'N');
+  EXPECT_EQ(LinesOf(conf), (Lines{"0 1 A/CS host+laptop 2 -1.00 [] 20240614090001"}));
+}
+
 // Without ORDER.DB every order is UNKNOWN and nothing is paired.
 TEST_F(ConfMatch, WithoutOrderTableEveryOrderIsUnknown) {
   CConfirmation conf = Confirmation({"20240614090001"}, {{0, "A", "CS", 2}});

@@ -213,6 +213,22 @@ TEST(XmlConfirmation, TakesTheElementsTheLaptopAlwaysTook) {
   }
 }
 
+// A second "Confirmation" empties the lists: an item after it belongs to
+// no earlier order (it used to name an order index the list no longer
+// had).
+TEST(XmlConfirmation, ConfirmationElementStartsAfresh) {
+  CConfirmation conf;
+  ASSERT_EQ(ReadXmlConfirmation("<?xml version=\"1.0\"?>\n<R>\n<Order orderNumber=\"1\" />\n<Order orderNumber=\"2\" />\n"
+                                "<Confirmation file=\"B\" />\n<Item itemNum=\"X\" />\n</R>\n",
+                                conf),
+            ConfReadResult::kOk);
+  EXPECT_TRUE(conf.Orders.empty());
+  ASSERT_EQ(conf.Lines.size(), 1u);
+  EXPECT_EQ(conf.Lines[0].OrderIndex, 0);
+  EXPECT_EQ(conf.Lines[0].OrderNumber, "");
+  EXPECT_EQ(conf.Lines[0].LineNumber, 1);
+}
+
 // XML that is not well-formed, or stops early, was read as far as it went;
 // now it is a failed file and nothing of it is kept.
 TEST(XmlConfirmation, MalformedOrCutOffDocumentIsAFailedFile) {
