@@ -218,10 +218,11 @@ TEST(XmlConfirmation, TakesTheElementsTheLaptopAlwaysTook) {
 // had).
 TEST(XmlConfirmation, ConfirmationElementStartsAfresh) {
   CConfirmation conf;
-  ASSERT_EQ(ReadXmlConfirmation("<?xml version=\"1.0\"?>\n<R>\n<Order orderNumber=\"1\" />\n<Order orderNumber=\"2\" />\n"
-                                "<Confirmation file=\"B\" />\n<Item itemNum=\"X\" />\n</R>\n",
-                                conf),
-            ConfReadResult::kOk);
+  ASSERT_EQ(
+      ReadXmlConfirmation("<?xml version=\"1.0\"?>\n<R>\n<Order orderNumber=\"1\" />\n<Order orderNumber=\"2\" />\n"
+                          "<Confirmation file=\"B\" />\n<Item itemNum=\"X\" />\n</R>\n",
+                          conf),
+      ConfReadResult::kOk);
   EXPECT_TRUE(conf.Orders.empty());
   ASSERT_EQ(conf.Lines.size(), 1u);
   EXPECT_EQ(conf.Lines[0].OrderIndex, 0);
