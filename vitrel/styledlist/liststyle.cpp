@@ -164,6 +164,20 @@ void CListStyles::DeleteItem(int item) {
 
 void CListStyles::DeleteAllItems() { m_items.clear(); }
 
+bool CListStyles::Reorder(const std::vector<int>& order) {
+  if (order.size() != m_items.size()) return false;
+  std::vector<bool> seen(order.size(), false);
+  for (int i : order) {
+    if (i < 0 || i >= ItemCount() || seen[static_cast<size_t>(i)]) return false;
+    seen[static_cast<size_t>(i)] = true;
+  }
+  std::vector<std::unique_ptr<ListStyle>> moved;
+  moved.reserve(order.size());
+  for (int i : order) moved.push_back(std::move(m_items[static_cast<size_t>(i)]));
+  m_items = std::move(moved);
+  return true;
+}
+
 uintptr_t CListStyles::GetItemData(int item) const {
   if (item < 0 || item >= ItemCount()) return 0;
   const ListStyle& r = *m_items[static_cast<size_t>(item)];

@@ -121,6 +121,10 @@ class CListStyles {
   int InsertColumn(int column);
   void DeleteItem(int item);
   void DeleteAllItems();
+  // Puts the item records in a new order: item i becomes the one that was
+  // order[i]. False, and nothing moved, unless order is a permutation of
+  // the items.
+  bool Reorder(const std::vector<int>& order);
 
   // The caller's data of an item: 0 when none was given.
   uintptr_t GetItemData(int item) const;
