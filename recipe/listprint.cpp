@@ -139,7 +139,9 @@ int TitleBlock(ReportCanvas& dc, const ReportRect& area, const TitleTexts& texts
   if (draw) {
     // Each text in the box it was measured for, which it fills.
     if (!pageText.IsEmpty()) dc.DrawTextBox(pageBox, pageText, kTextRight | kTextWordWrap | kTextNoClip);
-    dc.DrawTextBox(customerLabel, "Customer: ", kTextRight | kTextNoClip);
+    // The label as measured: with a blank after it, right-aligned in its
+    // box, it would stand a blank out into the left margin.
+    dc.DrawTextBox(customerLabel, "Customer:", kTextRight | kTextNoClip);
     dc.DrawTextBox(customer, texts.customer, kTextWordWrap | kTextNoClip);
     dc.DrawTextBox(recipeLabel, "Recipe:", kTextRight | kTextNoClip);
     dc.DrawTextBox(recipe, texts.recipe, kTextWordWrap | kTextNoClip);
@@ -151,8 +153,14 @@ int TitleBlock(ReportCanvas& dc, const ReportRect& area, const TitleTexts& texts
   return std::max({Height(pageBox), leftColumn + hc, rightColumn + hc});
 }
 
+ReportRect CellTextBox(const ReportRect& cell, int top, int padding) {
+  // A column too narrow for its padding keeps its text inside all the same.
+  padding = std::max(0, std::min(padding, (cell.right - cell.left) / 4));
+  return {cell.left + padding, top, cell.right - padding, cell.bottom};
+}
+
 void HeadingRow(ReportCanvas& dc, int left, int top, int height, const std::vector<int>& edges,
-                const std::vector<CString>& headings, const std::vector<int>& flags) {
+                const std::vector<CString>& headings, const std::vector<int>& flags, int padding) {
   if (edges.size() < 2) return;
   const ReportRect row{left, top, left + edges.back(), top + height};
   dc.FillRect(row, kHeadingFill);
@@ -162,7 +170,7 @@ void HeadingRow(ReportCanvas& dc, int left, int top, int height, const std::vect
     dc.FrameRect(cell);
     dc.FillRect(cell, kHeadingFill);
     if (c < headings.size() && !headings[c].IsEmpty())
-      dc.DrawTextBox(cell, headings[c], c < flags.size() ? flags[c] : kTextLeft);
+      dc.DrawTextBox(CellTextBox(cell, cell.top, padding), headings[c], c < flags.size() ? flags[c] : kTextLeft);
     dc.DrawLine(cell.left, cell.bottom, cell.left, cell.top);
     dc.DrawLine(cell.left, cell.top, cell.right, cell.top);
   }
@@ -238,7 +246,10 @@ void CListCtrlPrint::OnBeginPrinting(ReportCanvas& dc, CJobPrintInfo& info) {
   dc.SetFont(l.footer);
   l.footerHeight = dc.TextExtent("X").cy;
   dc.SetFont(l.content);
-  l.contentHeight = dc.TextExtent("X").cy + 4;
+  const ReportSize x = dc.TextExtent("X");
+  l.contentHeight = x.cy + 4;
+  // Text a hair off the grid lines, which it would otherwise touch.
+  l.cellPadding = x.cx / 2;
 
   const ReportRect area = PrintableArea(info.DrawRect, m_settings.Margins, dc.DotsPerInch());
   l.edges = ScaleEdges(ColumnEdges(m_widths), area.right - area.left);
@@ -262,7 +273,7 @@ void CListCtrlPrint::OnPrint(ReportCanvas& dc, CJobPrintInfo& info) {
   int top = area.top + TitleBlock(dc, area, Titles(), info.CurrentPage, l.pages, true);
 
   dc.SetFont(l.content);
-  HeadingRow(dc, area.left, top, l.contentHeight, l.edges, m_headings, m_flags);
+  HeadingRow(dc, area.left, top, l.contentHeight, l.edges, m_headings, m_flags, l.cellPadding);
   top += l.contentHeight;
 
   const CListSource* list = m_settings.List;
@@ -279,7 +290,7 @@ void CListCtrlPrint::OnPrint(ReportCanvas& dc, CJobPrintInfo& info) {
       if (r % 2 == 1) dc.FillRect(cell, kShadedRow);
       const CString text = list && r < list->RowCount() ? list->CellText(r, c) : CString();
       if (!text.IsEmpty())
-        dc.DrawTextBox({cell.left, cell.top + l.contentHeight / 4, cell.right, cell.bottom}, text,
+        dc.DrawTextBox(CellTextBox(cell, cell.top + l.contentHeight / 4, l.cellPadding), text,
                        m_flags[static_cast<size_t>(c)]);
     }
     const int rightEdge = area.left + l.edges.back();

@@ -54,7 +54,10 @@ struct TitleTexts {
 int TitleBlock(ReportCanvas& dc, const ReportRect& area, const TitleTexts& texts, int page, int pages, bool draw);
 // The row of column headings: a grey row with a framed cell per column.
 void HeadingRow(ReportCanvas& dc, int left, int top, int height, const std::vector<int>& edges,
-                const std::vector<CString>& headings, const std::vector<int>& flags);
+                const std::vector<CString>& headings, const std::vector<int>& flags, int padding = 0);
+// Where a cell's text goes: the box from `top` down, kept `padding` off the
+// cell's grid lines on both sides.
+ReportRect CellTextBox(const ReportRect& cell, int top, int padding);
 // The footer text word-wrapped across the band's width from its top, drawn
 // only when asked; answers its height (0 without a text).
 int Footer(ReportCanvas& dc, const ReportRect& band, const CString& text, bool draw);
@@ -82,6 +85,7 @@ struct ListPrintLayout {
   int titleHeight = 0;    // "X" in the title font, plus 4
   int footerHeight = 0;   // "X" in the footer font
   int contentHeight = 0;  // "X" in the content font, plus 4
+  int cellPadding = 0;    // half an "X" of the content font each side of a cell's text
   std::vector<int> edges;
   int rowsPerPage = 1;
   int footerBand = 0;

@@ -17,15 +17,20 @@ const std::vector<int>& CListPrintSetupModel::Sizes() {
   return sizes;
 }
 
-int CListPrintSetupModel::FaceIndex(const std::vector<CString>& faces, const CString& face) {
-  if (faces.empty()) return -1;
+int CListPrintSetupModel::FacePrefixIndex(const std::vector<CString>& faces, const CString& face) {
   CString want = face;
   want.MakeUpper();
   for (size_t i = 0; i < faces.size(); ++i) {
     CString start = faces[i].Left(want.GetLength());
     if (start.MakeUpper() == want) return static_cast<int>(i);
   }
-  return 0;
+  return -1;
+}
+
+int CListPrintSetupModel::FaceIndex(const std::vector<CString>& faces, const CString& face) {
+  if (faces.empty()) return -1;
+  const int at = FacePrefixIndex(faces, face);
+  return at >= 0 ? at : 0;
 }
 
 int CListPrintSetupModel::SizeOfText(const CString& text) {

@@ -38,6 +38,8 @@ class CListPrintSetupModel {
   // The entry a font list selects for a face: the first that begins with
   // the face's name (in any case), else the first; -1 for an empty list.
   static int FaceIndex(const std::vector<CString>& faces, const CString& face);
+  // The first entry that begins with the face's name, or -1.
+  static int FacePrefixIndex(const std::vector<CString>& faces, const CString& face);
   // The size in a size box's text: the number it starts with, 0 when none.
   static int SizeOfText(const CString& text);
   // The pixel height of a preview font of that size on a screen of that

@@ -137,11 +137,11 @@ void PainterCanvas::DrawTextBox(const ReportRect& box, const CString& text, int 
   m_painter.drawText(ToDevice(box), QtTextFlags(flags), LayoutText(text));
 }
 
-void PainterCanvas::NewPage() {
+bool PainterCanvas::NewPage() {
   // A page that held nothing is used again.
-  if (!m_painter.isActive() || !m_pageUsed) return;
-  m_device.newPage();
+  if (!m_painter.isActive() || !m_pageUsed) return true;
   m_pageUsed = false;
+  return m_device.newPage();
 }
 
 bool PainterCanvas::Finish() {

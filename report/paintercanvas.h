@@ -42,8 +42,9 @@ class PainterCanvas : public ReportCanvas {
 
   // Starts the painter on the device now; false when the device refused.
   bool StartDocument() { return Begin(); }
-  // Starts the next page (the painter goes on on it).
-  void NewPage();
+  // Starts the next page (the painter goes on on it); false when the
+  // device could not.
+  bool NewPage();
   // Ends the painter; false when the device failed.
   bool Finish();
   bool Started() const { return m_painter.isActive(); }
