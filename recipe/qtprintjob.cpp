@@ -58,6 +58,8 @@ CQtPrintJobUi::CQtPrintJobUi(QWidget* parent) : m_parent(parent), m_printer(QPri
 
 CQtPrintJobUi::~CQtPrintJobUi() { CloseStatus(); }
 
+CPrintStatus* CQtPrintJobUi::Status() const { return m_status.data(); }
+
 void CQtPrintJobUi::PrinterSetup() {
   QPrintDialog dialog(&m_printer, m_parent);
   dialog.setWindowTitle("Printer Setup");

@@ -25,7 +25,7 @@ class CQtPrintJobUi : public CPrintJobUi {
   QPrinter& Printer() { return m_printer; }
   // The printer set-up: the printer only, no range, no file.
   void PrinterSetup();
-  CPrintStatus* Status() const { return m_status; }
+  CPrintStatus* Status() const;
 
   std::unique_ptr<CPrintTarget> PrintDialog(CJobPrintInfo& info) override;
   std::unique_ptr<CPrintTarget> DefaultPrinter() override;
