@@ -33,12 +33,11 @@ void FillList(CMyListCtrl& list) {
     const char* heading;
     int format;
     int width;
-  } columns[kColumns] = {{"Item No.", kColumnLeft, 70},       {"Description", kColumnLeft, 190},
-                         {"Unit", kColumnCenter, 40},        {"Pack", kColumnLeft, 70},
-                         {"Portions", kColumnRight, 60},     {"Portion Type", kColumnCenter, 80},
-                         {"Item Cost", kColumnRight, 70},    {"Portion Cost", kColumnRight, 80},
-                         {"Line Cost", kColumnRight, 70},    {"FC%", kColumnRight, 50},
-                         {"Last DT", kColumnCenter, 70}};
+  } columns[kColumns] = {
+      {"Item No.", kColumnLeft, 70},   {"Description", kColumnLeft, 190},  {"Unit", kColumnCenter, 40},
+      {"Pack", kColumnLeft, 70},       {"Portions", kColumnRight, 60},     {"Portion Type", kColumnCenter, 80},
+      {"Item Cost", kColumnRight, 70}, {"Portion Cost", kColumnRight, 80}, {"Line Cost", kColumnRight, 70},
+      {"FC%", kColumnRight, 50},       {"Last DT", kColumnCenter, 70}};
   for (int c = 0; c < kColumns; ++c) list.InsertColumn(c, columns[c].heading, columns[c].format, columns[c].width);
   static const char* kTypes[] = {"PC", "flOZ", "lbs", "oz", "cup", "tbsp", "tsp", "qt"};
   for (int r = 0; r < kRows; ++r) {
@@ -253,9 +252,10 @@ int main(int argc, char** argv) {
     if (job.Print() != CPrinterJob::Outcome::Printed) return 1;
     size_t drawn = 0;
     for (const auto& p : g_pages) drawn += p.size();
-    std::printf("A list of %d rows and %d columns prints on %zu pages (%d rows a page): %zu lines, fills and texts, "
-                "%zu fonts\n\n",
-                kRows, kColumns, g_pages.size(), job.Layout().rowsPerPage, drawn, g_fonts.size());
+    std::printf(
+        "A list of %d rows and %d columns prints on %zu pages (%d rows a page): %zu lines, fills and texts, "
+        "%zu fonts\n\n",
+        kRows, kColumns, g_pages.size(), job.Layout().rowsPerPage, drawn, g_fonts.size());
   }
   bench::RegisterPass("ListPrint", ListPrint, kRows);
   bench::RegisterPass("Plain", Plain, kRows);

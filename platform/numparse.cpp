@@ -1,8 +1,8 @@
 #include "numparse.h"
 
+#include <locale.h>
 #include <cerrno>
 #include <cstdlib>
-#include <locale.h>
 
 namespace numparse {
 namespace {

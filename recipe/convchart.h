@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "liststyle.h"
 #include "listsource.h"
+#include "liststyle.h"
 
 struct ChartTable {
   std::vector<ListColumn> columns;

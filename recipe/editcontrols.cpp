@@ -100,8 +100,7 @@ void CFloatEdit::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Backtab:
       e->ignore();  // the dialog's
       return;
-    case Qt::Key_Insert:
-      return;
+    case Qt::Key_Insert: return;
     default: break;
   }
   const int start = hasSelectedText() ? selectionStart() : cursorPosition();

@@ -89,7 +89,8 @@ void CFloatEditModel::Regroup(int caret) {
   const int fromEnd = m_text.GetLength() - caret;
   const int point = DecimalAt();
   const bool negative = !m_text.IsEmpty() && m_text[0] == '-';
-  const CString integerPart = m_text.Mid(negative ? 1 : 0, (point < 0 ? m_text.GetLength() : point) - (negative ? 1 : 0));
+  const CString integerPart =
+      m_text.Mid(negative ? 1 : 0, (point < 0 ? m_text.GetLength() : point) - (negative ? 1 : 0));
   CString digits;
   for (int i = 0; i < integerPart.GetLength(); ++i)
     if (IsDigit(integerPart[i])) digits += integerPart[i];

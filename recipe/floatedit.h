@@ -15,8 +15,7 @@ class CFloatEditModel {
   // the thousands separator only where it differs from the decimal one
   // (else ','). A separator Windows-1252 has no character for ('?') is
   // the default.
-  static void LocaleSeparators(const CString& decimal, const CString& thousands, char& decimalOut,
-                               char& thousandsOut);
+  static void LocaleSeparators(const CString& decimal, const CString& thousands, char& decimalOut, char& thousandsOut);
 
   // The text of a value: rounded to the decimals, the integer part grouped
   // by threes, empty below 1 (0.5 is ".50"), a leading '-' when negative.

@@ -23,7 +23,8 @@ std::vector<int> ScaleEdges(const std::vector<int>& edges, int printableWidth) {
   std::vector<int> out(edges.size(), 0);
   const int64_t last = edges.empty() ? 0 : edges.back();
   if (last <= 0) return out;
-  for (size_t i = 0; i < edges.size(); ++i) out[i] = static_cast<int>(edges[i] * static_cast<int64_t>(printableWidth) / last);
+  for (size_t i = 0; i < edges.size(); ++i)
+    out[i] = static_cast<int>(edges[i] * static_cast<int64_t>(printableWidth) / last);
   return out;
 }
 

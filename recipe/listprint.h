@@ -72,7 +72,7 @@ struct ListPrintSettings {
   CString CategoryText;  // held; no page shows it
   CString CostText;      // the values beside the cost labels, one a line
   CString FooterText;
-  CString PageFormat;    // with the page number and count, e.g. "Page %d of %d"; empty: no page text
+  CString PageFormat;  // with the page number and count, e.g. "Page %d of %d"; empty: no page text
   std::array<int, 4> Margins{10, 10, 10, 10};  // left, top, right, bottom; millimetres
   PrintFontChoice TitleFont{"Arial", 12};
   PrintFontChoice FooterFont{"Times New Roman", 6};

@@ -54,8 +54,7 @@ class PagePicture : public QWidget {
     p.drawRect(sheet);
     auto scaled = [&](int m, int extent, int pageMm) { return std::clamp(m, 0, pageMm / 2) * extent / pageMm; };
     const QRect inner(sheet.left() + scaled(m_margins[0]->value(), sheet.width(), 210),
-                      sheet.top() + scaled(m_margins[1]->value(), sheet.height(), 297),
-                      0, 0);
+                      sheet.top() + scaled(m_margins[1]->value(), sheet.height(), 297), 0, 0);
     const int right = sheet.right() - scaled(m_margins[2]->value(), sheet.width(), 210);
     const int bottom = sheet.bottom() - scaled(m_margins[3]->value(), sheet.height(), 297);
     p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));

@@ -132,7 +132,8 @@ void CInPlaceList::keyPressEvent(QKeyEvent* e) {
 void CInPlaceList::hidePopup() {
   QComboBox::hidePopup();
   // Closing the drop-down part ends the choice.
-  if (!m_ended) QTimer::singleShot(0, m_list, [list = QPointer<CMyListCtrl>(m_list)] {
+  if (!m_ended)
+    QTimer::singleShot(0, m_list, [list = QPointer<CMyListCtrl>(m_list)] {
       if (list) list->setFocus(Qt::OtherFocusReason);
     });
 }

@@ -28,8 +28,7 @@ CString PercentText(int page, int pages) {
 
 CString RemainingTimeText(int pages, int page, int64_t averageMs) {
   const int64_t s = (pages - page + 1) * averageMs / 1000;
-  if (s > 60)
-    return CString::Formatted("%d minuti, %d secondi", static_cast<int>(s / 60), static_cast<int>(s % 60));
+  if (s > 60) return CString::Formatted("%d minuti, %d secondi", static_cast<int>(s / 60), static_cast<int>(s % 60));
   if (pages > 1) return s > 0 ? CString::Formatted("%d secondi", static_cast<int>(s)) : CString("??");
   return CString();
 }

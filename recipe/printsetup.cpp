@@ -33,9 +33,7 @@ int CListPrintSetupModel::FaceIndex(const std::vector<CString>& faces, const CSt
   return at >= 0 ? at : 0;
 }
 
-int CListPrintSetupModel::SizeOfText(const CString& text) {
-  return static_cast<int>(numparse::ToLong(text.c_str()));
-}
+int CListPrintSetupModel::SizeOfText(const CString& text) { return static_cast<int>(numparse::ToLong(text.c_str())); }
 
 int CListPrintSetupModel::PreviewPixels(int size, int pixelsPerInch) {
   if (size <= 0) return 0;

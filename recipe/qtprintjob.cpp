@@ -101,7 +101,8 @@ std::unique_ptr<CPrintTarget> CQtPrintJobUi::DefaultPrinter() {
 }
 
 bool CQtPrintJobUi::ListPrintSetup(CListPrintSetupModel& model) {
-  CListPrintSetup dialog(model, [this] { PrinterSetup(); }, m_parent);
+  CListPrintSetup dialog(
+      model, [this] { PrinterSetup(); }, m_parent);
   return dialog.exec() == QDialog::Accepted;
 }
 

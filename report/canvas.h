@@ -44,7 +44,13 @@ using ReportColour = uint32_t;
 // its lines break at blanks to stay within the box's width. Line breaks in
 // the text ("\n", "\r\n") always break. What does not fit is clipped to the
 // box unless kTextNoClip.
-enum ReportTextFlags : int { kTextLeft = 0, kTextCenter = 1, kTextRight = 2, kTextWordWrap = 0x10, kTextNoClip = 0x100 };
+enum ReportTextFlags : int {
+  kTextLeft = 0,
+  kTextCenter = 1,
+  kTextRight = 2,
+  kTextWordWrap = 0x10,
+  kTextNoClip = 0x100
+};
 
 // The text alignments of the reports (the values the Windows text
 // alignment used).

@@ -19,7 +19,9 @@ CString BlankPadded(const char* text, int width) {
 
 // Key 0 of a customer's records: 'C', the customer's first six characters,
 // blanks to nine.
-CString CustomerKey(const char* customer) { return BlankPadded(CString("C") + CString(customer).Left(6), kCustomerKeyLength); }
+CString CustomerKey(const char* customer) {
+  return BlankPadded(CString("C") + CString(customer).Left(6), kCustomerKeyLength);
+}
 
 // Whether a record read in a customer walk still belongs to it: type 'C'
 // and the same customer number, trailing blanks removed on both sides.

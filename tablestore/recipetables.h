@@ -16,14 +16,14 @@
 
 class CMenuHdr {
  public:
-  CString RecipeKey;       // 14, upper case, blank padded
-  CString RecipeName;      // 30
-  CString CustomerNumber;  // 8, upper case, blank padded
-  CString CategoryCode;    // 14, upper case, blank padded; blank when none
-  CString Notes;           // at most 4096 characters are stored
-  CString RecipeId;        // 20, free text as the user typed it
-  char Type = 'G';         // 'C': a customer's recipe, the only type listed
-  double SellPrice = 0;    // of one serving
+  CString RecipeKey;           // 14, upper case, blank padded
+  CString RecipeName;          // 30
+  CString CustomerNumber;      // 8, upper case, blank padded
+  CString CategoryCode;        // 14, upper case, blank padded; blank when none
+  CString Notes;               // at most 4096 characters are stored
+  CString RecipeId;            // 20, free text as the user typed it
+  char Type = 'G';             // 'C': a customer's recipe, the only type listed
+  double SellPrice = 0;        // of one serving
   double DesiredFoodCost = 0;  // percent
   double Reserved1 = 0;
   double Reserved2 = 0;

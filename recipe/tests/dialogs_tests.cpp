@@ -4,15 +4,15 @@
 // pdftotext reads back.
 #include <gtest/gtest.h>
 
-#include <QLabel>
-#include <QPrintDialog>
-#include <QProgressBar>
-#include <QRegularExpression>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -193,15 +193,16 @@ TEST_F(PrintToPdf, TheListPrintsToAPdf) {
   Describe(job);
   bool setupSeen = false;
   WhenModal<CListPrintSetup>([&](CListPrintSetup* dlg) {
-    setupSeen = dlg->Page1()->Preview(CListPrintSetupModel::kHeaderFont)->property("plainText").toString().startsWith(
-        "C00042");
+    setupSeen =
+        dlg->Page1()->Preview(CListPrintSetupModel::kHeaderFont)->property("plainText").toString().startsWith("C00042");
     Button(dlg, "Print ...")->click();
   });
   ASSERT_EQ(job.Print(), CPrinterJob::Outcome::Printed);
   EXPECT_TRUE(setupSeen);
   const int pages = job.Layout().pages;
   EXPECT_GE(pages, 2);
-  EXPECT_TRUE(Poppler("pdfinfo", Pdf("recipe.pdf")).contains(QRegularExpression(QString("Pages:\\s+%1\\b").arg(pages))));
+  EXPECT_TRUE(
+      Poppler("pdfinfo", Pdf("recipe.pdf")).contains(QRegularExpression(QString("Pages:\\s+%1\\b").arg(pages))));
   const QString text = Poppler("pdftotext", Pdf("recipe.pdf"));
   for (const char* expected : {"Customer:", "Harbor Street Deli", "Recipe:", "Blueberry Pancakes", "Sell Price:",
                                "100.31%", "Item No.", "Portion Type", "FLOUR ALL PURPOSE 50 LB", "MAPLE SYRUP GRADE A",

@@ -9,10 +9,10 @@ TEST(InPlaceEdit, NumberCellsAcceptOnlyTextThatReads) {
     int mode;
     bool reads;
   } cases[] = {
-      {".", kModeDecimal, false},  {"0.", kModeDecimal, true},    {"-", kModeDecimal, false},
-      {"-", kModeInteger, false},  {"", kModeInteger, true},      {"", kModeDecimal, true},
-      {"-12", kModeInteger, true}, {"1.5", kModeInteger, false},  {"-1.25", kModeDecimal, true},
-      {"1e", kModeDecimal, false}, {"1e999", kModeDecimal, false}, {"99999999999999999999", kModeInteger, false},
+      {".", kModeDecimal, false},   {"0.", kModeDecimal, true},     {"-", kModeDecimal, false},
+      {"-", kModeInteger, false},   {"", kModeInteger, true},       {"", kModeDecimal, true},
+      {"-12", kModeInteger, true},  {"1.5", kModeInteger, false},   {"-1.25", kModeDecimal, true},
+      {"1e", kModeDecimal, false},  {"1e999", kModeDecimal, false}, {"99999999999999999999", kModeInteger, false},
       {"12a", kModeInteger, false}, {"anything.", kModeText, true},
   };
   for (const auto& c : cases) EXPECT_EQ(InPlaceTextReads(c.text, c.mode), c.reads) << c.text << " mode " << c.mode;
@@ -45,7 +45,7 @@ TEST(InPlaceEdit, EditorsSitOverTheirCells) {
   EXPECT_EQ(InPlaceListBox(100, 80, 10, 30, 20, 6, 1000), (CellBox{79, 10, 181, 130}));
   EXPECT_FALSE(InPlaceListBox(100, 9, 10, 30, 20, 3, 1000));
   EXPECT_EQ(WidenedEditWidth(60, 100, 50, 1000), 105);
-  EXPECT_EQ(WidenedEditWidth(60, 10, 50, 1000), 60);  // never narrower
+  EXPECT_EQ(WidenedEditWidth(60, 10, 50, 1000), 60);   // never narrower
   EXPECT_EQ(WidenedEditWidth(60, 900, 50, 500), 450);  // never past the client area
 }
 

@@ -12,11 +12,16 @@ TEST(FloatEdit, ValuesShowWithTheirDecimalsAndGroups) {
     char thousands, decimal;
     const char* text;
   } cases[] = {
-      {1234567.5, 2, true, ',', '.', "1,234,567.50"}, {0.05, 2, true, ',', '.', ".05"},
-      {0.5, 2, true, ',', '.', ".50"},                 {-1234.5, 2, true, ',', '.', "-1,234.50"},
-      {999.999, 2, true, ',', '.', "1,000.00"},         {-0.001, 2, true, ',', '.', ".00"},
-      {5, 0, true, ',', '.', "5"},                      {1234, 2, false, ',', '.', "1234.00"},
-      {1234567.5, 2, true, '.', ',', "1.234.567,50"},  {12.3456, 3, true, ' ', ',', "12,346"},
+      {1234567.5, 2, true, ',', '.', "1,234,567.50"},
+      {0.05, 2, true, ',', '.', ".05"},
+      {0.5, 2, true, ',', '.', ".50"},
+      {-1234.5, 2, true, ',', '.', "-1,234.50"},
+      {999.999, 2, true, ',', '.', "1,000.00"},
+      {-0.001, 2, true, ',', '.', ".00"},
+      {5, 0, true, ',', '.', "5"},
+      {1234, 2, false, ',', '.', "1234.00"},
+      {1234567.5, 2, true, '.', ',', "1.234.567,50"},
+      {12.3456, 3, true, ' ', ',', "12,346"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CFloatEditModel::Format(c.value, c.decimals, c.grouping, c.thousands, c.decimal), c.text) << c.value;
@@ -75,7 +80,7 @@ TEST(FloatEdit, DigitsOverwriteDecimalsAndGroupTheIntegerPart) {
 // their separators.
 TEST(FloatEdit, DeleteAndBackspace) {
   CFloatEditModel edit;
-  edit.SetValue(1234.56);  // 1,234.56
+  edit.SetValue(1234.56);   // 1,234.56
   edit.SetSelection(5, 5);  // on the point: steps over it
   edit.DeleteKey();
   EXPECT_EQ(edit.Text(), "1,234.06");

@@ -32,9 +32,7 @@ class ListCtrl : public ::testing::Test, private WithApp {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     m_list->setFocus();
   }
-  QPoint CellCentre(int row, int column) {
-    return m_list->visualRect(m_list->model()->index(row, column)).center();
-  }
+  QPoint CellCentre(int row, int column) { return m_list->visualRect(m_list->model()->index(row, column)).center(); }
   // Two clicks: the first selects the row, the second opens the cell's editor.
   void OpenByClicks(int row, int column) {
     QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, CellCentre(row, column));

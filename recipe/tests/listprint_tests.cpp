@@ -162,8 +162,12 @@ TEST(ListPrintPages, PageFormatTakesOnlyThePageNumbers) {
     const char* format;
     const char* text;
   } cases[] = {
-      {"Page %d of %d", "Page 3 of 7"}, {"%d%%", "3%"},           {"%03d/%d/%d", "003/7/%d"},
-      {"%s %n %x %", "%s %n %x %"},    {"%-4d|", "3   |"},        {"", ""},
+      {"Page %d of %d", "Page 3 of 7"},
+      {"%d%%", "3%"},
+      {"%03d/%d/%d", "003/7/%d"},
+      {"%s %n %x %", "%s %n %x %"},
+      {"%-4d|", "3   |"},
+      {"", ""},
       {"%999d", "%999d"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatPageText(c.format, 3, 7), c.text) << c.format;

@@ -42,14 +42,17 @@ TEST(ListSort, EachKindOfColumnSortsByItsValues) {
       {"text when the first row holds letters", {"pear", "10", "apple"}, true, {"10", "apple", "pear"}},
       // Month first, as every date of the system: January the 15th before
       // February the 1st.
-      {"four-digit years", {"12/31/2023", "02/01/2024", "01/15/2024", "06/15/2023"}, true,
+      {"four-digit years",
+       {"12/31/2023", "02/01/2024", "01/15/2024", "06/15/2023"},
+       true,
        {"06/15/2023", "12/31/2023", "01/15/2024", "02/01/2024"}},
       // The list shows its dates as mm/dd/yy: they sort as dates too, the
       // years in their century (99 is 1999), not as text.
-      {"two-digit years", {"12/31/23", "01/02/24", "06/15/99", "03/01/24"}, true,
+      {"two-digit years",
+       {"12/31/23", "01/02/24", "06/15/99", "03/01/24"},
+       true,
        {"06/15/99", "12/31/23", "01/02/24", "03/01/24"}},
-      {"two-digit years descending", {"12/31/23", "01/02/24", "06/15/99"}, false,
-       {"01/02/24", "12/31/23", "06/15/99"}},
+      {"two-digit years descending", {"12/31/23", "01/02/24", "06/15/99"}, false, {"01/02/24", "12/31/23", "06/15/99"}},
       {"equal values keep their order", {"5", "05", "3", "5 "}, true, {"3", "5", "05", "5 "}},
   };
   for (const auto& c : cases) EXPECT_EQ(Sorted(c.texts, c.ascending), c.expected) << c.what;
@@ -101,7 +104,7 @@ TEST(ListEditing, ClicksOpenTheColumnsEditors) {
   const CellEditRequest choice = list.Click(0, 3, true, true);
   EXPECT_EQ(choice.kind, CellEditRequest::Choice);
   EXPECT_EQ(choice.index, 1);
-  EXPECT_EQ(list.Click(1, 3, true, true).index, -1);  // "cup" is none of them
+  EXPECT_EQ(list.Click(1, 3, true, true).index, -1);                    // "cup" is none of them
   EXPECT_EQ(list.Click(5, 1, true, true).kind, CellEditRequest::None);  // no such row
 }
 

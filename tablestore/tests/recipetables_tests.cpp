@@ -108,9 +108,9 @@ TEST_F(RecipeTables, LineAndCategoryRecordsAreTheFileLayouts) {
   CMenuItemDB lines;
   ASSERT_EQ(lines.CreateTable("MENUITEM.DB"), 0);
   ASSERT_EQ(lines.InsertRecord(Line("aa00000000001", "10021x", "Flour all purpose")), 0);
-  EXPECT_EQ(RawRecord(lines, W("AA00000000001", 14), 0, 96),
-            W("AA00000000001", 14) + W("10021X", 12) + Z(1) + "CS " + Z(1) + Z("Flour all purpose", 30) + Z(1) +
-                Z("flOZ", 8) + Z(2) + F64(12.25) + F64(128) + F64(4));
+  EXPECT_EQ(RawRecord(lines, W("AA00000000001", 14), 0, 96), W("AA00000000001", 14) + W("10021X", 12) + Z(1) + "CS " +
+                                                                 Z(1) + Z("Flour all purpose", 30) + Z(1) +
+                                                                 Z("flOZ", 8) + Z(2) + F64(12.25) + F64(128) + F64(4));
 
   CMenuCategoryDB categories;
   ASSERT_EQ(categories.CreateTable("MenuCategory.DB"), 0);
@@ -145,8 +145,8 @@ TEST_F(RecipeTables, StatusesOfLookupsAndDeletes) {
     int status;
   } cases[] = {
       {"a customer without recipes, others following", [&] { return headers.GetFirstForCustomer(h, "C00042"); }, 4},
-      {"a customer without categories, others following",
-       [&] { return categories.GetFirstForCustomer(c, "C00042"); }, 4},
+      {"a customer without categories, others following", [&] { return categories.GetFirstForCustomer(c, "C00042"); },
+       4},
       {"no recipe of the key", [&] { return headers.GetRecord(h, "AA00000000009"); }, 4},
       {"updating a recipe not stored yet", [&] { return headers.UpdateRecord(Header("AA00000000001", "C00042")); }, 4},
       {"updating a new category", [&] { return categories.UpdateRecord(Category("NEW", "C00042", "X")); }, 4},

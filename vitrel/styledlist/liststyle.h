@@ -56,9 +56,9 @@ struct ListStyle {
   uintptr_t Data = 0;    // the caller's item data (item records only)
   bool HasData = false;  // the caller gave item data
   uint32_t Flags = 0;
-  bool HasFontStyle = false;  // any of the font flags is set
-  ListColour TextColour = 0;  // used with kListTextColour
-  ListColour BackColour = 0;  // used with kListBackColour
+  bool HasFontStyle = false;                         // any of the font flags is set
+  ListColour TextColour = 0;                         // used with kListTextColour
+  ListColour BackColour = 0;                         // used with kListBackColour
   std::vector<std::unique_ptr<ListStyle>> SubItems;  // item records: one per column after the first
   std::unique_ptr<ListStyle> RowStyle;               // item records: the whole row's style, or null
   std::unique_ptr<ListStyle> Selected;               // the style while the row is selected, or null

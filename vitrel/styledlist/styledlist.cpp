@@ -124,8 +124,8 @@ void CListCtrlStyled::DeleteAllItems() {
   clear();
 }
 
-bool CListCtrlStyled::SetItem(int item, int column, unsigned mask, const CString& text, int /*image*/,
-                              unsigned state, unsigned stateMask, uintptr_t data) {
+bool CListCtrlStyled::SetItem(int item, int column, unsigned mask, const CString& text, int /*image*/, unsigned state,
+                              unsigned stateMask, uintptr_t data) {
   QTreeWidgetItem* it = topLevelItem(item);
   if (!it || column < 0 || column >= columnCount()) return false;
   if (mask & kItemText) it->setText(column, text.ToQString());

@@ -61,8 +61,8 @@ class CListCtrlStyled : public QTreeWidget {
   // selected and focused states within stateMask, and the caller's data,
   // which goes to the item's style record (the view keeps its own item
   // data). Images are not shown. False for a cell that does not exist.
-  bool SetItem(int item, int column, unsigned mask, const CString& text, int image, unsigned state,
-               unsigned stateMask, uintptr_t data);
+  bool SetItem(int item, int column, unsigned mask, const CString& text, int image, unsigned state, unsigned stateMask,
+               uintptr_t data);
 
   // The row's style record (made on first use): its background colour, and
   // its style bits (kListBold ... kListBackColour), which decide whether the
