@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPrintDialog>
@@ -209,6 +210,25 @@ TEST_F(PrintToPdf, TheListPrintsToAPdf) {
                                "90069", "Rest the batter ten minutes.", "Page 1 of", "Page 2 of"})
     EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
   EXPECT_EQ(ui.Status(), nullptr);  // the status window went with the job
+}
+
+// Cancel in the status window ends the job at the next page; the PDF cut
+// short is not left behind.
+TEST_F(PrintToPdf, CancelInTheStatusWindowLeavesNoPdf) {
+  for (int r = m_list.GetItemCount(); r < 300; ++r) m_list.AddItem({CString::Formatted("%d", 90000 + r), "MORE"});
+  CQtPrintJobUi ui;
+  ui.SetPdfOutput(Pdf("cancelled.pdf"));
+  CListCtrlPrint job(ui);
+  Describe(job);
+  WhenModal<CListPrintSetup>([&](CListPrintSetup* dlg) { Button(dlg, "Print ...")->click(); });
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (CPrintStatus* status = ui.Status(); status && status->isVisible())
+      status->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  watch.start(0);
+  EXPECT_EQ(job.Print(), CPrinterJob::Outcome::Aborted);
+  EXPECT_FALSE(QFile::exists(Pdf("cancelled.pdf")));
 }
 
 // The print dialog offers a PDF file among its printers; cancelling it

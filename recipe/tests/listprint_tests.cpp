@@ -19,8 +19,8 @@ namespace {
 // given, and says what the job did to it.
 class FakeTarget : public CPrintTarget {
  public:
-  FakeTarget(RecordingCanvas& canvas, std::vector<std::string>& log, bool failStart)
-      : m_canvas(canvas), m_log(log), m_failStart(failStart) {}
+  FakeTarget(RecordingCanvas& canvas, std::vector<std::string>& log, bool failStart, bool failEnd)
+      : m_canvas(canvas), m_log(log), m_failStart(failStart), m_failEnd(failEnd) {}
   ReportCanvas& Canvas() override { return m_canvas; }
   ReportRect PageRect() override { return {0, 0, 850, 1100}; }
   CString DeviceName() const override { return "Kitchen printer"; }
@@ -36,7 +36,7 @@ class FakeTarget : public CPrintTarget {
   bool EndPage() override { return true; }
   bool EndDoc() override {
     m_log.push_back("end");
-    return true;
+    return !m_failEnd;
   }
   void AbortDoc() override { m_log.push_back("abort"); }
 
@@ -44,6 +44,7 @@ class FakeTarget : public CPrintTarget {
   RecordingCanvas& m_canvas;
   std::vector<std::string>& m_log;
   bool m_failStart;
+  bool m_failEnd;
   int m_pages = 0;
 };
 
@@ -54,7 +55,7 @@ class FakeUi : public CPrintJobUi {
     if (!printerChosen) return nullptr;
     info.FromPage = fromPage;
     info.ToPage = toPage;
-    return std::make_unique<FakeTarget>(canvas, log, failStart);
+    return std::make_unique<FakeTarget>(canvas, log, failStart, failEnd);
   }
   std::unique_ptr<CPrintTarget> DefaultPrinter() override { return nullptr; }
   bool ListPrintSetup(CListPrintSetupModel& model) override {
@@ -86,6 +87,7 @@ class FakeUi : public CPrintJobUi {
   std::function<bool(CListPrintSetupModel&)> setup;
   bool printerChosen = true;
   bool failStart = false;
+  bool failEnd = false;
   int fromPage = 1;
   int toPage = CJobPrintInfo::kNoPageCount;
   int cancelAtPage = 0;
@@ -408,6 +410,20 @@ TEST(ListPrintJob, CancelAbortsTheDocument) {
   EXPECT_EQ(ui.canvas.Pages().size(), 1u);
   const std::vector<std::string> tail(ui.log.end() - 3, ui.log.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"abort", "enable", "close status"}));
+}
+
+// A document the printer did not take is not a print: the job says so.
+TEST(ListPrintJob, AFailedEndIsNoPrint) {
+  msgbox::Script messages;
+  FakeUi ui;
+  ui.failEnd = true;
+  CMyListModel list = SampleList(3);
+  CListCtrlPrint job(ui);
+  Describe(job, list);
+  EXPECT_EQ(job.Print(), CPrinterJob::Outcome::Failed);
+  ASSERT_EQ(messages.Shown().size(), 1u);
+  EXPECT_EQ(messages.Shown()[0].text, "The document could not be printed.");
+  EXPECT_EQ(ui.log.back(), "close status");
 }
 
 TEST(ListPrintJob, AFailedStartSaysSo) {
