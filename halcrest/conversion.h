@@ -27,7 +27,7 @@ inline constexpr int kInsertBatch = 400;
 // What a run reads and writes while it converts tables: what the upgrade
 // dialog shows and the user's cancel request.
 struct UpgradeRun {
-  CString profilePrefix;       // "Profiles\ID0\"
+  CString profilePrefix{};     // "Profiles\ID0\"
   int storedRelease = 0x100;   // the profile's "DBVersion"
   int storedBuild = 0;         // the profile's "Build"
   uint64_t updateFlags = 0;    // bit n: host table n is to be sent again in full
@@ -38,13 +38,13 @@ struct UpgradeRun {
   int tablesVisited = 0;
   int totalRecords = 0;
   int totalTables = 0;
-  CString statusLine;
+  CString statusLine{};
 
   // The status line changed.
-  std::function<void()> statusChanged;
+  std::function<void()> statusChanged{};
   // Called before each record after a table's first: the dialog shows the
   // counters and takes its events (a Cancel sets cancelRequest).
-  std::function<void()> progress;
+  std::function<void()> progress{};
 
   void SetStatusLine(const CString& text) {
     statusLine = text;
@@ -88,7 +88,7 @@ template <class OldDB, class NewDB>
 struct Converter {
   using OldRecord = typename OldDB::Record;
   using NewRecord = typename NewDB::Record;
-  std::function<void(const OldRecord&, NewRecord&)> convert;
+  std::function<void(const OldRecord&, NewRecord&)> convert{};
   std::function<int(OldDB&, OldRecord&)> first = [](OldDB& t, OldRecord& r) { return t.GetFirstRecord(r); };
   std::function<int(OldDB&, OldRecord&)> next = [](OldDB& t, OldRecord& r) { return t.GetNextRecord(r); };
   std::function<int(NewDB&, NewRecord&)> insert = [](NewDB& t, NewRecord& r) { return t.InsertRecord(r); };
