@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,80 @@ inline halcrest::TableRules TermsRules() {
   rules.hostTable = 14;
   rules.emptyAlsoAt4 = true;
   return rules;
+}
+
+
+// ---- a database of release 2.00: the files the rebuilds serve --------------
+
+// Key tables of the files as that release made them (positions from 1).
+inline const std::vector<tbl::Key> kGuideKeys200 = {
+    tbl::Key{{tbl::Segment{1, 6, kDupMod}, tbl::Segment{7, 4, kDupMod, recmgr::kInteger}}}};
+inline const std::vector<tbl::Key> kSpecialKeys = {tbl::Key{{tbl::Segment{1, 21, 0}}},
+                                                   tbl::Key{{tbl::Segment{7, 15, recmgr::kDuplicates}}}};
+inline const std::vector<tbl::Key> kInventoryKeys = {
+    tbl::Key{{tbl::Segment{1, 21, kDupMod}}}, tbl::Key{{tbl::Segment{1, 6, kDupMod}, tbl::Segment{22, 7, kDupMod}}},
+    tbl::Key{{tbl::Segment{7, 12, kDupMod}}}, tbl::Key{{tbl::Segment{1, 6, kDupMod}}}};
+
+inline std::string Text(const char* fmt, int n) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, fmt, n);
+  return buf;
+}
+
+// A guide line: 0 guide (6), 6 sequence, 10 line number, 14 item (12),
+// 26 unit (3), 29 date; texts in lower case, as no writer stores them.
+inline std::string GuideImage(int guide, int line) {
+  return Image(33, {{0, Text("g%05d", guide)}, {6, I32(100 - line)}, {10, I32(line)},
+                    {14, Text("item%d", line)}, {26, "cs"}, {29, I32(1000 + line)}});
+}
+// A special: 0 id (6), 6 item (12), 18 unit (3), 24 end time, 28 and 29
+// flags, 32 to 44 four floats, 48 the kind word. Odd ones have ended.
+inline std::string SpecialImage(int n) {
+  return Image(52, {{0, Text("sp%04d", n)}, {6, Text("item%d", n)}, {18, "cs"},
+                    {24, I32(n % 2 ? 1000000 : 2000000000)}, {28, "y"}, {29, "N"}, {32, F32(1.5f)},
+                    {40, F32(static_cast<float>(n))}, {48, "Y"}});
+}
+// An inventory line: 0 customer (6), 6 item (12), 18 unit (3), 21 sequence
+// (seven digits), 28 int, 32 reserved (8), 40 int, 44 float, 48 int,
+// 52 float, 56 time. The customer left-aligned and the reserved bytes set,
+// as the current writer never leaves them.
+inline std::string InventoryImage(int customer, int n) {
+  return Image(60, {{0, Text("%d", customer)}, {6, Text("item%d", n)}, {18, "cs"}, {21, Text("%07d", n)},
+                    {28, I32(n)}, {32, "RESERVED"}, {40, I32(2 * n)}, {44, F32(0.5f)}, {48, I32(3)},
+                    {52, F32(-1.0f)}, {56, I32(-1)}});
+}
+
+struct OldDatabase {
+  std::vector<std::string> guides, localGuides, specials, inventory;
+};
+
+// The four files of a 2.00 database with `n` records each (the local guide
+// file half as many), made in the current folder.
+inline OldDatabase MakeOldDatabase(int n) {
+  OldDatabase db;
+  for (int i = 0; i < n; ++i) {
+    db.guides.push_back(GuideImage(i / 10, i));
+    if (i < n / 2) db.localGuides.push_back(GuideImage(900 + i / 10, i));
+    db.specials.push_back(SpecialImage(i));
+    db.inventory.push_back(InventoryImage(n - i / 3, i));  // customers in falling order
+  }
+  EXPECT_EQ(MakeFile("GDEITEM.DB", 33, kGuideKeys200, db.guides), 0);
+  EXPECT_EQ(MakeFile("LGDEITM.DB", 33, kGuideKeys200, db.localGuides), 0);
+  EXPECT_EQ(MakeFile("SPECIAL.DB", 52, kSpecialKeys, db.specials), 0);
+  EXPECT_EQ(MakeFile("INVITEM.DB", 60, kInventoryKeys, db.inventory), 0);
+  return db;
+}
+
+inline const std::vector<const char*> kOldFiles = {"GDEITEM.DB", "LGDEITM.DB", "SPECIAL.DB", "INVITEM.DB"};
+
+// Every record of each file, in that order.
+inline std::vector<std::vector<std::string>> Tables() {
+  std::vector<std::vector<std::string>> out;
+  for (const char* f : kOldFiles) out.push_back(Records(f));
+  return out;
+}
+inline std::vector<std::vector<std::string>> Tables(const OldDatabase& db) {
+  return {db.guides, db.localGuides, db.specials, db.inventory};
 }
 
 }  // namespace upfix
