@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "settings.h"
@@ -12,9 +13,9 @@ namespace {
 // closed afterwards, which is all these callers need.
 void CloseTable(CBtrieveDB& table) { static_cast<void>(table.Close()); }
 
-// The inserts into TMP.DB, a few hundred to a transaction: one commit per
-// record would cost a log write each, one for the whole table would hold
-// the whole table in the log.
+// The inserts into TMP.DB, in transactions as conversion.h says: one
+// commit per record would cost a log write each, one for the whole table
+// would keep the whole table in the log until its end.
 class CBatchedInserts {
  public:
   explicit CBatchedInserts(CBtrieveDB& table) : m_table(table) {}
@@ -26,9 +27,15 @@ class CBatchedInserts {
     if (!m_open) {
       if (int status = m_table.BeginTransaction()) return status;
       m_open = true;
+      m_begun = std::chrono::steady_clock::now();
     }
     if (int status = conversion.InsertConverted()) return status;
-    return ++m_pending >= kInsertBatch ? Finish() : 0;
+    if (++m_pending < kInsertBatch) return 0;
+    // The clock is read once per batch of records.
+    if (m_pending % kInsertBatch == 0 &&
+        std::chrono::steady_clock::now() - m_begun >= std::chrono::milliseconds(kInsertBatchMs))
+      return Finish();
+    return 0;
   }
   // Commits what is pending.
   int Finish() {
@@ -51,6 +58,7 @@ class CBatchedInserts {
   CBtrieveDB& m_table;
   bool m_open = false;
   int m_pending = 0;
+  std::chrono::steady_clock::time_point m_begun;
 };
 
 // Appends an entry to the profile's FileList unless it is listed already.

@@ -21,8 +21,13 @@ namespace halcrest {
 inline constexpr const char* kNewFileName = "TMP.DB";
 inline constexpr const char* kSavedFolder = "SAVEDB";
 
-// Records inserted into TMP.DB per record-manager transaction.
+// TMP.DB is filled in record-manager transactions of at least kInsertBatch
+// records and kInsertBatchMs of work: each commit writes every page the
+// transaction changed, and the indexes of a big table spread a few hundred
+// records over as many pages, so short transactions would write the
+// indexes out again and again.
 inline constexpr int kInsertBatch = 400;
+inline constexpr int kInsertBatchMs = 500;
 
 // What a run reads and writes while it converts tables: what the upgrade
 // dialog shows and the user's cancel request.
