@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "rawtable.h"
 #include "orders.h"
+#include "rawtable.h"
 #include "recmgr.h"
 
 namespace {

@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
   const std::vector<std::vector<uint8_t>> records = MakeOldFile();
 
   bench::RegisterPass("UpgradeRebuild", Rebuild, kLines);
-  bench::RegisterPass("RawInsert", [&records](benchmark::State& s) { RawInsert(s, records); }, kLines);
+  bench::RegisterPass(
+      "RawInsert", [&records](benchmark::State& s) { RawInsert(s, records); }, kLines);
   bench::MedianReporter reporter;
   bench::RunInterleaved(argc, argv, 7, reporter);
 

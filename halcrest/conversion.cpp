@@ -18,7 +18,7 @@ void CloseTable(CBtrieveDB& table) { static_cast<void>(table.Close()); }
 // would keep the whole table in the log until its end.
 class CBatchedInserts {
  public:
-  explicit CBatchedInserts(CBtrieveDB& table) : m_table(table) {}
+  CBatchedInserts(CBtrieveDB& table, int batchMs) : m_table(table), m_batch(batchMs) {}
   ~CBatchedInserts() { Abort(); }
   CBatchedInserts(const CBatchedInserts&) = delete;
   CBatchedInserts& operator=(const CBatchedInserts&) = delete;
@@ -33,7 +33,7 @@ class CBatchedInserts {
     if (++m_pending < kInsertBatch) return 0;
     // The clock is read once per batch of records.
     if (m_pending % kInsertBatch == 0 &&
-        std::chrono::steady_clock::now() - m_begun >= std::chrono::milliseconds(kInsertBatchMs))
+        std::chrono::steady_clock::now() - m_begun >= m_batch)
       return Finish();
     return 0;
   }
@@ -56,6 +56,7 @@ class CBatchedInserts {
 
  private:
   CBtrieveDB& m_table;
+  const std::chrono::milliseconds m_batch;
   bool m_open = false;
   int m_pending = 0;
   std::chrono::steady_clock::time_point m_begun;
@@ -93,7 +94,7 @@ TableResult ConvertTable(UpgradeRun& run, CConversion& conversion, const TableRu
   CBtrieveDB& newTable = conversion.NewTable();
   TableResult result;
   result.fileName = rules.fileName ? rules.fileName : oldTable.GetFileName();
-  CBatchedInserts inserts(newTable);
+  CBatchedInserts inserts(newTable, run.insertBatchMs);
 
   // The old file stays live and as it was (unless the commit had moved it
   // already: then it is listed for the backout); TMP.DB goes.

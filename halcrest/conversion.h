@@ -32,10 +32,12 @@ inline constexpr int kInsertBatchMs = 500;
 // What a run reads and writes while it converts tables: what the upgrade
 // dialog shows and the user's cancel request.
 struct UpgradeRun {
-  CString profilePrefix{};     // "Profiles\ID0\"
-  int storedRelease = 0x100;   // the profile's "DBVersion"
-  int storedBuild = 0;         // the profile's "Build"
-  uint64_t updateFlags = 0;    // bit n: host table n is to be sent again in full
+  CString profilePrefix{};    // "Profiles\ID0\"
+  int storedRelease = 0x100;  // the profile's "DBVersion"
+  int storedBuild = 0;        // the profile's "Build"
+  uint64_t updateFlags = 0;   // bit n: host table n is to be sent again in full
+
+  int insertBatchMs = kInsertBatchMs;  // tests take 0: transactions of kInsertBatch records
 
   bool inProgress = false;
   bool cancelRequest = false;

@@ -24,11 +24,16 @@ enum class Codec : uint8_t {
   CharUpper,  // one byte, upper-cased
   Flag,       // true for 'Y' or 'y'
   FlagY,      // true for 'Y' only
-  Int8, Int16, Int32, UInt32, Float32, Float64,
-  Time32,     // 32-bit seconds, widened with the sign; -1 none
-  Tail,       // the variable text from `offset` up to the record's stored length or a NUL, at most `width`
-  Zip,        // five and four characters (each up to a NUL) read as "%.5s-%.4s"
-  Phone,      // three, three and four characters read as "(%.3s) %.3s-%.4s"
+  Int8,
+  Int16,
+  Int32,
+  UInt32,
+  Float32,
+  Float64,
+  Time32,  // 32-bit seconds, widened with the sign; -1 none
+  Tail,    // the variable text from `offset` up to the record's stored length or a NUL, at most `width`
+  Zip,     // five and four characters (each up to a NUL) read as "%.5s-%.4s"
+  Phone,   // three, three and four characters read as "(%.3s) %.3s-%.4s"
 };
 
 template <class R>
@@ -41,9 +46,9 @@ struct Field {
 
 // What a stored record's length must be.
 enum class Length : uint8_t {
-  Exact,          // exactly recordLength
-  FixedAndTail,   // at least recordLength (the fixed part), at most maxRecordLength
-  Any,            // not tested (up to maxRecordLength, the read buffer)
+  Exact,         // exactly recordLength
+  FixedAndTail,  // at least recordLength (the fixed part), at most maxRecordLength
+  Any,           // not tested (up to maxRecordLength, the read buffer)
 };
 
 // Where the first reader starts.
@@ -58,8 +63,8 @@ struct Layout {
   const char* displayName = nullptr;  // the current table's ("Order", "Item Unit", ...)
   int recordLength = 0;               // the record, or its fixed part
   int pageSize = 1024;
-  bool variable = false;              // the file's variable-length flag
-  int maxRecordLength = 0;            // the read buffer of FixedAndTail and Any (0: recordLength)
+  bool variable = false;    // the file's variable-length flag
+  int maxRecordLength = 0;  // the read buffer of FixedAndTail and Any (0: recordLength)
   Length length = Length::Exact;
   std::vector<tbl::Key> keys = {};
   std::vector<Field<R>> fields = {};
@@ -152,9 +157,7 @@ class CLegacyTable : public CBtrieveDB {
     int status;
     switch (op) {
       case recmgr::kGetFirst: status = GetFirst(m_record.data(), &len, m_key.data(), keyNum); break;
-      case recmgr::kGetGreaterOrEqual:
-        status = GetGreaterOrEqual(m_record.data(), &len, m_key.data(), keyNum);
-        break;
+      case recmgr::kGetGreaterOrEqual: status = GetGreaterOrEqual(m_record.data(), &len, m_key.data(), keyNum); break;
       case recmgr::kGetNext: status = GetNext(m_record.data(), &len, m_key.data(), keyNum); break;
       default: return recmgr::kInvalidOperation;
     }

@@ -35,15 +35,11 @@ inline tbl::Codec CurrentCodec(Codec c) {
 template <class R>
 void ReadField(const Field<R>& f, const uint8_t* rec, int length, R& obj) {
   switch (f.codec) {
-    case Codec::CharUpper:
-      f.ref.SetChar(obj, static_cast<char>(cp1252::ToUpper(rec[f.offset])));
-      break;
+    case Codec::CharUpper: f.ref.SetChar(obj, static_cast<char>(cp1252::ToUpper(rec[f.offset]))); break;
     case Codec::FlagY: f.ref.SetBool(obj, rec[f.offset] == 'Y'); break;
     case Codec::Zip: f.ref.SetText(obj, ZipText(rec + f.offset)); break;
     case Codec::Phone: f.ref.SetText(obj, PhoneText(rec + f.offset)); break;
-    default:
-      tbl::ReadValue(detail::CurrentCodec(f.codec), f.offset, f.width, f.ref, rec, length, obj);
-      break;
+    default: tbl::ReadValue(detail::CurrentCodec(f.codec), f.offset, f.width, f.ref, rec, length, obj); break;
   }
 }
 

@@ -1,7 +1,7 @@
 #include "upgrade.h"
 
-#include "guides.h"
 #include "catalogue.h"
+#include "guides.h"
 #include "msgbox.h"
 #include "settings.h"
 #include "specials.h"
@@ -51,8 +51,8 @@ struct Row {
   }
 };
 
-constexpr bool k9 = false;       // only 9 at the first read means no records
-constexpr bool k9And4 = true;    // 9 or 4 does
+constexpr bool k9 = false;     // only 9 at the first read means no records
+constexpr bool k9And4 = true;  // 9 or 4 does
 
 // A rebuild in the current layout: every record read is inserted as read
 // (the insert brings its texts to their stored form).
@@ -69,11 +69,10 @@ ConversionMaker RebuildGuideItems() {
 ConversionMaker RebuildSpecials() {
   // Ended specials are copied too: the first reader answers 4 for one (the
   // record filled), the next reader is asked to include them.
-  return Convert<CSpecialDB, CSpecialDB>({.convert = SameRecord<CSpecialDB>,
-                                          .first = [](CSpecialDB& t, CSpecial& s) { return t.GetFirstRecord(s, 0); },
-                                          .next = [](CSpecialDB& t, CSpecial& s) {
-                                            return t.GetNextRecord(s, 0, true);
-                                          }});
+  return Convert<CSpecialDB, CSpecialDB>(
+      {.convert = SameRecord<CSpecialDB>,
+       .first = [](CSpecialDB& t, CSpecial& s) { return t.GetFirstRecord(s, 0); },
+       .next = [](CSpecialDB& t, CSpecial& s) { return t.GetNextRecord(s, 0, true); }});
 }
 
 ConversionMaker RebuildInventoryItems() {

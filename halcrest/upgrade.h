@@ -29,10 +29,10 @@ struct ReleaseTest {
 // file is converted once, from the layout it has.
 struct UpgradeStep {
   int number = 0;
-  TableRules rules;          // rules.fileName is null for the step that converts no file
+  TableRules rules;  // rules.fileName is null for the step that converts no file
   ReleaseTest runsWhen;
-  const char* layout = nullptr;  // the old layout's table class
-  ConversionMaker make;          // empty while that layout is not built
+  const char* layout = nullptr;    // the old layout's table class
+  ConversionMaker make;            // empty while that layout is not built
   bool countedWhenMissing = true;  // false: a missing file is no table of the count
 };
 

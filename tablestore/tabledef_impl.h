@@ -154,7 +154,8 @@ void ReadValue(Codec codec, int offset, int width, const Ref<R>& ref, const uint
       ref.SetText(obj, s.MakeUpper());
       break;
     }
-    case Codec::Char: case Codec::CharUpper: ref.SetChar(obj, fields::GetChar(rec, offset)); break;
+    case Codec::Char:
+    case Codec::CharUpper: ref.SetChar(obj, fields::GetChar(rec, offset)); break;
     case Codec::Flag: ref.SetBool(obj, fields::GetFlag(rec, offset)); break;
     case Codec::Int8: ref.SetInteger(obj, static_cast<int8_t>(rec[offset])); break;
     case Codec::Int16: ref.SetInteger(obj, fields::GetI16(rec, offset)); break;

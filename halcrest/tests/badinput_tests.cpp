@@ -59,11 +59,11 @@ class BadInput : public testsupport::ScratchTest {
 };
 
 TEST_F(BadInput, RunStopsNamingTheFileAndLeavesEveryFileAsItWas) {
-  constexpr int kRecords = halcrest::kInsertBatch + 50;  // a table of two batches
+  constexpr int kRecords = halcrest::kInsertBatch + 50;  // two transactions of INVITEM.DB
   struct Case {
     const char* what;
-    const char* file;                   // the file the run must name
-    std::function<void()> spoil;        // after the database is made
+    const char* file;             // the file the run must name
+    std::function<void()> spoil;  // after the database is made
     std::function<void()> mend;
     bool failsDisk = false;  // TMP.DB's writes fail in the middle of INVITEM.DB
   };
@@ -83,8 +83,7 @@ TEST_F(BadInput, RunStopsNamingTheFileAndLeavesEveryFileAsItWas) {
                                    {upfix::GuideImage(1, 1), upfix::GuideImage(1, 2) + "1234567"}, true),
                    0);
        },
-       [] { ASSERT_EQ(upfix::MakeFile("GDEITEM.DB", 33, upfix::kGuideKeys200, {upfix::GuideImage(1, 1)}), 0); },
-       false},
+       [] { ASSERT_EQ(upfix::MakeFile("GDEITEM.DB", 33, upfix::kGuideKeys200, {upfix::GuideImage(1, 1)}), 0); }, false},
       {"a disk that fails while INVITEM.DB is converted", "INVITEM.DB", [] {}, [] {}, true},
       {"a file another program has open", "INVITEM.DB",
        [&holder] {
@@ -113,6 +112,7 @@ TEST_F(BadInput, RunStopsNamingTheFileAndLeavesEveryFileAsItWas) {
 
     halcrest::UpgradeRun upgrade = halcrest::LoadUpgradeRun(upfix::kPrefix);
     halcrest::CountUpgradeWork(upgrade);
+    upgrade.insertBatchMs = 0;
     if (c.failsDisk) {
       // Ten records into INVITEM.DB, every later write of TMP.DB fails.
       int from = -1;

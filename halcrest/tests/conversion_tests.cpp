@@ -66,9 +66,10 @@ TEST_F(Convert, TableIsConvertedAndTheOldFileSaved) {
   EXPECT_FALSE(fs::exists("TMP.DB"));
 }
 
-// Transactions of a few hundred records: a table of several batches, and
-// one ending exactly at a batch, arrive whole.
+// A table of several transactions, and one ending exactly at the end of
+// one, arrive whole.
 TEST_F(Convert, TableOfSeveralBatchesArrivesWhole) {
+  m_run.insertBatchMs = 0;
   for (int n : {halcrest::kInsertBatch + 7, halcrest::kInsertBatch}) {
     SCOPED_TRACE(n);
     RecMgrStop();
@@ -148,10 +149,13 @@ TEST_F(Convert, FailedTableLeavesTheOldFileAsItWas) {
   };
   const std::vector<Case> cases = {
       {"a duplicate of a key the current file holds once",
-       {TermsImage0199("A1", "one", 1), TermsImage0199("A1", "two", 2)}, kStatusDuplicate,
+       {TermsImage0199("A1", "one", 1), TermsImage0199("A1", "two", 2)},
+       kStatusDuplicate,
        "a converted record cannot be written"},
-      {"a record of another length", {TermsImage0199("A1", "one", 1), TermsImage0199("B1", "two", 2) + "xx"},
-       kStatusWrongLength, "a record is not of the length its release wrote"},
+      {"a record of another length",
+       {TermsImage0199("A1", "one", 1), TermsImage0199("B1", "two", 2) + "xx"},
+       kStatusWrongLength,
+       "a record is not of the length its release wrote"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

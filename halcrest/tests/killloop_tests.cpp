@@ -38,6 +38,7 @@ void ChildWork(Progress* p) {
     p->phase = kUpgrading;
     halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(upfix::kPrefix);
     halcrest::CountUpgradeWork(run);
+    run.insertBatchMs = 0;  // more transactions, more places to be killed in
     run.progress = [&] { p->records = run.recordsConverted; };
     halcrest::RunUpgrade(run);
   }
@@ -100,8 +101,8 @@ TEST_F(KilledUpgrade, TablesStandOldOrNewWhereverTheKillLands) {
       mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   ASSERT_NE(shared, MAP_FAILED);
   std::mt19937 random(63);
-  const int total = static_cast<int>(db.guides.size() + db.localGuides.size() + db.specials.size() +
-                                     db.inventory.size());
+  const int total =
+      static_cast<int>(db.guides.size() + db.localGuides.size() + db.specials.size() + db.inventory.size());
   int kills = 0, backoutKills = 0, backouts = 0, upgrades = 0;
   for (int round = 0; round < 400 && (kills < 24 || backoutKills < 6 || upgrades < 2); ++round) {
     RecMgrStop();
@@ -140,8 +141,7 @@ TEST_F(KilledUpgrade, TablesStandOldOrNewWhereverTheKillLands) {
         break;
       }
       const int phase = shared->phase.load();
-      if (phase == kBackingOut || phase == kDone || (phase == kUpgrading && shared->records.load() >= target))
-        break;
+      if (phase == kBackingOut || phase == kDone || (phase == kUpgrading && shared->records.load() >= target)) break;
       usleep(100);
     }
     int phaseAtKill = kDone;
@@ -165,8 +165,8 @@ TEST_F(KilledUpgrade, TablesStandOldOrNewWhereverTheKillLands) {
   EXPECT_GE(kills, 20);
   EXPECT_GE(backoutKills, 5);
   EXPECT_GE(upgrades, 2);
-  std::printf("%d kills (%d in a backout), %d backouts and %d upgrades run through\n", kills, backoutKills,
-              backouts, upgrades);
+  std::printf("%d kills (%d in a backout), %d backouts and %d upgrades run through\n", kills, backoutKills, backouts,
+              upgrades);
   fs::current_path(home);
 }
 

@@ -80,11 +80,20 @@ class LegacyTable : public testsupport::ScratchTest {
 // the release read it so, a ZIP code and a phone number come back in the
 // punctuated form the older readers gave, a text ends at its width or NUL.
 TEST_F(LegacyTable, EachCodecReadsWhatItsReleaseStored) {
-  const std::string image =
-      Image(kFixed, {{0, "abcdefghij"}, {10, "ab"}, {14, "x"}, {15, "q"}, {16, "y"}, {17, "y"}, {18, I16(-2)},
-                     {20, I32(123456)}, {24, F32(1.5f)}, {28, D64(-2.25)}, {36, I32(-1)}, {40, "123456789"},
-                     {49, "5551234567"}}) +
-      std::string("tail text\0after", 15);
+  const std::string image = Image(kFixed, {{0, "abcdefghij"},
+                                           {10, "ab"},
+                                           {14, "x"},
+                                           {15, "q"},
+                                           {16, "y"},
+                                           {17, "y"},
+                                           {18, I16(-2)},
+                                           {20, I32(123456)},
+                                           {24, F32(1.5f)},
+                                           {28, D64(-2.25)},
+                                           {36, I32(-1)},
+                                           {40, "123456789"},
+                                           {49, "5551234567"}}) +
+                            std::string("tail text\0after", 15);
   ASSERT_EQ(MakeFile("SAMPLE.DB", kFixed, kSampleKeys, {image}, true), 0);
   CTailDB t;
   ASSERT_EQ(t.Open(), 0);  // by its own name, whatever the case on disk
@@ -114,8 +123,15 @@ TEST_F(LegacyTable, ZipAndPhonePartsEndAtNul) {
   };
   const std::vector<Case> cases = {
       {std::string(9, '\0'), std::string(10, '\0'), "-", "() -"},
-      {"12345    ", std::string("55\0" "1234567", 10), "12345-    ", "(55) 123-4567"},
-      {std::string("123\0" "56789", 9), "555123456x", "123-6789", "(555) 123-456x"},
+      {"12345    ",
+       std::string("55\0"
+                   "1234567",
+                   10),
+       "12345-    ", "(55) 123-4567"},
+      {std::string("123\0"
+                   "56789",
+                   9),
+       "555123456x", "123-6789", "(555) 123-456x"},
   };
   for (const Case& c : cases) {
     const auto zip = reinterpret_cast<const uint8_t*>(c.zip.data());
@@ -132,8 +148,8 @@ TEST_F(LegacyTable, LengthRulesRefuseOtherLengths) {
   const std::string fixed = Image(kFixed, {{0, "n"}});
   struct Case {
     const char* what;
-    int length;             // of the record stored
-    int exact, tail, any;   // status of each rule's first read
+    int length;            // of the record stored
+    int exact, tail, any;  // status of each rule's first read
   };
   const std::vector<Case> cases = {
       {"the fixed length", kFixed, 0, 0, 0},

@@ -65,11 +65,20 @@ TEST_F(Upgrade, EachReleaseRunsItsStepsAndMarksTheirTables) {
     uint64_t marked;
   };
   const std::vector<Case> cases = {
-      {"nothing stored (-1)", -1, -1,
-       {1, 2, 3, 4, 6, 7, 8, 10, 12, 13, 17, 19, 20, 21, 22, 24, 28, 33, 38, 42, 44, 45, 46}, all},
-      {"2.03 build 1", 0x203, 1, {1, 7, 8, 10, 14, 18, 19, 20, 21, 22, 24, 28, 33, 38, 42, 44, 45, 46},
+      {"nothing stored (-1)",
+       -1,
+       -1,
+       {1, 2, 3, 4, 6, 7, 8, 10, 12, 13, 17, 19, 20, 21, 22, 24, 28, 33, 38, 42, 44, 45, 46},
+       all},
+      {"2.03 build 1",
+       0x203,
+       1,
+       {1, 7, 8, 10, 14, 18, 19, 20, 21, 22, 24, 28, 33, 38, 42, 44, 45, 46},
        Bits({2, 3, 4, 5, 6, 7, 8, 9, 12, 14, 46})},
-      {"2.03 build 2", 0x203, 2, {1, 9, 11, 14, 18, 19, 20, 21, 22, 24, 28, 33, 38, 42, 44, 45, 46},
+      {"2.03 build 2",
+       0x203,
+       2,
+       {1, 9, 11, 14, 18, 19, 20, 21, 22, 24, 28, 33, 38, 42, 44, 45, 46},
        Bits({2, 3, 4, 5, 6, 7, 8, 9, 14, 46})},
       {"3.09 build 5", 0x309, 5, {16, 27, 32, 37, 40, 45, 46}, Bits({4, 6, 7, 9, 46})},
       {"4.01 build 3", 0x401, 3, {16, 32, 37, 45, 46}, Bits({7, 9, 46})},
@@ -160,9 +169,17 @@ TEST_F(Upgrade, RunRebuildsTheInventoryGuideAndSpecialsFiles) {
   ASSERT_EQ(upfix::MakeFile("LGDEITM.DB", 33, upfix::kGuideKeys200, {}), 0);
   ASSERT_EQ(upfix::MakeFile("SPECIAL.DB", 52, upfix::kSpecialKeys, {upfix::SpecialImage(1), upfix::SpecialImage(2)}),
             0);
-  const std::string line42 =
-      Image(60, {{0, std::string("12\0\0\0\0", 6)}, {6, "ab"}, {18, "cs"}, {21, "0000042"}, {28, I32(5)},
-                 {32, "RESERVED"}, {40, F32(2.5f)}, {44, F32(0.75f)}, {48, I32(9)}, {52, F32(-1.0f)}, {56, I32(-1)}});
+  const std::string line42 = Image(60, {{0, std::string("12\0\0\0\0", 6)},
+                                        {6, "ab"},
+                                        {18, "cs"},
+                                        {21, "0000042"},
+                                        {28, I32(5)},
+                                        {32, "RESERVED"},
+                                        {40, F32(2.5f)},
+                                        {44, F32(0.75f)},
+                                        {48, I32(9)},
+                                        {52, F32(-1.0f)},
+                                        {56, I32(-1)}});
   ASSERT_EQ(upfix::MakeFile("INVITEM.DB", 60, upfix::kInventoryKeys,
                             {upfix::InventoryImage(30, 1), line42, upfix::InventoryImage(20, 3)}),
             0);
@@ -176,9 +193,16 @@ TEST_F(Upgrade, RunRebuildsTheInventoryGuideAndSpecialsFiles) {
 
   // INVITEM.DB: customer "12" right-aligned, item "ab" upper-cased and
   // blank-padded, sequence 42, time -1, reserved bytes zero; customer order.
-  const std::string want42 =
-      Image(60, {{0, "    12"}, {6, "AB          "}, {18, "CS "}, {21, "0000042"}, {28, I32(5)}, {40, F32(2.5f)},
-                 {44, F32(0.75f)}, {48, I32(9)}, {52, F32(-1.0f)}, {56, I32(-1)}});
+  const std::string want42 = Image(60, {{0, "    12"},
+                                        {6, "AB          "},
+                                        {18, "CS "},
+                                        {21, "0000042"},
+                                        {28, I32(5)},
+                                        {40, F32(2.5f)},
+                                        {44, F32(0.75f)},
+                                        {48, I32(9)},
+                                        {52, F32(-1.0f)},
+                                        {56, I32(-1)}});
   const std::vector<std::string> inventory = Records("INVITEM.DB");
   ASSERT_EQ(inventory.size(), 3u);
   ExpectSame(inventory[0], want42);
@@ -282,7 +306,8 @@ TEST_F(Upgrade, BackoutRestoresOnlyListedCopiesThatExist) {
   ASSERT_EQ(upfix::MakeFile("SAVEDB/SUB/C.DB", 24, keys, old), 0);
   ASSERT_EQ(upfix::MakeFile("C.DB", 24, keys, converted), 0);
   const CString section = CString(upfix::kPrefix) + "Upgrade";
-  settings::WriteProfileString(section, "FileList", "SAVEDB\\A.DB|SAVEDB\\B.DB|SAVEDB\\SUB\\C.DB|OTHER\\C.DB|SAVEDB\\..|");
+  settings::WriteProfileString(section, "FileList",
+                               "SAVEDB\\A.DB|SAVEDB\\B.DB|SAVEDB\\SUB\\C.DB|OTHER\\C.DB|SAVEDB\\..|");
   settings::WriteProfileInt(section, "UpgradeRunning", 1);
 
   msgbox::Script answers;

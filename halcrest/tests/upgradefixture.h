@@ -12,8 +12,8 @@
 #include "chainterms.h"
 #include "conversion.h"
 #include "legacytable.h"
-#include "recordimage.h"
 #include "recmgr.h"
+#include "recordimage.h"
 #include "settings.h"
 #include "tabledef.h"
 
@@ -142,7 +142,6 @@ inline halcrest::TableRules TermsRules() {
   return rules;
 }
 
-
 // ---- a database of release 2.00: the files the rebuilds serve --------------
 
 // Key tables of the files as that release made them (positions from 1).
@@ -163,24 +162,42 @@ inline std::string Text(const char* fmt, int n) {
 // A guide line: 0 guide (6), 6 sequence, 10 line number, 14 item (12),
 // 26 unit (3), 29 date; texts in lower case, as no writer stores them.
 inline std::string GuideImage(int guide, int line) {
-  return Image(33, {{0, Text("g%05d", guide)}, {6, I32(100 - line)}, {10, I32(line)},
-                    {14, Text("item%d", line)}, {26, "cs"}, {29, I32(1000 + line)}});
+  return Image(33, {{0, Text("g%05d", guide)},
+                    {6, I32(100 - line)},
+                    {10, I32(line)},
+                    {14, Text("item%d", line)},
+                    {26, "cs"},
+                    {29, I32(1000 + line)}});
 }
 // A special: 0 id (6), 6 item (12), 18 unit (3), 24 end time, 28 and 29
 // flags, 32 to 44 four floats, 48 the kind word. Odd ones have ended.
 inline std::string SpecialImage(int n) {
-  return Image(52, {{0, Text("sp%04d", n)}, {6, Text("item%d", n)}, {18, "cs"},
-                    {24, I32(n % 2 ? 1000000 : 2000000000)}, {28, "y"}, {29, "N"}, {32, F32(1.5f)},
-                    {40, F32(static_cast<float>(n))}, {48, "Y"}});
+  return Image(52, {{0, Text("sp%04d", n)},
+                    {6, Text("item%d", n)},
+                    {18, "cs"},
+                    {24, I32(n % 2 ? 1000000 : 2000000000)},
+                    {28, "y"},
+                    {29, "N"},
+                    {32, F32(1.5f)},
+                    {40, F32(static_cast<float>(n))},
+                    {48, "Y"}});
 }
 // An inventory line: 0 customer (6), 6 item (12), 18 unit (3), 21 sequence
 // (seven digits), 28 int, 32 reserved (8), 40 int, 44 float, 48 int,
 // 52 float, 56 time. The customer left-aligned and the reserved bytes set,
 // as the current writer never leaves them.
 inline std::string InventoryImage(int customer, int n) {
-  return Image(60, {{0, Text("%d", customer)}, {6, Text("item%d", n)}, {18, "cs"}, {21, Text("%07d", n)},
-                    {28, I32(n)}, {32, "RESERVED"}, {40, I32(2 * n)}, {44, F32(0.5f)}, {48, I32(3)},
-                    {52, F32(-1.0f)}, {56, I32(-1)}});
+  return Image(60, {{0, Text("%d", customer)},
+                    {6, Text("item%d", n)},
+                    {18, "cs"},
+                    {21, Text("%07d", n)},
+                    {28, I32(n)},
+                    {32, "RESERVED"},
+                    {40, I32(2 * n)},
+                    {44, F32(0.5f)},
+                    {48, I32(3)},
+                    {52, F32(-1.0f)},
+                    {56, I32(-1)}});
 }
 
 struct OldDatabase {
