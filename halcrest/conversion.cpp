@@ -32,9 +32,7 @@ class CBatchedInserts {
     if (int status = conversion.InsertConverted()) return status;
     if (++m_pending < kInsertBatch) return 0;
     // The clock is read once per batch of records.
-    if (m_pending % kInsertBatch == 0 &&
-        std::chrono::steady_clock::now() - m_begun >= m_batch)
-      return Finish();
+    if (m_pending % kInsertBatch == 0 && std::chrono::steady_clock::now() - m_begun >= m_batch) return Finish();
     return 0;
   }
   // Commits what is pending.
