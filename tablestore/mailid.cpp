@@ -42,7 +42,7 @@ CString CMailMsg::GetTimeText() const { return Sent < 0 ? CString("?") : CString
 
 void CMailMsg::WriteTransmitLines(FILE* out) const {
   std::vector<CString> f;
-  if (TransmitFlag) {
+  if (Outgoing) {
     CString text;
     for (int start = 0;;) {
       int at = Text.Find("\r\n", start);
@@ -61,7 +61,7 @@ void CMailMsg::WriteTransmitLines(FILE* out) const {
     }
     f = {"EMAIL", "N", Clean(Subject.Left(30)), text, "U", recipients, GetDateText(), GetTimeText(),
          SenderId, MessageId, AddresseeId};
-  } else if (ReceiptFlag) {
+  } else if (Read) {
     f = {"EMAIL", "R", MessageId, GetDateText(), GetTimeText()};
   } else {
     return;
@@ -89,9 +89,9 @@ const TableDef<CMailMsg>& CMailMsgDB::Def() {
               {27, 12, Codec::Text, &CMailMsg::AddresseeId},
               {39, 30, Codec::Text, &CMailMsg::Subject},
               {72, 4, Codec::Time32, &CMailMsg::Created},
-              {80, 1, Codec::Flag, &CMailMsg::TransmitFlag},
-              {81, 1, Codec::Flag, &CMailMsg::OutgoingFlag},
-              {82, 1, Codec::Flag, &CMailMsg::ReceiptFlag},
+              {80, 1, Codec::Flag, &CMailMsg::Outgoing},
+              {81, 1, Codec::Flag, &CMailMsg::Transmitted},
+              {82, 1, Codec::Flag, &CMailMsg::Read},
           },
       // A message line: its kind, then 102 fixed characters, the text and
       // the recipients, each up to '\n'; a receipt line is shorter.
@@ -139,15 +139,15 @@ int CMailMsgDB::GetRecord(CMailMsg& out, const char* messageId) {
   return ReadRecord(recmgr::kGetEqual, out, m_key.data(), 0);
 }
 
-int CMailMsgDB::UpdateRecord(CMailMsg& msg, bool keepStoredReceipt) {
+int CMailMsgDB::UpdateRecord(CMailMsg& msg, bool keepStoredRead) {
   int status = ReadForUpdate(msg, 0);
   if (status != 0) return status;
-  if (keepStoredReceipt) msg.ReceiptFlag = fields::GetFlag(m_record.data(), 82);
+  if (keepStoredRead) msg.Read = fields::GetFlag(m_record.data(), 82);
   return RewriteCurrent(msg, 0);
 }
 
 int CMailMsgDB::InsertRecord(CMailMsg& msg) {
-  msg.ReceiptFlag = false;
+  msg.Read = false;
   return CTable::InsertRecord(msg);
 }
 
@@ -171,11 +171,11 @@ int CMailMsgDB::ImportReceipt(char firstByte) {
     AddImportError(FormatMessage(kUpdateMessage, status, id));
     return 0;
   }
-  if (msg.ReceiptFlag) {
+  if (msg.Read) {
     AddImportError(FormatMessage(kUpdateMessage, 0, id));
     return 0;
   }
-  msg.ReceiptFlag = true;
+  msg.Read = true;
   msg.Sent = ParseDateTime(line + 16);
   status = UpdateRecord(msg, false);
   if (status != 0 && status != kStatusKeyNotFound) AddImportError(FormatMessage(kUpdateMessage, status, id));
@@ -198,8 +198,10 @@ int CMailMsgDB::ImportMessage(char kind) {
   msg.Subject = CString(p + 39, 30);
   msg.Created = ParseDateTime(p + 69);
   msg.Sent = ParseDateTime(p + 85);
-  msg.ReceiptFlag = p[101] == 'Y';
-  msg.OutgoingFlag = msg.TransmitFlag = kind == 'O';
+  msg.Read = p[101] == 'Y';
+  // A message of kind 'O' is stored outgoing and transmitted already (it is
+  // never sent back); any other kind is a received message.
+  msg.Outgoing = msg.Transmitted = kind == 'O';
 
   // The text, then the recipients, each up to '\n'. The host's texts are
   // cut at the sizes of their fields.
