@@ -47,6 +47,41 @@ bool MergeLine(std::vector<std::unique_ptr<Line>>& lines, const Line& line) {
   return true;
 }
 
+// The in-memory line lists' lookups by line key and position, alike for
+// order and pickup lines.
+template <class Line>
+int IndexOfKey(const std::vector<std::unique_ptr<Line>>& lines, int32_t lineKey) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i]->LineKey == lineKey) return static_cast<int>(i);
+  return -1;
+}
+// Copies the line at that position into out; false when there is none.
+template <class Line>
+bool CopyAt(const std::vector<std::unique_ptr<Line>>& lines, int index, Line& out) {
+  if (index < 0 || index >= static_cast<int>(lines.size())) return false;
+  out.CopyFrom(*lines[static_cast<size_t>(index)]);
+  return true;
+}
+// Removes and destroys the line at that position; false when there is none.
+template <class Line>
+bool EraseAt(std::vector<std::unique_ptr<Line>>& lines, int index) {
+  if (index < 0 || index >= static_cast<int>(lines.size())) return false;
+  lines.erase(lines.begin() + index);
+  return true;
+}
+// The first line for which same(line) holds gets the display sequence (and,
+// with alsoKey, the line key) `value`; false when none does.
+template <class Line, class Same>
+bool SetSequenceOfFirst(std::vector<std::unique_ptr<Line>>& lines, Same same, int32_t value, bool alsoKey) {
+  for (auto& l : lines)
+    if (same(*l)) {
+      l->Sequence = value;
+      if (alsoKey) l->LineKey = value;
+      return true;
+    }
+  return false;
+}
+
 // Whether an operation through the line table needs the line file.
 enum class LineFile {
   Required,  // its open's failure is the answer

@@ -266,11 +266,7 @@ void COrder::RemoveZeroQuantityItems() {
   }
 }
 
-bool COrder::DeleteItemAt(int index) {
-  if (index < 0 || index >= GetItemCount()) return false;
-  Items.erase(Items.begin() + index);
-  return true;
-}
+bool COrder::DeleteItemAt(int index) { return headerlines::EraseAt(Items, index); }
 
 bool COrder::FindItemByKey(int32_t lineKey, COrderItem& out) const {
   const COrderItem* l = FindLine(lineKey);
@@ -279,11 +275,7 @@ bool COrder::FindItemByKey(int32_t lineKey, COrderItem& out) const {
   return true;
 }
 
-int COrder::FindItemIndexByKey(int32_t lineKey) const {
-  for (size_t i = 0; i < Items.size(); ++i)
-    if (Items[i]->LineKey == lineKey) return static_cast<int>(i);
-  return -1;
-}
+int COrder::FindItemIndexByKey(int32_t lineKey) const { return headerlines::IndexOfKey(Items, lineKey); }
 
 bool COrder::GetItemAt(int index, COrderItem& out) const {
   if (index < 0 || index >= GetItemCount()) return false;
@@ -302,22 +294,13 @@ bool COrder::HasItem(const CString& itemNumber, const CString& unit) const {
 }
 
 bool COrder::SetItemSequence(const COrderItem& like, int32_t sequence) {
-  for (auto& l : Items)
-    if (l->IsEqual(like)) {
-      l->Sequence = sequence;
-      return true;
-    }
-  return false;
+  return headerlines::SetSequenceOfFirst(
+      Items, [&like](const COrderItem& l) { return l.IsEqual(like); }, sequence, false);
 }
 
 bool COrder::SetItemSequenceAndKey(const COrderItem& like, int32_t value) {
-  for (auto& l : Items)
-    if (l->IsEqual(like)) {
-      l->Sequence = value;
-      l->LineKey = value;
-      return true;
-    }
-  return false;
+  return headerlines::SetSequenceOfFirst(
+      Items, [&like](const COrderItem& l) { return l.IsEqual(like); }, value, true);
 }
 
 void COrder::MergeItem(const COrderItem& line) {

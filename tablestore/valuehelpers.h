@@ -83,3 +83,8 @@ class CDataColumn {
 // 3 invoice) may see the column in the list type (display number: 0-4 order,
 // 5-7 pickup, 8 price book, 9 customer item history, 10-11 inventory).
 bool IsColumnAvailable(int costLevel, int columnId, int listType);
+// The pickup view's name for the same rule, applied to every field of the
+// displays it loads.
+inline bool IsDisplayFieldAllowed(int costLevel, int field, int display) {
+  return IsColumnAvailable(costLevel, field, display);
+}
