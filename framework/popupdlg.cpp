@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +31,16 @@ void MoveFrameTo(QWidget* w, const QPoint& frameTopLeft) {
 }
 
 }  // namespace
+
+void framework::CentreOverParent(QWidget* dlg) {
+  dlg->resize(dlg->testAttribute(Qt::WA_Resized) ? dlg->size().expandedTo(dlg->sizeHint()) : dlg->sizeHint());
+  QWidget* over = dlg->parentWidget() ? dlg->parentWidget() : QApplication::activeWindow();
+  QRect area = over && over != dlg ? over->frameGeometry()
+                                   : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                                    : QRect(0, 0, 800, 600));
+  QPoint p = area.center() - QPoint(dlg->width() / 2, dlg->height() / 2);
+  dlg->move(std::max(0, p.x()), std::max(0, p.y()));
+}
 
 // --- CPopupDlg ---------------------------------------------------------------
 

@@ -11,6 +11,13 @@
 
 class QLabel;
 
+namespace framework {
+// Sizes a modal dialog to its layout (one given a size keeps it unless the
+// layout needs more) and centres it over its parent, else the active window,
+// else the screen; never left of or above the screen's origin.
+void CentreOverParent(QWidget* dlg);
+}  // namespace framework
+
 class CPopupDlg : public QDialog {
   Q_OBJECT
 

@@ -13,10 +13,15 @@ namespace {
 constexpr char kSeparator = '\xfe';  // between text lines and recipients in the EMAIL record
 constexpr unsigned char kSectionMark = 0xff;
 
-// Cleaned so that a typed tab, line break or separator byte cannot shift
-// the host's fields, then trimmed.
-CString Clean(const CString& s) {
-  CString r = CleanTransmissionField(s);
+// A typed mail text: commas, double quotes and every control byte (a typed
+// tab or line break would shift the host's fields) become blanks, and so
+// does a typed separator byte; letters above 0x7F stay. Then trimmed.
+CString MailClean(const CString& s) {
+  CString r(s);
+  for (char& ch : r.str()) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == ',' || c == '"' || c < 0x20 || ch == kSeparator) ch = ' ';
+  }
   TrimRightBlanks(r);
   return r;
 }
@@ -46,7 +51,7 @@ void CMailMsg::WriteTransmitLines(FILE* out) const {
     CString text;
     for (int start = 0;;) {
       int at = Text.Find("\r\n", start);
-      text += Clean(at < 0 ? Text.Mid(start) : Text.Mid(start, at - start));
+      text += MailClean(at < 0 ? Text.Mid(start) : Text.Mid(start, at - start));
       text += kSeparator;
       if (at < 0) break;
       start = at + 2;
@@ -54,12 +59,12 @@ void CMailMsg::WriteTransmitLines(FILE* out) const {
     CString recipients;
     for (int start = 0;;) {
       int at = Recipients.Find(',', start);
-      recipients += Clean(at < 0 ? Recipients.Mid(start) : Recipients.Mid(start, at - start));
+      recipients += MailClean(at < 0 ? Recipients.Mid(start) : Recipients.Mid(start, at - start));
       if (at < 0) break;
       recipients += kSeparator;
       start = at + 1;
     }
-    f = {"EMAIL", "N", Clean(Subject.Left(30)), text, "U", recipients, GetDateText(), GetTimeText(),
+    f = {"EMAIL", "N", MailClean(Subject.Left(30)), text, "U", recipients, GetDateText(), GetTimeText(),
          SenderId, MessageId, AddresseeId};
   } else if (Read) {
     f = {"EMAIL", "R", MessageId, GetDateText(), GetTimeText()};

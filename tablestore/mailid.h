@@ -23,6 +23,8 @@ class CMailMsg {
   // receipt's "R" record; neither ends with a line feed. The caller chooses
   // which messages still wait (not transmitted).
   virtual void WriteTransmitLines(FILE* out) const;
+  // Whether WriteTransmitLines writes anything.
+  bool HasTransmitRecord() const { return Outgoing || Read; }
 
   CString MessageId;    // the key, up to 15 characters
   CString SenderId;     // an ID.DB identifier

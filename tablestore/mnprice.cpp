@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "clock.h"
+#include "orders.h"
 #include "valuehelpers.h"
 
 using namespace tbl;
@@ -30,6 +31,23 @@ void PutKeyPart(uint8_t* key, int off, int width, const char* text) {
   fields::PutText(key, off, width, s, fields::Pad::Nul);
 }
 }  // namespace
+
+void CManualPrice::WriteTransmitLines(FILE* out) const {
+  // A part stored NUL-padded (an empty chain or franchise) goes as blanks,
+  // and so does an unset type.
+  auto padded = [](const CString& s, int width) {
+    CString r = s.Left(width);
+    while (r.GetLength() < width) r += ' ';
+    return r;
+  };
+  orderfmt::WriteFields(out,
+                        {"PRQUOTE", padded(CustomerNumber, 6), padded(ItemNumber, 12), padded(UnitCode, 3),
+                         padded(ChangeStamp, CManualPriceDB::kStampLength), CString(MarkupType ? MarkupType : ' '),
+                         padded(PriceCode, 4), Deleted ? "Y" : "N",
+                         CString::Formatted("%2.4f", static_cast<double>(Amount)), padded(Chain, 4),
+                         padded(Franchise, 8)},
+                        true);
+}
 
 const TableDef<CManualPrice>& CManualPriceDB::Def() {
   static const TableDef<CManualPrice> def{

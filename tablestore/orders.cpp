@@ -108,6 +108,9 @@ bool COrderItem::IsEqual(const COrderItem& o) const {
 }
 
 void COrderItem::WriteTransmitLines(FILE* out, const CString& orderKey) const {
+  // The comment, the unit and the price code can be typed (the line's
+  // dialogs): cleaned like every other text, so that a typed tab or line
+  // break cannot shift the host's fields.
   CString comment = Clean(Comment);
   std::vector<CString> f;
   f.reserve(13);
@@ -115,10 +118,10 @@ void COrderItem::WriteTransmitLines(FILE* out, const CString& orderKey) const {
   f.push_back(orderKey);
   f.push_back(Trimmed(ItemKey.Left(12)));
   f.push_back(CString::Formatted("%d", Quantity));
-  f.push_back(Trimmed(ItemKey.Mid(12)));
-  // A no-charge price of 0.00 is a price too; only "none" (-1) is left out.
-  f.push_back(ManualPrice >= 0.0f ? CString::Formatted("%7.2f", static_cast<double>(ManualPrice)) : CString());
-  f.push_back(Trimmed(ManualPriceCode));
+  f.push_back(Clean(ItemKey.Mid(12)));
+  // No price (-1) and a price of 0 both leave the field empty.
+  f.push_back(ManualPrice > 0.0f ? CString::Formatted("%7.2f", static_cast<double>(ManualPrice)) : CString());
+  f.push_back(Clean(ManualPriceCode));
   f.push_back(TaxFlag != ' ' && TaxFlag != '\0' ? CString(TaxFlag) : CString());
   f.push_back(comment);
   f.push_back(!comment.IsEmpty() ? CString::Formatted("%2d", CommentKind) : CString());
@@ -386,12 +389,12 @@ COrder& COrder::CopyFrom(const COrder& o) {
 }
 
 void COrder::WriteTransmitLines(FILE* out) const {
-  const CString key = Clean(OrderKey, 14);
+  const CString key = Trimmed(OrderKey, 14);
   std::vector<CString> f;
   f.reserve(24);
   f.emplace_back("ORDER");
   f.push_back(key);
-  f.push_back(Clean(CustomerNumber, 6));
+  f.push_back(Trimmed(CustomerNumber, 6));
   f.push_back(Clean(CustomerName, 25));
   f.push_back(Clean(PONumber));
   f.push_back(orderfmt::DateText(ShipDate));

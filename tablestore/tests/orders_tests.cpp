@@ -519,7 +519,15 @@ TEST_F(Orders, TransmissionFieldsCannotShiftTheHostsColumns) {
   // The line fields after the order key.
   const Case cases[] = {
       {"bare line", [](COrderItem&) {}, "ITEM1\t2\tCS\t\t\t\t\t\t\tBread\t"},
-      {"no-charge price", [](COrderItem& l) { l.ManualPrice = 0.0f; }, "ITEM1\t2\tCS\t   0.00\t\t\t\t\t\tBread\t"},
+      {"price of 0", [](COrderItem& l) { l.ManualPrice = 0.0f; }, "ITEM1\t2\tCS\t\t\t\t\t\t\tBread\t"},
+      {"price", [](COrderItem& l) { l.ManualPrice = 0.5f; }, "ITEM1\t2\tCS\t   0.50\t\t\t\t\t\tBread\t"},
+      {"typed price code", [](COrderItem& l) { l.ManualPriceCode = "M\tN "; },
+       "ITEM1\t2\tCS\t\tM N\t\t\t\t\tBread\t"},
+      {"unit and description", [](COrderItem& l) {
+         l.ItemKey = "ITEM1       C\n ";
+         l.Description = "Cr\xe8" "me, fra\xee" "che";
+       },
+       "ITEM1\t2\tC\t\t\t\t\t\t\tCr me  fra che\t"},
       {"tab in comment", [](COrderItem& l) { l.Comment = "fragile\tglass\r\n"; },
        "ITEM1\t2\tCS\t\t\t\tfragile glass\t 0\t\tBread\t"},
       {"tax and source", [](COrderItem& l) {
