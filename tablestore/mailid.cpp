@@ -46,7 +46,6 @@ CString CMailMsg::GetDateText() const { return Sent < 0 ? CString("?") : CString
 CString CMailMsg::GetTimeText() const { return Sent < 0 ? CString("?") : CString(qclock::FormatLocal(Sent, "%H:%M")); }
 
 void CMailMsg::WriteTransmitLines(FILE* out) const {
-  std::vector<CString> f;
   if (Outgoing) {
     CString text;
     for (int start = 0;;) {
@@ -64,14 +63,13 @@ void CMailMsg::WriteTransmitLines(FILE* out) const {
       recipients += kSeparator;
       start = at + 1;
     }
-    f = {"EMAIL", "N", MailClean(Subject.Left(30)), text, "U", recipients, GetDateText(), GetTimeText(),
-         SenderId, MessageId, AddresseeId};
+    orderfmt::CFieldLine f("EMAIL");
+    f.Add("N").Add(MailClean(Subject.Left(30))).Add(text).Add("U").Add(recipients).Add(GetDateText());
+    f.Add(GetTimeText()).Add(SenderId).Add(MessageId).Add(AddresseeId).Write(out, false);
   } else if (Read) {
-    f = {"EMAIL", "R", MessageId, GetDateText(), GetTimeText()};
-  } else {
-    return;
+    orderfmt::CFieldLine f("EMAIL");
+    f.Add("R").Add(MessageId).Add(GetDateText()).Add(GetTimeText()).Write(out, false);
   }
-  orderfmt::WriteFields(out, f, false);
 }
 
 // ---------------------------------------------------------------------------

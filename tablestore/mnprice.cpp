@@ -40,13 +40,11 @@ void CManualPrice::WriteTransmitLines(FILE* out) const {
     while (r.GetLength() < width) r += ' ';
     return r;
   };
-  orderfmt::WriteFields(out,
-                        {"PRQUOTE", padded(CustomerNumber, 6), padded(ItemNumber, 12), padded(UnitCode, 3),
-                         padded(ChangeStamp, CManualPriceDB::kStampLength), CString(MarkupType ? MarkupType : ' '),
-                         padded(PriceCode, 4), Deleted ? "Y" : "N",
-                         CString::Formatted("%2.4f", static_cast<double>(Amount)), padded(Chain, 4),
-                         padded(Franchise, 8)},
-                        true);
+  orderfmt::CFieldLine f("PRQUOTE");
+  f.Add(padded(CustomerNumber, 6)).Add(padded(ItemNumber, 12)).Add(padded(UnitCode, 3));
+  f.Add(padded(ChangeStamp, CManualPriceDB::kStampLength)).Add(CString(MarkupType ? MarkupType : ' '));
+  f.Add(padded(PriceCode, 4)).Add(Deleted ? "Y" : "N").Fixed(Amount, 4, 2).Add(padded(Chain, 4));
+  f.Add(padded(Franchise, 8)).Write(out, true);
 }
 
 const TableDef<CManualPrice>& CManualPriceDB::Def() {

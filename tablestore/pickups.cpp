@@ -7,7 +7,6 @@
 
 using namespace tbl;
 
-using orderfmt::Clean;
 using orderfmt::Trimmed;
 
 // ---------------------------------------------------------------------------
@@ -48,21 +47,14 @@ bool CPickupItem::IsDifferent(const CPickupItem& o) const {
 }
 
 void CPickupItem::WriteTransmitLines(FILE* out, const CString& pickupKey) const {
-  std::vector<CString> f;
-  f.reserve(12);
-  f.emplace_back("PCKUPITM");
-  f.push_back(pickupKey);
-  f.push_back(Trimmed(ItemKey, 12));
-  f.push_back(Trimmed(InvoiceNumber, 8));
-  f.push_back(CString::Formatted("%d", LineValue));
-  f.emplace_back(LineFlag ? "Y" : "N");
-  f.push_back(CString::Formatted("%d", Quantity));
-  f.push_back(CString::Formatted("%f", static_cast<double>(Amount)));
-  f.push_back(Trimmed(ItemKey.Mid(12)));
-  f.push_back(Trimmed(ReasonCode));
-  f.push_back(Clean(Comment));
-  f.push_back(SourceIndex >= 0 ? CString::Formatted("%d", SourceIndex + 1) : CString());
-  orderfmt::WriteFields(out, f, true);
+  orderfmt::CFieldLine f("PCKUPITM");
+  f.Add(pickupKey).Trimmed(ItemKey, 12).Trimmed(InvoiceNumber, 8).Int(LineValue).Add(LineFlag ? "Y" : "N");
+  f.Int(Quantity).Fixed(Amount, 6).Trimmed(ItemKey.Mid(12)).Trimmed(ReasonCode).Clean(Comment);
+  if (SourceIndex >= 0)
+    f.Int(SourceIndex + 1);
+  else
+    f.Empty();
+  f.Write(out, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -214,27 +206,14 @@ bool CPickup::SetPickupFrom(const CString& shipToCode, const CString& name, cons
 
 void CPickup::WriteTransmitLines(FILE* out) const {
   const CString key = Trimmed(PickupKey, 12);
-  std::vector<CString> f;
-  f.reserve(20);
-  f.emplace_back("PCKUPHDR");
-  f.push_back(key);
-  f.push_back(Trimmed(CustomerNumber, 6));
-  f.push_back(Clean(CustomerName, 25));
-  f.push_back(Clean(Code, 2));
-  f.push_back(orderfmt::DateText(PickupDate));
-  f.push_back(Clean(Instructions));
-  f.push_back(AddressCode.Left(2));
-  f.push_back(Clean(AddressName, 25));
-  f.push_back(Clean(Attention, 15));
-  for (int i = 0; i < 3; ++i) f.push_back(Clean(Address[i], 25));
-  f.push_back(Clean(City, 15));
-  f.push_back(Clean(State, 2));
-  f.push_back(TaxJurisdiction.Left(6));
-  f.push_back(Clean(Zip, 10));
-  f.push_back(Clean(Phone, 10));
-  f.push_back(Clean(Fax, 10));
-  f.push_back(CString::Formatted("%d", GetItemCount()));
-  orderfmt::WriteFields(out, f, true);
+  orderfmt::CFieldLine f("PCKUPHDR");
+  f.Add(key).Trimmed(CustomerNumber, 6).Clean(CustomerName, 25).Clean(Code, 2).Add(orderfmt::DateText(PickupDate));
+  f.Clean(Instructions).Add(AddressCode.Left(2)).Clean(AddressName, 25).Clean(Attention, 15);
+  for (const CString& line : Address) f.Clean(line, 25);
+  f.Clean(City, 15).Clean(State, 2).Add(TaxJurisdiction.Left(6)).Clean(Zip, 10);
+  // The phone and fax go cut to ten characters, as the host reads them here.
+  f.Clean(Phone, 10).Clean(Fax, 10).Int(GetItemCount());
+  f.Write(out, true);
   for (auto& l : Items) l->WriteTransmitLines(out, key);
 }
 

@@ -49,6 +49,8 @@ void ResetCostCode();
 // included), and every byte from 0x80 up, replaced by a blank; the length is
 // kept. Fields of the tab-separated transmission file go through this.
 CString CleanTransmissionField(const CString& text);
+// Whether CleanTransmissionField blanks the byte.
+inline bool IsTransmissionBlank(unsigned char c) { return c == ',' || c == '"' || c < 0x20 || c >= 0x80; }
 
 // Removes leading / trailing space characters (only ' ') in place.
 void TrimLeftBlanks(CString& text);

@@ -49,7 +49,7 @@ class CTempFile {
       m_file = ports.openStream(m_fd);
     } else {
       m_file = fdopen(m_fd, "wb");
-      if (m_file) std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+      if (m_file) std::setvbuf(m_file, m_buffer.data(), _IOFBF, m_buffer.size());
     }
     if (!m_file) return false;
     m_fd = -1;  // the stream owns it now
@@ -80,6 +80,7 @@ class CTempFile {
  private:
   std::string m_path;
   int m_fd = -1;
+  std::vector<char> m_buffer = std::vector<char>(1 << 16);  // outlives the stream
   FILE* m_file = nullptr;
   bool m_moved = false;
 };
@@ -91,6 +92,9 @@ struct CChoice {
   bool mail = false;
   std::vector<int32_t> orderNumbers;
   std::vector<int32_t> pickupNumbers;
+  // Their headers, when the walk that found them read them already.
+  std::vector<COrder> orderHeaders;
+  std::vector<CPickup> pickupHeaders;
   std::vector<CString> mailIds;
 };
 
@@ -134,6 +138,7 @@ struct CTables {
   COrderDB orders;
   COrderItemDB orderItems;
   CPickupDB pickups;
+  CPickupItemDB pickupItems;  // opened when the pickups' lines are read
   CMailMsgDB mail;
 };
 
@@ -161,20 +166,23 @@ bool OpenTables(CTables& t, CChoice& c, bool interactive) {
 }
 
 // The numbers of every order in status 'Y' and, from cost level 1 on, of
-// every pickup waiting, in number order. A read error ends the walk with
-// what it found.
-void CollectWaiting(const CXmitBuildPorts& ports, CTables& t, CChoice& c) {
-  if (c.orders) {
-    COrder o;
-    for (int s = t.orders.GetFirstOrder(o, false); s == 0; s = t.orders.GetNextOrder(o, false))
-      if (o.Status == 'Y') c.orderNumbers.push_back(o.Number);
-  }
+// every pickup waiting, in number order. Answers the failure to report,
+// empty when the tables were read.
+CString CollectWaiting(const CXmitBuildPorts& ports, CTables& t, CChoice& c) {
+  if (c.orders && t.orders.ForEachHeader([&c](const COrder& o) {
+        if (o.Status == 'Y') c.orderHeaders.push_back(o);
+        return 0;
+      }) != 0)
+    return "Error reading order database";
   const int costLevel = ports.costLevel ? ports.costLevel() : 0;
-  if (c.pickups && costLevel > 0) {
-    CPickup p;
-    for (int s = t.pickups.GetFirstPickup(p, false); s == 0; s = t.pickups.GetNextPickup(p, false))
-      if (p.TransmitState == 'Y') c.pickupNumbers.push_back(p.Number);
-  }
+  if (c.pickups && costLevel > 0 && t.pickups.ForEachHeader([&c](const CPickup& p) {
+        if (p.TransmitState == 'Y') c.pickupHeaders.push_back(p);
+        return 0;
+      }) != 0)
+    return "Error reading pickup database";
+  for (const COrder& o : c.orderHeaders) c.orderNumbers.push_back(o.Number);
+  for (const CPickup& p : c.pickupHeaders) c.pickupNumbers.push_back(p.Number);
+  return {};
 }
 
 bool QuotesMayBeEdited() {
@@ -189,7 +197,7 @@ bool QuotesMayBeEdited() {
 // after the first line.
 enum class WriteEnd { Done, ReadError, WriteError };
 
-WriteEnd WriteRecords(const CXmitBuildPorts& ports, CTables& t, const CChoice& c, FILE* f, CXmitLists& lists,
+WriteEnd WriteRecords(const CXmitBuildPorts& ports, CTables& t, CChoice& c, FILE* f, CXmitLists& lists,
                       int& records, CString& readError) {
   const CString laptop = [] {
     CString id = settings::GetProfileString(ProfileLocation() + "Generic", "LaptopId");
@@ -200,25 +208,36 @@ WriteEnd WriteRecords(const CXmitBuildPorts& ports, CTables& t, const CChoice& c
                GetProgramVersion(), static_cast<int>(c.pickupNumbers.size()), GetProgramBuild());
   if (std::ferror(f)) return WriteEnd::WriteError;
 
-  COrder order;
-  for (int32_t n : c.orderNumbers) {
-    if (t.orders.GetOrder(order, n, true) != 0) {
+  // The orders with their lines (the line table is open already); an order
+  // chosen in the dialog is read first.
+  for (size_t i = 0; i < c.orderNumbers.size(); ++i) {
+    COrder read;
+    const bool chosen = i >= c.orderHeaders.size();
+    COrder& order = chosen ? read : c.orderHeaders[i];
+    if ((chosen && t.orders.GetOrder(order, c.orderNumbers[i], false) != 0) ||
+        t.orders.LoadLinesFrom(t.orderItems, order) != 0) {
       readError = "Error reading order database";
       return WriteEnd::ReadError;
     }
     lists.orderKeys.push_back(order.OrderKey);
     order.WriteTransmitLines(f);
+    order.Items.clear();
     ++records;
     if (std::ferror(f)) return WriteEnd::WriteError;
   }
-  CPickup pickup;
-  for (int32_t n : c.pickupNumbers) {
-    if (t.pickups.GetPickup(pickup, n, true) != 0) {
+  const bool pickupLines = !c.pickupNumbers.empty() && t.pickupItems.Open() == 0;
+  for (size_t i = 0; i < c.pickupNumbers.size(); ++i) {
+    CPickup read;
+    const bool chosen = i >= c.pickupHeaders.size();
+    CPickup& pickup = chosen ? read : c.pickupHeaders[i];
+    if ((chosen && t.pickups.GetPickup(pickup, c.pickupNumbers[i], false) != 0) || !pickupLines ||
+        t.pickups.LoadLinesFrom(t.pickupItems, pickup) != 0) {
       readError = "Error reading pickup database";
       return WriteEnd::ReadError;
     }
     lists.pickupKeys.push_back(pickup.PickupKey);
     pickup.WriteTransmitLines(f);
+    pickup.Items.clear();
     ++records;
     if (std::ferror(f)) return WriteEnd::WriteError;
   }
@@ -297,15 +316,16 @@ bool BuildTransmitFile(const CXmitBuildPorts& ports, bool& transmit, bool intera
   if (ports.writePendingLine)
     while (ports.writePendingLine()) {
     }
-  if (!interactive) CollectWaiting(ports, tables, choice);
-
-  Status(ports, "Building order transmission file.");
   auto fail = [&](const CString& text) {
     if (ports.eraseStatus) ports.eraseStatus();
     msgbox::Error(text);
     lists.Clear();
     return false;
   };
+  if (!interactive)
+    if (const CString failure = CollectWaiting(ports, tables, choice); !failure.IsEmpty()) return fail(failure);
+
+  Status(ports, "Building order transmission file.");
   if (!temp.Open(ports)) return fail(CString("Error writing order transmission file: ") + std::strerror(errno));
   int records = 0;
   CString readError;
