@@ -355,8 +355,8 @@ void RawBuild(RawFile& orders, RawFile& items, RawFile& pickups, RawFile& pickup
   sqlite3_reset(pickups.all);
 
   char first[128];
-  std::snprintf(first, sizeof first, "%s\t%zu\t%d\t%zu\t%d\n", kLaptop, orderNumbers.size(), 1028,
-                pickupNumbers.size(), 4);
+  std::snprintf(first, sizeof first, "%s\t%zu\t%d\t%zu\t%d\n", kLaptop, orderNumbers.size(), 1028, pickupNumbers.size(),
+                4);
   raw.out += first;
   // The headers again, with their lines (a line of quantity 0 is no line).
   std::vector<std::vector<uint8_t>> lines;
@@ -458,9 +458,10 @@ int main(int argc, char** argv) {
   const double tables = reporter.Time("XmitBuild");
   const double raw = reporter.Time("RawXmitBuild");
   if (tables > 0 && raw > 0) {
-    std::printf("\nMedian times for %d orders of %d lines and %d pickups of %d lines (%zu bytes): build %.1f ms, "
-                "raw SQLite %.1f ms\n",
-                kOrders, kLinesPerOrder, kPickups, kLinesPerPickup, ours.size(), tables, raw);
+    std::printf(
+        "\nMedian times for %d orders of %d lines and %d pickups of %d lines (%zu bytes): build %.1f ms, "
+        "raw SQLite %.1f ms\n",
+        kOrders, kLinesPerOrder, kPickups, kLinesPerPickup, ours.size(), tables, raw);
     std::printf("ratio raw / build: %.2f (goal >= 0.80)\n", raw / tables);
   }
   RecMgrStop();

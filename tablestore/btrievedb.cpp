@@ -44,8 +44,8 @@ int CBtrieveDB::ReadPrefix(void* key, int keyNum, int prefixLength,
                            const std::function<int(const uint8_t*, uint32_t)>& each) {
   if (!m_open) return kStatusNotOpen;
   auto call = [](void* ctx, const void* record, uint32_t length) {
-    return (*static_cast<const std::function<int(const uint8_t*, uint32_t)>*>(ctx))(
-        static_cast<const uint8_t*>(record), length);
+    return (*static_cast<const std::function<int(const uint8_t*, uint32_t)>*>(ctx))(static_cast<const uint8_t*>(record),
+                                                                                    length);
   };
   return static_cast<uint16_t>(RecMgrReadPrefix(m_pos, key, static_cast<int8_t>(keyNum),
                                                 static_cast<uint8_t>(prefixLength), call,

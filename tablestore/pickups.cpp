@@ -13,9 +13,8 @@ using orderfmt::Trimmed;
 // CPickupItem
 
 CPickupItem::CPickupItem(const CString& itemKey, const CString& invoiceNumber, int32_t invoiceLine, bool partialCase,
-                         int32_t historySequence, const CString& description, const CString& category,
-                         int32_t lineKey, int32_t quantity, float amount, const CString& reasonCode,
-                         const CString& comment)
+                         int32_t historySequence, const CString& description, const CString& category, int32_t lineKey,
+                         int32_t quantity, float amount, const CString& reasonCode, const CString& comment)
     : LineKey(lineKey),
       Quantity(quantity),
       Amount(amount),
@@ -102,9 +101,8 @@ void CPickup::MergeItem(const CPickupItem& line) {
 }
 
 void CPickup::SetLine(const CString& itemKey, const CString& invoiceNumber, int32_t invoiceLine, bool partialCase,
-                      int32_t historySequence, const CString& description, const CString& category,
-                      int32_t lineKey, int32_t quantity, float amount, const CString& reasonCode,
-                      const CString& comment) {
+                      int32_t historySequence, const CString& description, const CString& category, int32_t lineKey,
+                      int32_t quantity, float amount, const CString& reasonCode, const CString& comment) {
   const int at = GetLineIndexByKey(lineKey);
   if (at >= 0) {
     CPickupItem& line = *Items[static_cast<size_t>(at)];
@@ -191,10 +189,10 @@ bool CPickup::SetPickupFrom(const CString& shipToCode, const CString& name, cons
                             const CString& address1, const CString& address2, const CString& address3,
                             const CString& city, const CString& taxJurisdiction, const CString& zip,
                             const CString& phone, const CString& fax) {
-  const CString* given[] = {&name, &attention, &address1, &address2, &address3, &city, &taxJurisdiction, &zip,
-                            &phone, &fax};
-  CString* held[] = {&AddressName, &Attention, &Address[0], &Address[1], &Address[2], &City, &TaxJurisdiction,
-                     &Zip, &Phone, &Fax};
+  const CString* given[] = {&name, &attention,       &address1, &address2, &address3,
+                            &city, &taxJurisdiction, &zip,      &phone,    &fax};
+  CString* held[] = {&AddressName, &Attention,       &Address[0], &Address[1], &Address[2],
+                     &City,        &TaxJurisdiction, &Zip,        &Phone,      &Fax};
   bool same = shipToCode == AddressCode;
   for (size_t i = 0; same && i < std::size(held); ++i) same = *given[i] == *held[i];
   if (same) return false;

@@ -42,8 +42,8 @@ class CPickupItem {
   int32_t LineNumber = -1;  // stored line number from 0; -1 not yet stored
   int32_t Quantity = 0;
   float Amount = 0.0f;
-  CString ItemKey;          // item number (12) + unit (3)
-  CString InvoiceNumber;    // the invoice the line is credited against
+  CString ItemKey;           // item number (12) + unit (3)
+  CString InvoiceNumber;     // the invoice the line is credited against
   int32_t LineValue = 0;     // the invoice's line number
   int32_t SourceIndex = -1;  // history sequence, zero-based; -1 none
   bool LineFlag = false;     // partial case: the invoice line was bought in another unit; not stored
@@ -107,8 +107,8 @@ class CPickup {
   // the transmission file (the ship-to code as given); when all are equal
   // nothing changes. True when stored.
   bool SetSchedule(qclock::Time pickupDate, const CString& instructions, const CString& reasonCode);
-  bool SetPickupFrom(const CString& shipToCode, const CString& name, const CString& attention,
-                     const CString& address1, const CString& address2, const CString& address3, const CString& city,
+  bool SetPickupFrom(const CString& shipToCode, const CString& name, const CString& attention, const CString& address1,
+                     const CString& address2, const CString& address3, const CString& city,
                      const CString& taxJurisdiction, const CString& zip, const CString& phone, const CString& fax);
 
   // The PCKUPHDR line and one PCKUPITM line per line.

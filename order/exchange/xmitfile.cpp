@@ -119,9 +119,9 @@ bool ChooseInteractively(const CXmitBuildPorts& ports, CChoice& c) {
     if (c.pickups) TakeNumbers(numbers, c.pickupNumbers);
   }
 
-  const bool yes = HasUntransmittedMail(false) &&
-                   msgbox::AskYesNo(
-                       "You have untransmitted mail messages.\nWould you like to select messages to transmit?");
+  const bool yes =
+      HasUntransmittedMail(false) &&
+      msgbox::AskYesNo("You have untransmitted mail messages.\nWould you like to select messages to transmit?");
   if ((yes || HasUntransmittedMail(true)) && ports.selectMail) {
     std::vector<CString> ids;
     const bool ok = ports.selectMail(ids);
@@ -197,15 +197,15 @@ bool QuotesMayBeEdited() {
 // after the first line.
 enum class WriteEnd { Done, ReadError, WriteError };
 
-WriteEnd WriteRecords(const CXmitBuildPorts& ports, CTables& t, CChoice& c, FILE* f, CXmitLists& lists,
-                      int& records, CString& readError) {
+WriteEnd WriteRecords(const CXmitBuildPorts& ports, CTables& t, CChoice& c, FILE* f, CXmitLists& lists, int& records,
+                      CString& readError) {
   const CString laptop = [] {
     CString id = settings::GetProfileString(ProfileLocation() + "Generic", "LaptopId");
     TrimRightBlanks(id);
     return id;
   }();
-  std::fprintf(f, "%s\t%d\t%d\t%d\t%d\n", laptop.c_str(), static_cast<int>(c.orderNumbers.size()),
-               GetProgramVersion(), static_cast<int>(c.pickupNumbers.size()), GetProgramBuild());
+  std::fprintf(f, "%s\t%d\t%d\t%d\t%d\n", laptop.c_str(), static_cast<int>(c.orderNumbers.size()), GetProgramVersion(),
+               static_cast<int>(c.pickupNumbers.size()), GetProgramBuild());
   if (std::ferror(f)) return WriteEnd::WriteError;
 
   // The orders with their lines (the line table is open already); an order
@@ -331,17 +331,16 @@ bool BuildTransmitFile(const CXmitBuildPorts& ports, bool& transmit, bool intera
   CString readError;
   errno = 0;
   switch (WriteRecords(ports, tables, choice, temp.File(), lists, records, readError)) {
-    case WriteEnd::ReadError:
-      return fail(readError);
+    case WriteEnd::ReadError: return fail(readError);
     case WriteEnd::WriteError: {
       const int err = errno;
       return fail(CString("Error writing order transmission file: ") + std::strerror(err ? err : EIO));
     }
-    case WriteEnd::Done:
-      break;
+    case WriteEnd::Done: break;
   }
   // A full disk often shows only when the last buffer goes out.
-  if (const int err = temp.Finish()) return fail(CString("Error writing order transmission file: ") + std::strerror(err));
+  if (const int err = temp.Finish())
+    return fail(CString("Error writing order transmission file: ") + std::strerror(err));
 
   if (records == 0) {
     lists.Clear();

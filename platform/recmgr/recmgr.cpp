@@ -1130,8 +1130,8 @@ RECMGR_API int RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen,
   }
 }
 
-RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t prefixLength,
-                                RecMgrRecordFn each, void* ctx) {
+RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t prefixLength, RecMgrRecordFn each,
+                                void* ctx) {
   using namespace recmgr::detail;
   try {
     HandlePtr h = Lookup(pos);

@@ -159,8 +159,8 @@ RECMGR_API int RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen,
 // as after a Get (Get Next continues after it, its key is in keyBuf);
 // kKeyNotFound when no record has the prefix.
 typedef int (*RecMgrRecordFn)(void* ctx, const void* record, uint32_t length);
-RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t prefixLength,
-                                RecMgrRecordFn each, void* ctx);
+RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t prefixLength, RecMgrRecordFn each,
+                                void* ctx);
 
 // Ends the calling process's session: aborts its transaction and closes
 // every file it has open. Operation 25 (Stop) does the same; 28 (Reset) too,

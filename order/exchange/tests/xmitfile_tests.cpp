@@ -115,7 +115,7 @@ TEST_F(XmitFile, EverythingChosenGivesTheGoldenFile) {
   EXPECT_EQ(answers.Shown()[1].text,
             "You have untransmitted mail messages.\nWould you like to select messages to transmit?");
   EXPECT_EQ(m_status, (std::vector<CString>{"Updating Order Database", "Building order transmission file.",
-                                             "Adding Price Changes", "Copying order transmission file."}));
+                                            "Adding Price Changes", "Copying order transmission file."}));
   EXPECT_EQ(OrderStates(), (std::vector<char>{'Y', 'Y', 'H', 'N'}));
   EXPECT_TRUE(TempIsEmpty());
 }
@@ -168,8 +168,8 @@ TEST_F(XmitFile, PriceChangesGoOnlyWithOtherRecordsAndWhenAllowed) {
     const char* name;
     bool control, flag, quoted;
   };
-  for (const Case& c : {Case{"missing", false, false, false}, Case{"false", true, false, false},
-                        Case{"true", true, true, true}}) {
+  for (const Case& c :
+       {Case{"missing", false, false, false}, Case{"false", true, false, false}, Case{"true", true, true, true}}) {
     ASSERT_EQ(RecMgrDeleteFile("CONTROL.DB"), 0);
     if (c.control) PutControl("CALL_REMOTE.EDIT_QUOTE", 'B', c.flag);
     ASSERT_TRUE(BuildTransmitFile(Ports(0), transmit, false, lists)) << c.name;

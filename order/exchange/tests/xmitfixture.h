@@ -29,8 +29,8 @@ void Create(DB& db) {
   if (db.Open() != 0) Check(db.CreateTable(db.GetFileName()), db.GetFileName());
 }
 
-inline COrderItem Line(const char* itemKey, int quantity, float price, const char* code, char tax,
-                       const char* comment, int kind, int source, const char* description, float cost) {
+inline COrderItem Line(const char* itemKey, int quantity, float price, const char* code, char tax, const char* comment,
+                       int kind, int source, const char* description, float cost) {
   COrderItem l;
   l.ItemKey = itemKey;
   l.Quantity = l.SecondQuantity = quantity;
