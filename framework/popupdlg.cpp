@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -32,14 +31,14 @@ void MoveFrameTo(QWidget* w, const QPoint& frameTopLeft) {
 
 }  // namespace
 
-void framework::CentreOverParent(QWidget* dlg) {
-  dlg->resize(dlg->testAttribute(Qt::WA_Resized) ? dlg->size().expandedTo(dlg->sizeHint()) : dlg->sizeHint());
-  QWidget* over = dlg->parentWidget() ? dlg->parentWidget() : QApplication::activeWindow();
-  QRect area = over && over != dlg ? over->frameGeometry()
-                                   : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
-                                                                    : QRect(0, 0, 800, 600));
-  QPoint p = area.center() - QPoint(dlg->width() / 2, dlg->height() / 2);
-  dlg->move(std::max(0, p.x()), std::max(0, p.y()));
+void framework::CentreOverOwner(QWidget* dialog) {
+  QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : MainWindowFor(dialog);
+  QRect area;
+  if (over)
+    area = FrameOf(over);
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->geometry();
+  if (area.isValid()) MoveFrameTo(dialog, framework::CentredPosition(FrameOf(dialog), area));
 }
 
 // --- CPopupDlg ---------------------------------------------------------------
@@ -134,13 +133,7 @@ void CInfoDlg::Close() {
 }
 
 bool CInfoDlg::OnInitDialog() {
-  QWidget* over = parentWidget() ? parentWidget()->window() : MainWindowFor(this);
-  QRect area;
-  if (over)
-    area = FrameOf(over);
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->geometry();
-  if (area.isValid()) MoveFrameTo(this, framework::CentredPosition(FrameOf(this), area));
+  framework::CentreOverOwner(this);
   return true;
 }
 

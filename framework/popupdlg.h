@@ -12,10 +12,12 @@
 class QLabel;
 
 namespace framework {
-// Sizes a modal dialog to its layout (one given a size keeps it unless the
-// layout needs more) and centres it over its parent, else the active window,
-// else the screen; never left of or above the screen's origin.
-void CentreOverParent(QWidget* dlg);
+
+// Moves a dialog so that it is centred over its parent's window, else over
+// the program's main window, else over the screen, never left of or above
+// the screen's origin (CentredPosition).
+void CentreOverOwner(QWidget* dialog);
+
 }  // namespace framework
 
 class CPopupDlg : public QDialog {

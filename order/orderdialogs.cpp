@@ -35,7 +35,19 @@ namespace {
 QString Q(const CString& s) { return QString::fromLatin1(s.c_str()); }
 CString C(const QString& s) { return CString(s.toLatin1().constData()); }
 
-using framework::CentreOverParent;
+// Over the parent (else the active window), never left of or above the
+// screen's origin.
+void CentreOverParent(QWidget* dlg) {
+  // A dialog given no size takes its layout's; one given a size keeps it
+  // unless the layout needs more.
+  dlg->resize(dlg->testAttribute(Qt::WA_Resized) ? dlg->size().expandedTo(dlg->sizeHint()) : dlg->sizeHint());
+  QWidget* over = dlg->parentWidget() ? dlg->parentWidget() : QApplication::activeWindow();
+  QRect area = over && over != dlg ? over->frameGeometry()
+                                   : (QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
+                                                                    : QRect(0, 0, 800, 600));
+  QPoint p = area.center() - QPoint(dlg->width() / 2, dlg->height() / 2);
+  dlg->move(std::max(0, p.x()), std::max(0, p.y()));
+}
 
 QTreeWidget* MakeList(const QStringList& headings, QWidget* parent) {
   auto* list = new QTreeWidget(parent);

@@ -25,15 +25,6 @@ constexpr int kStatusShownMs = 5000;
 // The idle work's pace: the writer step and the document's finishing step.
 constexpr int kIdleMs = 200;
 
-CString CommandLine(int argc, char** argv) {
-  CString line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += " ";
-    line += argv[i];
-  }
-  return line;
-}
-
 void BringForward(QWidget* frame) {
   QWidget* w = QApplication::activeModalWidget();
   if (!w) w = frame;
@@ -56,7 +47,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   COrderApp app(ports);
   CGenApplication qapp(argc, argv, app, "ORDER");
   msgbox::UseQtMessageBoxes();
-  app.SetCommandLine(CommandLine(argc, argv));
+  app.SetCommandLine(CommandLineOf(argc, argv));
 
   COrderAppPorts& p = app.AppPorts();
   p.document = [&]() -> CGenDoc* { return doc.get(); };

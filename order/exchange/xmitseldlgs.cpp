@@ -11,7 +11,14 @@
 
 #include "popupdlg.h"
 
-using framework::CentreOverParent;
+namespace {
+// At the size its layout asks (one given a size keeps it unless the layout
+// needs more), centred over its owner.
+void Place(QDialog* dlg) {
+  dlg->resize(dlg->testAttribute(Qt::WA_Resized) ? dlg->size().expandedTo(dlg->sizeHint()) : dlg->sizeHint());
+  framework::CentreOverOwner(dlg);
+}
+}  // namespace
 
 // ---------------------------------------------------------------- request
 
@@ -43,7 +50,7 @@ CReqDBDlg::CReqDBDlg(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &CReqDBDlg::Ok);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  CentreOverParent(this);
+  Place(this);
 }
 
 void CReqDBDlg::Ok() {
@@ -88,7 +95,7 @@ void CRecordSelDlg::AddBelowList(QWidget* w) { m_layout->insertWidget(1, w); }
 
 int CRecordSelDlg::exec() {
   if (int start = m_model->Start()) return start;
-  CentreOverParent(this);
+  Place(this);
   return QDialog::exec();
 }
 
