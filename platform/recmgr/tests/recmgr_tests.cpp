@@ -301,7 +301,7 @@ TEST_F(RecMgr, PrefixReadsAKeysGroupAtOnce) {
   };
   auto readPrefix = [&f](int keyNum, const Bytes& key, int length, Read& r) {
     std::memset(f.key, 0, sizeof f.key);
-    std::memcpy(f.key, key.data(), key.size());
+    if (!key.empty()) std::memcpy(f.key, key.data(), key.size());
     return RecMgrReadPrefix(f.pos, f.key, static_cast<int8_t>(keyNum), static_cast<uint8_t>(length), &Read::Each, &r);
   };
   using Lines = std::vector<std::pair<int32_t, int32_t>>;
