@@ -458,6 +458,10 @@ void Items(Writer& w) {
       r.Units[1] = "EA";
       r.UnitValues[1] = static_cast<float>(EachPerCase(i));
     }
+    // Listed in the price book, a few aside, in catalogue order within
+    // their category: each product, then its forms.
+    r.Flag171 = i % 41 != 40;
+    r.Number76 = (i % kProductCount) * 10 + i / kProductCount;
     r.Stocked = true;
     r.StockStatus = i % 37 == 5 ? 'D' : i % 29 == 7 ? 'S' : i % 23 == 11 ? 'O' : 'A';
     r.QtyOnHand = static_cast<float>(i % 23 == 11 ? 0 : 20 + (i * 7) % 180);
