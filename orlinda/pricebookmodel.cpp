@@ -1,6 +1,8 @@
 #include "pricebookmodel.h"
 
 #include <map>
+#include <string>
+#include <unordered_map>
 
 #include "item.h"
 #include "itemunit.h"
@@ -14,14 +16,23 @@ namespace {
 
 CString Upper(CString s) { return s.TrimRight().MakeUpper(); }
 
-// Whether the unit is one of the item's three selling units.
-bool IsItemsUnit(const CItem& item, const CString& unitCode) {
-  const CString code = Upper(unitCode);
-  if (code.IsEmpty()) return false;
-  for (const CString& u : item.Units)
-    if (Upper(u) == code) return true;
-  return false;
-}
+// The item's selling units: its three unit codes, each once.
+struct ItemUnits {
+  CString codes[3];
+  int count = 0;
+
+  explicit ItemUnits(const CItem& item) {
+    for (const CString& u : item.Units) {
+      const CString code = Upper(u);
+      if (!code.IsEmpty() && !Has(code)) codes[count++] = code;
+    }
+  }
+  bool Has(const CString& code) const {
+    for (int i = 0; i < count; ++i)
+      if (codes[i] == code) return true;
+    return false;
+  }
+};
 
 CString Padded(const CString& text, int width) {
   CString s = text.Left(width);
@@ -41,11 +52,34 @@ struct CPriceBookModel::FillTables {
   bool statusesOpen = false;
   bool historyOpen = false;
   std::map<char, CString> statusTexts;
+  // The customer's history lines by item and unit, read once per fill: a
+  // fill of many units then costs one read of the customer's lines instead
+  // of one lookup per unit.
+  bool historyRead = false;
+  std::unordered_map<std::string, CVelocity> historyLines;
 
   FillTables() {
     unitsOpen = units.Open() == 0;
     statusesOpen = statuses.Open() == 0;
     historyOpen = history.Open() == 0;
+  }
+
+  static std::string HistoryKey(const CString& item, const CString& unit) {
+    return Upper(item).str() + '\t' + Upper(unit).str();
+  }
+
+  const CVelocity* HistoryOf(const CString& customer, const CItemUnit& unit) {
+    if (!historyRead) {
+      historyRead = true;
+      const CString wanted = Upper(customer);
+      CVelocity line;
+      if (historyOpen)
+        for (int s = history.FindFirst(line, customer, 1); s == 0 && Upper(line.CustomerNumber) == wanted;
+             s = history.GetNextRecord(line))
+          historyLines.try_emplace(HistoryKey(line.ItemNumber, line.UnitCode), line);
+    }
+    const auto it = historyLines.find(HistoryKey(unit.ItemNumber, unit.UnitCode));
+    return it == historyLines.end() ? nullptr : &it->second;
   }
 
   const CString& StatusText(char code) {
@@ -83,6 +117,13 @@ CPriceBookModel::~CPriceBookModel() {
   if (m_inSession && m_ports.endPricingSession) m_ports.endPricingSession();
 }
 
+bool CPriceBookModel::HasDefaultColumn() const {
+  if (m_costLevel < 1) return true;
+  for (const PriceColumn& c : m_columns)
+    if (c.kind == kDefaultPrice) return true;
+  return false;
+}
+
 void CPriceBookModel::ReadColumns() {
   m_columns = ShownPriceColumns(m_costLevel, m_profile);
   m_list.SetPriceColumnCount(static_cast<int>(m_columns.size()));
@@ -114,13 +155,18 @@ void CPriceBookModel::AddItemLines(const CItem& item) {
   const CString& status = t.StatusText(item.StockStatus);
   const CString itemNumber = Upper(item.ItemNumber);
   const int columns = static_cast<int>(m_columns.size());
+  const ItemUnits sold(item);
+  // An item has one record per unit code: once every selling unit was met
+  // the rest of its records are none of them, and the walk can stop.
+  int met = 0;
   CItemUnit unit;
-  for (int s = t.units.GetFirstForItem(unit, item.ItemNumber); s == 0 && Upper(unit.ItemNumber) == itemNumber;
-       s = t.units.GetNextRecord(unit, 1)) {
-    if (!IsItemsUnit(item, unit.UnitCode)) continue;
+  for (int s = t.units.GetFirstForItem(unit, item.ItemNumber);
+       met < sold.count && s == 0 && Upper(unit.ItemNumber) == itemNumber; s = t.units.GetNextRecord(unit, 1)) {
+    if (!sold.Has(Upper(unit.UnitCode))) continue;
+    ++met;
     if (!unit.SellingUnit && m_hostAnswer != 1) continue;
     std::array<float, kMaxPriceColumns> prices{};
-    CVelocityDB* history = t.historyOpen ? &t.history : nullptr;
+    const CVelocity* history = !m_customer.IsEmpty() && HasDefaultColumn() ? t.HistoryOf(m_customer, unit) : nullptr;
     if (m_costLevel >= 1) {
       for (int i = 0; i < columns; ++i)
         prices[static_cast<size_t>(i)] =

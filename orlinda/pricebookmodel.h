@@ -126,6 +126,8 @@ class CPriceBookModel {
 
  private:
   struct FillTables;
+  // Whether a column asks the pricing rules (and so the history).
+  bool HasDefaultColumn() const;
 
   CString m_profile;
   PriceBookPorts m_ports;

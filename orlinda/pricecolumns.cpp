@@ -8,7 +8,6 @@
 #include "itemunit.h"
 #include "pricerequest.h"
 #include "settings.h"
-#include "velocity.h"
 
 namespace pricebook {
 
@@ -99,8 +98,28 @@ PriceLibrary PriceLibrary::Default() {
   return p;
 }
 
-float ComputeColumnPrice(const PriceLibrary& prices, CVelocityDB* history, const CItem& item, const CItemUnit& unit,
-                         const CString& customer, const PriceColumn& column) {
+MatrixPriceRequest MakeMatrixRequest(const CItem& item, const CItemUnit& unit, const CString& priceCode) {
+  MatrixPriceRequest request;
+  std::memset(&request, 0, sizeof request);
+  framework::PutPaddedField(request.ItemNumber, unit.ItemNumber, 12);
+  framework::PutPaddedField(request.UnitCode, unit.UnitCode, 3);
+  framework::PutPaddedField(request.PriceCode, priceCode, 4);
+  request.UseAlternateCost = item.UseAlternateCost ? 1 : 0;
+  request.ItemUnit = &unit;
+  return request;
+}
+
+DeviatedCostRecord MakeDeviatedCostRecord(const CString& customer, const CItemUnit& unit) {
+  DeviatedCostRecord dev;
+  std::memset(&dev, 0, sizeof dev);
+  framework::PutPaddedField(dev.CustomerNumber, customer, 6);
+  framework::PutPaddedField(dev.ItemNumber, unit.ItemNumber, 12);
+  framework::PutPaddedField(dev.UnitCode, unit.UnitCode, 3);
+  return dev;
+}
+
+float ComputeColumnPrice(const PriceLibrary& prices, const CVelocity* history, const CItem& item,
+                         const CItemUnit& unit, const CString& customer, const PriceColumn& column) {
   const float cost = unit.SalesCost;
   switch (column.kind) {
     case kDefaultPrice: {
@@ -112,8 +131,7 @@ float ComputeColumnPrice(const PriceLibrary& prices, CVelocityDB* history, const
       in.item = &item;
       in.unit = &unit;
       in.unitObject = &unit;
-      CVelocity line;
-      if (history && history->GetRecord(line, customer, unit.ItemNumber, unit.UnitCode) == 0) in.history = &line;
+      in.history = history;
       PriceRequest request = framework::MakeListPriceRequest(in);
       if (prices.defaultPrice(&request) == -1) return 0.0f;
       // A sequence that found no price leaves -1.0: no price, not a price of
@@ -123,19 +141,11 @@ float ComputeColumnPrice(const PriceLibrary& prices, CVelocityDB* history, const
     }
     case kMatrixPrice: {
       if (!prices.matrixPrice) return 0.0f;
-      MatrixPriceRequest request;
-      std::memset(&request, 0, sizeof request);
-      framework::PutPaddedField(request.ItemNumber, unit.ItemNumber, 12);
-      framework::PutPaddedField(request.UnitCode, unit.UnitCode, 3);
-      framework::PutPaddedField(request.PriceCode, column.text, 4);
-      request.UseAlternateCost = item.UseAlternateCost ? 1 : 0;
-      request.ItemUnit = &unit;
+      MatrixPriceRequest request = MakeMatrixRequest(item, unit, column.text);
       DeviatedCostRecord dev;
       std::memset(&dev, 0, sizeof dev);
       if (!customer.IsEmpty() && prices.deviatedCost) {
-        framework::PutPaddedField(dev.CustomerNumber, customer, 6);
-        framework::PutPaddedField(dev.ItemNumber, unit.ItemNumber, 12);
-        framework::PutPaddedField(dev.UnitCode, unit.UnitCode, 3);
+        dev = MakeDeviatedCostRecord(customer, unit);
         prices.deviatedCost(&dev);
       }
       if (prices.matrixPrice(&request, &dev) == -1 || !request.Found) return 0.0f;

@@ -24,7 +24,7 @@
 
 class CItem;
 class CItemUnit;
-class CVelocityDB;
+class CVelocity;
 
 namespace pricebook {
 
@@ -85,12 +85,17 @@ struct PriceLibrary {
   static PriceLibrary Default();
 };
 
+// The matrix request of an item unit at a price code, and the record of a
+// customer's deviated costs of it, as the 'B' column fills them.
+MatrixPriceRequest MakeMatrixRequest(const CItem& item, const CItemUnit& unit, const CString& priceCode);
+DeviatedCostRecord MakeDeviatedCostRecord(const CString& customer, const CItemUnit& unit);
+
 // The price of one column for an item unit and a customer (empty: none);
 // 0 when there is none. 'D' asks the pricing rules with the customer's
-// history line from `history` (an open VELOCITY.DB, or null: no history);
-// without a customer it is 0, and so is a sequence that gave no price. 'B'
-// asks the matrix at the column's price code.
-float ComputeColumnPrice(const PriceLibrary& prices, CVelocityDB* history, const CItem& item, const CItemUnit& unit,
-                         const CString& customer, const PriceColumn& column);
+// history line of the item unit (null: none); without a customer it is 0,
+// and so is a sequence that gave no price. 'B' asks the matrix at the
+// column's price code.
+float ComputeColumnPrice(const PriceLibrary& prices, const CVelocity* history, const CItem& item,
+                         const CItemUnit& unit, const CString& customer, const PriceColumn& column);
 
 }  // namespace pricebook

@@ -143,9 +143,12 @@ TEST_F(PriceBookFill, LevelZeroShowsOneDefaultColumnOnlyWithACustomer) {
 }
 
 // From level 1 every column of the profile is priced by its rule, for the
-// customer the fill asked the order program for.
+// customer the fill asked the order program for, with the customer's
+// history line of each unit where there is one.
 TEST_F(PriceBookFill, EveryColumnIsPricedByItsRule) {
   TwoItems();
+  booktest::History("100101", "ITEM1", "CS", 14.0f, 9.0f);
+  booktest::History("100102", "ITEM1", "EA", 15.0f, 8.0f);
   StoreColumns({"D 0.000000", "B P1  ", "C 2.000000", "M 20.000000"});
   m_orderCustomer = "100101";
   CPriceBookModel m(kProfile, Ports());
@@ -156,6 +159,10 @@ TEST_F(PriceBookFill, EveryColumnIsPricedByItsRule) {
   ASSERT_EQ(m.List().GetCount(), 2);
   EXPECT_EQ(Prices(m, 0), (std::vector<CString>{"12.50 ", "11.25 ", "12.00 ", "12.50 "}));
   EXPECT_EQ(Prices(m, 1), (std::vector<CString>{"12.50 ", "11.25 ", "4.00 ", "2.50 "}));
+  ASSERT_EQ(m_fake.defaultAsked.size(), 2u);
+  EXPECT_EQ(m_fake.defaultAsked[0].LastMarginWanted, 1);
+  EXPECT_EQ(m_fake.defaultAsked[0].LastPrice, 14.0f);
+  EXPECT_EQ(m_fake.defaultAsked[1].LastMarginWanted, 0);  // another customer's line
 }
 
 // The end of a fill: the heading, "Items: <n>" with the first entry

@@ -93,7 +93,7 @@ class ColumnPricing : public testsupport::ScratchTest {
     m_unit = booktest::Unit("ITEM1", "CS", 10.0f);
     m_unit.PricingKey = "PK02";
   }
-  float Price(const PriceColumn& column, const CString& customer, CVelocityDB* history = nullptr) {
+  float Price(const PriceColumn& column, const CString& customer, const CVelocity* history = nullptr) {
     return ComputeColumnPrice(m_fake.Library(), history, m_item, m_unit, customer, column);
   }
 
@@ -122,17 +122,14 @@ TEST_F(ColumnPricing, DefaultPriceNeedsACustomerAndTakesItsHistory) {
   EXPECT_EQ(r.SalesCost, 10.0f);
   EXPECT_EQ(r.ItemUnit, &m_unit);
 
-  booktest::History("100101", "ITEM1", "CS", 14.0f, 9.0f);
-  CVelocityDB history;
-  ASSERT_EQ(history.Open(), 0);
+  CVelocity history;
+  history.Price = 14.0f;
+  history.SalesmanCost = 9.0f;
   EXPECT_EQ(Price(d, "100101", &history), 12.5f);
   r = m_fake.defaultAsked.back();
   EXPECT_EQ(r.LastMarginWanted, 1);
   EXPECT_EQ(r.LastPrice, 14.0f);
   EXPECT_EQ(r.LastCost, 9.0f);
-  // Another customer has no history of it.
-  EXPECT_EQ(Price(d, "100102", &history), 12.5f);
-  EXPECT_EQ(m_fake.defaultAsked.back().LastMarginWanted, 0);
 
   m_fake.defaultAnswer = -1.0f;
   EXPECT_EQ(Price(d, "100101"), 0.0f);
