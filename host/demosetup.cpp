@@ -101,7 +101,7 @@ const std::vector<Layout>& Layouts() {
        {{0, "1 4 2 1 0 Ln"}, {1, "1 14 0 2 0 Item"}, {2, "1 30 0 3 0 Description"}, {3, "1 3 0 4 0 Unt"},
         {17, "1 5 2 5 0 Qty"}}},
       {displaylayout::kPriceBook,
-       {{1, "1 14 0 1 0 Item"}, {2, "1 30 0 2 0 Description"}, {15, "1 16 0 3 0 Pack"}, {3, "1 4 0 4 0 Unit"},
+       {{1, "1 14 0 1 0 Item"}, {2, "1 30 0 2 0 Description"}, {15, "1 18 0 3 0 Pack"}, {3, "1 4 0 4 0 Unit"},
         {16, "1 6 2 5 0 Avail"}, {35, "1 18 0 6 1 Brand"}, {62, "1 16 0 7 0 Stock Status"},
         {11, "1 8 2 8 0 Cost"}}},
       {displaylayout::kCustomerItemHistory,

@@ -84,7 +84,7 @@ std::vector<PriceColumn> ShownPriceColumns(int costLevel, const CString& profile
 
 CString PriceColumnTitle(const PriceColumn& column) {
   switch (column.kind) {
-    case kDefaultPrice: return "Default";
+    case kDefaultPrice: return "Price";
     case kMatrixPrice: return Trimmed(column.text).Left(7);
     default: return CString::Formatted("%c %g", column.kind, column.markup).Left(7);
   }
