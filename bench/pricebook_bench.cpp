@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
   ListItems();
   g_customer = CustomerNo(kOrderCustomer);
   PrepareRequests();
-  for (const auto& [n, value] : {std::pair{1, "D 0.000000"}, std::pair{2, "B P1  "}, std::pair{3, "C 1.500000"},
-                                 std::pair{4, "M 20.000000"}})
+  for (const auto& [n, value] :
+       {std::pair{1, "D 0.000000"}, std::pair{2, "B P1  "}, std::pair{3, "C 1.500000"}, std::pair{4, "M 20.000000"}})
     settings::WriteProfileString(kProfile + "PriceBook", CString::Formatted("Column%d", n), value);
   pricebook::PriceBookPorts ports = pricebook::PriceBookPorts::Default();
   ports.askOrderProgram = [](CString& customer, int& host) {

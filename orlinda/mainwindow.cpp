@@ -53,7 +53,7 @@ qipc::LResult CMainWindow::WindowProc(std::uint32_t msg, qipc::WParam wParam, qi
     case qipc::WM_PRICEBOOKSHOW: return OnPriceBookShow(wParam);
     case qipc::WM_SHAREDREQUEST: return RelaySharedRequest(wParam, lParam);
     case qipc::WM_SHAREDADDITEM: return RelaySharedAddItem(wParam, lParam);
-    case kWmClose:
+    case qipc::WM_CLOSE:
       if (m_ports.endProgram) m_ports.endProgram();
       return 0;
     default: return 0;

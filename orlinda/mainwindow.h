@@ -11,12 +11,10 @@
 
 #include <functional>
 
+#include "ipcmessages.h"
 #include "ipcwindow.h"
 
 namespace pricebook {
-
-// The window's close message, as the order program sends it.
-constexpr std::uint32_t kWmClose = 0x0010;
 
 // How the dialog is shown.
 enum class Shown { Hidden, Minimized, Maximized, Normal };

@@ -118,8 +118,8 @@ DeviatedCostRecord MakeDeviatedCostRecord(const CString& customer, const CItemUn
   return dev;
 }
 
-float ComputeColumnPrice(const PriceLibrary& prices, const CVelocity* history, const CItem& item,
-                         const CItemUnit& unit, const CString& customer, const PriceColumn& column) {
+float ComputeColumnPrice(const PriceLibrary& prices, const CVelocity* history, const CItem& item, const CItemUnit& unit,
+                         const CString& customer, const PriceColumn& column) {
   const float cost = unit.SalesCost;
   switch (column.kind) {
     case kDefaultPrice: {

@@ -95,7 +95,7 @@ DeviatedCostRecord MakeDeviatedCostRecord(const CString& customer, const CItemUn
 // history line of the item unit (null: none); without a customer it is 0,
 // and so is a sequence that gave no price. 'B' asks the matrix at the
 // column's price code.
-float ComputeColumnPrice(const PriceLibrary& prices, const CVelocity* history, const CItem& item,
-                         const CItemUnit& unit, const CString& customer, const PriceColumn& column);
+float ComputeColumnPrice(const PriceLibrary& prices, const CVelocity* history, const CItem& item, const CItemUnit& unit,
+                         const CString& customer, const PriceColumn& column);
 
 }  // namespace pricebook

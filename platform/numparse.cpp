@@ -1,7 +1,7 @@
 #include "numparse.h"
 
-#include <cstdlib>
 #include <locale.h>
+#include <cstdlib>
 
 namespace numparse {
 namespace {

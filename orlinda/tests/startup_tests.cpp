@@ -172,7 +172,7 @@ TEST_F(OrlindaStartup, MainWindowAnswers) {
   EXPECT_EQ(frame.WindowProc(qipc::WM_PRICEBOOKSHOW, 0, 0), 1);
   EXPECT_EQ(frame.WindowProc(qipc::WM_PRICEBOOKSHOW, 6, 0), 1);
   EXPECT_EQ(frame.WindowProc(qipc::WM_PRICEBOOKSHOW, 9, 0), 1);
-  EXPECT_EQ(frame.WindowProc(kWmClose, 0, 0), 0);
+  EXPECT_EQ(frame.WindowProc(qipc::WM_CLOSE, 0, 0), 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"show 0", "show 1", "raise", "show 3", "raise", "end"}));
   for (qipc::WParam code = 0; code <= 5; ++code)
     EXPECT_EQ(frame.WindowProc(qipc::WM_SHAREDREQUEST, code, 0), code == qipc::SRQ_ACCEPTITEM ? 1 : 0) << code;
