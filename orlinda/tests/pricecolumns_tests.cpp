@@ -120,7 +120,8 @@ TEST_F(ColumnPricing, DefaultPriceNeedsACustomerAndTakesItsHistory) {
   EXPECT_EQ(r.TaxableForR, 1);
   EXPECT_EQ(r.UseAlternateCost, 1);
   EXPECT_EQ(r.SalesCost, 10.0f);
-  EXPECT_EQ(r.ItemUnit, &m_unit);
+  const CItemUnit* unitObject = r.ItemUnit;  // a packed field: read before it is compared
+  EXPECT_EQ(unitObject, &m_unit);
 
   CVelocity history;
   history.Price = 14.0f;
@@ -147,7 +148,8 @@ TEST_F(ColumnPricing, MatrixPriceIsThePriceCodesWhenFound) {
   EXPECT_STREQ(m_fake.matrixAsked[0].PriceCode, "P1  ");
   EXPECT_STREQ(m_fake.matrixAsked[0].ItemNumber, "ITEM1       ");
   EXPECT_EQ(m_fake.matrixAsked[0].UseAlternateCost, 1);
-  EXPECT_EQ(m_fake.matrixAsked[0].ItemUnit, &m_unit);
+  const CItemUnit* unitObject = m_fake.matrixAsked[0].ItemUnit;
+  EXPECT_EQ(unitObject, &m_unit);
   ASSERT_EQ(m_fake.devCostAsked.size(), 1u);
   EXPECT_STREQ(m_fake.devCostAsked[0].CustomerNumber, "100101");
   EXPECT_EQ(m_fake.matrixDevCosts[0].Found, 1);  // the filled record went on
