@@ -81,7 +81,9 @@ QString CBackupDBModel::SuggestedFile() const {
   QString folder = settings::GetProfileString(directories, "LastBackupDir", "").ToQString();
   if (folder.isEmpty()) folder = DefaultFolder();
   if (!folder.endsWith('/')) folder += '/';
-  return folder + QStringLiteral("Backup.txt");
+  // The Open dialog names the catalogue as a backup writes it: file names
+  // are told apart by case here.
+  return folder + (m_backup ? QStringLiteral("Backup.txt") : QStringLiteral("BACKUP.TXT"));
 }
 
 QString CBackupDBModel::DefaultFolder() const {

@@ -82,7 +82,9 @@ class CBackupDBModel {
   int Progress() const { return m_progress; }
   void SetChangedHandler(std::function<void()> changed) { m_ports.changed = std::move(changed); }
 
-  // The folder the file dialog suggests ("Backup.txt" in it).
+  // The file the file dialog suggests: "Backup.txt" (backup) or the
+  // catalogue "BACKUP.TXT" (restore) in the folder used last, else in the
+  // Backup folder of the database folder.
   QString SuggestedFile() const;
   // The Backup folder of the database folder (ending with '/').
   QString DefaultFolder() const;

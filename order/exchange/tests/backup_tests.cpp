@@ -98,7 +98,8 @@ TEST_F(Backup, RestoreBringsBackEveryTableRecordForRecord) {
 
 // The suggested file: the folder used last, else the Backup folder of the
 // database folder, else of the current directory; only that default
-// folder is made for a first backup.
+// folder is made for a first backup. A restore suggests the catalogue
+// itself (a "Backup.txt" would not open it).
 TEST_F(Backup, SuggestsTheLastFolderElseTheBackupFolderOfTheDatabase) {
   const CString directories = CString(kProfile) + "Directories";
   const QString here = QString::fromStdString(Dir().string());
@@ -122,6 +123,9 @@ TEST_F(Backup, SuggestsTheLastFolderElseTheBackupFolderOfTheDatabase) {
     EXPECT_FALSE(model.Start());
     EXPECT_EQ(model.Result(), msgbox::IdCancel);
     EXPECT_EQ(ports.suggested, c.suggested);
+    CBackupDBModel restore(false, kProfile, ports.Make());
+    EXPECT_FALSE(restore.Start());
+    EXPECT_EQ(ports.suggested, QString(c.suggested).replace("Backup.txt", "BACKUP.TXT"));
   }
   EXPECT_TRUE(fs::is_directory(Dir() / "Backup"));
   EXPECT_FALSE(fs::exists("/media/stick"));
