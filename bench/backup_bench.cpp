@@ -165,8 +165,9 @@ int main(int argc, char** argv) {
     std::printf("Backup:  ours %.0f ms, sqlite3 .backup + compress %.0f ms, speed ratio %.2f (goal: at least 0.8)\n",
                 ob, pb, pb / ob);
   if (orr > 0 && pr > 0)
-    std::printf("Restore: ours %.0f ms, compress -d + sqlite3 .restore %.0f ms, speed ratio %.2f (goal: at least 0.8)\n",
-                orr, pr, pr / orr);
+    std::printf(
+        "Restore: ours %.0f ms, compress -d + sqlite3 .restore %.0f ms, speed ratio %.2f (goal: at least 0.8)\n", orr,
+        pr, pr / orr);
   std::error_code ec;
   fs::remove_all(g_root, ec);
   return 0;

@@ -52,5 +52,4 @@ BackupPorts BackupWindowPorts(QWidget* parent, std::function<void()> closeTables
 // profile `profileSection`, in the current directory (its database
 // folder): msgbox::IdOk after a complete operation, msgbox::IdCancel
 // otherwise. Throws without a QApplication.
-int RunBackupDBDlg(bool backup, const CString& profileSection, QWidget* parent,
-                   std::function<void()> closeTables = {});
+int RunBackupDBDlg(bool backup, const CString& profileSection, QWidget* parent, std::function<void()> closeTables = {});

@@ -70,7 +70,6 @@ QString TablePath(const CString& name) {
 
 bool BackupRestoreRunning() { return g_running.load() > 0; }
 
-
 CBackupDBModel::CBackupDBModel(bool backup, const CString& profileSection, BackupPorts ports)
     : m_backup(backup), m_profileSection(profileSection), m_ports(std::move(ports)) {
   m_status = CString("Press 'Begin ") + Word() + "' button to begin " + Word() + " operation.";
@@ -171,8 +170,7 @@ void CBackupDBModel::OnBegin() {
   }
   RemoveWorkFiles();
   settings::WriteProfileString(m_profileSection + "Directories", "LastBackupDir", CString::FromQString(m_folder));
-  if (m_error)
-    msgbox::Show("Error while backing up.\nBackup not completed.", msgbox::Buttons::Ok, msgbox::Icon::Error);
+  if (m_error) msgbox::Show("Error while backing up.\nBackup not completed.", msgbox::Buttons::Ok, msgbox::Icon::Error);
   m_result = m_cancel || m_error ? msgbox::IdCancel : msgbox::IdOk;
   m_busy = false;
 }
@@ -212,8 +210,7 @@ bool CBackupDBModel::ReadRestoreList() {
   // the path the catalogue holds is never used.
   m_entries.clear();
   for (const backup::CatalogLine& l : lines)
-    m_entries.push_back(
-        {l.databaseFile, m_folder + backup::BackupCopyName(l.databaseFile).ToQString(), l.description});
+    m_entries.push_back({l.databaseFile, m_folder + backup::BackupCopyName(l.databaseFile).ToQString(), l.description});
   return true;
 }
 
@@ -313,8 +310,7 @@ bool CBackupDBModel::Copy(const Entry& e) {
     if (m_ports.yield) m_ports.yield();
   }
   std::fclose(in);
-  if (!CloseBitFile(std::move(out)) && ok)
-    ok = Fail("Error writing to destination file", msgbox::Icon::None);
+  if (!CloseBitFile(std::move(out)) && ok) ok = Fail("Error writing to destination file", msgbox::Icon::None);
   return ok;
 }
 

@@ -34,7 +34,6 @@
 // files must not change under a backup's snapshot.
 bool BackupRestoreRunning();
 
-
 // What the backup reaches outside its rules. The dialogs library gives the
 // window's, tests their own.
 struct BackupPorts {

@@ -46,7 +46,8 @@ class BackupFaults : public testsupport::ScratchTest {
   void KeepTables() {
     RecMgrStop();
     fs::create_directory(Dir() / "kept");
-    for (const CString& t : m_tables) fs::copy_file(Dir() / t.str(), Dir() / "kept" / t.str(), fs::copy_options::overwrite_existing);
+    for (const CString& t : m_tables)
+      fs::copy_file(Dir() / t.str(), Dir() / "kept" / t.str(), fs::copy_options::overwrite_existing);
   }
   void PutBackTables() {
     RecMgrStop();
@@ -134,7 +135,8 @@ TEST_F(BackupFaults, KilledRestoreLeavesEachTableOldOrRestored) {
     msgbox::Script quiet;
     ASSERT_EQ(RunModel(false, Folder()), msgbox::IdOk);
   }
-  const long wholeUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  const long wholeUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
   FillAll(70, 1200);
   RecMgrStop();
 

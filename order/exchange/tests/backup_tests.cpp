@@ -73,7 +73,7 @@ TEST_F(Backup, RestoreBringsBackEveryTableRecordForRecord) {
   EXPECT_TRUE(answers.Shown().empty());
   const std::string f = Folder().toStdString() + "/";
   EXPECT_EQ(ReadFile(Dir() / "bk" / "BACKUP.TXT"),
-            "MNPRICE.DB\t" + f + "MNPRICE.D_\tManual Price Overrides\n" +        //
+            "MNPRICE.DB\t" + f + "MNPRICE.D_\tManual Price Overrides\n" +              //
                 "CUSTNOTE.DB\t" + f + "CUSTNOTE.D_\tCustomer notes and schedules\n" +  //
                 "MODEM.DB\t" + f + "MODEM.D_\tCommunications profiles\n" +             //
                 "CUST.DB\t" + f + "CUST.D_\tCustomer\n" +                              //
@@ -90,8 +90,8 @@ TEST_F(Backup, RestoreBringsBackEveryTableRecordForRecord) {
   EXPECT_TRUE(answers.Shown().empty());
   EXPECT_EQ(ContentsOf(m_tables), saved);
   EXPECT_TRUE(Records("REASON.DB").empty());
-  for (const char* work : {CBackupDBModel::kCompressedFile, CBackupDBModel::kSnapshotFile,
-                           CBackupDBModel::kExpandedFile})
+  for (const char* work :
+       {CBackupDBModel::kCompressedFile, CBackupDBModel::kSnapshotFile, CBackupDBModel::kExpandedFile})
     EXPECT_FALSE(fs::exists(Dir() / work)) << work;
   for (const CString& t : m_tables) EXPECT_EQ(RecMgrCheckFile(t), 0) << t.c_str();
 }
@@ -202,7 +202,8 @@ TEST(BackupCatalog, ReadsTheBackupsLinesAndRefusesEveryOther) {
       {"CUST.DB\t/b/CUST.D_\tCustomer\n", true, {"CUST.DB"}},
       {"CUST.DB\t/b/CUST.D_\tCustomer\r\nITEM.DB\t/b/ITEM.D_\tItem", true, {"CUST.DB", "ITEM.DB"}},
       {"cust.db\t/b/CUST.D_\tCustomer\n", true, {"CUST.DB"}},
-      {"\n\t/b/x\tskipped\nMNPRICE.DB\tx\tManual Prices\nMNPRICE.DB\tx\tOverrides\n", true,
+      {"\n\t/b/x\tskipped\nMNPRICE.DB\tx\tManual Prices\nMNPRICE.DB\tx\tOverrides\n",
+       true,
        {"MNPRICE.DB", "MNPRICE.DB"}},
       {"CUST.DB\t\t\n", true, {"CUST.DB"}},
       {"CUST.DB\t" + p249 + "\t" + d74 + "\n", true, {"CUST.DB"}},
@@ -244,9 +245,10 @@ TEST_F(Backup, CraftedCatalogRestoresNothing) {
   FillTable("ITEM.DB", 5, 4);
   const Contents before = ContentsOf({"CUST.DB", "ITEM.DB"});
   const std::string good = ReadFile(Dir() / "bk" / "BACKUP.TXT");
-  for (const std::string& bad : std::vector<std::string>{"/etc/passwd\t/etc/passwd\tAbsolute\n", "..\t" + Folder().toStdString() + "/x\tUp\n",
-                                 "NOTES.DB\tNOTES.D_\tUnknown\n", "CUST\t.DB\tCUST.D_\tTab\n",
-                                 "CUST.DB\tCUST.D_\t" + std::string(75, 'd') + "\n"}) {
+  for (const std::string& bad :
+       std::vector<std::string>{"/etc/passwd\t/etc/passwd\tAbsolute\n", "..\t" + Folder().toStdString() + "/x\tUp\n",
+                                "NOTES.DB\tNOTES.D_\tUnknown\n", "CUST\t.DB\tCUST.D_\tTab\n",
+                                "CUST.DB\tCUST.D_\t" + std::string(75, 'd') + "\n"}) {
     SCOPED_TRACE(bad);
     WriteFile(Dir() / "bk" / "BACKUP.TXT", good + bad);
     msgbox::Script answers;
@@ -304,8 +306,9 @@ TEST_F(Backup, CancelDuringRestoreLeavesTheCurrentAndLaterTables) {
     };
     model.OnBegin();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(Texts(answers), (std::vector<CString>{"You are about to cancel the restore.\nAre you sure you want to stop "
-                                                    "restore?"}));
+    EXPECT_EQ(Texts(answers),
+              (std::vector<CString>{"You are about to cancel the restore.\nAre you sure you want to stop "
+                                    "restore?"}));
     if (yes) {
       EXPECT_EQ(model.Result(), msgbox::IdCancel);
       EXPECT_EQ(Records("CUST.DB"), saved.at("CUST.DB"));
@@ -366,8 +369,9 @@ TEST_F(Backup, OpenTablesAreClosedAndRunningProgramsStopTheWork) {
   model.OnBegin();
   EXPECT_EQ(model.Result(), 0);
   EXPECT_EQ(ports.closes, 0);
-  EXPECT_EQ(Texts(answers), (std::vector<CString>{"The databases are in use by:\nCustomer Pickup\nPrice Book\nClose these "
-                                                  "programs, then press 'Begin Backup' again."}));
+  EXPECT_EQ(Texts(answers),
+            (std::vector<CString>{"The databases are in use by:\nCustomer Pickup\nPrice Book\nClose these "
+                                  "programs, then press 'Begin Backup' again."}));
   EXPECT_FALSE(fs::exists(Dir() / "bk" / "BACKUP.TXT"));
   ports.running.clear();
   model.OnBegin();
@@ -404,7 +408,8 @@ TEST_F(Backup, DamagedCopyLeavesItsTableAsItWas) {
   } cases[] = {
       {"cut", copy.substr(0, copy.size() / 2), "Fatal error: Fatal error in InputBit!\n"},
       {"no stream", std::string(4000, '\x5a'), ""},
-      {"no table", ReadFile(Dir() / "plain.z"), "The backup copy of Item is damaged.\nIts database file was left as it was."},
+      {"no table", ReadFile(Dir() / "plain.z"),
+       "The backup copy of Item is damaged.\nIts database file was left as it was."},
       {"empty", "", "Fatal error: Fatal error in InputBit!\n"},
   };
   for (const Case& c : cases) {
@@ -458,8 +463,9 @@ TEST_F(Backup, TableHeldByAnotherProcessFailsWithItsReason) {
     EXPECT_EQ(RunModel(backup, Folder()), msgbox::IdCancel);
     const std::vector<CString> shown = Texts(answers);
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown[shown.size() - 2], CString(backup ? "Failed to open source file" : "Failed to open destination file") +
-                                           "\nThe file is in use by another program.");
+    EXPECT_EQ(shown[shown.size() - 2],
+              CString(backup ? "Failed to open source file" : "Failed to open destination file") +
+                  "\nThe file is in use by another program.");
     EXPECT_EQ(ContentsOf({"CUST.DB"}), changed);
   }
   ASSERT_EQ(write(release[1], "x", 1), 1);

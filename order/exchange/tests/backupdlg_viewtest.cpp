@@ -77,8 +77,8 @@ TEST_F(BackupView, BackupRunsFromTheFileDialogToTheEnd) {
       EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
       files->selectFile(Folder() + "/Monday.txt");
       QMetaObject::invokeMethod(files, "accept");
-    } else if (auto* window = qobject_cast<CBackupDBDlg*>(w); window && window->BeginButton()->isEnabled() &&
-                                                               windows == 0) {
+    } else if (auto* window = qobject_cast<CBackupDBDlg*>(w);
+               window && window->BeginButton()->isEnabled() && windows == 0) {
       ++windows;
       window->BeginButton()->click();
     }
