@@ -435,6 +435,42 @@ TEST_F(Backup, DamagedCopyLeavesItsTableAsItWas) {
   }
 }
 
+// A write that does not reach the disk (a full disk) fails the backup: the
+// catalogue's or a copy's bytes are lost at their flush or close, never
+// passed for a complete backup.
+TEST_F(Backup, WritesThatFailAtTheEndFailTheBackup) {
+  FillTable("CUST.DB", 300, 1);
+  for (const char* full : {"BACKUP.TXT", "CUST.D_"}) {
+    SCOPED_TRACE(full);
+    fs::remove_all(Dir() / "bk");
+    fs::create_directory(Dir() / "bk");
+    fs::create_symlink("/dev/full", Dir() / "bk" / full);
+    msgbox::Script answers;
+    EXPECT_EQ(RunModel(true, Folder()), msgbox::IdCancel);
+    EXPECT_EQ(Texts(answers), (std::vector<CString>{"Error writing to destination file",
+                                                    "Error while backing up.\nBackup not completed."}));
+  }
+}
+
+// A copy cut short while it is being read (its size was taken first): the
+// file fails with a message instead of copying what is not there, and its
+// table stays.
+TEST_F(Backup, CopyCutWhileItIsReadFailsThatFile) {
+  FillTable("CUST.DB", 300, 1);
+  ASSERT_EQ(RunModel(true, Folder()), msgbox::IdOk);
+  FillTable("CUST.DB", 5, 2);
+  const Contents changed = ContentsOf({"CUST.DB"});
+  msgbox::Script answers;
+  Ports ports;
+  ports.onYield = [&] {
+    if (ports.yields == 1) fs::resize_file(Dir() / "bk" / "CUST.D_", 600);
+  };
+  EXPECT_EQ(RunModel(false, Folder(), &ports), msgbox::IdCancel);
+  EXPECT_EQ(Texts(answers),
+            (std::vector<CString>{"Error reading source file", "Error while backing up.\nBackup not completed."}));
+  EXPECT_EQ(ContentsOf({"CUST.DB"}), changed);
+}
+
 // Another process (no program the suite can ask) holds a table open: the
 // backup of it and its restore fail with the reason, and the table stays.
 TEST_F(Backup, TableHeldByAnotherProcessFailsWithItsReason) {
