@@ -69,10 +69,10 @@ CHalcrestDlg::CHalcrestDlg(const HalcrestFolders& folders, QWidget* parent)
   for (QPushButton* b : {m_backout, m_start, m_cancel}) b->setAutoDefault(false);
   m_start->setAutoDefault(true);
 
-  // Room for the upper text's longest line (the backout request) in three
-  // or four lines, as the window of the older releases had.
+  // Room for the upper text with the backout request (seven lines at this
+  // width), so that the window keeps its size from state to state.
   const QFontMetrics fm(font());
-  m_upperText->setMinimumHeight(fm.lineSpacing() * 6);
+  m_upperText->setMinimumHeight(fm.lineSpacing() * 7);
   setMinimumWidth(fm.averageCharWidth() * 80);
 
   auto* buttons = new QHBoxLayout;
@@ -86,7 +86,7 @@ CHalcrestDlg::CHalcrestDlg(const HalcrestFolders& folders, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(18, 16, 18, 16);
   layout->addWidget(m_upperText);
-  layout->addSpacing(6);
+  layout->addSpacing(10);
   layout->addWidget(m_statusLine);
   layout->addWidget(m_tableBar);
   layout->addSpacing(10);
