@@ -73,7 +73,7 @@ CHalcrestDlg::CHalcrestDlg(const HalcrestFolders& folders, QWidget* parent)
   // width), so that the window keeps its size from state to state.
   const QFontMetrics fm(font());
   m_upperText->setMinimumHeight(fm.lineSpacing() * 7);
-  setMinimumWidth(fm.averageCharWidth() * 80);
+  setMinimumWidth(fm.averageCharWidth() * 90);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
