@@ -91,15 +91,15 @@ MoveResult MoveDatabase(const CString& oldFolder, const CString& newFolder, cons
   for (const QString& name : names) {
     Copied file{Join(from, name)};
     const QString target = Join(to, name);
-    Call(ports.setInfo, CString::Formatted("Moving File %s to %s.", CString::FromQString(name).c_str(),
-                                           newFolder.c_str()));
+    Call(ports.setInfo,
+         CString::Formatted("Moving File %s to %s.", CString::FromQString(name).c_str(), newFolder.c_str()));
     std::error_code ec;
     file.sameFile = fs::equivalent(PathOf(file.source), PathOf(target), ec) && !ec;
     if (!file.sameFile) {
       // Over a file of that name (whatever its case) in the new folder, as
       // one replacement.
-      if (const int status = RecMgrCopyFile(CString::FromQString(file.source).c_str(),
-                                            CString::FromQString(target).c_str())) {
+      if (const int status =
+              RecMgrCopyFile(CString::FromQString(file.source).c_str(), CString::FromQString(target).c_str())) {
         if (ports.closeInfo) ports.closeInfo();
         return failed(CString::FromQString(name), status,
                       status == recmgr::kFileInUse ? "it is in use by another program" : "it cannot be copied");

@@ -28,9 +28,18 @@ struct MigratedInt {
   int fallback;
 };
 constexpr MigratedInt kMigratedInts[] = {
-    {"Build", -1},          {"DBVersion", -1},        {"IncludeHistory", 0}, {"LastDatabase", -1},
-    {"LastUpdateVersion", -1}, {"MinOrderTotal", 0},  {"RequestConfirmation", 1}, {"Updated", 0},
-    {"UpdatedMajCat", 1},   {"UpdateHigh", 0},        {"UpdateHigh2", 0},    {"UpdateLow", 0},
+    {"Build", -1},
+    {"DBVersion", -1},
+    {"IncludeHistory", 0},
+    {"LastDatabase", -1},
+    {"LastUpdateVersion", -1},
+    {"MinOrderTotal", 0},
+    {"RequestConfirmation", 1},
+    {"Updated", 0},
+    {"UpdatedMajCat", 1},
+    {"UpdateHigh", 0},
+    {"UpdateHigh2", 0},
+    {"UpdateLow", 0},
     {"UpdateLow2", 0},
 };
 constexpr const char* kMigratedStrings[] = {"CompanyName", "ContactName",  "ContactPhone", "LaptopID",

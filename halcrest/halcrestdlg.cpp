@@ -25,8 +25,7 @@ W* Control(W* widget, int id) {
   return widget;
 }
 
-halcrest::DialogPorts PortsOf(CHalcrestDlg* dlg, const std::function<void()>& show,
-                              const std::function<void()>& turn) {
+halcrest::DialogPorts PortsOf(CHalcrestDlg* dlg, const std::function<void()>& show, const std::function<void()>& turn) {
   halcrest::DialogPorts p;
   p.info.showInfo = [dlg](const CString& text) {
     dlg->InfoPopup().SetMessage(text.c_str());

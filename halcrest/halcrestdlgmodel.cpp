@@ -40,11 +40,10 @@ bool Ask(const char* text) {
 }
 
 void TellMoveFailed(const CString& from, const CString& to, const MoveResult& move) {
-  CString text = "Unable to move the database from " + from + " to " + to + ": " + move.failedName + " " +
-                 move.reason;
+  CString text = "Unable to move the database from " + from + " to " + to + ": " + move.failedName + " " + move.reason;
   if (move.status > 0) text.AppendFormat(" (error %d)", move.status);
-  text += ".\n\nNothing was moved: the database stays in " + from +
-          ". Correct the problem and start the upgrade again.";
+  text +=
+      ".\n\nNothing was moved: the database stays in " + from + ". Correct the problem and start the upgrade again.";
   msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::Error, kMessageCaption);
 }
 

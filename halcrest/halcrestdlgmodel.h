@@ -49,7 +49,7 @@ class CHalcrestDlgModel {
     Ready,       // Start enabled
     Unfinished,  // an earlier run did not complete: only the backout (and Cancel)
     Running,
-    Closed,      // Result() says how
+    Closed,  // Result() says how
   };
 
   // The folders as the start-up worked them out; the profile's section

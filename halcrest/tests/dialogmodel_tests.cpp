@@ -124,8 +124,8 @@ TEST_F(DialogModel, SetUpMovesWhatLiesElsewhereAndSaysWhatIsToDo) {
          EXPECT_EQ(m.GetState(), State::Ready);
          EXPECT_EQ(m.OldFolder(), C(t.Prog()));
          // A table arriving anew takes the upper-cased name, as every new table does.
-         EXPECT_EQ(Names(t.New()), (std::set<std::string>{"BACKUP", "CONFS", "CUST.DB", "DBTEXT", "ORDER.DB",
-                                                          "SAVEDB", "TEMP"}));
+         EXPECT_EQ(Names(t.New()),
+                   (std::set<std::string>{"BACKUP", "CONFS", "CUST.DB", "DBTEXT", "ORDER.DB", "SAVEDB", "TEMP"}));
          EXPECT_EQ(TagOf(t.New() / "ORDER.DB"), "old order");
          EXPECT_EQ(TagOf(t.New() / "CUST.DB"), "old customers");
          EXPECT_EQ(ReadText(t.New() / "CONFS" / "CONF.001"), "conf");
@@ -287,8 +287,8 @@ TEST_F(DialogModel, SetUpMovesWhatLiesElsewhereAndSaysWhatIsToDo) {
 TEST_F(DialogModel, PercentageIsTruncatedAndHeldToTheBar) {
   const struct {
     int converted, total, percent;
-  } cases[] = {{0, 0, 100}, {5, 0, 100}, {0, -1, 100}, {0, 200, 1}, {1, 200, 1},   {3, 200, 1},
-               {199, 200, 99}, {200, 200, 100}, {300, 200, 100}, {2, 3, 66}, {1000000, 1000001, 99}};
+  } cases[] = {{0, 0, 100},    {5, 0, 100},     {0, -1, 100},    {0, 200, 1}, {1, 200, 1},           {3, 200, 1},
+               {199, 200, 99}, {200, 200, 100}, {300, 200, 100}, {2, 3, 66},  {1000000, 1000001, 99}};
   for (const auto& c : cases)
     EXPECT_EQ(CHalcrestDlgModel::Percentage(c.converted, c.total), c.percent) << c.converted << "/" << c.total;
 }

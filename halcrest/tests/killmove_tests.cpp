@@ -116,7 +116,8 @@ TEST_F(KilledMove, DatabaseDirNamesAWholeDatabaseWhereverTheKillLands) {
       folder = dir.str();
     }
     fs::current_path(folder);
-    const bool current = upfix::IntSetting("Generic", "DBVersion") == 0x404 && upfix::IntSetting("Generic", "Build") == 4;
+    const bool current =
+        upfix::IntSetting("Generic", "DBVersion") == 0x404 && upfix::IntSetting("Generic", "Build") == 4;
     const bool unfinished = halcrest::UpgradeUnfinished(upfix::kPrefix);
     if (mustBeCurrent) {
       EXPECT_TRUE(current);
@@ -159,8 +160,8 @@ TEST_F(KilledMove, DatabaseDirNamesAWholeDatabaseWhereverTheKillLands) {
   };
 
   std::mt19937 random(64);
-  const int total = static_cast<int>(db.guides.size() + db.localGuides.size() + db.specials.size() +
-                                     db.inventory.size());
+  const int total =
+      static_cast<int>(db.guides.size() + db.localGuides.size() + db.specials.size() + db.inventory.size());
   int kills = 0, moveKills = 0, runKills = 0, endKills = 0;
   for (int round = 0; round < 200 && (kills < 24 || moveKills < 6 || runKills < 4 || endKills < 6); ++round) {
     fresh();
@@ -192,9 +193,12 @@ TEST_F(KilledMove, DatabaseDirNamesAWholeDatabaseWhereverTheKillLands) {
       ASSERT_EQ(waitpid(child, &status, 0), child);
       if (WIFSIGNALED(status)) {
         ++kills;
-        if (phaseAtKill == kMoving) ++moveKills;
-        else if (recordsAtKill < total) ++runKills;
-        else if (phaseAtKill < kDone) ++endKills;
+        if (phaseAtKill == kMoving)
+          ++moveKills;
+        else if (recordsAtKill < total)
+          ++runKills;
+        else if (phaseAtKill < kDone)
+          ++endKills;
       }
     }
     if (!WIFSIGNALED(status)) {

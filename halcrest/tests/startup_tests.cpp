@@ -81,8 +81,7 @@ struct StartCase {
 // otherwise.
 TEST_F(Startup, EachSettingsStateStartsAsItShould) {
   const std::vector<StartCase> cases = {
-      {"no settings at all: ten slots, profile 0 under Documents, its release unknown",
-       [](Startup&) {},
+      {"no settings at all: ten slots, profile 0 under Documents, its release unknown", [](Startup&) {},
        [](Startup& t, const msgbox::Script& shown) {
          EXPECT_TRUE(shown.Shown().empty());
          ASSERT_TRUE(t.dialogRan);
@@ -131,9 +130,7 @@ TEST_F(Startup, EachSettingsStateStartsAsItShould) {
        }},
       {"a default communication profile of blanks is not copied",
        [](Startup&) { settings::WriteProfileString("Communications", "DefaultProfile", "   "); },
-       [](Startup&, const msgbox::Script&) {
-         EXPECT_FALSE(Has(CString(kId0) + "Communications", "DefaultProfile"));
-       }},
+       [](Startup&, const msgbox::Script&) { EXPECT_FALSE(Has(CString(kId0) + "Communications", "DefaultProfile")); }},
       {"a chosen profile: its folder made and entered, Cancel keeps its release",
        [](Startup& t) { t.ProfileOfRelease403(); },
        [](Startup& t, const msgbox::Script& shown) {
@@ -165,8 +162,7 @@ TEST_F(Startup, EachSettingsStateStartsAsItShould) {
          ASSERT_EQ(shown.Shown().size(), 1u);
          EXPECT_NE(shown.Shown()[0].text.Find("Profiles\\ID1\\"), -1);
        }},
-      {"no order program beside it: string 106, after the migration",
-       [](Startup& t) { t.orderInstalled = false; },
+      {"no order program beside it: string 106, after the migration", [](Startup& t) { t.orderInstalled = false; },
        [](Startup& t, const msgbox::Script& shown) {
          EXPECT_FALSE(t.dialogRan);
          ASSERT_EQ(shown.Shown().size(), 1u);
@@ -204,8 +200,7 @@ TEST_F(Startup, EachSettingsStateStartsAsItShould) {
          EXPECT_FALSE(Has("Profiles", "Created"));
          EXPECT_FALSE(Has("Profiles\\ID0", "Enabled"));
        }},
-      {"without a Documents folder profile 0 lives beside the program",
-       [](Startup& t) { t.documents = ""; },
+      {"without a Documents folder profile 0 lives beside the program", [](Startup& t) { t.documents = ""; },
        [](Startup& t, const msgbox::Script&) {
          ASSERT_TRUE(t.dialogRan);
          EXPECT_EQ(t.folders.newFolder, C(t.Prog() / "ID0"));
