@@ -78,6 +78,9 @@ class Handover : public testsupport::ScratchTest {
     settings::WriteProfileInt("Setup", "Installed", 1);
   }
   void TearDown() override {
+    // An upgrade program the order program started and a failed test left
+    // behind goes with the test.
+    if (const pid_t left = HolderOf(kHalcrestAppClass)) kill(left, SIGKILL);
     RecMgrStop();
     ScratchTest::TearDown();
   }
