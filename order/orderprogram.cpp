@@ -29,14 +29,6 @@ constexpr int kStatusShownMs = 5000;
 // The idle work's pace: the writer step and the document's finishing step.
 constexpr int kIdleMs = 200;
 
-void BringForward(QWidget* frame) {
-  QWidget* w = QApplication::activeModalWidget();
-  if (!w) w = frame;
-  if (w->isMinimized()) w->showNormal();
-  w->raise();
-  w->activateWindow();
-}
-
 }  // namespace
 
 int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
@@ -84,7 +76,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     if (frame->OnCreate() != 0) return false;
     if (qipc::Receiver* receiver = app.GetReceiver()) {
       receiver->SetActivateHandler([&](qipc::WindowRef) {
-        BringForward(frame.get());
+        framework::BringForward(frame.get());
         if (hooks && hooks->broughtForward) hooks->broughtForward();
       });
     }
