@@ -8,4 +8,8 @@ namespace numparse {
 // character that does not belong; 0 when there is no number.
 double ToDouble(const char* s);
 long ToLong(const char* s);
+// A whole number and nothing else: optional white space, an optional sign,
+// digits, optional white space. false (out unchanged) for anything else and
+// for a number outside int.
+bool ParseInt(const char* s, int& out);
 }  // namespace numparse
