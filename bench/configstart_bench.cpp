@@ -14,13 +14,15 @@ int main(int argc, char** argv) {
   startbench::World world("configstart-bench");
   QCoreApplication app(argc, argv);
 
-  bench::RegisterPass("ConfigProgramStart", [&world](benchmark::State& s) {
-    startbench::StartUntilShown(s, world.bin / "configstart_probe", {"SYSTEMPARAMS"},
-                                QStringLiteral("BenchConfigClass"));
-  }, 1);
-  bench::RegisterPass("EmptyWidgetsProgramStart", [&world](benchmark::State& s) {
-    startbench::EmptyProgramStart(s, world);
-  }, 1);
+  bench::RegisterPass(
+      "ConfigProgramStart",
+      [&world](benchmark::State& s) {
+        startbench::StartUntilShown(s, world.bin / "configstart_probe", {"SYSTEMPARAMS"},
+                                    QStringLiteral("BenchConfigClass"));
+      },
+      1);
+  bench::RegisterPass(
+      "EmptyWidgetsProgramStart", [&world](benchmark::State& s) { startbench::EmptyProgramStart(s, world); }, 1);
   bench::MedianReporter reporter;
   bench::RunInterleaved(argc, argv, 9, reporter);
   const double config = reporter.Time("ConfigProgramStart"), empty = reporter.Time("EmptyWidgetsProgramStart");

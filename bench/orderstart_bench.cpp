@@ -13,12 +13,14 @@ int main(int argc, char** argv) {
   startbench::World world("orderstart-bench");
   QCoreApplication app(argc, argv);
 
-  bench::RegisterPass("OrderProgramStart", [&world](benchmark::State& s) {
-    startbench::StartUntilShown(s, world.bin / "order", {}, QStringLiteral("OrderAppClass"));
-  }, 1);
-  bench::RegisterPass("EmptyWidgetsProgramStart", [&world](benchmark::State& s) {
-    startbench::EmptyProgramStart(s, world);
-  }, 1);
+  bench::RegisterPass(
+      "OrderProgramStart",
+      [&world](benchmark::State& s) {
+        startbench::StartUntilShown(s, world.bin / "order", {}, QStringLiteral("OrderAppClass"));
+      },
+      1);
+  bench::RegisterPass(
+      "EmptyWidgetsProgramStart", [&world](benchmark::State& s) { startbench::EmptyProgramStart(s, world); }, 1);
   bench::MedianReporter reporter;
   bench::RunInterleaved(argc, argv, 9, reporter);
   const double order = reporter.Time("OrderProgramStart"), empty = reporter.Time("EmptyWidgetsProgramStart");

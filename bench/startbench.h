@@ -55,7 +55,7 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  fs::path bin;   // the benchmark's own folder, where the programs are
+  fs::path bin;  // the benchmark's own folder, where the programs are
   fs::path root;
 };
 

@@ -174,8 +174,8 @@ bool CMainPageModel::MinOrderTotalIsWhole() const {
 
 bool CMainPageModel::CheckModified() const {
   int minOrderTotal = 0;
-  const bool totalChanged = !numparse::ParseInt(m_values[kMinOrderTotal].c_str(), minOrderTotal) ||
-                            minOrderTotal != m_savedMinOrderTotal;
+  const bool totalChanged =
+      !numparse::ParseInt(m_values[kMinOrderTotal].c_str(), minOrderTotal) || minOrderTotal != m_savedMinOrderTotal;
   return m_values[kCompanyName] != m_savedCompanyName || m_values[kLaptopId] != m_savedLaptopId || totalChanged ||
          m_passwordChanged || (m_lock == kUnlocked && m_level != m_savedLevel);
 }

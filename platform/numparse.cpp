@@ -1,10 +1,10 @@
 #include "numparse.h"
 
+#include <locale.h>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <locale.h>
 
 namespace numparse {
 namespace {

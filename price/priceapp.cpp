@@ -56,7 +56,8 @@ char FirstLetterUpper(const CString& text) {
 // plain text is only compared, never kept or logged.
 int CostLevelFromRole(const CString& profileLocation) {
   CString role = settings::GetProfileString("Generic", "Status");
-  if (role.IsEmpty() && !profileLocation.IsEmpty()) role = settings::GetProfileString(profileLocation + "Generic", "Status");
+  if (role.IsEmpty() && !profileLocation.IsEmpty())
+    role = settings::GetProfileString(profileLocation + "Generic", "Status");
   UnscrambleText(role);
   const int level = LevelOfRole(role);
   role.str().assign(role.str().size(), '\0');

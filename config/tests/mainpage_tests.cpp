@@ -156,8 +156,8 @@ TEST_F(Page, CancelAfterBothChangesWritesNeitherAndOkWritesBoth) {
     CConfigDlg sheet(ParseConfigCommandLine("SYSTEMPARAMS"), m_profile, Ports());
     sheet.show();
     DialogPlayer player({
-        DialogPlayer::Type({{CChangePasswordDlg::kIdNewPassword, "Secret1"},
-                            {CChangePasswordDlg::kIdConfirmPassword, "Secret1"}}),
+        DialogPlayer::Type(
+            {{CChangePasswordDlg::kIdNewPassword, "Secret1"}, {CChangePasswordDlg::kIdConfirmPassword, "Secret1"}}),
         DialogPlayer::Type({{1002, "opensesame"}}, 1002),
         DialogPlayer::Click(CStateSelDlg::ButtonId(1)),
     });
@@ -237,9 +237,7 @@ TEST(ParamDialogs, ChangePasswordStaysOpenUntilTheEntriesMatch) {
 // any other) and takes the clicked one.
 TEST(ParamDialogs, StateSelectionPressesTheLevelAndTakesTheClick) {
   testsupport::EnsureApp();
-  const struct {
-    int level, pressed;
-  } cases[] = {{0, 1007}, {1, 1006}, {2, 1005}, {3, 1008}, {9, 1007}};
+  const struct { int level, pressed; } cases[] = {{0, 1007}, {1, 1006}, {2, 1005}, {3, 1008}, {9, 1007}};
   for (const auto& c : cases) {
     CStateSelDlg dlg(c.level);
     dlg.show();

@@ -107,8 +107,8 @@ TEST_F(MainPage, ModifiedAsTheValuesAndTheirSavedCopiesSay) {
        },
        false, 0},
       {"laptop id", [](CMainPageModel& m) { m.SetValue(CMainPageModel::kLaptopId, "LAP02"); }, true, 0},
-      {"total as the same number", [](CMainPageModel& m) { m.SetValue(CMainPageModel::kMinOrderTotal, " 50 "); },
-       false, 0},
+      {"total as the same number", [](CMainPageModel& m) { m.SetValue(CMainPageModel::kMinOrderTotal, " 50 "); }, false,
+       0},
       {"total", [](CMainPageModel& m) { m.SetValue(CMainPageModel::kMinOrderTotal, "75"); }, true, 0},
       {"level changed", [](CMainPageModel& m) { m.ChangeState(); }, true, 1},
       {"level changed and back",
@@ -139,9 +139,9 @@ TEST_F(MainPage, ModifiedAsTheValuesAndTheirSavedCopiesSay) {
     // old password, then "New1" and "New2" (or the old one once more).
     m_passwords = {CString(name.find("level") != std::string::npos ? "OPENSESAME" : "Old1")};
     m_levels = {2, 0};
-    m_newPasswords = name.find("in force") != std::string::npos ? std::deque<std::optional<CString>>{CString("Old1")}
-                                                                : std::deque<std::optional<CString>>{
-                                                                      CString("New1"), CString("New2")};
+    m_newPasswords = name.find("in force") != std::string::npos
+                         ? std::deque<std::optional<CString>>{CString("Old1")}
+                         : std::deque<std::optional<CString>>{CString("New1"), CString("New2")};
     msgbox::Script script;
     CMainPageModel model(m_profile, Ports());
     c.act(model);
@@ -243,8 +243,9 @@ TEST_F(MainPage, AccessCodeUnlocksTheStateInAnyCaseAndNoneNever) {
     const char* typed;
     bool unlocks;
   } cases[] = {
-      {"OPENSESAME", "opensesame", true},  {"OPENSESAME", "OpenSesame", true}, {"OPENSESAME", "OPENSESAM", false},
-      {nullptr, "", false},                {nullptr, "opensesame", false},
+      {"OPENSESAME", "opensesame", true}, {"OPENSESAME", "OpenSesame", true},
+      {"OPENSESAME", "OPENSESAM", false}, {nullptr, "", false},
+      {nullptr, "opensesame", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.configured ? c.configured : "(none)") + " / " + c.typed);

@@ -78,9 +78,9 @@ TEST(NumParse, WholeNumberAndNothingElse) {
     bool ok;
     int value;
   } cases[] = {
-      {"50", true, 50},      {" -7 ", true, -7},      {"+12", true, 12},       {"2147483647", true, 2147483647},
-      {"", false, 0},        {"  ", false, 0},        {"12.5", false, 0},      {"12a", false, 0},
-      {"1 2", false, 0},     {"- 3", false, 0},       {"2147483648", false, 0}, {"0x10", false, 0},
+      {"50", true, 50},  {" -7 ", true, -7}, {"+12", true, 12},        {"2147483647", true, 2147483647},
+      {"", false, 0},    {"  ", false, 0},   {"12.5", false, 0},       {"12a", false, 0},
+      {"1 2", false, 0}, {"- 3", false, 0},  {"2147483648", false, 0}, {"0x10", false, 0},
   };
   for (const Case& c : cases) {
     int value = -99;
