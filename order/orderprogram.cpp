@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "confreviewdlgs.h"
 #include "genapplication.h"
 #include "mainframe.h"
 #include "orderapp.h"
@@ -106,6 +107,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   p.outsAndSubs = [&] { COutSubListDlg(frame.get()).exec(); };
   p.paymentSummary = [&] { CPaymentViewDlg(frame.get()).exec(); };
   p.dailySummary = [&] { CDailySummaryDlg(frame.get()).exec(); };
+  p.reviewConfirmations = [&] { RunReviewConfirmations(frame.get()); };
 
   // The widgets go before the Qt application on every way out.
   auto finish = [&](int code) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace numparse {
 namespace {
@@ -24,17 +25,34 @@ long ToLong(const char* s) {
   return strtol(s, nullptr, 10);  // integer parsing ignores the locale's decimal point
 }
 
-bool ParseInt(const char* s, int& out) {
-  if (!s) return false;
-  while (std::isspace(static_cast<unsigned char>(*s))) ++s;
-  const char* digits = *s == '+' || *s == '-' ? s + 1 : s;
-  if (!std::isdigit(static_cast<unsigned char>(*digits))) return false;  // strtol would skip more blanks
+bool ReadsWholeLong(const char* s) {
+  if (!s || !*s) return false;
   char* end = nullptr;
   errno = 0;
-  const long value = std::strtol(s, &end, 10);
-  if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
-  while (std::isspace(static_cast<unsigned char>(*end))) ++end;
-  if (*end != '\0') return false;
+  strtol(s, &end, 10);
+  return errno != ERANGE && end != s && *end == '\0';
+}
+
+bool ReadsWholeDouble(const char* s) {
+  if (!s || !*s) return false;
+  char* end = nullptr;
+  errno = 0;
+  strtod_l(s, &end, CLocale());
+  return errno != ERANGE && end != s && *end == '\0';
+}
+
+bool ParseInt(const char* s, int& out) {
+  if (!s) return false;
+  std::string text(s);
+  // Blanks around the number are fine.
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && blank(text.back())) text.pop_back();
+  size_t first = 0;
+  while (first < text.size() && blank(text[first])) ++first;
+  text.erase(0, first);
+  if (!ReadsWholeLong(text.c_str())) return false;
+  const long value = strtol(text.c_str(), nullptr, 10);
+  if (value < INT_MIN || value > INT_MAX) return false;
   out = static_cast<int>(value);
   return true;
 }
