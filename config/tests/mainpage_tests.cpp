@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -79,7 +80,8 @@ class DialogPlayer {
  private:
   QTimer m_timer;
   std::deque<Step> m_steps;
-  QWidget* m_last = nullptr;
+  // A guarded pointer: the next dialog may take the address of one gone.
+  QPointer<QWidget> m_last;
   QStringList m_titles;
 };
 
