@@ -73,8 +73,7 @@ bool WriteSettings(const fs::path& file, const fs::path& database) {
          settings::WriteProfileInt(generic, "Build", GetProgramBuild()) &&
          settings::WriteProfileInt(generic, "MinOrderTotal", 50) &&
          settings::WriteProfileString("Security", "AccessCode", suitepassword::Hash(kAccessCode)) && WriteLayouts() &&
-         WritePriceColumns(profile) &&
-         settings::WriteProfileInt("Setup", "Installed", 1) && batch.Commit();
+         WritePriceColumns(profile) && settings::WriteProfileInt("Setup", "Installed", 1) && batch.Commit();
   }
   settings::SetSettingsFile(before);
   if (ok) fs::rename(part, file, ec);
