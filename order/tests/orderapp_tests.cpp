@@ -595,10 +595,12 @@ TEST_F(OrderAppTest, MissingProgramsAndCommandsAreSaidOnce) {
   app.OnCommand(kCmdMenuCosting);
   app.OnCommand(kCmdTransmitOrders);
   app.OnCommand(kCmdTransmitOrders);
-  app.OnCommand(kCmdBackupDatabases);
+  app.OnCommand(kCmdCommunications);
+  app.OnCommand(kCmdBackupDatabases);  // a dialog port left empty
   EXPECT_TRUE(m_started.isEmpty());
   EXPECT_EQ(m_status, (std::vector<CString>{"The recipe program is not installed.",
                                             "Transmit Orders is not available in this version.",
+                                            "Communications is not available in this version.",
                                             "Backup Databases is not available in this version."}));
   EXPECT_TRUE(app.IsCommandEnabled(kCmdSync));
   EXPECT_FALSE(COrderApp::HandlesCommand(32853));
@@ -606,8 +608,8 @@ TEST_F(OrderAppTest, MissingProgramsAndCommandsAreSaidOnce) {
 }
 
 // Open Order Summary sends the chosen order to the frame with the frame as
-// its sender; Cancel sends nothing. The summaries and the confirmation
-// review run their dialogs.
+// its sender; Cancel sends nothing. The summaries, the confirmation
+// review and the backup and restore run their dialogs.
 TEST_F(OrderAppTest, OpenOrderSummarySendsTheChoiceToTheFrame) {
   COrderAppPorts ports = Ports();
   bool ok = false;
@@ -616,15 +618,18 @@ TEST_F(OrderAppTest, OpenOrderSummarySendsTheChoiceToTheFrame) {
     return ok;
   };
   int summaries = 0;
-  ports.outsAndSubs = ports.paymentSummary = ports.dailySummary = ports.reviewConfirmations = [&] { ++summaries; };
+  ports.outsAndSubs = ports.paymentSummary = ports.dailySummary = ports.reviewConfirmations = ports.backupDatabases =
+      ports.restoreDatabases = [&] { ++summaries; };
   COrderApp app(std::move(ports));
   app.OnCommand(kCmdOpenOrderSummary);
   EXPECT_TRUE(m_sent.empty());
   ok = true;
   app.OnCommand(kCmdOpenOrderSummary);
   EXPECT_EQ(m_sent, (std::vector<Sent>{{m_frame, qipc::WM_OPENORDER, 17, m_frame.ToParam()}}));
-  for (int id : {kCmdOutsAndSubs, kCmdPaymentSummary, kCmdDailySummary, kCmdReviewConfirmations}) app.OnCommand(id);
-  EXPECT_EQ(summaries, 4);
+  for (int id : {kCmdOutsAndSubs, kCmdPaymentSummary, kCmdDailySummary, kCmdReviewConfirmations, kCmdBackupDatabases,
+                 kCmdRestoreDatabases})
+    app.OnCommand(id);
+  EXPECT_EQ(summaries, 6);
   EXPECT_TRUE(m_status.empty());
 }
 
