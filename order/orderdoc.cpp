@@ -98,10 +98,12 @@ void COrderDoc::EnterState(OrderState state) {
     m_guideChanged = false;
     m_rows.clear();
     m_savedOrders.clear();
-    m_pricer.Close();
+    CloseTables();
   }
   UpdateTitle();
 }
+
+void COrderDoc::CloseTables() { m_pricer.Close(); }
 
 // ---------------------------------------------------------------------------
 // Rows

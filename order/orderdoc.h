@@ -159,6 +159,9 @@ class COrderDoc : public CGenDoc {
   void SetLineDescriptionCost(int row, const CString& description, float salesmanCost);
   void SetLineComment(int row, const CString& comment, int kind);
   void ToggleRemoved(int row);
+  // Closes the document's tables; each opens again when it is next needed
+  // (whole-file work on the tables needs them closed).
+  void CloseTables();
   void SetSortType(int sortType, bool redraw);
   // The row list itself (the guide builders and the save step fill and read it).
   std::vector<std::unique_ptr<CLineItem>>& Rows() { return m_rows; }
