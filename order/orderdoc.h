@@ -131,7 +131,6 @@ class COrderDoc : public CGenDoc {
 
   // --- Opening, closing, the saved orders -----------------------------------
   bool OpenOrder(int number);
-  bool OpenHistoricalOrder(int number);
   // Closes the open order (asking to save a changed guide), leaving the
   // list state with nothing loaded.
   void CloseOrder();
@@ -192,25 +191,17 @@ class COrderDoc : public CGenDoc {
   bool IsCommandChecked(int command) const;
   bool OnCommand(int command);
   void OnNewOrder();
-  void OnHeader();
-  void OnCustomerInfo();
-  void OnClearOrder();
   void OnSummary();
   void OnUpdated();
   // false when the user cancelled (the program then stays).
   bool OnAppExit();
   // The Save command (ordersave.cpp): true when the order was stored.
   bool OnOrderSave();
-  void OnSavePrices();
   // The order summary (orderdump.cpp): the text, and the command that writes
   // it to the file the user chooses.
   CString DumpText();
   void OnDump();
-  // The guide commands and the quotes (ordercmds.cpp).
-  void OnSelectGuide();
-  void OnViewSuggestedItems();
-  void OnManualItemSort();
-  void OnSaveGuide();
+  // The quotes applied to the open order (ordercmds.cpp).
   virtual void ApplyQuotes();
   // The Reports command: the report order filled from the current order and
   // handed to the report selection.
@@ -220,6 +211,17 @@ class COrderDoc : public CGenDoc {
   const CReportOrder& ReportOrder() const { return *m_reportOrder; }
 
  private:
+  // The commands OnCommand carries out (the guide commands in ordercmds.cpp).
+  bool OpenHistoricalOrder(int number);
+  void OnHeader();
+  void OnCustomerInfo();
+  void OnClearOrder();
+  void OnSavePrices();
+  void OnSelectGuide();
+  void OnViewSuggestedItems();
+  void OnManualItemSort();
+  void OnSaveGuide();
+
   // The one place the state changes: the list closes what was open, an
   // open state shows its order's title.
   void EnterState(OrderState state);
