@@ -162,7 +162,9 @@ TEST_F(OrderProgramTest, BackupAndRestoreRunFromTheUtilitiesMenu) {
     driver.stop();
     row->m_packSize.Empty();
     row->m_officeCost = -1;
-    EXPECT_TRUE(frame.Doc().PriceLine(row));
+    row->m_priced = false;  // priced again from the tables the commands closed
+    EXPECT_EQ(frame.Doc().GetRow(0), row);
+    EXPECT_TRUE(row->m_priced);
     EXPECT_EQ(row->m_packSize, pack);
     EXPECT_EQ(row->m_officeCost, cost);
     return false;
