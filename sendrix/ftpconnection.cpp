@@ -25,7 +25,7 @@ void InitCurlOnce() {
 
 // curl's receive buffer: big enough that a fast link is not held up by the
 // number of reads; the blocks the session counts are cut from it.
-constexpr long kReceiveBuffer = 64 * 1024;
+constexpr long kReceiveBuffer = 256 * 1024;
 
 bool StartsWithPass(const std::string& line) {
   if (line.size() < 4) return false;

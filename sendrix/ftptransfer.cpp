@@ -122,9 +122,12 @@ bool CTransferControl::WaitWhilePaused() {
 
 // ---------------------------------------------------------------------------
 
-void CTransferReport::Changed() {
+void CTransferReport::Changed(bool block) {
   if (m_woken || !m_wake) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (block && now - m_lastWake < std::chrono::milliseconds(kBlockWakeMs)) return;
   m_woken = true;
+  m_lastWake = now;
   m_wake();
 }
 
@@ -132,13 +135,13 @@ void CTransferReport::Title(const CString& text) {
   std::lock_guard<std::mutex> lock(m_mu);
   m_p.titleSet = true;
   m_p.title = text;
-  Changed();
+  Changed(false);
 }
 
 void CTransferReport::Range() {
   std::lock_guard<std::mutex> lock(m_mu);
   m_p.rangeSet = true;
-  Changed();
+  Changed(false);
 }
 
 void CTransferReport::Block(std::size_t bytes, int position, std::uint64_t moved, std::uint64_t length) {
@@ -149,7 +152,7 @@ void CTransferReport::Block(std::size_t bytes, int position, std::uint64_t moved
   m_p.length = length;
   m_p.bytes += bytes;
   ++m_p.blocks;
-  Changed();
+  Changed(true);
 }
 
 TransferProgress CTransferReport::Take() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -71,12 +72,15 @@ struct TransferProgress {
   int blocks = 0;
 };
 
-// The worker's side writes, the user-interface thread takes. The first
-// change after a take calls `wake` (which queues the take on the
-// user-interface thread), so however fast blocks move, at most one call
-// waits in the queue.
+// The worker's side writes, the user-interface thread takes. A change calls
+// `wake` (which queues the take on the user-interface thread) unless a take
+// is queued already, and blocks wake it at most every kBlockWakeMs: however
+// fast blocks move, at most one call waits in the queue, and the worker does
+// not spend its time waking a window that cannot show more than that. The
+// title that ends a transfer always wakes it, with what was left.
 class CTransferReport {
  public:
+  static constexpr int kBlockWakeMs = 20;
   // Set before the worker starts.
   void SetWake(std::function<void()> wake) { m_wake = std::move(wake); }
   void Title(const CString& text);
@@ -85,10 +89,11 @@ class CTransferReport {
   TransferProgress Take();
 
  private:
-  void Changed();  // under the lock
+  void Changed(bool block);  // under the lock
   std::mutex m_mu;
   TransferProgress m_p;
   bool m_woken = false;
+  std::chrono::steady_clock::time_point m_lastWake{};
   std::function<void()> m_wake;
 };
 
