@@ -19,12 +19,9 @@ CCommInfoModel::CCommInfoModel(qipc::WindowRef messageWindow)
     : m_messageWindow(messageWindow), m_decayTick(qclock::TickCount()), m_lastActivityTick(m_decayTick) {}
 
 CCommInfoModel::~CCommInfoModel() {
-  // At the end of the process, after the application object went, its
-  // window objects can no longer be taken down: they are left to the exit.
-  if (!QCoreApplication::instance()) {
-    (void)m_view.release();
-    (void)m_timer.release();
-  }
+  // At the end of the process, after the application object went, a window
+  // can no longer be taken down: it is left to the exit.
+  if (!QCoreApplication::instance()) (void)m_view.release();
 }
 
 void CCommInfoModel::Show(void* owner) {

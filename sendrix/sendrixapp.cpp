@@ -53,7 +53,6 @@ CSendrixApp::~CSendrixApp() {
     m_thread.reset();
   }
   m_session.reset();
-  if (!QCoreApplication::instance()) (void)m_context.release();  // see CCommInfoModel's destructor
 }
 
 CSendrixApp& SendrixApp() {
