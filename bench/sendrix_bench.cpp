@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
   // bytes from the server.
   QFile::copy(Local("big.dat"), g_dir->filePath("ftproot/OURBIG.DAT"));
   QFile::copy(Local("big.dat"), g_dir->filePath("ftproot/CURLBIG.DAT"));
-  for (int i = 0; i < kSmallFiles; ++i) QFile::copy(Local("up/" + SmallName(i)), g_dir->filePath("ftproot/" + SmallName(i)));
+  for (int i = 0; i < kSmallFiles; ++i)
+    QFile::copy(Local("up/" + SmallName(i)), g_dir->filePath("ftproot/" + SmallName(i)));
 
   qipc::Receiver receiver;
   const qipc::WindowRef window = receiver.AddWindow([](std::uint32_t msg, qipc::WParam w, qipc::LParam) {
@@ -154,9 +155,9 @@ int main(int argc, char** argv) {
     bool send, big;
   };
   const Case cases[] = {
-      {"BigUpload/Sendrix", Ours, true, true},      {"BigUpload/Curl", Peer, true, true},
-      {"BigDownload/Sendrix", Ours, false, true},   {"BigDownload/Curl", Peer, false, true},
-      {"SmallUploads/Sendrix", Ours, true, false},  {"SmallUploads/Curl", Peer, true, false},
+      {"BigUpload/Sendrix", Ours, true, true},        {"BigUpload/Curl", Peer, true, true},
+      {"BigDownload/Sendrix", Ours, false, true},     {"BigDownload/Curl", Peer, false, true},
+      {"SmallUploads/Sendrix", Ours, true, false},    {"SmallUploads/Curl", Peer, true, false},
       {"SmallDownloads/Sendrix", Ours, false, false}, {"SmallDownloads/Curl", Peer, false, false},
   };
   for (const Case& c : cases)

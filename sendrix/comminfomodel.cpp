@@ -98,7 +98,9 @@ void CCommInfoModel::Add(std::uint64_t bytes, int blocks, std::uint64_t& total, 
   if (!m_timerArmed) ArmTimer();
 }
 
-void CCommInfoModel::AddReceived(std::uint64_t bytes, int blocks) { Add(bytes, blocks, m_receivedTotal, m_receiveLevel); }
+void CCommInfoModel::AddReceived(std::uint64_t bytes, int blocks) {
+  Add(bytes, blocks, m_receivedTotal, m_receiveLevel);
+}
 
 void CCommInfoModel::AddSent(std::uint64_t bytes, int blocks) { Add(bytes, blocks, m_sentTotal, m_sendLevel); }
 
@@ -113,7 +115,9 @@ CString CCommInfoModel::TotalsPart(std::uint64_t total, const char* what) {
   return part.GetLength() > kMaxTotalsPart ? part.Left(kMaxTotalsPart) : part;
 }
 
-void CCommInfoModel::FormatTotals() { m_totals = TotalsPart(m_sentTotal, "Sent") + "\n" + TotalsPart(m_receivedTotal, "Received"); }
+void CCommInfoModel::FormatTotals() {
+  m_totals = TotalsPart(m_sentTotal, "Sent") + "\n" + TotalsPart(m_receivedTotal, "Received");
+}
 
 bool CCommInfoModel::DecayActivity() {
   const qclock::Ticks now = qclock::TickCount();

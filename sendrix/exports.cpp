@@ -9,8 +9,7 @@ CString Text(const char* s) { return CString(s); }
 
 extern "C" {
 
-SENDRIX_API int Login(const char* server, const char* user, const char* password, int port, int active,
-                      int blockSize) {
+SENDRIX_API int Login(const char* server, const char* user, const char* password, int port, int active, int blockSize) {
   try {
     return SendrixApp().Login(Text(server), Text(user), Text(password), port, active != 0, blockSize);
   } catch (...) {

@@ -38,7 +38,10 @@ bool StartsWithPass(const std::string& line) {
 int DebugThunk(CURL*, curl_infotype type, char* data, std::size_t size, void* user) {
   const auto* sink = static_cast<const FtpTraceSink*>(user);
   if (!sink || !*sink) return 0;
-  const char* prefix = type == CURLINFO_TEXT ? "* " : type == CURLINFO_HEADER_IN ? "< " : type == CURLINFO_HEADER_OUT ? "> " : nullptr;
+  const char* prefix = type == CURLINFO_TEXT         ? "* "
+                       : type == CURLINFO_HEADER_IN  ? "< "
+                       : type == CURLINFO_HEADER_OUT ? "> "
+                                                     : nullptr;
   if (!prefix) return 0;  // the files' own bytes are not traced
   std::string line(data, size);
   if (type == CURLINFO_HEADER_OUT && StartsWithPass(line)) line = "PASS ****\r\n";

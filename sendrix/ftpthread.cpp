@@ -27,7 +27,9 @@ CFtpThread::~CFtpThread() {
   }
 }
 
-void CFtpThread::Start() { m_thread = std::thread([this] { Main(); }); }
+void CFtpThread::Start() {
+  m_thread = std::thread([this] { Main(); });
+}
 
 void CFtpThread::Join() {
   if (m_thread.joinable()) m_thread.join();
@@ -35,7 +37,8 @@ void CFtpThread::Join() {
 
 TransferOutcome CFtpThread::Run() {
   if (!m_session) return ErrorBox(kFtpNoSession, NoSessionText());
-  if (m_setup.remoteName.IsEmpty() || m_setup.localPath.IsEmpty()) return ErrorBox(kFtpFilenamesRequired, NoNamesText());
+  if (m_setup.remoteName.IsEmpty() || m_setup.localPath.IsEmpty())
+    return ErrorBox(kFtpFilenamesRequired, NoNamesText());
   // The remote name comes from the host: nothing but a plain file name of
   // the working directory is sent to the server or touches a file.
   if (!IsSafeRemoteName(m_setup.remoteName)) return ErrorBox(kFtpFilenamesRequired, BadNameText());

@@ -300,8 +300,7 @@ TransferOutcome CFileTransfer::Download() {
 
   const bool whole = announced < 0 || m_moved == static_cast<std::uint64_t>(announced);
   if (createError) return Outcome(kFtpGenericError, FileError("Cannot create the file", m_s.localPath, createError));
-  if (writeError)
-    return Outcome(kFtpGenericException, FileError("Cannot write the file", m_s.localPath, writeError));
+  if (writeError) return Outcome(kFtpGenericException, FileError("Cannot write the file", m_s.localPath, writeError));
   if (status.Ok() && whole) return Outcome(kFtpSuccess);
   if (control.Cancelled()) return Outcome(kFtpCanceled);
   if (status.kind == FtpStatus::Kind::RemoteNotFound)

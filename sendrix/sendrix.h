@@ -32,17 +32,17 @@
 // The result codes of a transfer or an export.
 enum SendrixResult : int {
   kFtpSuccess = 0,
-  kFtpGenericError = 1,       // ended short, or failed before any block moved
-  kFtpNotConnected = 2,       // no login, or ReceiveFile while a transfer runs
+  kFtpGenericError = 1,  // ended short, or failed before any block moved
+  kFtpNotConnected = 2,  // no login, or ReceiveFile while a transfer runs
   kFtpRemoteNotFound = 3,
-  kFtpGenericException = 4,   // a failure of this machine (a local write, for one)
+  kFtpGenericException = 4,  // a failure of this machine (a local write, for one)
   kFtpRemoteOpenFailed = 5,
-  kFtpNetworkError = 6,       // the connection or the server failed mid-transfer
+  kFtpNetworkError = 6,  // the connection or the server failed mid-transfer
   kFtpNoSession = 7,
   kFtpFilenamesRequired = 8,  // a name empty, or a remote name that is not a plain file name
   kFtpCanceled = 9,
   kFtpLocalOpenFailed = 10,
-  kFtpBusy = 11,              // SendFile while a transfer runs
+  kFtpBusy = 11,  // SendFile while a transfer runs
   kFtpNoThread = 12,
 };
 
@@ -51,8 +51,7 @@ extern "C" {
 // Logs in (and checks the working directory): 0, or 2 when the connection
 // failed (a message was shown). active non-zero asks for active FTP; the
 // block size is clamped to 16..8192.
-SENDRIX_API int Login(const char* server, const char* user, const char* password, int port, int active,
-                      int blockSize);
+SENDRIX_API int Login(const char* server, const char* user, const char* password, int port, int active, int blockSize);
 // The window that gets WM_TRANSFERDONE and owns the status window when
 // DisplayCommWindow names none.
 SENDRIX_API void SetApplicationHWnd(void* window);

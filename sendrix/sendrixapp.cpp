@@ -14,8 +14,7 @@ namespace {
 constexpr int kMaxErrorText = 1024;
 }  // namespace
 
-int CMyFtpSession::Connect(const CString& server, const CString& user, const CString& password, int port,
-                           bool active) {
+int CMyFtpSession::Connect(const CString& server, const CString& user, const CString& password, int port, bool active) {
   m_connection.reset();
   FtpLogin login;
   login.server = server;

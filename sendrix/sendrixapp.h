@@ -53,10 +53,11 @@ class CSendrixApp {
   CSendrixApp& operator=(const CSendrixApp&) = delete;
 
   // The exports' work (sendrix.h says what each does).
-  int Login(const CString& server, const CString& user, const CString& password, int port, bool active,
-            int blockSize);
+  int Login(const CString& server, const CString& user, const CString& password, int port, bool active, int blockSize);
   void SetApplicationWindow(void* window) { m_appWindow = window; }
-  int SendFile(const CString& remoteName, const CString& localPath) { return StartTransfer(true, remoteName, localPath); }
+  int SendFile(const CString& remoteName, const CString& localPath) {
+    return StartTransfer(true, remoteName, localPath);
+  }
   int ReceiveFile(const CString& remoteName, const CString& localPath) {
     return StartTransfer(false, remoteName, localPath);
   }

@@ -11,11 +11,22 @@
 #include "sendrix.h"
 
 TEST(SendrixLibrary, ShowsOnlyItsSixteenExports) {
-  const std::set<std::string> declared = {
-      "Login",         "SetApplicationHWnd",     "SendFile",           "ReceiveFile",
-      "FtpWorking",    "LoggedIn",               "CancelFTP",          "CommCanceled",
-      "SetCommInfoMessage", "SetCommActivityMessage", "SetCommInactivityTimer", "DisplayCommWindow",
-      "EraseCommWindow",    "SetFocusCommWindow",     "RcvActivityCommWindow",  "SendActivityCommWindow"};
+  const std::set<std::string> declared = {"Login",
+                                          "SetApplicationHWnd",
+                                          "SendFile",
+                                          "ReceiveFile",
+                                          "FtpWorking",
+                                          "LoggedIn",
+                                          "CancelFTP",
+                                          "CommCanceled",
+                                          "SetCommInfoMessage",
+                                          "SetCommActivityMessage",
+                                          "SetCommInactivityTimer",
+                                          "DisplayCommWindow",
+                                          "EraseCommWindow",
+                                          "SetFocusCommWindow",
+                                          "RcvActivityCommWindow",
+                                          "SendActivityCommWindow"};
   EXPECT_EQ(testsupport::ExportedFunctions(SENDRIX_LIBRARY_FILE), declared);
 }
 

@@ -25,8 +25,8 @@ inline QCoreApplication* TestApp() {
   static int argc = 1;
   static char name[] = "sendrix_tests";
   static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                               : new QCoreApplication(argc, argv);
+  static QCoreApplication* app =
+      QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
   return app;
 }
 
@@ -83,7 +83,9 @@ class SendrixTest : public testsupport::ScratchTest {
       if (moved >= bytes && !paused.exchange(true)) control.SetPause(true);
     });
   }
-  bool WaitPaused() { return testsupport::SpinUntil([&] { return paused.load(); }, 30000); }
+  bool WaitPaused() {
+    return testsupport::SpinUntil([&] { return paused.load(); }, 30000);
+  }
   void Resume() { qipc::SendMessage(app->MessageWindow(), sendrix::WM_TRANSFERPAUSE, 0, 0); }
 
   static QByteArray Bytes(int size, unsigned seed = 41) {

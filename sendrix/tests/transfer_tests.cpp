@@ -1,8 +1,8 @@
 // Uploads and downloads through the library against a real FTP server on
 // loopback: the result codes, the block loop, cancel and pause, and what bad
 // input and a failing server or disk leave behind.
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -60,7 +60,8 @@ TEST_F(Transfers, ResultCodes) {
       {"wrong password",
        [&] { return app->Login("127.0.0.1", server->User(), "not-the-password", server->Port(), 0, 4096); },
        kFtpNotConnected, "530", [&] { EXPECT_FALSE(app->LoggedIn()); }},
-      {"closed port", [&] { return app->Login("127.0.0.1", server->User(), server->Password(), ClosedPort(), 0, 4096); },
+      {"closed port",
+       [&] { return app->Login("127.0.0.1", server->User(), server->Password(), ClosedPort(), 0, 4096); },
        kFtpNotConnected, "onnect", [&] { EXPECT_FALSE(app->LoggedIn()); }},
       {"server name that is not one",
        [&] { return app->Login("host/evil@x", server->User(), server->Password(), server->Port(), 0, 4096); },
@@ -216,8 +217,8 @@ TEST_F(Transfers, AFileComesBackByteForByte) {
 TEST_F(Transfers, UnsafeRemoteNamesAreRefused) {
   ASSERT_TRUE(Write("local.dat", "local"));
   ASSERT_TRUE(QDir().mkpath(Root() + "/sub"));
-  const char* names[] = {"../escape.dat", "sub/x.dat", "sub\\x.dat", "..", "a..b", "x\ry.dat", "x\ny.dat",
-                         "tab\t.dat", "del\x7f.dat", "ff\xff.dat"};
+  const char* names[] = {"../escape.dat", "sub/x.dat", "sub\\x.dat", "..",          "a..b",
+                         "x\ry.dat",      "x\ny.dat",  "tab\t.dat",  "del\x7f.dat", "ff\xff.dat"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     for (bool send : {true, false}) {
@@ -407,4 +408,29 @@ TEST(FtpSettings, TimeoutsComeFromTheSettings) {
   EXPECT_EQ(t.responseSec, 30);
   EXPECT_EQ(t.lowSpeedSec, 45);
   scratch.TearDown();
+}
+
+// Active FTP, where the server connects back for the data, moves files as
+// passive FTP does; passive is what a profile gets unless it asks.
+TEST_F(Transfers, ActiveModeMovesFilesToo) {
+  std::mutex mu;
+  std::string trace;
+  sendrix::SetFtpTrace([&](const std::string& line) {
+    std::lock_guard<std::mutex> lock(mu);
+    trace += line;
+  });
+  const QByteArray data = Bytes(50000);
+  ASSERT_TRUE(Write("a.dat", data));
+  for (int active : {1, 0}) {
+    SCOPED_TRACE(active);
+    trace.clear();
+    ASSERT_EQ(app->Login("127.0.0.1", server->User(), server->Password(), server->Port(), active, 4096), 0);
+    ASSERT_EQ(Send("MODE.DAT", "a.dat"), 0);
+    ASSERT_EQ(Receive("MODE.DAT", "b.dat"), 0);
+    EXPECT_EQ(Read("b.dat"), data);
+    std::lock_guard<std::mutex> lock(mu);
+    EXPECT_EQ(trace.find("> EPRT") != std::string::npos, active == 1) << trace;
+    EXPECT_EQ(trace.find("> EPSV") != std::string::npos, active == 0) << trace;
+  }
+  sendrix::SetFtpTrace(nullptr);
 }
