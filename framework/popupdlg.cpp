@@ -11,16 +11,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
+#include "placement.h"
 
-// The window a popup without a parent is centred on: the program's main
-// window (its first visible top-level window other than the popup).
-QWidget* MainWindowFor(const QWidget* popup) {
-  if (QWidget* active = QApplication::activeWindow(); active && active != popup) return active;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != popup && w->isVisible() && !qobject_cast<QDialog*>(w)) return w;
-  return nullptr;
-}
+namespace {
 
 QRect FrameOf(const QWidget* w) { return w->frameGeometry(); }
 
@@ -30,6 +23,8 @@ void MoveFrameTo(QWidget* w, const QPoint& frameTopLeft) {
 }
 
 }  // namespace
+
+void framework::CentreOverOwner(QWidget* dialog) { qdialogs::CentreOverOwner(*dialog); }
 
 // --- CPopupDlg ---------------------------------------------------------------
 
@@ -61,7 +56,7 @@ void CPopupDlg::Close() {
 
 bool CPopupDlg::OnInitDialog() {
   if (m_model.CentreOnParent()) {
-    QWidget* over = parentWidget() ? parentWidget()->window() : MainWindowFor(this);
+    QWidget* over = parentWidget() ? parentWidget()->window() : qdialogs::MainWindowFor(*this);
     if (over) MoveFrameTo(this, framework::CentredPosition(FrameOf(this), FrameOf(over)));
   }
   return true;
@@ -123,13 +118,7 @@ void CInfoDlg::Close() {
 }
 
 bool CInfoDlg::OnInitDialog() {
-  QWidget* over = parentWidget() ? parentWidget()->window() : MainWindowFor(this);
-  QRect area;
-  if (over)
-    area = FrameOf(over);
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->geometry();
-  if (area.isValid()) MoveFrameTo(this, framework::CentredPosition(FrameOf(this), area));
+  framework::CentreOverOwner(this);
   return true;
 }
 

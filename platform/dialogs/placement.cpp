@@ -1,18 +1,26 @@
 #include "placement.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 namespace qdialogs {
 
+QWidget* MainWindowFor(const QWidget& dialog) {
+  if (QWidget* active = QApplication::activeWindow(); active && active != &dialog) return active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != &dialog && w->isVisible() && !qobject_cast<QDialog*>(w)) return w;
+  return nullptr;
+}
+
 void CentreOverOwner(QWidget& dialog) {
   QRect over;
   if (QWidget* owner = dialog.parentWidget(); owner && owner->window()->isVisible())
     over = owner->window()->frameGeometry();
-  else if (QWidget* active = QApplication::activeWindow(); active && active != &dialog)
-    over = active->frameGeometry();
+  else if (QWidget* main = MainWindowFor(dialog))
+    over = main->frameGeometry();
   QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
   if (over.isEmpty() && screen) over = screen->availableGeometry();
   if (over.isEmpty()) return;
