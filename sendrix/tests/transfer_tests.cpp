@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <string>
 
 #include "ftpconnection.h"
@@ -433,4 +435,49 @@ TEST_F(Transfers, ActiveModeMovesFilesToo) {
     EXPECT_EQ(trace.find("> EPSV") != std::string::npos, active == 0) << trace;
   }
   sendrix::SetFtpTrace(nullptr);
+}
+
+namespace {
+
+// A window that notes the thread of every change it is asked to show.
+struct ThreadNotingUi : CCommWindowUi {
+  struct View : CCommInfoView {
+    explicit View(ThreadNotingUi& ui) : ui(ui) {}
+    void Refresh() override {
+      std::lock_guard<std::mutex> lock(ui.mu);
+      ui.threads.insert(std::this_thread::get_id());
+      ++ui.refreshes;
+    }
+    void Focus() override {}
+    ThreadNotingUi& ui;
+  };
+  std::unique_ptr<CCommInfoView> Create(CCommInfoModel&, void*) override { return std::make_unique<View>(*this); }
+  std::mutex mu;
+  std::set<std::thread::id> threads;
+  int refreshes = 0;
+};
+
+}  // namespace
+
+// The worker never writes to the window or shows a box itself: both happen
+// on the user-interface thread, however the transfer ends.
+TEST_F(Transfers, WindowWritesAndBoxesComeOnTheUserInterfaceThread) {
+  ThreadNotingUi ui;
+  InstallCommWindowUi(&ui);
+  std::set<std::thread::id> boxThreads;
+  msgbox::SetHandler([&](const msgbox::Request&) {
+    boxThreads.insert(std::this_thread::get_id());
+    return static_cast<int>(msgbox::IdOk);
+  });
+  ASSERT_TRUE(Write("up.dat", Bytes(300000)));
+  ASSERT_EQ(Login(512), 0);
+  EXPECT_EQ(Send("UP.DAT", "up.dat"), 0);
+  EXPECT_EQ(Receive("MISSING.DAT", "x.dat"), kFtpRemoteNotFound);
+  EXPECT_EQ(Send("UP.DAT", "up.dat"), kFtpNotConnected);
+  msgbox::SetHandler(nullptr);
+  InstallCommWindowUi(nullptr);
+  app.reset();
+  EXPECT_GT(ui.refreshes, 0);
+  EXPECT_EQ(ui.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_EQ(boxThreads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
