@@ -26,6 +26,12 @@ void InitCurlOnce() {
 // curl's receive buffer: big enough that a fast link is not held up by the
 // number of reads; the blocks the session counts are cut from it.
 constexpr long kReceiveBuffer = 256 * 1024;
+// The longest the request loop waits for its sockets before it lets curl
+// look again. curl's FTP sometimes starts the data connection only at its
+// next timer, up to a second after the server's answer to EPSV or PASV came
+// (the wait of curl_easy_perform's own loop): seen here on every few files
+// of a series, a second each. A short wait bounds that to a moment.
+constexpr int kMaxWaitMs = 2;
 
 bool StartsWithPass(const std::string& line) {
   if (line.size() < 4) return false;
@@ -153,7 +159,7 @@ void SetFtpTrace(FtpTraceSink sink) {
   g_trace = std::move(sink);
 }
 
-CFtpConnection::CFtpConnection(CURL* curl, const FtpLogin& login) : m_curl(curl) {
+CFtpConnection::CFtpConnection(CURL* curl, CURLM* multi, const FtpLogin& login) : m_curl(curl), m_multi(multi) {
   curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "ftp");
@@ -174,7 +180,10 @@ CFtpConnection::CFtpConnection(CURL* curl, const FtpLogin& login) : m_curl(curl)
   curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, &DebugThunk);
 }
 
-CFtpConnection::~CFtpConnection() { curl_easy_cleanup(m_curl); }
+CFtpConnection::~CFtpConnection() {
+  curl_easy_cleanup(m_curl);
+  curl_multi_cleanup(m_multi);  // its connection goes with it
+}
 
 std::shared_ptr<CFtpConnection> CFtpConnection::Open(const FtpLogin& login, FtpStatus& status) {
   InitCurlOnce();
@@ -185,11 +194,14 @@ std::shared_ptr<CFtpConnection> CFtpConnection::Open(const FtpLogin& login, FtpS
     return nullptr;
   }
   CURL* curl = curl_easy_init();
-  if (!curl) {
+  CURLM* multi = curl_multi_init();
+  if (!curl || !multi) {
+    if (curl) curl_easy_cleanup(curl);
+    if (multi) curl_multi_cleanup(multi);
     status = InvalidRequest("The FTP library could not be started.");
     return nullptr;
   }
-  std::shared_ptr<CFtpConnection> c(new CFtpConnection(curl, login));
+  std::shared_ptr<CFtpConnection> c(new CFtpConnection(curl, multi, login));
   c->m_base = base;
   // Logging in on the working directory (USER, PASS, PWD) and no more: the
   // connection stays open for the transfers.
@@ -220,7 +232,7 @@ FtpStatus CFtpConnection::Perform() {
   curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, trace ? &trace : nullptr);
   curl_easy_setopt(m_curl, CURLOPT_VERBOSE, trace ? 1L : 0L);
   m_error[0] = '\0';
-  const CURLcode code = curl_easy_perform(m_curl);
+  const CURLcode code = static_cast<CURLcode>(Run());
   curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, static_cast<void*>(nullptr));
   FtpStatus s;
@@ -229,6 +241,31 @@ FtpStatus CFtpConnection::Perform() {
   curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &s.reply);
   if (code != CURLE_OK) s.text = m_error[0] ? m_error : curl_easy_strerror(code);
   return s;
+}
+
+// One request through the connection's own multi handle, which keeps the
+// control connection between requests.
+int CFtpConnection::Run() {
+  if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  for (int running = 1; running > 0;) {
+    if (curl_multi_perform(m_multi, &running) != CURLM_OK ||
+        (running > 0 && curl_multi_poll(m_multi, nullptr, 0, kMaxWaitMs, nullptr) != CURLM_OK)) {
+      result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+    if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_curl) {
+      result = msg->data.result;
+      done = true;
+    }
+  }
+  if (!done && result == CURLE_OK) result = CURLE_FAILED_INIT;
+  curl_multi_remove_handle(m_multi, m_curl);
+  return static_cast<int>(result);
 }
 
 FtpStatus CFtpConnection::Request(const CString& name) {

@@ -1,5 +1,5 @@
-// The FTP connection of a session: one libcurl easy handle that keeps its
-// control connection between requests, logged in with the user and the
+// The FTP connection of a session: one libcurl easy handle, run through a
+// multi handle of its own that keeps the control connection between requests, logged in with the user and the
 // password as options of their own (never inside a URL), in passive mode
 // unless asked for active, with the connect, response and low-speed timeouts
 // of the settings.
@@ -20,6 +20,7 @@
 #include "cstring.h"
 
 using CURL = void;
+using CURLM = void;
 
 namespace sendrix {
 
@@ -94,12 +95,14 @@ class CFtpConnection {
   FtpStatus Remove(const CString& name);
 
  private:
-  CFtpConnection(CURL* curl, const FtpLogin& login);
+  CFtpConnection(CURL* curl, CURLM* multi, const FtpLogin& login);
   FtpStatus Perform();
+  int Run();
   FtpStatus Request(const CString& name);
   void ResetRequest();
 
   CURL* m_curl;
+  CURLM* m_multi;
   std::string m_base;  // "ftp://server:port/", with no user or password in it
   char m_error[256] = {};
   const FtpCallbacks* m_callbacks = nullptr;

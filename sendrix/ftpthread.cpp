@@ -21,10 +21,9 @@ CFtpThread::CFtpThread(TransferSetup setup, bool session, qipc::WindowRef messag
     : m_setup(std::move(setup)), m_control(m_setup.control), m_session(session), m_messageWindow(messageWindow) {}
 
 CFtpThread::~CFtpThread() {
-  if (m_thread.joinable()) {
-    m_control->Cancel(true);
-    m_thread.join();
-  }
+  if (!m_thread.joinable()) return;
+  if (!m_ended) m_control->Cancel(true);  // still running: the library goes away
+  m_thread.join();
 }
 
 void CFtpThread::Start() {
@@ -61,6 +60,7 @@ void CFtpThread::Main() {
   m_setup.connection.reset();
   m_setup.report.reset();
   m_setup.hook = nullptr;
+  m_ended = true;
   qipc::PostMessage(m_messageWindow, qipc::WM_TRANSFERDONE, static_cast<qipc::WParam>(m_outcome.result), 0);
 }
 

@@ -1,10 +1,12 @@
-// The worker of one transfer: made with everything it needs, started, and
-// joined by the user-interface thread after its WM_TRANSFERDONE came (its
-// last act). It never touches the session or a window: it reads its own
-// setup, reports through its CTransferReport, and leaves its message box in
-// its outcome.
+// The worker of one transfer: made with everything it needs and started.
+// Its last act is posting WM_TRANSFERDONE, after it let go of everything it
+// held and marked itself ended; its object is deleted (and the thread
+// joined) after that. It never touches the session or a window: it reads its
+// own setup, reports through its CTransferReport, and leaves its message box
+// in its outcome.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -26,7 +28,10 @@ class CFtpThread {
   // no thread can be made.
   void Start();
   void Join();
-  // After Join: how the transfer ended.
+  // The transfer is over: the outcome is there and the worker holds nothing
+  // more (it may still be on its way out).
+  bool Ended() const { return m_ended.load(); }
+  // Once ended: how the transfer ended.
   const TransferOutcome& Outcome() const { return m_outcome; }
   // The session's signals, which stay with the transfer even when the
   // session is closed meanwhile.
@@ -51,6 +56,7 @@ class CFtpThread {
   bool m_session;
   qipc::WindowRef m_messageWindow;
   TransferOutcome m_outcome;
+  std::atomic<bool> m_ended{false};
   std::thread m_thread;
 };
 

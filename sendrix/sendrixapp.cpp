@@ -51,6 +51,7 @@ CSendrixApp::~CSendrixApp() {
     m_thread->Join();
     m_thread.reset();
   }
+  m_ended.reset();
   m_session.reset();
 }
 
@@ -167,8 +168,8 @@ void CSendrixApp::OnTransferProgress(CTransferReport& report, bool send) {
 }
 
 void CSendrixApp::OnTransferDone(int result) {
-  if (!m_thread) return;
-  m_thread->Join();  // its notice was its last act: it has ended or is about to
+  // Only the worker's own notice counts: it comes once the transfer is over.
+  if (!m_thread || !m_thread->Ended()) return;
   const TransferOutcome outcome = m_thread->Outcome();
   if (!outcome.message.IsEmpty()) msgbox::Show(outcome.message, msgbox::Buttons::Ok, outcome.icon);
   if (m_thread->Control().Cancelled() || result != kFtpSuccess) {
@@ -183,7 +184,9 @@ void CSendrixApp::OnTransferDone(int result) {
   }
   const qipc::WindowRef app = qipc::WindowOfHandle(m_appWindow);
   if (!app.IsNull()) qipc::SendMessage(app, qipc::WM_TRANSFERDONE, static_cast<qipc::WParam>(result), 0);
-  m_thread.reset();
+  // Unregistered now; the thread object goes (and is joined) when the next
+  // one ends, so that nobody waits here for a thread on its way out.
+  m_ended = std::move(m_thread);
 }
 
 void CSendrixApp::OnTransferCancel() {

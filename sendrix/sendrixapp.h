@@ -91,6 +91,7 @@ class CSendrixApp {
   std::unique_ptr<CMyFtpSession> m_session;
   std::uint64_t m_sessionSerial = 0;
   std::unique_ptr<sendrix::CFtpThread> m_thread;
+  std::unique_ptr<sendrix::CFtpThread> m_ended;  // the last one, unregistered, joined when the next ends
   std::uint64_t m_threadSession = 0;  // the session the running transfer started on
   void* m_appWindow = nullptr;
   bool m_loggedIn = false;
