@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,6 +40,15 @@ int g_handle = 0;  // the caller's window
 int g_done = -1;
 
 QString Local(const QString& name) { return g_dir->filePath(name); }
+
+// CPU seconds (user and system) of this process's threads, or of the
+// children it has waited for.
+double CpuSeconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
 QString SmallName(int i) { return QStringLiteral("small%1.dat").arg(i, 3, 10, QLatin1Char('0')); }
 
 bool MakeFile(const QString& path, qint64 size, unsigned seed) {
@@ -73,6 +84,7 @@ bool Transfer(bool send, const QString& remote, const QString& local) {
 }
 
 void Ours(benchmark::State& state, bool send, bool big) {
+  const double cpu = CpuSeconds(RUSAGE_SELF);
   for (auto _ : state) {
     bool ok = LoginOurs();
     if (big) {
@@ -84,6 +96,8 @@ void Ours(benchmark::State& state, bool send, bool big) {
     CancelFTP();
     if (!ok) state.SkipWithError("a transfer failed");
   }
+  // All threads: the worker and the window as well as the caller.
+  state.counters["cpu_ms"] = (CpuSeconds(RUSAGE_SELF) - cpu) * 1000;
 }
 
 // ---- curl ------------------------------------------------------------------
@@ -113,8 +127,10 @@ void Peer(benchmark::State& state, bool send, bool big) {
   } else {
     args = {"BASE/small[000-199].dat", "-o", Local("curldown/small#1.dat")};
   }
+  const double cpu = CpuSeconds(RUSAGE_CHILDREN);
   for (auto _ : state)
     if (!Curl(args)) state.SkipWithError("curl failed");
+  state.counters["cpu_ms"] = (CpuSeconds(RUSAGE_CHILDREN) - cpu) * 1000;
 }
 
 }  // namespace
