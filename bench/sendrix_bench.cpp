@@ -11,12 +11,12 @@
 // 0.9) and the time ratio on the small files (goal: at most 1.2).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>

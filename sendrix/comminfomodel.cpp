@@ -53,7 +53,8 @@ void CCommInfoModel::Focus() {
 }
 
 void CCommInfoModel::Refresh() {
-  if (m_shown && m_view) m_view->Refresh();
+  m_held = m_holding > 0;
+  if (!m_held && m_shown && m_view) m_view->Refresh();
 }
 
 void CCommInfoModel::SetInfoText(const CString& text) {

@@ -116,6 +116,21 @@ class CCommInfoModel {
   bool CancelConfirmed() const { return m_cancelConfirmed; }
   bool TimerArmed() const { return m_timerArmed; }
 
+  // Changes made while one lives reach the window once, when it goes (a
+  // transfer's title, progress, counts and text at a time).
+  class Changes {
+   public:
+    explicit Changes(CCommInfoModel& model) : m_model(model) { ++m_model.m_holding; }
+    ~Changes() {
+      if (--m_model.m_holding == 0 && m_model.m_held) m_model.Refresh();
+    }
+    Changes(const Changes&) = delete;
+    Changes& operator=(const Changes&) = delete;
+
+   private:
+    CCommInfoModel& m_model;
+  };
+
   // One line of the totals: "%4.2f MB <what>" above 1,048,576 bytes, "%4.2f
   // KB <what>" above 1024, "%4d Bytes <what>" above 0, empty for 0; at most
   // 19 characters.
@@ -143,4 +158,6 @@ class CCommInfoModel {
   qclock::Ticks m_decayTick;
   qclock::Ticks m_lastActivityTick;
   bool m_timerArmed = false;
+  int m_holding = 0;    // Changes alive
+  bool m_held = false;  // a refresh waits for the last of them
 };

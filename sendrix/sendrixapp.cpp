@@ -152,6 +152,7 @@ qipc::LResult CSendrixApp::OnMessage(std::uint32_t msg, qipc::WParam wParam) {
 
 void CSendrixApp::OnTransferProgress(CTransferReport& report, bool send) {
   const TransferProgress p = report.Take();
+  CCommInfoModel::Changes changes(*m_comm);
   if (p.titleSet) m_comm->SetTitleText(p.title, true);
   if (p.rangeSet) m_comm->SetProgressRange(0, 100);
   if (p.blocks > 0) {

@@ -92,7 +92,7 @@ class CSendrixApp {
   std::uint64_t m_sessionSerial = 0;
   std::unique_ptr<sendrix::CFtpThread> m_thread;
   std::unique_ptr<sendrix::CFtpThread> m_ended;  // the last one, unregistered, joined when the next ends
-  std::uint64_t m_threadSession = 0;  // the session the running transfer started on
+  std::uint64_t m_threadSession = 0;             // the session the running transfer started on
   void* m_appWindow = nullptr;
   bool m_loggedIn = false;
   bool m_cancelled = false;

@@ -164,3 +164,38 @@ TEST_F(CommInfo, CancelAsksWhilePaused) {
   model.Show(nullptr);
   EXPECT_FALSE(model.CancelConfirmed()) << "a new showing clears the mark";
 }
+
+// What a transfer's report changes at once reaches the window in one
+// refresh, after the last change, and not before.
+TEST_F(CommInfo, ChangesMadeTogetherReachTheWindowOnce) {
+  struct CountingUi : CCommWindowUi {
+    struct View : CCommInfoView {
+      explicit View(CountingUi& ui) : ui(ui) {}
+      void Refresh() override { ui.seen.push_back(ui.model->InfoText()); }
+      void Focus() override {}
+      CountingUi& ui;
+    };
+    std::unique_ptr<CCommInfoView> Create(CCommInfoModel& m, void*) override {
+      model = &m;
+      return std::make_unique<View>(*this);
+    }
+    CCommInfoModel* model = nullptr;
+    std::vector<CString> seen;
+  } ui;
+  InstallCommWindowUi(&ui);
+  model.Show(nullptr);
+  ui.seen.clear();
+  {
+    CCommInfoModel::Changes changes(model);
+    model.SetTitleText("Sending to ORDERS.DAT", true);
+    model.AddSent(8192, 3);
+    model.SetProgressPos(7);
+    model.SetInfoText("Sent 24576 of 300000 bytes");
+    EXPECT_TRUE(ui.seen.empty());
+  }
+  EXPECT_EQ(ui.seen, std::vector<CString>{"Sent 24576 of 300000 bytes"});
+  model.SetInfoText("Logging In");
+  EXPECT_EQ(ui.seen.size(), 2u) << "outside a batch each change shows at once";
+  model.Erase();
+  InstallCommWindowUi(nullptr);
+}

@@ -10,8 +10,8 @@
 #include <functional>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "ftpconnection.h"
 #include "ftptransfer.h"
