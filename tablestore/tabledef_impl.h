@@ -211,8 +211,7 @@ void CTable<R, D>::FromRecord(const uint8_t* rec, R& obj) {
         f.ref.SetText(obj, s.MakeUpper());
         break;
       }
-      case Codec::Char:
-      case Codec::CharUpper: f.ref.SetChar(obj, fields::GetChar(rec, f.offset)); break;
+      case Codec::Char: case Codec::CharUpper: f.ref.SetChar(obj, fields::GetChar(rec, f.offset)); break;
       case Codec::Flag: f.ref.SetBool(obj, fields::GetFlag(rec, f.offset)); break;
       case Codec::Int8: f.ref.SetInteger(obj, static_cast<int8_t>(rec[f.offset])); break;
       case Codec::Int16: f.ref.SetInteger(obj, fields::GetI16(rec, f.offset)); break;

@@ -27,7 +27,7 @@ constexpr std::uint32_t WM_INVENTORYCUSTOMER = kWmUser + 6;  // 0x406
 // ever sent within the order program itself.
 constexpr std::uint32_t WM_HOSTMESSAGE = kWmUser + 7;        // 0x407
 // Show or minimise the price book; wParam a show command.
-constexpr std::uint32_t WM_PRICEBOOKSHOW = kWmUser + 8;  // 0x408
+constexpr std::uint32_t WM_PRICEBOOKSHOW = kWmUser + 8;      // 0x408
 // A file transfer ended; wParam the transfer result.
 constexpr std::uint32_t WM_TRANSFERDONE = 0x52C;
 
