@@ -31,6 +31,11 @@ struct Layout {
 };
 const std::vector<Layout>& Layouts();
 
+// The price book's four price columns of the demo profile ("PriceBook" /
+// "Column1" to "Column4"): the customer's price, the street accounts'
+// matrix price (P1), cost plus 2.50 and a 20 percent margin.
+const std::vector<const char*>& PriceColumns();
+
 // Makes the demo in `folder` unless a complete one is there; `say` gets the
 // progress lines.
 Result Make(const std::string& folder, const std::function<void(const std::string&)>& say = {});

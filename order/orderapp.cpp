@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr std::uint32_t kWmClose = 0x0010;
-
 // A code or number takes part in an authorization search only when it holds
 // something but blanks.
 bool TakesPart(const char* text) {
@@ -172,7 +170,7 @@ int COrderApp::ExitInstance() {
   // The price book closes with the order program.
   if (m_ports.findWindow) {
     const qipc::WindowRef book = m_ports.findWindow(QString::fromLatin1(kPriceBookAppClass));
-    if (book && m_ports.sendMessage) m_ports.sendMessage(book, kWmClose, qipc::SW_RESTORE, 0);
+    if (book && m_ports.sendMessage) m_ports.sendMessage(book, qipc::WM_CLOSE, qipc::SW_RESTORE, 0);
   }
   return 0;
 }

@@ -67,7 +67,10 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
       return id == CMainFrame::kCmdAppAbout || (COrderApp::HandlesCommand(id) && app.IsCommandEnabled(id));
     };
     framePorts.transferDone = [&](int result) { app.OnTransferDone(result); };
-    frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts);
+    // Tab and Item Search go through the application's price book command.
+    FramePorts genFramePorts = FramePorts::Default();
+    genFramePorts.showPriceBook = [&] { app.LaunchPriceBook(); };
+    frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts, genFramePorts);
     view = new COrderView(doc.get());
     UseOrderViewDialogs(*view);
     doc->Ports().UpdateAllViews = [&](int hint, int argument) {

@@ -91,13 +91,17 @@ int CBtrieveDB::EndTransaction() {
 }
 
 int CBtrieveDB::GetRecordCount() {
+  int32_t count = 0;
+  return StatRecordCount(count) == 0 ? count : 1;
+}
+
+int CBtrieveDB::StatRecordCount(int32_t& count) {
   uint8_t buf[336] = {};
   uint16_t len = sizeof buf;
   char ext[256] = {};
-  if (Stat(buf, &len, ext) != 0) return 1;
-  int32_t count;
+  if (int status = Stat(buf, &len, ext)) return status;
   std::memcpy(&count, buf + 6, 4);
-  return count;
+  return 0;
 }
 
 int CBtrieveDB::ClearOwner() { return CallScratch(recmgr::kClearOwner); }

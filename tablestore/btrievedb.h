@@ -108,6 +108,10 @@ class CBtrieveDB {
   void AddImportError(const CString& text);
   int GetImportErrorCount() const { return m_importErrors; }
 
+  // The record count from Stat, and Stat's status: unlike GetRecordCount,
+  // whose 1 on failure a caller cannot tell from one record.
+  int StatRecordCount(int32_t& count);
+
   bool IsOpen() const { return m_open; }
   const CString& GetOpenFileName() const { return m_openName; }
 
