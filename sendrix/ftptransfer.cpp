@@ -122,26 +122,28 @@ bool CTransferControl::WaitWhilePaused() {
 
 // ---------------------------------------------------------------------------
 
-void CTransferReport::Changed(bool block) {
+void CTransferReport::Changed(bool force) {
   if (m_woken || !m_wake) return;
   const auto now = std::chrono::steady_clock::now();
-  if (block && now - m_lastWake < std::chrono::milliseconds(kBlockWakeMs)) return;
+  if (!force && now - m_lastWake < std::chrono::milliseconds(kWakeMs)) return;
   m_woken = true;
   m_lastWake = now;
   m_wake();
 }
 
-void CTransferReport::Title(const CString& text) {
+void CTransferReport::Start(const CString& title) {
   std::lock_guard<std::mutex> lock(m_mu);
   m_p.titleSet = true;
-  m_p.title = text;
-  Changed(false);
+  m_p.title = title;
+  m_p.rangeSet = true;
+  m_lastWake = std::chrono::steady_clock::now();  // the first blocks come with it
 }
 
-void CTransferReport::Range() {
+void CTransferReport::End() {
   std::lock_guard<std::mutex> lock(m_mu);
-  m_p.rangeSet = true;
-  Changed(false);
+  m_p.titleSet = true;
+  m_p.title = CString();
+  Changed(true);
 }
 
 void CTransferReport::Block(std::size_t bytes, int position, std::uint64_t moved, std::uint64_t length) {
@@ -152,7 +154,7 @@ void CTransferReport::Block(std::size_t bytes, int position, std::uint64_t moved
   m_p.length = length;
   m_p.bytes += bytes;
   ++m_p.blocks;
-  Changed(true);
+  Changed(false);
 }
 
 TransferProgress CTransferReport::Take() {
@@ -193,10 +195,7 @@ TransferOutcome CFileTransfer::Upload() {
   std::setvbuf(file, nullptr, _IOFBF, kFileBuffer);
   m_length = static_cast<std::uint64_t>(st.st_size);
   m_moved = 0;
-  if (m_s.report) {
-    m_s.report->Title("Sending to " + m_s.remoteName);
-    m_s.report->Range();
-  }
+  if (m_s.report) m_s.report->Start("Sending to " + m_s.remoteName);
 
   const std::size_t block = static_cast<std::size_t>(m_s.blockSize);
   bool started = false;
@@ -231,7 +230,7 @@ TransferOutcome CFileTransfer::Upload() {
   callbacks.stop = [&] { return control.Cancelled(); };
   const FtpStatus status = m_s.connection->Upload(m_s.remoteName, m_length, callbacks);
   std::fclose(file);
-  if (m_s.report) m_s.report->Title(CString());
+  if (m_s.report) m_s.report->End();
 
   if (status.Ok() && m_moved == m_length) return Outcome(kFtpSuccess);
   if (control.Cancelled()) {
@@ -250,10 +249,7 @@ TransferOutcome CFileTransfer::Download() {
   const QByteArray path = LocalFileName(m_s.localPath);
   m_length = 0;
   m_moved = 0;
-  if (m_s.report) {
-    m_s.report->Title("Receiving " + m_s.remoteName);
-    m_s.report->Range();
-  }
+  if (m_s.report) m_s.report->Start("Receiving " + m_s.remoteName);
 
   // The local file is made when the first bytes come (or at the end, for an
   // empty file): a remote file that is not there leaves the local one alone.
@@ -296,7 +292,7 @@ TransferOutcome CFileTransfer::Download() {
   if (status.Ok() && !file && !createError) create();
   // A full disk may show only when the buffer is written out.
   if (file && std::fclose(file) != 0 && !writeError) writeError = errno ? errno : EIO;
-  if (m_s.report) m_s.report->Title(CString());
+  if (m_s.report) m_s.report->End();
 
   const bool whole = announced < 0 || m_moved == static_cast<std::uint64_t>(announced);
   if (createError) return Outcome(kFtpGenericError, FileError("Cannot create the file", m_s.localPath, createError));

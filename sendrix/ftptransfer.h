@@ -72,24 +72,27 @@ struct TransferProgress {
   int blocks = 0;
 };
 
-// The worker's side writes, the user-interface thread takes. A change calls
-// `wake` (which queues the take on the user-interface thread) unless a take
-// is queued already, and blocks wake it at most every kBlockWakeMs: however
-// fast blocks move, at most one call waits in the queue, and the worker does
-// not spend its time waking a window that cannot show more than that. The
-// title that ends a transfer always wakes it, with what was left.
+// The worker's side writes, the user-interface thread takes. A change wakes
+// the user-interface thread (`wake` queues the take there) unless a take is
+// queued already or the last wake, or the start, was less than kWakeMs ago:
+// however fast blocks move, at most one call waits in the queue, the worker
+// does not spend its time waking a window that cannot show more than that,
+// and a small file's title, blocks and end reach the window in one take. The
+// end always wakes it, with what was left.
 class CTransferReport {
  public:
-  static constexpr int kBlockWakeMs = 20;
+  static constexpr int kWakeMs = 20;
   // Set before the worker starts.
   void SetWake(std::function<void()> wake) { m_wake = std::move(wake); }
-  void Title(const CString& text);
-  void Range();
+  // The transfer starts: its title line, and the progress range 0..100.
+  void Start(const CString& title);
   void Block(std::size_t bytes, int position, std::uint64_t moved, std::uint64_t length);
+  // The transfer has ended: the title line is cleared.
+  void End();
   TransferProgress Take();
 
  private:
-  void Changed(bool block);  // under the lock
+  void Changed(bool force);  // under the lock
   std::mutex m_mu;
   TransferProgress m_p;
   bool m_woken = false;
