@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,20 @@ inline std::vector<std::string> Records(const char* name, int* status = nullptr)
   }
   static_cast<void>(file.Close());
   return out;
+}
+
+// What a file holds: its records when it can be read as a table, else its
+// bytes (for comparing a folder before and after a run that failed).
+inline std::string Contents(const char* name) {
+  int status = 0;
+  const std::vector<std::string> records = Records(name, &status);
+  if (status == 0) {
+    std::string all = "records:";
+    for (const std::string& r : records) all += std::to_string(r.size()) + ":" + r;
+    return all;
+  }
+  std::ifstream in(name, std::ios::binary);
+  return "bytes:" + std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The record length a file was made with (from Stat); -1 when it cannot be opened.
