@@ -19,10 +19,7 @@
 #include "conversion.h"
 #include "historders.h"
 #include "legacy_orders.h"
-#include "rawtable.h"
-#include "recmgr.h"
-#include "settings.h"
-#include "upgrade.h"
+#include "upgradebench.h"
 
 namespace {
 
@@ -30,13 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr int kLines = 300000;
 constexpr int kLinesPerOrder = 30;
-constexpr const char* kPrefix = "Profiles\\ID0\\";
 constexpr const char* kOldCopy = "OLDLINES.DB";
-
-void Fail(const char* what) {
-  std::fprintf(stderr, "upgradelines_bench: %s\n", what);
-  std::abort();
-}
 
 // A historical line as the host sent it: every field set, a manual price on
 // one line in four, a comment on one in ten.
@@ -83,19 +74,20 @@ std::vector<std::vector<uint8_t>> MakeOldFile() {
   const auto& def = CHistOrderItem0202DB::Def();
   halcrest::CNamedTable old(kOldCopy);
   std::vector<uint8_t> spec = tbl::BuildSpec(def.recordLength, def.pageSize, def.variable, def.keys);
-  if (old.Create(spec.data(), static_cast<uint16_t>(spec.size()), kOldCopy, 0) != 0 || old.Open() != 0) Fail("create");
+  if (old.Create(spec.data(), static_cast<uint16_t>(spec.size()), kOldCopy, 0) != 0 || old.Open() != 0)
+    bench::UpgradeFail("create");
   CHistOrderItemDB current;  // only its record writer
   std::vector<uint8_t> rec(CHistOrderItemDB::kRecordLength, 0);
   std::vector<uint8_t> key(256, 0);
-  if (old.BeginTransaction() != 0) Fail("begin");
+  if (old.BeginTransaction() != 0) bench::UpgradeFail("begin");
   for (int o : orders)
     for (int n = 0; n < kLinesPerOrder; ++n) {
       std::fill(rec.begin(), rec.end(), 0);
       current.ToRecord(Line(o, n), rec.data());
       uint16_t len = static_cast<uint16_t>(def.recordLength);  // the 2.02 record: without the last eight bytes
-      if (old.Insert(rec.data(), &len, key.data(), 0) != 0) Fail("insert");
+      if (old.Insert(rec.data(), &len, key.data(), 0) != 0) bench::UpgradeFail("insert");
     }
-  if (old.EndTransaction() != 0) Fail("end");
+  if (old.EndTransaction() != 0) bench::UpgradeFail("end");
   static_cast<void>(old.Close());
   RecMgrStop();
 
@@ -110,40 +102,17 @@ std::vector<std::vector<uint8_t>> MakeOldFile() {
   return records;
 }
 
-// The database and the profile as the older release left them.
-void ResetDatabase() {
-  RecMgrStop();
-  std::error_code ec;
-  fs::remove_all("SAVEDB", ec);
-  if (RecMgrDeleteFile("HORDRITM.DB") != 0 || RecMgrCopyFile(kOldCopy, "HORDRITM.DB") != 0) Fail("copy");
-  settings::DeleteProfileSection(kPrefix);
-  settings::WriteProfileInt(CString(kPrefix) + "Generic", "DBVersion", 0x202);
-  settings::WriteProfileInt(CString(kPrefix) + "Generic", "Build", 0);
-  RecMgrStop();  // the file comes from the disk, as when the program starts
-}
-
 void Convert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    ResetDatabase();
+    bench::ResetOldDatabase("HORDRITM.DB", kOldCopy, 0x202, 0);
     state.ResumeTiming();
-
-    halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(kPrefix);
-    run.progress = [] {};
-    if (halcrest::RunUpgrade(run).end != halcrest::RunResult::End::Completed) Fail("upgrade");
-    if (run.recordsConverted != kLines) Fail("records converted");
+    bench::RunUpgradeOnce(kLines);
   }
 }
 
 void RawInsert(benchmark::State& state, const std::vector<std::vector<uint8_t>>& records) {
-  for (auto _ : state) {
-    bench::RawFile raw;
-    raw.Make("RAWLINES.DB", CHistOrderItemDB::Def());
-    sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const auto& r : records) raw.Insert(r);
-    if (sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("raw commit");
-    raw.Close();
-  }
+  for (auto _ : state) bench::RawInsertOnce("RAWLINES.DB", CHistOrderItemDB::Def(), records);
 }
 
 }  // namespace

@@ -14,8 +14,6 @@
 
 #include "legacy_orders.h"
 #include "orderfixture.h"
-#include "scratchtest.h"
-#include "upgrade.h"
 
 namespace {
 
@@ -30,13 +28,8 @@ struct Case {
   std::vector<At> wantChanges;  // over the current record it becomes
 };
 
-class LegacyOrders : public testsupport::ScratchTest {
+class LegacyOrders : public upfix::UpgradeTest {
  protected:
-  void TearDown() override {
-    RecMgrStop();
-    ScratchTest::TearDown();
-  }
-
   // Runs step `number` of the upgrade's own table on the folder.
   static TableResult Step(int number) {
     const halcrest::UpgradeStep& step = halcrest::UpgradeSteps().at(static_cast<size_t>(number - 1));
@@ -76,18 +69,6 @@ class LegacyOrders : public testsupport::ScratchTest {
   }
 };
 
-// The number of keys a file was made with (from Stat).
-int KeyCountOf(const char* name) {
-  halcrest::CNamedTable file(name);
-  if (file.Open() != 0) return -1;
-  uint8_t buf[336] = {};
-  uint16_t len = sizeof buf;
-  char ext[256] = {};
-  const int s = file.Stat(buf, &len, ext);
-  static_cast<void>(file.Close());
-  return s == 0 ? fields::GetU16(buf, 4) : -1;
-}
-
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
 // 2.02 lines: every field at its current offset, the readers' upper-casing
@@ -115,7 +96,7 @@ TEST_F(LegacyOrders, LinesOfRelease202) {
     ExpectConverted(
         step, file, 168, ordfix::kLineKeys, cases, [](const Case& c) { return ordfix::OldLine(c.order, c.line); },
         [](const Case& c) { return ordfix::CurrentLine(c.order, c.line); }, 176);
-  EXPECT_EQ(KeyCountOf("ORDRITEM.DB"), 4);
+  EXPECT_EQ(upfix::KeyCountOf("ORDRITEM.DB"), 4);
 }
 
 // 3.04 lines are the current record: copied as read (the Y/N bytes read
@@ -131,7 +112,7 @@ TEST_F(LegacyOrders, LinesOfRelease304) {
     ExpectConverted(
         step, file, 176, ordfix::kLineKeys, cases, [](const Case& c) { return ordfix::OldLine0304(c.order, c.line); },
         [](const Case& c) { return ordfix::CurrentLine0304(c.order, c.line); }, 176);
-    EXPECT_EQ(KeyCountOf(file), 4);
+    EXPECT_EQ(upfix::KeyCountOf(file), 4);
   }
 }
 

@@ -14,26 +14,13 @@
 #include "historders.h"
 #include "msgbox.h"
 #include "orderfixture.h"
-#include "scratchtest.h"
-#include "upgrade.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using halcrest::RunResult;
 
-class OrdersUpgrade : public testsupport::ScratchTest {
- protected:
-  void TearDown() override {
-    RecMgrStop();
-    ScratchTest::TearDown();
-  }
-  static RunResult Run() {
-    halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(upfix::kPrefix);
-    halcrest::CountUpgradeWork(run);
-    return halcrest::RunUpgrade(run);
-  }
-};
+using OrdersUpgrade = upfix::UpgradeTest;
 
 // Old line records of 168 (2.02) or 176 bytes (3.04): `count` lines of each
 // order, each line with an item of its own.

@@ -16,8 +16,10 @@
 #include "legacytable.h"
 #include "recmgr.h"
 #include "recordimage.h"
+#include "scratchtest.h"
 #include "settings.h"
 #include "tabledef.h"
+#include "upgrade.h"
 
 namespace upfix {
 
@@ -74,8 +76,9 @@ inline std::string Contents(const char* name) {
   return "bytes:" + std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The record length a file was made with (from Stat); -1 when it cannot be opened.
-inline int RecordLengthOf(const char* name) {
+// A 16-bit word of a file's Stat answer (at 0 the record length, at 4 the
+// number of keys); -1 when the file cannot be opened.
+inline int StatWordOf(const char* name, int offset) {
   halcrest::CNamedTable file(name);
   if (file.Open() != 0) return -1;
   uint8_t buf[336] = {};
@@ -83,8 +86,10 @@ inline int RecordLengthOf(const char* name) {
   char ext[256] = {};
   const int s = file.Stat(buf, &len, ext);
   static_cast<void>(file.Close());
-  return s == 0 ? fields::GetU16(buf, 0) : -1;
+  return s == 0 ? fields::GetU16(buf, offset) : -1;
 }
+inline int RecordLengthOf(const char* name) { return StatWordOf(name, 0); }
+inline int KeyCountOf(const char* name) { return StatWordOf(name, 4); }
 
 inline CString Setting(const char* section, const char* value) {
   return settings::GetProfileString(CString(kPrefix) + section, value, "<none>");
@@ -96,6 +101,21 @@ inline void Stamp(int release, int build) {
   settings::WriteProfileInt(CString(kPrefix) + "Generic", "DBVersion", release);
   settings::WriteProfileInt(CString(kPrefix) + "Generic", "Build", build);
 }
+
+// Each test in a scratch folder, its tables closed before the folder goes.
+class UpgradeTest : public testsupport::ScratchTest {
+ protected:
+  void TearDown() override {
+    RecMgrStop();
+    ScratchTest::TearDown();
+  }
+  // A whole run as the dialog makes it: the work counted, then every step.
+  static halcrest::RunResult Run() {
+    halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(kPrefix);
+    halcrest::CountUpgradeWork(run);
+    return halcrest::RunUpgrade(run);
+  }
+};
 
 // ---- a layout of an older release: TERMS.DB of 24 bytes -------------------
 
