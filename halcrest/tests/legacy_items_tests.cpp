@@ -104,6 +104,39 @@ TEST_F(LegacyItems, EachUnitLayoutConvertsFieldForFieldInUnitOrder) {
   }
 }
 
+// An old file without records (its first read answers 9) ends as an empty
+// file of the current layout, neither saved nor listed.
+TEST_F(LegacyItems, EmptyFileEndsEmptyInTheCurrentLayout) {
+  struct Case {
+    std::string what;
+    int release, build;
+    std::function<int()> make;
+    const char* file;
+    int currentLength;
+  };
+  std::vector<Case> cases;
+  for (const ItemLayout& l : kItemLayouts)
+    cases.push_back({std::string("item ") + l.what, l.release, l.build, [&l] { return MakeItems(l, {}); }, "ITEM.DB",
+                     CItemDB::kFixedLength});
+  for (const UnitLayout& l : kUnitLayouts)
+    cases.push_back({std::string("unit ") + l.what, l.release, l.build,
+                     [&l] { return MakeFile(l.fileName, l.length, CItemUnitDB::Def().keys, {}); }, "ITEMUNIT.DB",
+                     CItemUnitDB::kRecordLength});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    upfix::EnterCaseFolder(Dir(), c.what);
+    ASSERT_EQ(c.make(), 0);
+    const RunResult r = upfix::RunFrom(c.release, c.build);
+    ASSERT_EQ(r.end, RunResult::End::Completed) << r.failure.reason.c_str();
+    int status = -1;
+    EXPECT_TRUE(Records(c.file, &status).empty());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(upfix::RecordLengthOf(c.file), c.currentLength);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path("SAVEDB") / c.file));
+    EXPECT_EQ(upfix::Setting("Upgrade", "FileList"), "");
+  }
+}
+
 // A record whose length its layout does not allow stops the run naming the
 // file; the file is as it was and nothing is marked done.
 TEST_F(LegacyItems, RecordOfAnotherLengthStopsTheRun) {
