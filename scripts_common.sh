@@ -6,7 +6,20 @@ QUINTAR_PACKAGES=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-
   libsqlite3-dev libcrypt-dev qt6-base-dev libcurl4-openssl-dev python3-pyftpdlib curl poppler-utils
   ncompress sqlite3 clang-format)
 
+# The one configuration of build/: run.sh and test.sh build the same tree,
+# so one after the other compiles nothing twice.
+QUINTAR_BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTAR_WERROR=ON)
+
+# Parallel jobs of builds and test runs: CMAKE_BUILD_PARALLEL_LEVEL when set.
+quintar_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+
+phase() { # phase TEXT: a heading in the output
+  echo
+  echo "== $*"
+}
+
 install_missing() {
+  phase "Installing what is missing"
   local missing=()
   for p in "${QUINTAR_PACKAGES[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -17,8 +30,11 @@ install_missing() {
     echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another package manager (an unattended upgrade) may hold the lock for
+    # a while: wait for it rather than fail.
+    local wait=(-o DPkg::Lock::Timeout="${QUINTAR_APT_LOCK_TIMEOUT:-600}")
+    $sudo apt-get "${wait[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
 
@@ -32,7 +48,7 @@ build_tree() { # build_tree DIR [cmake args...]
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   cmake -S "$here" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$quintar_jobs"
 }
 
 # The formatting of the lines this checkout changed, against the project's
