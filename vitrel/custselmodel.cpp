@@ -337,10 +337,16 @@ void CCustSelectModel::DeleteCustomer() {
   if (c.QuoteCustomer) {
     CManualPriceDB prices;
     if (prices.Open() == 0) {
+      // Every price of the customer, whatever its chain and franchise parts
+      // hold: order entry stores them blank, other writers empty (NULs), and
+      // the two sort apart along the key.
+      std::vector<CManualPrice> theirs;
       CManualPrice p;
-      while (prices.GetFirstForKey(p, "", "", number) == 0 && p.CustomerNumber.Left(6) == number) {
-        if (prices.StampOrDeletePrice("", "", number, p.ItemNumber, p.UnitCode, true) != 0) break;
-      }
+      for (int s = prices.GetFirstRecord(p); s == 0; s = prices.GetNextRecord(p))
+        if (p.CustomerNumber.Left(6) == number) theirs.push_back(p);
+      for (const CManualPrice& q : theirs)
+        if (prices.StampOrDeletePrice(q.Chain, q.Franchise, q.CustomerNumber, q.ItemNumber, q.UnitCode, true) != 0)
+          break;
     }
   }
   const int status = customers.DeleteRecord(number);
