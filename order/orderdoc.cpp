@@ -50,7 +50,8 @@ CSavedOrder CSavedOrder::Of(const COrder& order) {
   o.Number = order.Number;
   o.CustomerNumber = order.CustomerNumber;
   o.CustomerName = order.CustomerName;
-  o.PONumber = order.PONumber;
+  // A confirmed order goes by the host's number for it.
+  o.Reference = order.Status == 'P' ? order.ConfirmationReference : order.PONumber;
   o.ShipDate = order.ShipDate;
   o.Total = static_cast<float>(order.MerchandiseTotal + order.TaxTotal);
   o.Cost = static_cast<float>(order.CostTotal1);
@@ -65,7 +66,7 @@ CLineItem CSavedOrder::AsRow(int position) const {
   row.m_itemKey = CustomerNumber;
   row.m_orderNumber = Number;
   row.m_description = CustomerName;
-  row.m_lastInvoiceNumber = PONumber;
+  row.m_lastInvoiceNumber = Reference;
   row.m_lastPurchaseDate = ShipDate;
   row.m_price = Total;
   row.m_officeCost = Cost;

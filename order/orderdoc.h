@@ -64,7 +64,7 @@ struct CSavedOrder {
   int32_t Number = 0;
   CString CustomerNumber;
   CString CustomerName;
-  CString PONumber;
+  CString Reference;  // the PO number, or the host's order number once confirmed
   qclock::Time ShipDate = qclock::kNoTime;
   float Total = 0.0f;  // merchandise and tax
   float Cost = 0.0f;   // the office cost total

@@ -10,13 +10,16 @@ using namespace orderfixture;
 namespace {
 
 // A stored order of the customer with one line per item (quantity 1 each).
-int StoreOrder(char status, std::initializer_list<const char*> items, int pieces = -1) {
+int StoreOrder(char status, std::initializer_list<const char*> items, int pieces = -1,
+               const CString& po = "", const CString& confirmation = "") {
   // Each order's key is the time it was made: one second apart.
   static int made = 0;
   qclock::PinNow(scenario::Now() + ++made);
   COrder o = testdata::Order(kCustomer, status);
   o.CustomerName = "Order Customer 300001";
   o.ShipDate = scenario::Now();
+  o.PONumber = po;
+  o.ConfirmationReference = confirmation;
   std::vector<COrderItem> lines;
   for (const char* item : items) lines.push_back(testdata::OrderLine(item, kUnit));
   const int count = pieces < 0 ? static_cast<int>(items.size()) : pieces;
@@ -160,6 +163,21 @@ TEST_F(OrderTest, OrderListHidesShippedAndOffersIncompleteOrders) {
   EXPECT_EQ(m_doc->LoadOrderList(true), missing);
   ASSERT_EQ(answers.Shown().size(), 1u);
   EXPECT_NE(answers.Shown()[0].text.Find("has items missing."), -1);
+}
+
+// The reference column shows the customer's PO number, and for an order the
+// host confirmed its own order number instead.
+TEST_F(OrderTest, OrderListShowsTheHostsNumberOfAConfirmedOrder) {
+  StoreOrder('Y', {kPlain}, -1, "PO-SAVED", "");
+  StoreOrder('N', {kPlain}, -1, "PO-SENT", "");
+  StoreOrder('P', {kPlain}, -1, "PO-CONF", "H00004711");
+  EXPECT_EQ(m_doc->LoadOrderList(true), -1);
+  std::vector<CString> shown;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(m_doc->SavedOrderAt(i), nullptr);
+    shown.push_back(m_doc->SavedOrderAt(i)->AsRow(i).GetLastInvoiceNumber());
+  }
+  EXPECT_EQ(shown, (std::vector<CString>{"PO-SAVED", "PO-SENT", "H00004711"}));
 }
 
 // Answering No for a transmitted order opens it for review only.
