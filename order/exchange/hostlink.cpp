@@ -149,10 +149,15 @@ void CFtpSocket::Wait(qclock::Ticks deadline) {
   if (outer) outer->quit();
 }
 
-int CFtpSocket::CheckCancel() {
+bool CFtpSocket::Halted() {
   if (!m_cancelled && m_ports.ftp.commCanceled && m_ports.ftp.commCanceled()) m_cancelled = true;
-  // The link is going away: a loop it ends has not done its work.
-  if (m_cancelled || m_stopRequested) return kCancelled;
+  // A stop is the link going away: a loop it ends has not done its work, so
+  // it answers as a cancel does, never as a success.
+  return m_cancelled || m_stopRequested;
+}
+
+int CFtpSocket::CheckCancel() {
+  if (Halted()) return kCancelled;
   if (m_busy && m_lastActivity != 0 && m_ports.ftp.setInactivityTimer) {
     m_ports.ftp.setInactivityTimer(m_lastActivity);
   }
@@ -309,7 +314,7 @@ int CFtpSocket::FeedReader() {
       // own result does not end the read.
       const hostpacket::Bytes again = m_resend;
       Send(again, m_resendType, false);
-      if (m_cancelled || m_stopRequested) return kCancelled;
+      if (Halted()) return kCancelled;
     }
   }
   return kIncomplete;
@@ -320,7 +325,7 @@ int CFtpSocket::SendPacket(std::span<const std::uint8_t> payload, std::uint16_t 
 }
 
 int CFtpSocket::Send(std::span<const std::uint8_t> payload, std::uint16_t type, bool keepForResend) {
-  if (m_cancelled || m_stopRequested) return kCancelled;
+  if (Halted()) return kCancelled;
   if (payload.size() > hostpacket::kMaxPayload) return kGaveUp;
   hostpacket::Build(payload, type, m_out);
   const bool outer = m_busy;
@@ -328,6 +333,10 @@ int CFtpSocket::Send(std::span<const std::uint8_t> payload, std::uint16_t type, 
   int result = kOk;
   std::size_t sent = 0;
   while (sent < m_out.size()) {
+    if (Halted()) {
+      result = kCancelled;
+      break;
+    }
     if ((result = ConnectionError()) != kOk) break;
     // Each block is handed over only once the one before has left, so a
     // slow link gets writes of the profile's size.
@@ -348,7 +357,7 @@ int CFtpSocket::Send(std::span<const std::uint8_t> payload, std::uint16_t type, 
       result = kTimeout;
       break;
     }
-    if ((result = CheckCancel()) != kOk) break;
+    CheckCancel();  // tells Sendrix of the activity
     Wait(m_lastActivity + m_ports.limits.replyMs + 1);
   }
   if (result == kOk) {
@@ -365,7 +374,7 @@ int CFtpSocket::Send(std::span<const std::uint8_t> payload, std::uint16_t type, 
 }
 
 int CFtpSocket::ReadPacket(std::uint16_t type) {
-  if (m_cancelled || m_stopRequested) return kCancelled;
+  if (Halted()) return kCancelled;
   m_reader.Reset();
   m_reader.Await(type, m_resendType);
   const bool outer = m_busy;
@@ -374,13 +383,13 @@ int CFtpSocket::ReadPacket(std::uint16_t type) {
   while (true) {
     Drain();
     if ((result = FeedReader()) != kIncomplete) break;
+    if ((result = CheckCancel()) != kOk) break;
     // What came before the host closed is read first.
     if ((result = ConnectionError()) != kOk) break;
     if (qclock::TickCount() - m_lastActivity > m_ports.limits.replyMs) {
       result = kTimeout;
       break;
     }
-    if ((result = CheckCancel()) != kOk) break;
     if (m_socket->bytesAvailable() == 0) Wait(m_lastActivity + m_ports.limits.replyMs + 1);
   }
   m_busy = outer;
@@ -388,7 +397,7 @@ int CFtpSocket::ReadPacket(std::uint16_t type) {
 }
 
 int CFtpSocket::ReadPacketAsync(std::uint16_t type) {
-  if (m_cancelled || m_stopRequested) return kCancelled;
+  if (Halted()) return kCancelled;
   if (!m_reader.InProgress()) m_reader.Await(type, m_resendType);
   Drain();
   int result = FeedReader();

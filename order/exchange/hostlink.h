@@ -198,7 +198,10 @@ class CFtpSocket : public QObject {
  private:
   // The connect's outcome, with the messages of a failure.
   void OnConnect(int winsockError);
-  // 0, or -101 when the user cancelled (here or in the status window).
+  // The user cancelled (here or in the status window), or the link is
+  // shutting down.
+  bool Halted();
+  // 0, or -101 when halted; tells Sendrix's idle text of the activity.
   int CheckCancel();
   // Blocks until the socket, a wake-up or the deadline (a tick) moves.
   void Wait(qclock::Ticks deadline);

@@ -97,14 +97,21 @@ struct FakeFtp {
   }
 };
 
-class HostLinkTest : public testsupport::ScratchTest {
+// The application comes before the fixture's host: a server made without
+// it never hears of its connections.
+struct AppFirst {
+  AppFirst() { App(); }
+};
+
+class HostLinkTest : private AppFirst, public testsupport::ScratchTest {
  protected:
+  // Answers come well within these even on a loaded machine; the tests of
+  // a silence set their own short limits.
   void SetUp() override {
-    App();
     ScratchTest::SetUp();
-    limits.replyMs = 150;
-    limits.transferMs = 300;
-    limits.connectMs = 3000;
+    limits.replyMs = 5000;
+    limits.transferMs = 5000;
+    limits.connectMs = 5000;
     limits.shutdownMs = 300;
     limits.cancelCheckMs = 10;
   }
@@ -143,10 +150,11 @@ TEST_F(HostLinkTest, VersionStepSendsUntilConfirmedOrOutOfTries) {
     int result;
     int sends;
     int retries;
+    int replyMs = 5000;
   } cases[] = {
       {"confirmed", [](CScriptedHost& h, const CSentPacket&) { h.Reply(1, Blank()); }, 0, 1, 0},
       {"six N replies", [](CScriptedHost& h, const CSentPacket&) { h.Reply(1, Text("N")); }, -1, 6, 6},
-      {"five silences", {}, -100, 5, 5},
+      {"five silences", {}, -100, 5, 5, 200},
       {"garbage before the confirmation",
        [](CScriptedHost& h, const CSentPacket&) {
          h.Write({0x05, 0x00, 'g', 'a', 'r', 0x00, 0xFF, 0xFF, 0x07});
@@ -165,9 +173,10 @@ TEST_F(HostLinkTest, VersionStepSendsUntilConfirmedOrOutOfTries) {
          if (++*n == 1) p[7] ^= 1;
          h.Write(p);
        },
-       0, 2, 1},
+       0, 2, 1, 1000},
   };
   for (Case& c : cases) {
+    limits.replyMs = c.replyMs;
     CScriptedHost fresh(c.script);
     auto owned = Connect(fresh);
     CFtpSocket& link = *owned;
@@ -286,14 +295,10 @@ TEST_F(HostLinkTest, HostCommandsAreAnsweredByTheirCode) {
 
 class HostTransferTest : public HostLinkTest {
  protected:
-  // The host of a download at type 6: the remote name on '5', and what
-  // follows on the laptop's verdict.
-  void PlayDownload(std::uint32_t announced, std::function<void(CScriptedHost&)> duringTransfer = {}) {
-    host.SetScript([announced, duringTransfer](CScriptedHost& h, const CSentPacket& p) {
-      if (p.type == 6 && p.payload == Bytes{'5'}) {
-        h.Reply(6, RemoteName(announced, "UPD0001.Z"));
-        if (duringTransfer) duringTransfer(h);
-      }
+  // The host of a download at type 6: the remote name on '5'.
+  void PlayDownload(std::uint32_t announced) {
+    host.SetScript([announced](CScriptedHost& h, const CSentPacket& p) {
+      if (p.type == 6 && p.payload == Bytes{'5'}) h.Reply(6, RemoteName(announced, "UPD0001.Z"));
     });
   }
 };
@@ -337,8 +342,15 @@ TEST_F(HostTransferTest, DownloadIsJudgedByItsResultAndLength) {
 TEST_F(HostTransferTest, KeepAliveDuringATransferIsAnsweredOnce) {
   QDir().mkpath("TEMP");
   ftp.download = "abc";
-  ftp.doneAfterMs = 150;
-  PlayDownload(3, [](CScriptedHost& h) { h.Reply(6, Bytes{'7'}); });
+  // The transfer ends once the keep-alive was answered.
+  ftp.doneAfterMs = -1;
+  host.SetScript([this](CScriptedHost& h, const CSentPacket& p) {
+    if (p.payload == Bytes{'5'}) {
+      h.Reply(6, RemoteName(3, "UPD0001.Z"));
+      h.Reply(6, Bytes{'7'});
+    }
+    if (p.payload == Bytes{23}) ftp.link->OnTransferDone(0);
+  });
   auto link = Connect();
   EXPECT_EQ(link->ReceiveFileFromHost("TEMP\\UPD1.TMP", '5', 6), 0);
   Settle();
@@ -346,6 +358,7 @@ TEST_F(HostTransferTest, KeepAliveDuringATransferIsAnsweredOnce) {
 }
 
 TEST_F(HostTransferTest, TransferSilentPastItsLimitTimesOut) {
+  limits.transferMs = 300;
   ftp.doneAfterMs = -1;
   PlayDownload(3);
   auto link = Connect();
@@ -493,22 +506,25 @@ TEST_F(HostLinkTest, BlockSizeIsClampedAndSendsAreCutToIt) {
 
 // Cancel in the status window, or the link's own, during each kind of wait:
 // the wait ends with -101, and so does every call after it, without a byte
-// going to the host.
+// going to the host. The link's shutdown during a wait ends it the same
+// way (ending it with 0 would report a step that never ran as done).
 TEST_F(HostLinkTest, CancelEndsEveryWaitAndEveryCallAfterIt) {
+  enum How { kStatusWindow, kLinkCancel, kShutdown };
   struct Case {
     const char* name;
-    bool statusWindow;  // else CFtpSocket::Cancel
+    How how;
     std::function<int(CFtpSocket&)> wait;
   } cases[] = {
-      {"confirmation, status window", true, [](CFtpSocket& l) { return l.SendVersion(); }},
-      {"confirmation, link", false, [](CFtpSocket& l) { return l.SendVersion(); }},
-      {"command", true,
+      {"confirmation, status window", kStatusWindow, [](CFtpSocket& l) { return l.SendVersion(); }},
+      {"confirmation, link", kLinkCancel, [](CFtpSocket& l) { return l.SendVersion(); }},
+      {"confirmation, shutdown", kShutdown, [](CFtpSocket& l) { return l.SendVersion(); }},
+      {"command", kStatusWindow,
        [](CFtpSocket& l) {
          char code;
          CString text;
          return l.ReadHostCommand(code, text, 5);
        }},
-      {"transfer", false, [](CFtpSocket& l) { return l.ReceiveFileFromHost("UPD1.TMP", '5', 6); }},
+      {"transfer", kLinkCancel, [](CFtpSocket& l) { return l.ReceiveFileFromHost("UPD1.TMP", '5', 6); }},
   };
   limits.replyMs = 60000;
   limits.transferMs = 60000;
@@ -521,8 +537,9 @@ TEST_F(HostLinkTest, CancelEndsEveryWaitAndEveryCallAfterIt) {
     auto owned = Connect(fresh);
     CFtpSocket& link = *owned;
     QTimer::singleShot(100, [&] {
-      if (c.statusWindow) ftp.canceled = true;
-      else link.Cancel();
+      if (c.how == kStatusWindow) ftp.canceled = true;
+      if (c.how == kLinkCancel) link.Cancel();
+      if (c.how == kShutdown) link.ShutdownLink();
     });
     EXPECT_EQ(c.wait(link), -101) << c.name;
     const std::size_t seen = fresh.Received().size();
