@@ -3,6 +3,7 @@
 #include "hostlink.h"
 
 #include <QAbstractSocket>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <algorithm>
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr int kMinBlock = 16;
+// The quick wait on the socket alone, and how often the event loop has its
+// round at the least while packets keep coming.
+constexpr qclock::Ticks kQuickWaitMs = 2;
+constexpr qclock::Ticks kEventPaceMs = 10;
 constexpr int kMaxBlock = 16384;
 
 // Windows Sockets numbers.
@@ -101,25 +106,17 @@ CFtpSocket::CFtpSocket(int blockSize, CHostLinkPorts ports)
   // No local bind: the system picks the port, so a host on this machine and
   // a connection of the last session in TIME_WAIT collide with nothing.
   m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-  m_deadline.setSingleShot(true);
-  connect(&m_deadline, &QTimer::timeout, this, &CFtpSocket::WakeUp);
-  connect(&m_cancelCheck, &QTimer::timeout, this, [this] {
+  // The tick wakes every wait to look at its deadline and at the user's
+  // cancel in the status window.
+  connect(&m_tick, &QTimer::timeout, this, [this] {
     if (m_ports.ftp.commCanceled && m_ports.ftp.commCanceled()) m_cancelled = true;
-    if (m_cancelled) WakeUp();
   });
   QTcpSocket* s = m_socket.get();
-  connect(s, &QTcpSocket::readyRead, this, &CFtpSocket::WakeUp);
-  connect(s, &QTcpSocket::bytesWritten, this, &CFtpSocket::WakeUp);
-  connect(s, &QTcpSocket::disconnected, this, &CFtpSocket::WakeUp);
-  connect(s, &QTcpSocket::connected, this, [this] {
-    OnConnect(0);
-    WakeUp();
-  });
+  connect(s, &QTcpSocket::connected, this, [this] { OnConnect(0); });
   connect(s, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
     if (!m_connected && !m_connectFailed && m_socket->state() != QAbstractSocket::ConnectedState) {
       OnConnect(WinsockError(e));
     }
-    WakeUp();
   });
 }
 
@@ -128,25 +125,24 @@ CFtpSocket::~CFtpSocket() {
   m_socket->abort();
 }
 
-void CFtpSocket::WakeUp() {
-  if (m_loop) m_loop->quit();
-}
-
 void CFtpSocket::Wait(qclock::Ticks deadline) {
-  const qclock::Ticks left = deadline - qclock::TickCount();
-  if (left <= 0) return;
-  QEventLoop loop;
-  QEventLoop* outer = m_loop;
-  m_loop = &loop;
-  m_deadline.start(static_cast<int>(std::min<qclock::Ticks>(left, 1 << 30)));
-  m_cancelCheck.start(m_ports.limits.cancelCheckMs);
-  loop.exec();
-  m_loop = outer;
-  m_deadline.stop();
-  m_cancelCheck.stop();
-  // A wait inside a wait took the timers: the outer one looks again and
-  // sets them anew.
-  if (outer) outer->quit();
+  const qclock::Ticks now = qclock::TickCount();
+  if (deadline - now <= 0) return;
+  if (!m_tick.isActive()) m_tick.start(m_ports.limits.cancelCheckMs);
+  // A reply that follows at once (a fast line, the next block of a burst)
+  // is awaited on the socket alone for a moment, which costs far less than
+  // a round of the event loop; but only while the loop had its round within
+  // the pace, so windows and the program's messages never wait longer.
+  if (now - m_lastEvents < kEventPaceMs && m_socket->state() == QAbstractSocket::ConnectedState &&
+      m_socket->waitForReadyRead(static_cast<int>(std::min<qclock::Ticks>(kQuickWaitMs, deadline - now)))) {
+    return;
+  }
+  // One round of the thread's events: it blocks until the socket, the tick
+  // or a message of the program has something, and handles it (so windows
+  // stay live); the caller then looks again. Every signal of the socket, a
+  // cancel and the end of a transfer arrive as such events.
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  m_lastEvents = qclock::TickCount();
 }
 
 bool CFtpSocket::Halted() {
@@ -164,15 +160,11 @@ int CFtpSocket::CheckCancel() {
   return kOk;
 }
 
-void CFtpSocket::Cancel() {
-  m_cancelled = true;
-  WakeUp();
-}
+void CFtpSocket::Cancel() { m_cancelled = true; }
 
 void CFtpSocket::OnTransferDone(int ftpResult) {
   m_transferDone = true;
   m_transferResult = ftpResult;
-  WakeUp();
 }
 
 int CFtpSocket::ConnectAndLogin(void* window, const CString& server, int controlPort, int ftpPort, bool activeFtp,
@@ -241,10 +233,7 @@ void CFtpSocket::OnConnect(int winsockError) {
 void CFtpSocket::ShutdownLink() {
   const qclock::Ticks start = qclock::TickCount();
   if (m_ports.ftp.cancelFtp) m_ports.ftp.cancelFtp();
-  if (m_busy) {
-    m_stopRequested = true;
-    WakeUp();
-  }
+  if (m_busy) m_stopRequested = true;
   auto working = [this] { return m_ports.ftp.ftpWorking && m_ports.ftp.ftpWorking(); };
   // A running loop ends from its own wait once this returns to it; here the
   // transfer's end is awaited (Sendrix tells it by WM_TRANSFERDONE).
@@ -252,6 +241,7 @@ void CFtpSocket::ShutdownLink() {
     Wait(std::min(start + m_ports.limits.shutdownMs, qclock::TickCount() + m_ports.limits.cancelCheckMs));
   }
   m_connected = false;
+  m_tick.stop();
   HideCommWindow();
   m_socket->abort();
 }
@@ -285,7 +275,7 @@ bool CFtpSocket::Drain() {
   const qint64 n = m_socket->bytesAvailable();
   if (n <= 0) return false;
   if (m_inUsed == m_in.size()) {
-    m_in.clear();
+    m_in.resize(0);  // keeps its buffer for the next packet
     m_inUsed = 0;
   }
   const qsizetype at = m_in.size();

@@ -4,10 +4,12 @@
 // over it (the version, the laptop header, the request with the upload of
 // the transmission file, the host's commands and the transfers they start).
 //
-// Everything runs on the user-interface thread. A wait blocks in a local
-// event loop on the socket, a deadline timer and a slow timer that asks
-// Sendrix whether the user cancelled in the status window, so windows stay
-// live and the processor idles while the host is silent.
+// Everything runs on the user-interface thread. A wait is a round of the
+// thread's event loop that blocks until the socket or a slow tick has
+// something (the tick bounds the wait and asks Sendrix whether the user
+// cancelled in the status window), so windows stay live and the processor
+// idles while the host is silent; while packets keep coming, a wait of a
+// moment on the socket alone comes between two rounds of at most 10 ms.
 //
 // Results: 0 done; -1 a step gave up after its retries or a transfer failed;
 // -100 no answer in time (or nothing there for a non-waiting read); -101
@@ -29,7 +31,6 @@
 #include "cstring.h"
 #include "hostpacket.h"
 
-class QEventLoop;
 class QTcpSocket;
 
 // What the link asks of Sendrix: the FTP session and the status window.
@@ -203,9 +204,9 @@ class CFtpSocket : public QObject {
   bool Halted();
   // 0, or -101 when halted; tells Sendrix's idle text of the activity.
   int CheckCancel();
-  // Blocks until the socket, a wake-up or the deadline (a tick) moves.
+  // Blocks until the socket, the tick or a message of the program moves;
+  // nothing when the deadline (a tick count) has passed.
   void Wait(qclock::Ticks deadline);
-  void WakeUp();
   // Takes what the socket has into m_in; false when nothing came.
   bool Drain();
   // 0 while the connection stands, else its error (negated).
@@ -231,9 +232,8 @@ class CFtpSocket : public QObject {
 
   CHostLinkPorts m_ports;
   std::unique_ptr<QTcpSocket> m_socket;
-  QTimer m_deadline;
-  QTimer m_cancelCheck;
-  QEventLoop* m_loop = nullptr;  // the wait running, if any
+  QTimer m_tick;  // runs from the first wait to the shutdown
+  qclock::Ticks m_lastEvents = 0;  // the last round of the event loop
 
   bool m_busy = false;
   bool m_stopRequested = false;

@@ -37,13 +37,6 @@ Bytes Cat(Bytes a, const Bytes& b) {
   return a;
 }
 Bytes Blank() { return Bytes{0x20}; }
-// The host's answer to a remote-name request.
-Bytes RemoteName(std::uint32_t size, const std::string& name) {
-  Bytes b{16, static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
-          static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24),
-          static_cast<std::uint8_t>(name.size()), 0};
-  return Cat(b, Text(name));
-}
 Bytes Command(char code) { return Bytes{22, static_cast<std::uint8_t>(code)}; }
 
 // Sendrix as the link sees it: the lines it shows, the transfers it starts,
@@ -298,7 +291,7 @@ class HostTransferTest : public HostLinkTest {
   // The host of a download at type 6: the remote name on '5'.
   void PlayDownload(std::uint32_t announced) {
     host.SetScript([announced](CScriptedHost& h, const CSentPacket& p) {
-      if (p.type == 6 && p.payload == Bytes{'5'}) h.Reply(6, RemoteName(announced, "UPD0001.Z"));
+      if (p.type == 6 && p.payload == Bytes{'5'}) h.Reply(6, RemoteNameReply(announced, "UPD0001.Z"));
     });
   }
 };
@@ -324,7 +317,7 @@ TEST_F(HostTransferTest, DownloadIsJudgedByItsResultAndLength) {
   for (const Case& c : cases) {
     CScriptedHost fresh;
     fresh.SetScript([&c](CScriptedHost& h, const CSentPacket& p) {
-      if (p.payload == Bytes{'5'}) h.Reply(6, RemoteName(c.announced, "UPD0001.Z"));
+      if (p.payload == Bytes{'5'}) h.Reply(6, RemoteNameReply(c.announced, "UPD0001.Z"));
     });
     ftp.download = c.arrives;
     ftp.doneResult = c.ftpResult;
@@ -346,7 +339,7 @@ TEST_F(HostTransferTest, KeepAliveDuringATransferIsAnsweredOnce) {
   ftp.doneAfterMs = -1;
   host.SetScript([this](CScriptedHost& h, const CSentPacket& p) {
     if (p.payload == Bytes{'5'}) {
-      h.Reply(6, RemoteName(3, "UPD0001.Z"));
+      h.Reply(6, RemoteNameReply(3, "UPD0001.Z"));
       h.Reply(6, Bytes{'7'});
     }
     if (p.payload == Bytes{23}) ftp.link->OnTransferDone(0);
@@ -399,7 +392,7 @@ TEST_F(HostTransferTest, UploadVerdictIsReadPastAKeepAlive) {
   for (const Case& c : cases) {
     CScriptedHost fresh([&c](CScriptedHost& h, const CSentPacket& p) {
       if (p.type != 4) return;
-      if (p.payload == Bytes{'0'}) h.Reply(4, RemoteName(10, "ORD0001.DAT"));
+      if (p.payload == Bytes{'0'}) h.Reply(4, RemoteNameReply(10, "ORD0001.DAT"));
       if (p.payload == Bytes{26}) {
         for (const Bytes& b : c.afterTransferred) h.Reply(4, b);
       }
@@ -430,7 +423,7 @@ TEST_F(HostTransferTest, RequestUploadsTheTransmissionFileAndRemovesIt) {
     }
     CScriptedHost fresh([](CScriptedHost& h, const CSentPacket& p) {
       if (p.type == 3) h.Reply(3, Blank());
-      if (p.type == 4 && p.payload == Bytes{'0'}) h.Reply(4, RemoteName(10, "ORD0001.DAT"));
+      if (p.type == 4 && p.payload == Bytes{'0'}) h.Reply(4, RemoteNameReply(10, "ORD0001.DAT"));
       if (p.type == 4 && p.payload == Bytes{26}) h.Reply(4, {2});
     });
     ftp.startResult = c.startResult;
@@ -530,7 +523,7 @@ TEST_F(HostLinkTest, CancelEndsEveryWaitAndEveryCallAfterIt) {
   limits.transferMs = 60000;
   for (const Case& c : cases) {
     CScriptedHost fresh([](CScriptedHost& h, const CSentPacket& p) {
-      if (p.payload == Bytes{'5'}) h.Reply(6, RemoteName(3, "UPD0001.Z"));
+      if (p.payload == Bytes{'5'}) h.Reply(6, RemoteNameReply(3, "UPD0001.Z"));
     });
     ftp.canceled = false;
     ftp.doneAfterMs = -1;

@@ -7,9 +7,19 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "hostpacket.h"
+
+// The host's answer to a remote-name request: 16, the size, the name.
+inline hostpacket::Bytes RemoteNameReply(std::uint32_t size, const std::string& name) {
+  hostpacket::Bytes b{16, static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+                      static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24),
+                      static_cast<std::uint8_t>(name.size()), 0};
+  for (char c : name) b.push_back(static_cast<std::uint8_t>(c));
+  return b;
+}
 
 struct CSentPacket {
   std::uint16_t type = 0;
