@@ -17,8 +17,8 @@ namespace {
 constexpr int kMinBlock = 16;
 // The quick wait on the socket alone, and how often the event loop has its
 // round at the least while packets keep coming.
-constexpr qclock::Ticks kQuickWaitMs = 2;
-constexpr qclock::Ticks kEventPaceMs = 10;
+constexpr qclock::Ticks kQuickWaitMs = 5;
+constexpr qclock::Ticks kEventPaceMs = 20;
 constexpr int kMaxBlock = 16384;
 
 // Windows Sockets numbers.

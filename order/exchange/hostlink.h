@@ -9,7 +9,8 @@
 // something (the tick bounds the wait and asks Sendrix whether the user
 // cancelled in the status window), so windows stay live and the processor
 // idles while the host is silent; while packets keep coming, a wait of a
-// moment on the socket alone comes between two rounds of at most 10 ms.
+// moment (5 ms at most) on the socket alone may come between two rounds,
+// which are never more than 20 ms apart.
 //
 // Results: 0 done; -1 a step gave up after its retries or a transfer failed;
 // -100 no answer in time (or nothing there for a non-waiting read); -101
