@@ -545,6 +545,25 @@ TEST_F(HostLinkTest, CancelEndsEveryWaitAndEveryCallAfterIt) {
   }
 }
 
+// A host that stops reading fills the connection: the send then waits for
+// the socket to take more, and the user's cancel ends that wait too.
+TEST_F(HostLinkTest, CancelEndsTheWaitOfAFullConnection) {
+  QTcpServer deaf;
+  ASSERT_TRUE(deaf.listen(QHostAddress::LocalHost, 0));
+  CHostLinkPorts ports;
+  ports.ftp = ftp.Ports();
+  ports.limits = limits;
+  CFtpSocket link(16384, ports);
+  int r = link.ConnectAndLogin(nullptr, "127.0.0.1", deaf.serverPort(), 21, false, "u", "p", 4096);
+  if (r == CFtpSocket::kPending) r = link.WaitConnected();
+  ASSERT_EQ(r, 0);
+  QTimer::singleShot(200, [&] { ftp.canceled = true; });
+  const Bytes block(hostpacket::kMaxPayload, 'x');
+  int sends = 0;
+  for (r = 0; r == 0 && sends < 20000; ++sends) r = link.SendPacket(block, 9);
+  EXPECT_EQ(r, -101) << "after " << sends << " sends";
+}
+
 TEST_F(HostLinkTest, ConnectFailuresAreReturnedAndShown) {
   // The login's own result, before any connect.
   ftp.loginResult = 2;
