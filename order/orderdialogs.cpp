@@ -562,7 +562,7 @@ void CCommMatrixDlg::Build() {
 // ---------------------------------------------------------------- outs and subs
 
 COutSubListDlg::COutSubListDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Outs && Subs List");
+  setWindowTitle("Outs & Subs List");  // a title shows "&&" as it stands
   m_from = MakeDate(m_model.From(), this);
   m_to = MakeDate(m_model.To(), this);
   m_list = MakeList({"Order", "Line", "Ship Date", "Typ", "Qty", "Comment", "Customer", "Name"}, this);

@@ -185,6 +185,7 @@ TEST_F(DialogViews, OutsClickShowsTheDetails) {
   o.Comment = "  Short shipped  ";
   testdata::Put<COutDB>(o);
   COutSubListDlg dlg;
+  EXPECT_EQ(dlg.windowTitle(), "Outs & Subs List");
   ASSERT_EQ(dlg.List()->topLevelItemCount(), 1);
   EXPECT_EQ(dlg.List()->topLevelItem(0)->text(5), "Short shipped");
   EXPECT_EQ(dlg.Info()->text(), COutSubListModel::kNoSelection);
