@@ -10,8 +10,8 @@ using namespace orderfixture;
 namespace {
 
 // A stored order of the customer with one line per item (quantity 1 each).
-int StoreOrder(char status, std::initializer_list<const char*> items, int pieces = -1,
-               const CString& po = "", const CString& confirmation = "") {
+int StoreOrder(char status, std::initializer_list<const char*> items, int pieces = -1, const CString& po = "",
+               const CString& confirmation = "") {
   // Each order's key is the time it was made: one second apart.
   static int made = 0;
   qclock::PinNow(scenario::Now() + ++made);
