@@ -28,6 +28,7 @@ for _ in $(seq 200); do
 done
 if [ -s "$hostdir/ports" ]; then
   read -r control_port ftp_port <"$hostdir/ports"
+  "$here/build/bin/demosetup" --host "$demo" "$ftp_port" "$hostdir/ftp-password"
   echo "The demo host serves on 127.0.0.1 port $control_port (FTP port $ftp_port, login quintar); its log is $hostdir/host.log"
 else
   echo "The demo host did not start; see $hostdir/host.log"
