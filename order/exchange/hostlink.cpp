@@ -154,8 +154,10 @@ bool CFtpSocket::Halted() {
 
 int CFtpSocket::CheckCancel() {
   if (Halted()) return kCancelled;
+  // A loop that runs with traffic behind it is not idle: the status
+  // window's idle time starts again from now.
   if (m_busy && m_lastActivity != 0 && m_ports.ftp.setInactivityTimer) {
-    m_ports.ftp.setInactivityTimer(m_lastActivity);
+    m_ports.ftp.setInactivityTimer(qclock::TickCount());
   }
   return kOk;
 }
@@ -347,7 +349,7 @@ int CFtpSocket::Send(std::span<const std::uint8_t> payload, std::uint16_t type, 
       result = kTimeout;
       break;
     }
-    CheckCancel();  // tells Sendrix of the activity
+    CheckCancel();  // restarts the status window's idle time
     Wait(m_lastActivity + m_ports.limits.replyMs + 1);
   }
   if (result == kOk) {

@@ -17,19 +17,11 @@ namespace {
 
 using hostpacket::Bytes;
 
-QCoreApplication* FtpApp() {
-  static int argc = 1;
-  static char name[] = "exchange_hostlink_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app =
-      QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
-  return app;
-}
 
 class HostLinkFtp : public testsupport::ScratchTest {
  protected:
   void SetUp() override {
-    FtpApp();
+    LinkTestApp();
     ScratchTest::SetUp();
   }
 };

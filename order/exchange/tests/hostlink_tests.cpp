@@ -22,14 +22,6 @@ namespace {
 
 using hostpacket::Bytes;
 
-QCoreApplication* App() {
-  static int argc = 1;
-  static char name[] = "exchange_hostlink_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app =
-      QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
-  return app;
-}
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 Bytes Cat(Bytes a, const Bytes& b) {
@@ -93,7 +85,7 @@ struct FakeFtp {
 // The application comes before the fixture's host: a server made without
 // it never hears of its connections.
 struct AppFirst {
-  AppFirst() { App(); }
+  AppFirst() { LinkTestApp(); }
 };
 
 class HostLinkTest : private AppFirst, public testsupport::ScratchTest {
@@ -108,15 +100,16 @@ class HostLinkTest : private AppFirst, public testsupport::ScratchTest {
     limits.shutdownMs = 300;
     limits.cancelCheckMs = 10;
   }
-  // A link connected to the host given, with the fixture's fake and limits.
-  std::unique_ptr<CFtpSocket> Connect(CScriptedHost& to, int blockSize = 4096) {
+  // A link connected to the port given, with the fixture's fake and limits.
+  std::unique_ptr<CFtpSocket> Connect(CScriptedHost& to, int blockSize = 4096) { return Connect(to.Port(), blockSize); }
+  std::unique_ptr<CFtpSocket> Connect(quint16 port, int blockSize) {
     CHostLinkPorts ports;
     ports.ftp = ftp.Ports();
     ports.limits = limits;
     ports.confirmFileTransfer = confirm;
     auto link = std::make_unique<CFtpSocket>(blockSize, ports);
     ftp.link = link.get();
-    int r = link->ConnectAndLogin(nullptr, "127.0.0.1", to.Port(), 21, false, "rep", "secret", 4096);
+    int r = link->ConnectAndLogin(nullptr, "127.0.0.1", port, 21, false, "rep", "secret", 4096);
     if (r == CFtpSocket::kPending) r = link->WaitConnected();
     EXPECT_EQ(r, 0);
     return link;
@@ -543,6 +536,20 @@ TEST_F(HostLinkTest, CancelEndsEveryWaitAndEveryCallAfterIt) {
     Settle(50);
     EXPECT_EQ(fresh.Received().size(), seen) << c.name;
   }
+}
+
+// A host that stops reading fills the connection: the send then waits for
+// the socket to take more, and the user's cancel ends that wait too.
+TEST_F(HostLinkTest, CancelEndsTheWaitOfAFullConnection) {
+  QTcpServer deaf;
+  ASSERT_TRUE(deaf.listen(QHostAddress::LocalHost, 0));
+  auto link = Connect(deaf.serverPort(), 16384);
+  QTimer::singleShot(200, [&] { ftp.canceled = true; });
+  const Bytes block(hostpacket::kMaxPayload, 'x');
+  int sends = 0;
+  int r = 0;
+  for (; r == 0 && sends < 20000; ++sends) r = link->SendPacket(block, 9);
+  EXPECT_EQ(r, -101) << "after " << sends << " sends";
 }
 
 TEST_F(HostLinkTest, ConnectFailuresAreReturnedAndShown) {

@@ -4,6 +4,7 @@
 // with packets, raw bytes, silence or a closed connection.
 #pragma once
 
+#include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
@@ -11,6 +12,17 @@
 #include <vector>
 
 #include "hostpacket.h"
+
+// The application of the link's tests, made before any socket or server:
+// one made without it never hears of its connections.
+inline QCoreApplication* LinkTestApp() {
+  static int argc = 1;
+  static char name[] = "exchange_hostlink_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app =
+      QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
+  return app;
+}
 
 // The host's answer to a remote-name request: 16, the size, the name.
 inline hostpacket::Bytes RemoteNameReply(std::uint32_t size, const std::string& name) {
