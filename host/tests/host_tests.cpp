@@ -411,7 +411,7 @@ TEST_F(HostTest, LaptopsAtOnceGetTheirOwnFiles) {
     const QByteArray out = procs[i]->readAllStandardOutput();
     EXPECT_EQ(procs[i]->exitCode(), 0) << out.toStdString() << LogText();
     const QList<QByteArray> f = out.trimmed().split(' ');
-    ASSERT_EQ(f.size(), 4) << out.toStdString();
+    ASSERT_EQ(f.size(), 5) << out.toStdString();
     EXPECT_EQ(f[1], "5984");
     // Each got the confirmation of its own orders.
     const QByteArray conf = ReadAll(QString::fromLatin1(ids[i]) + "/TEMP/" + QString::fromLatin1(f[3]));
