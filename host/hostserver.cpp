@@ -722,24 +722,37 @@ bool Host::Start() {
 
 void Host::Serve(qintptr descriptor) {
   std::lock_guard<std::mutex> lock(m_threadsMutex);
-  m_threads.emplace_back([this, descriptor] {
-    {
-      Session s(*this, descriptor);
-      s.Run();
+  // Sessions that ended are joined here, so a host that runs for days
+  // holds the threads of the sessions that run, not of every one it served.
+  for (auto it = m_threads.begin(); it != m_threads.end();) {
+    if (it->done->load()) {
+      it->thread.join();
+      it = m_threads.erase(it);
+    } else {
+      ++it;
     }
-    SessionEnded();
-  });
+  }
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  m_threads.push_back({std::thread([this, descriptor, done] {
+                         {
+                           Session s(*this, descriptor);
+                           s.Run();
+                         }
+                         SessionEnded();
+                         done->store(true);
+                       }),
+                       done});
 }
 
 void Host::Stop() {
   m_stopping = true;
   if (m_acceptor.joinable()) m_acceptor.join();
-  std::vector<std::thread> threads;
+  std::vector<SessionThread> threads;
   {
     std::lock_guard<std::mutex> lock(m_threadsMutex);
     threads.swap(m_threads);
   }
-  for (std::thread& t : threads) t.join();
+  for (SessionThread& t : threads) t.thread.join();
   m_ftp.reset();
 }
 

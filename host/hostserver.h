@@ -115,7 +115,11 @@ class Host {
   std::thread m_acceptor;
   std::atomic<int> m_port{0};
   std::mutex m_threadsMutex;
-  std::vector<std::thread> m_threads;
+  struct SessionThread {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<SessionThread> m_threads;
   std::atomic<bool> m_stopping{false};
   std::atomic<int> m_number{0};
   std::atomic<int> m_ended{0};
