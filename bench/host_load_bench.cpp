@@ -57,9 +57,9 @@ bool Setup() {
   g_fix = f;
   if (!f->dir.isValid()) return false;
   const QString root = f->dir.path();
-  // About 3.4 MB of refresh lines compress to an update of about 1 MB.
+  // 44,000 refresh lines compress to an update of about 1 MB (978,668 bytes).
   const QString update = root + "/refresh.txt";
-  if (refreshgen::Write(update.toStdString(), 22000).empty()) return false;
+  if (refreshgen::Write(update.toStdString(), 44000).empty()) return false;
   host::HostConfig cfg;
   cfg.dataDir = root + "/host";
   cfg.ftpPassword = QStringLiteral("Bench-Pass-44");
