@@ -40,8 +40,9 @@ QByteArray TransmitFile(const QString& id, int laptop) {
            "\tCorner Deli  Inc\tPO-1001\t03/05/2026\tLeave at door\tNet 30\t01\tBack Dock\tPat\t12 Main St\t\t\t"
            "Springfield\tIL\tIL001\t62701-1234\t(217) 555-0100\t(217) 555-0199\t\t2\tT\t \n";
     for (int l = 0; l < 37; ++l) {
-      out += "ORDITEM\t" + key + "\tITEM" + QByteArray::number(10000 + l * 7 + o) + "\t" + QByteArray::number(1 + l % 5) +
-             "\tCS\t  12.50\tMN\tY\t\t\t" + QByteArray::number(l + 1) + "\tTomatoes  diced\t\n";
+      out += "ORDITEM\t" + key + "\tITEM" + QByteArray::number(10000 + l * 7 + o) + "\t" +
+             QByteArray::number(1 + l % 5) + "\tCS\t  12.50\tMN\tY\t\t\t" + QByteArray::number(l + 1) +
+             "\tTomatoes  diced\t\n";
     }
   }
   for (int p = 0; p < 4; ++p) {
@@ -91,9 +92,8 @@ std::unique_ptr<QProcess> StartLaptop(int i) {
   if (f.open(QIODevice::WriteOnly)) f.write(g_fix->files[i]);
   f.close();
   auto p = std::make_unique<QProcess>();
-  p->start(QStringLiteral(HOST_LAPTOP),
-           {folder, g_fix->ids[i], QString::number(g_fix->host->ControlPort()), QString::number(g_fix->host->FtpPort()),
-            g_fix->passwordFile});
+  p->start(QStringLiteral(HOST_LAPTOP), {folder, g_fix->ids[i], QString::number(g_fix->host->ControlPort()),
+                                         QString::number(g_fix->host->FtpPort()), g_fix->passwordFile});
   return p;
 }
 

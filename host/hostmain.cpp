@@ -2,14 +2,14 @@
 // tests. It serves the control protocol and starts its own FTP server,
 // logging one line per step of each laptop session until it is told to end
 // (SIGINT or SIGTERM).
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "hostserver.h"
 

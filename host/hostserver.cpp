@@ -28,11 +28,11 @@ using hostpacket::Bytes;
 // ---------------------------------------------------------------- scenario
 
 bool HostScenario::Parse(const QByteArray& json, HostScenario& out, QString& problem) {
-  static const std::vector<std::string> kSteps = {"version",     "header",  "request",      "upload-name",
-                                                  "upload-verdict", "update", "update-name", "confirm",
+  static const std::vector<std::string> kSteps = {"version",        "header",  "request",     "upload-name",
+                                                  "upload-verdict", "update",  "update-name", "confirm",
                                                   "confirm-name",   "message", "done"};
-  static const std::vector<std::string> kActions = {"reply",      "silence",    "garbage",        "bad-sum", "stale-type",
-                                                    "wrong-size", "late-keepalive", "close", "missing-file"};
+  static const std::vector<std::string> kActions = {
+      "reply", "silence", "garbage", "bad-sum", "stale-type", "wrong-size", "late-keepalive", "close", "missing-file"};
   QJsonParseError e;
   const QJsonDocument doc = QJsonDocument::fromJson(json, &e);
   if (e.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -101,7 +101,8 @@ std::string CheckTransmitFile(const QByteArray& bytes, int* orders) {
     if (lines[i].startsWith("ORDER\t")) ++o;
     if (lines[i].startsWith("PCKUPHDR\t")) ++p;
   }
-  if (o != orderCount) return "it holds " + std::to_string(o) + " orders, its first line says " + std::to_string(orderCount);
+  if (o != orderCount)
+    return "it holds " + std::to_string(o) + " orders, its first line says " + std::to_string(orderCount);
   if (p != pickupCount) {
     return "it holds " + std::to_string(p) + " pickups, its first line says " + std::to_string(pickupCount);
   }
@@ -161,7 +162,8 @@ QByteArray BuildConfirmation(const QByteArray& transmitFile, const std::string& 
     out += "Ship Date: " + o.shipDate + "\r\n";
     out += "Order Number: " + QByteArray::number(n++).rightJustified(6, '0') + "\r\n";
     out += "**--**--**\r\n*-*-*-*-*-\r\n";
-    out += "LINE ITEM          UNIT    QUANTITY    PRICE  CODE\r\n---- ----         ----    --------    -----  ----\r\n";
+    out +=
+        "LINE ITEM          UNIT    QUANTITY    PRICE  CODE\r\n---- ----         ----    --------    -----  ----\r\n";
     int line = 1;
     for (const Line& l : o.lines) {
       const double qty = l.qty.toDouble();
@@ -209,7 +211,8 @@ Bytes NameReply(std::uint32_t size, const QByteArray& name) {
 QString SafeId(const std::string& id) {
   QString s;
   for (char c : id) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') s += QChar(c);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+      s += QChar(c);
   }
   return s.isEmpty() ? QStringLiteral("UNKNOWN") : s;
 }
@@ -357,24 +360,19 @@ class Session {
 
   static std::string ReadText(Read r) {
     switch (r) {
-      case Read::kPacket:
-        return "ok";
-      case Read::kClosed:
-        return "the laptop closed the connection";
-      case Read::kTimeout:
-        return "the laptop fell silent";
-      case Read::kBadFrame:
-        return "a frame that cannot be read";
-      case Read::kStopped:
-        return "the host is stopping";
+      case Read::kPacket: return "ok";
+      case Read::kClosed: return "the laptop closed the connection";
+      case Read::kTimeout: return "the laptop fell silent";
+      case Read::kBadFrame: return "a frame that cannot be read";
+      case Read::kStopped: return "the host is stopping";
     }
     return {};
   }
 
   // A step the laptop sends and the host confirms: read, reply, and read
   // again after a fault (the laptop sends again).
-  bool Confirm(const std::string& step, std::uint16_t type, const std::function<void(const Bytes&)>& take,
-               Bytes reply, std::string& why) {
+  bool Confirm(const std::string& step, std::uint16_t type, const std::function<void(const Bytes&)>& take, Bytes reply,
+               std::string& why) {
     while (true) {
       Bytes got;
       const Read r = ReadPacket(type, got);
@@ -557,8 +555,12 @@ class Session {
     std::string why;
     const Bytes confirmed{kBlank, 'O', 'K'};
     if (!Confirm("version", 1, {}, confirmed, why)) return why;
-    if (!Confirm("header", 2, [this](const Bytes& b) { TakeHeader(b); }, confirmed, why)) return why;
-    if (!Confirm("request", 3, [this](const Bytes& b) { TakeRequest(b); }, confirmed, why)) return why;
+    if (!Confirm(
+            "header", 2, [this](const Bytes& b) { TakeHeader(b); }, confirmed, why))
+      return why;
+    if (!Confirm(
+            "request", 3, [this](const Bytes& b) { TakeRequest(b); }, confirmed, why))
+      return why;
     if (m_transmit && !Upload(why)) return why;
 
     std::uint16_t type = 5;
@@ -637,8 +639,9 @@ int Host::ControlPort() const { return m_port; }
 int Host::FtpPort() const { return m_ftp ? m_ftp->Port() : 0; }
 
 void Host::Log(const std::string& laptop, const std::string& step, const std::string& outcome) {
-  const std::string line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toStdString() +
-                           " " + laptop + " " + step + ": " + outcome;
+  const std::string line =
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toStdString() + " " + laptop +
+      " " + step + ": " + outcome;
   std::lock_guard<std::mutex> lock(m_logMutex);
   if (m_log) {
     m_log(line);
@@ -652,8 +655,8 @@ bool Host::PrepareUpdate() {
   if (m_config.updateSource.isEmpty()) {
     QFile f(plain);
     const std::string bytes = demodata::UpdateFile();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                                             static_cast<qint64>(bytes.size())) {
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
       m_error = QStringLiteral("cannot write the demo update file");
       return false;
     }
@@ -703,7 +706,8 @@ bool Host::Start() {
     Listener listener(*this);
     listener.setMaxPendingConnections(1024);
     if (!listener.listen(QHostAddress::LocalHost, static_cast<quint16>(m_config.controlPort))) {
-      listening.set_value(QStringLiteral("cannot listen on port %1: %2").arg(m_config.controlPort).arg(listener.errorString()));
+      listening.set_value(
+          QStringLiteral("cannot listen on port %1: %2").arg(m_config.controlPort).arg(listener.errorString()));
       return;
     }
     m_port = listener.serverPort();

@@ -60,15 +60,15 @@ class HostScenario {
 };
 
 struct HostConfig {
-  QString dataDir;           // the host's folder: ftp/, received/
+  QString dataDir;  // the host's folder: ftp/, received/
   QString ftpUser = QStringLiteral("quintar");
-  QString ftpPassword;       // given by the caller; never logged
-  int controlPort = 50002;   // 0: any free port
-  QString updateSource;      // a plain update file to serve; empty: the demo distributor's
+  QString ftpPassword;      // given by the caller; never logged
+  int controlPort = 50002;  // 0: any free port
+  QString updateSource;     // a plain update file to serve; empty: the demo distributor's
   QString updateName = QStringLiteral("UPDDEMO1.Z");
   bool xmlConfirmations = false;
   QString message = QStringLiteral("Welcome to the demo distributor. Your orders have been received.");
-  int keepAliveMs = 10000;   // while a file moves
+  int keepAliveMs = 10000;       // while a file moves
   int laptopTimeoutMs = 120000;  // silence of a laptop before its session ends
   HostScenario scenario;
 };

@@ -194,8 +194,8 @@ TEST_F(HostTest, XmlConfirmationReadsBack) {
   ASSERT_EQ(out.files.size(), 1u);
   EXPECT_TRUE(IsXmlConfirmation(out.files[0].c_str()));
   CConfirmation conf;
-  ASSERT_EQ(ReadXmlConfirmation(ReadAll(QStringLiteral("laptop/TEMP/") + QString::fromStdString(out.files[0])).toStdString(),
-                                conf),
+  ASSERT_EQ(ReadXmlConfirmation(
+                ReadAll(QStringLiteral("laptop/TEMP/") + QString::fromStdString(out.files[0])).toStdString(), conf),
             ConfReadResult::kOk);
   ASSERT_EQ(conf.Orders.size(), 2u);
   EXPECT_EQ(conf.Lines.size(), 4u);
@@ -302,7 +302,9 @@ class RawLaptop {
     }
     return false;
   }
-  bool ClosedByHost() { return !m_socket.waitForReadyRead(3000) && m_socket.state() == QAbstractSocket::UnconnectedState; }
+  bool ClosedByHost() {
+    return !m_socket.waitForReadyRead(3000) && m_socket.state() == QAbstractSocket::UnconnectedState;
+  }
   void Close() { m_socket.abort(); }
 
  private:
@@ -374,8 +376,8 @@ TEST_F(HostTest, BadFramesEndOnlyTheirSession) {
   Bytes badSum = hostpacket::Build(Bytes{'0', '4'}, 1);
   badSum[badSum.size() - 3] ^= 0x40;
   Bytes oversized{0, 0, 1, 0, 0xFF, 0xFF};
-  const Case cases[] = {{"bad sum", badSum}, {"announced length beyond any packet", oversized},
-                        {"noise", Bytes(70000, 0x41)}};
+  const Case cases[] = {
+      {"bad sum", badSum}, {"announced length beyond any packet", oversized}, {"noise", Bytes(70000, 0x41)}};
   int ended = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

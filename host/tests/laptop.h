@@ -28,8 +28,8 @@ struct Options {
 };
 
 struct Outcome {
-  int result = 0;            // of the opening steps, else of the command phase
-  std::vector<char> codes;   // the host's commands, in order
+  int result = 0;                  // of the opening steps, else of the command phase
+  std::vector<char> codes;         // the host's commands, in order
   std::vector<std::string> files;  // remote names of the files received
   std::string message;
   int retries = 0;
