@@ -17,79 +17,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "bench_common.h"
-#include "btrievedb.h"
+#include "callrecorder.h"
 #include "catalogue.h"
 #include "item.h"
-#include "recmgr.h"
 #include "wordsearch.h"
 
-extern "C" int __real_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf,
-                                 uint8_t keyLen, int8_t keyNum);
-
 namespace {
-
-namespace fs = std::filesystem;
-
-// ---- The recorder -------------------------------------------------------
-
-struct Call {
-  uint16_t op;
-  int block;
-  uint32_t capacity;
-  std::vector<uint8_t> key;  // the key given (or, for Open, the file name and its NUL)
-  int8_t keyNum;
-  int status;
-  uint32_t length;
-};
-
-bool g_recording = false;
-std::vector<Call> g_calls;
-std::unordered_map<const void*, int> g_blocks;
-std::unordered_map<int, std::vector<uint16_t>> g_keyLengths;
-
-int BlockOf(const void* pos) { return g_blocks.try_emplace(pos, static_cast<int>(g_blocks.size())).first->second; }
-
-// The defined length of each key, from the file's specification.
-std::vector<uint16_t> KeyLengths(void* pos) {
-  std::vector<uint8_t> spec(4096);
-  uint32_t len = static_cast<uint32_t>(spec.size());
-  char ext[256] = {};
-  std::vector<uint16_t> lengths;
-  if (__real_RecMgrCall(recmgr::kStat, pos, spec.data(), &len, ext, 255, 0) != recmgr::kOk) return lengths;
-  auto get16 = [&](size_t at) { return static_cast<uint16_t>(spec[at] | (spec[at + 1] << 8)); };
-  const int keys = get16(4);
-  size_t at = 16;
-  for (int k = 0; k < keys && at + 16 <= len; ++k) {
-    uint16_t total = 0;
-    for (;;) {
-      total = static_cast<uint16_t>(total + get16(at + 2));
-      const bool more = get16(at + 4) & recmgr::kSegmented;
-      at += 16;
-      if (!more || at + 16 > len) break;
-    }
-    lengths.push_back(total);
-  }
-  return lengths;
-}
-
-bool IsGet(uint16_t op) {
-  const uint16_t base = op >= recmgr::kKeyOnly ? op - recmgr::kKeyOnly : op;
-  return base >= recmgr::kGetEqual && base <= recmgr::kGetLast;
-}
-
+bench::CallRecorder g_recorder("wordsearch_bench");
 }  // namespace
 
 // Every RecMgrCall of the search comes here (-Wl,--wrap=RecMgrCall);
@@ -97,33 +40,12 @@ bool IsGet(uint16_t op) {
 extern "C" __attribute__((visibility("default"))) int __wrap_RecMgrCall(uint16_t op, void* pos, void* data,
                                                                         uint32_t* dataLen, void* keyBuf,
                                                                         uint8_t keyLen, int8_t keyNum) {
-  if (!g_recording) return __real_RecMgrCall(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
-  Call c{};
-  c.op = op;
-  c.block = BlockOf(pos);
-  c.capacity = dataLen ? *dataLen : 0;
-  c.keyNum = keyNum;
-  if (op == recmgr::kOpen) {
-    const char* name = static_cast<const char*>(keyBuf);
-    c.key.assign(name, name + std::strlen(name) + 1);
-  } else if (IsGet(op) && keyBuf) {
-    const auto& lengths = g_keyLengths[c.block];
-    if (keyNum >= 0 && static_cast<size_t>(keyNum) < lengths.size()) {
-      const auto* k = static_cast<const uint8_t*>(keyBuf);
-      c.key.assign(k, k + lengths[static_cast<size_t>(keyNum)]);
-    }
-  } else if (op != recmgr::kClose && op != recmgr::kStat) {
-    std::fprintf(stderr, "wordsearch_bench: the search made a call the reads cannot replay (operation %d)\n", op);
-    std::abort();
-  }
-  c.status = __real_RecMgrCall(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
-  c.length = dataLen ? *dataLen : 0;
-  if (op == recmgr::kOpen && c.status == recmgr::kOk) g_keyLengths[c.block] = KeyLengths(pos);
-  g_calls.push_back(std::move(c));
-  return c.status;
+  return g_recorder.Call(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
 }
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // ---- The database --------------------------------------------------------
 
@@ -226,23 +148,7 @@ void Search() {
   }
 }
 
-// ---- The replay ------------------------------------------------------------
-
-std::vector<std::array<uint8_t, recmgr::kPositionBlockSize>> g_replayBlocks;
-std::vector<uint8_t> g_replayData;
-
-int ReplayReads() {
-  int mismatches = 0;
-  uint8_t key[256];
-  for (const Call& c : g_calls) {
-    if (!c.key.empty()) std::memcpy(key, c.key.data(), c.key.size());
-    uint16_t len = static_cast<uint16_t>(c.capacity);
-    const int s =
-        BTRV(c.op, g_replayBlocks[static_cast<size_t>(c.block)].data(), g_replayData.data(), &len, key, c.keyNum);
-    if (s != c.status || (c.op != recmgr::kOpen && c.op != recmgr::kClose && len != c.length)) ++mismatches;
-  }
-  return mismatches;
-}
+// ---- The benchmarks --------------------------------------------------------
 
 void SearchBench(benchmark::State& state) {
   for (auto _ : state) Search();
@@ -250,7 +156,7 @@ void SearchBench(benchmark::State& state) {
 
 void ReadsBench(benchmark::State& state) {
   for (auto _ : state)
-    if (ReplayReads() != 0) state.SkipWithError("the reads did not answer as for the search");
+    if (g_recorder.Replay() != 0) state.SkipWithError("the reads did not answer as for the search");
 }
 
 }  // namespace
@@ -271,22 +177,18 @@ int main(int argc, char** argv) {
               kProductCount + kFormCount + kGradeCount);
 
   Search();  // warm
-  g_calls.clear();
-  g_blocks.clear();
-  g_recording = true;
+  g_recorder.recording = true;
   Search();
-  g_recording = false;
-  g_replayBlocks.assign(g_blocks.size(), {});
-  uint32_t capacity = 4;
-  for (const Call& c : g_calls) capacity = std::max(capacity, c.capacity);
-  g_replayData.resize(capacity);
-  if (int bad = ReplayReads()) {
+  g_recorder.recording = false;
+  g_recorder.PrepareReplay();
+  if (int bad = g_recorder.Replay()) {
     std::fprintf(stderr, "wordsearch_bench: %d replayed calls answered otherwise than for the search\n", bad);
     return 1;
   }
   std::map<int, int> ops;
-  for (const Call& c : g_calls) ++ops[c.op];
-  std::printf("%d searches find %zu items with %zu record-manager calls (", kSearches, g_found, g_calls.size());
+  for (const bench::RecordedCall& c : g_recorder.calls) ++ops[c.op];
+  std::printf("%d searches find %zu items with %zu record-manager calls (", kSearches, g_found,
+              g_recorder.calls.size());
   for (const auto& [op, count] : ops) std::printf(" op %d: %d", op, count);
   std::printf(" )\n\n");
 

@@ -55,6 +55,15 @@ class PriceBookWindow : public testsupport::ScratchTest {
          {std::pair{22, "1 8 0 1 0 Item"}, std::pair{2, "1 24 0 2 0 Description"}, std::pair{35, "1 16 0 3 1 Brand"}})
       settings::WriteProfileString(displaylayout::DisplaySection(displaylayout::kPriceBook),
                                    displaylayout::FieldEntry(field), value);
+    // The window counts the categories when it first shows: their tables
+    // are there, so that no message stops the test.
+    CreateCatalogue();
+  }
+  static void CreateCatalogue() {
+    CCategoryDB categories;
+    ASSERT_EQ(categories.CreateTable(categories.GetFileName()), 0);
+    CItemDB items;
+    ASSERT_EQ(items.CreateTable(items.GetFileName()), 0);
   }
   void TearDown() override {
     m_runtime.reset();
@@ -203,6 +212,9 @@ TEST_F(PriceBookWindow, ColumnDialogWritesWhatTheControlsSay) {
 TEST_F(PriceBookWindow, ProgramRunsOnceAndEndsOnTheCloseMessage) {
   const CString profile = "Profiles\\ID0\\";
   QDir().mkdir(m_dir.path() + "/db");
+  QDir::setCurrent(m_dir.path() + "/db");
+  CreateCatalogue();
+  QDir::setCurrent(m_dir.path());
   settings::WriteProfileInt("Profiles", "Created", 1);
   settings::WriteProfileString("Profiles", "ActiveProfile", profile);
   settings::WriteProfileInt(profile, "Enabled", 1);

@@ -40,11 +40,13 @@ void AddCategory(const char* code, const char* description, int storedCount = 0)
 
 void AddItem(const char* number, const char* category, bool listed = true, const char* created = "2020/01/01",
              int sequence = 10) {
-  CItem i = booktest::Item(number, category, sequence);
+  // Item numbers blank-padded to 12, as the host sends them.
+  const CString padded = CString(number) + CString(' ', 12 - static_cast<int>(std::strlen(number)));
+  CItem i = booktest::Item(padded.c_str(), category, sequence);
   i.Flag171 = listed;
   i.Key20 = created;
   Put<CItemDB>(i);
-  Put<CItemUnitDB>(booktest::Unit(number, "CS"));
+  Put<CItemUnitDB>(booktest::Unit(padded.c_str(), "CS"));
 }
 
 int StoredCount(const char* code) {
@@ -88,7 +90,8 @@ class Fills : public testsupport::ScratchTest {
   }
   static std::vector<CString> Items(const CPriceBookModel& m) {
     std::vector<CString> out;
-    for (int i = 0; i < m.List().GetCount(); ++i) out.push_back(m.List().GetEntry(i).positions[kPosItemNumber]);
+    for (int i = 0; i < m.List().GetCount(); ++i)
+      out.push_back(CString(m.List().GetEntry(i).positions[kPosItemNumber]).TrimRight());
     return out;
   }
 

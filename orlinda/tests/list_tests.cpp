@@ -115,6 +115,7 @@ TEST_F(PriceBookFill, UnlistedRefusedAndUnorderableAreLeftOut) {
   Put<CItemUnitDB>(withdrawn);
 
   CPriceBookModel m(kProfile, Ports());
+  m.BeginList();  // the order program is asked only within a fill
   CItem unlisted = booktest::Item("ITEM1");
   unlisted.Flag171 = false;
   m.AddItemLines(unlisted);
