@@ -2,8 +2,10 @@
 // build 2 whose database holds an INVITEM.DB of 200,000 lines (the one step
 // that converts a file for that release), as the Start Upgrade button runs
 // it, against raw SQLite inserting the same current records (an index per
-// key) in one transaction. The repetitions of both are interleaved and the
-// ratio comes from the medians.
+// key) in one transaction; and the same run through the upgrade dialog
+// (its set-up, the window offscreen showing the progress, Start pressed)
+// against the engine alone. The repetitions are interleaved and the ratios
+// come from the medians.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +16,13 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
 #include "bench_common.h"
 #include "catalogue.h"
+#include "halcrestdlg.h"
 #include "rawtable.h"
 #include "recmgr.h"
 #include "settings.h"
@@ -85,23 +92,45 @@ std::vector<std::vector<uint8_t>> MakeOldFile() {
   return records;
 }
 
+// The database and the profile as the older release left them.
+void ResetDatabase() {
+  RecMgrStop();
+  std::error_code ec;
+  fs::remove_all("SAVEDB", ec);
+  if (RecMgrDeleteFile("INVITEM.DB") != 0 || RecMgrCopyFile(kOldCopy, "INVITEM.DB") != 0) Fail("copy");
+  settings::DeleteProfileSection(kPrefix);
+  settings::WriteProfileInt(CString(kPrefix) + "Generic", "DBVersion", 0x208);
+  settings::WriteProfileInt(CString(kPrefix) + "Generic", "Build", 2);
+  RecMgrStop();  // the file comes from the disk, as when the program starts
+}
+
 void Rebuild(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    RecMgrStop();
-    std::error_code ec;
-    fs::remove_all("SAVEDB", ec);
-    if (RecMgrDeleteFile("INVITEM.DB") != 0 || RecMgrCopyFile(kOldCopy, "INVITEM.DB") != 0) Fail("copy");
-    settings::DeleteProfileSection(kPrefix);
-    settings::WriteProfileInt(CString(kPrefix) + "Generic", "DBVersion", 0x208);
-    settings::WriteProfileInt(CString(kPrefix) + "Generic", "Build", 2);
-    RecMgrStop();  // the file comes from the disk, as when the program starts
+    ResetDatabase();
     state.ResumeTiming();
 
     halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(kPrefix);
     run.progress = [] {};
     if (halcrest::RunUpgrade(run).end != halcrest::RunResult::End::Completed) Fail("upgrade");
     if (run.recordsConverted != kLines) Fail("records converted");
+  }
+}
+
+// The same run as the user makes it: the dialog's set-up (the folders
+// compared, SAVEDB, the count), the window shown offscreen, Start pressed,
+// the progress shown as the window paces it, the dialog ended with OK.
+void Dialog(benchmark::State& state) {
+  const CString folder = CString::FromQString(QDir::currentPath());
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetDatabase();
+    state.ResumeTiming();
+
+    CHalcrestDlg dlg({folder, folder, folder, kPrefix});
+    const int result = dlg.Run([](CHalcrestDlg& d) { d.findChild<QPushButton*>(QStringLiteral("id1"))->click(); });
+    if (result != halcrest::CHalcrestDlgModel::kIdOk) Fail("dialog");
+    if (dlg.Model().Run().recordsConverted != kLines) Fail("records converted through the dialog");
   }
 }
 
@@ -119,6 +148,11 @@ void RawInsert(benchmark::State& state, const std::vector<std::vector<uint8_t>>&
 }  // namespace
 
 int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qargc = 1;
+  char name[] = "upgrade_bench";
+  char* qargv[] = {name, nullptr};
+  QApplication app(qargc, qargv);
   char tmpl[] = "/tmp/quintar-upgrade-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   const fs::path old = fs::current_path();
@@ -127,6 +161,7 @@ int main(int argc, char** argv) {
   const std::vector<std::vector<uint8_t>> records = MakeOldFile();
 
   bench::RegisterPass("UpgradeRebuild", Rebuild, kLines);
+  bench::RegisterPass("UpgradeDialog", Dialog, kLines);
   bench::RegisterPass(
       "RawInsert", [&records](benchmark::State& s) { RawInsert(s, records); }, kLines);
   bench::MedianReporter reporter;
@@ -134,9 +169,14 @@ int main(int argc, char** argv) {
 
   const double ours = reporter.Time("UpgradeRebuild");
   const double raw = reporter.Time("RawInsert");
+  const double dialog = reporter.Time("UpgradeDialog");
   if (ours > 0 && raw > 0) {
     std::printf("\nMedian times for %d inventory lines: upgrade %.1f ms, raw SQLite %.1f ms\n", kLines, ours, raw);
     std::printf("ratio raw (one transaction) / upgrade: %.2f (goal >= 0.70)\n", raw / ours);
+  }
+  if (ours > 0 && dialog > 0) {
+    std::printf("Median times through the dialog %.1f ms, the engine alone %.1f ms\n", dialog, ours);
+    std::printf("ratio engine / dialog: %.2f (goal >= 0.90)\n", ours / dialog);
   }
   RecMgrStop();
   fs::current_path(old);

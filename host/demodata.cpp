@@ -195,6 +195,8 @@ class Writer {
   std::string m_out;
 };
 
+// No "CALL_REMOTE.COST_LEVEL": the demo user's cost level is the user state,
+// which the system parameters editor changes.
 void Control(Writer& w) {
   w.Section(CControlDB::Def().tableNumber);
   struct Param {
@@ -218,7 +220,6 @@ void Control(Writer& w) {
       {"SLS_CONTROL.COMM_TABLE", 'C', "M"},
       {"SLS_CONTROL.LINE_INV", 'B', "N"},
       {"SLS_CONTROL.SALES_MARGIN", 'B', "Y"},
-      {"CALL_REMOTE.COST_LEVEL", 'C', "S"},
       {"CALL_REMOTE.EDIT_QUOTE", 'B', "Y"},
       {"REM_CONTROL.ENABLE_QUOTE", 'B', "Y"},
       {"REM_CONTROL.OVERRIDE_CONTRACT", 'B', "N"},

@@ -11,6 +11,7 @@
 #include "displaylayout.h"
 #include "recmgr.h"
 #include "settings.h"
+#include "suitepassword.h"
 #include "updateimport.h"
 #include "valuehelpers.h"
 
@@ -19,11 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The salesman cost and the sales margin show from the sales representative's
+// cost level on; a user at the customer level sees neither.
 std::vector<std::pair<int, const char*>> OrderLines() {
   // clang-format off
   return {{0, "1 4 2 1 0 Ln"},       {22, "1 8 0 2 0 Item"},   {2, "1 30 0 3 0 Description"}, {15, "1 10 0 4 0 Pack"},
           {3, "1 3 0 5 0 Unt"},      {17, "1 5 2 6 0 Qty"},    {4, "1 8 2 7 0 Price"},        {5, "1 4 0 8 0 Code"},
-          {20, "1 10 2 9 0 Extension"}, {16, "1 6 2 10 0 Avail"}, {62, "1 14 0 11 0 Stock"}};
+          {20, "1 10 2 9 0 Extension"}, {16, "1 6 2 10 0 Avail"}, {62, "1 14 0 11 0 Stock"},
+          {11, "1 8 2 12 0 Cost"},   {40, "1 6 2 13 0 Margin"}};
   // clang-format on
 }
 
@@ -67,8 +71,9 @@ bool WriteSettings(const fs::path& file, const fs::path& database) {
          settings::WriteProfileString(generic, "CompanyName", "Lakeshore Foodservice (demo)") &&
          settings::WriteProfileInt(generic, "DBVersion", GetProgramVersion()) &&
          settings::WriteProfileInt(generic, "Build", GetProgramBuild()) &&
-         settings::WriteProfileInt(generic, "MinOrderTotal", 50) && WriteLayouts() && WritePriceColumns(profile) &&
-         settings::WriteProfileInt("Setup", "Installed", 1) && batch.Commit();
+         settings::WriteProfileInt(generic, "MinOrderTotal", 50) &&
+         settings::WriteProfileString("Security", "AccessCode", suitepassword::Hash(kAccessCode)) && WriteLayouts() &&
+         WritePriceColumns(profile) && settings::WriteProfileInt("Setup", "Installed", 1) && batch.Commit();
   }
   settings::SetSettingsFile(before);
   if (ok) fs::rename(part, file, ec);

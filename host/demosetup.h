@@ -14,6 +14,9 @@ constexpr const char* kSettingsFileName = "quintar.ini";
 constexpr const char* kDatabaseFolderName = "db";
 constexpr const char* kUpdateFileName = "UPDATES.TXT";
 constexpr const char* kProfileSection = "Profiles\\ID0\\";
+// The code that unlocks the user state in the system parameters editor; the
+// settings hold only its salted hash ("Security" / "AccessCode").
+constexpr const char* kAccessCode = "LAKESHOREDEMO";
 
 struct Result {
   bool ok = false;
