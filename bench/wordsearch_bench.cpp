@@ -76,9 +76,10 @@ constexpr int kFormCount = sizeof kForms / sizeof kForms[0];
 constexpr int kGradeCount = sizeof kGrades / sizeof kGrades[0];
 static_assert(kProductCount * kFormCount * kGradeCount == kItems);
 
+// Blank-padded to 12, as the host sends item numbers.
 std::string ItemNo(int i) {
   char b[16];
-  std::snprintf(b, sizeof b, "%d", 300000 + i);
+  std::snprintf(b, sizeof b, "%-12d", 300000 + i);
   return b;
 }
 std::string Description(int i) {
@@ -112,7 +113,9 @@ bool BuildDatabase() {
       at = end + 1;
     }
   }
-  for (const auto& [word, filed] : words) {
+  // Words blank-padded to 20, as the update import stores them.
+  for (const auto& [w, filed] : words) {
+    const std::string word = w + std::string(20 - w.size(), ' ');
     CItemDict e;
     e.Word = word;
     e.Number40 = static_cast<int32_t>(filed.size());
@@ -177,6 +180,10 @@ int main(int argc, char** argv) {
               kProductCount + kFormCount + kGradeCount);
 
   Search();  // warm
+  if (g_found == 0) {
+    std::fprintf(stderr, "wordsearch_bench: the searches found nothing\n");
+    return 1;
+  }
   g_recorder.recording = true;
   Search();
   g_recorder.recording = false;
@@ -185,12 +192,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wordsearch_bench: %d replayed calls answered otherwise than for the search\n", bad);
     return 1;
   }
-  std::map<int, int> ops;
-  for (const bench::RecordedCall& c : g_recorder.calls) ++ops[c.op];
-  std::printf("%d searches find %zu items with %zu record-manager calls (", kSearches, g_found,
+  // The calls by table file and operation.
+  std::map<std::string, std::map<int, int>> ops;
+  std::map<int, std::string> fileOfBlock;
+  for (const bench::RecordedCall& c : g_recorder.calls) {
+    if (c.op == recmgr::kOpen) fileOfBlock[c.block] = reinterpret_cast<const char*>(c.key.data());
+    ++ops[fileOfBlock[c.block]][c.op];
+  }
+  std::printf("%d searches find %zu items with %zu record-manager calls:", kSearches, g_found,
               g_recorder.calls.size());
-  for (const auto& [op, count] : ops) std::printf(" op %d: %d", op, count);
-  std::printf(" )\n\n");
+  for (const auto& [file, counts] : ops) {
+    std::printf("  %s", file.c_str());
+    for (const auto& [op, count] : counts) std::printf(" op %d: %d", op, count);
+  }
+  std::printf("\n\n");
 
   bench::RegisterPass("Search", SearchBench, kSearches);
   bench::RegisterPass("Reads", ReadsBench, kSearches);

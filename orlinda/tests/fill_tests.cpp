@@ -1,7 +1,11 @@
 // The price book's categories and fills: the letter tabs, the recount of
-// CATEGORY.DB, the category dialog's choice and keys, and the lists of a
-// category, of the new items and of a word search.
+// CATEGORY.DB (also while another program holds it), the category dialog's
+// choice and keys, and the lists of a category, of the new items and of a
+// word search.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -14,6 +18,7 @@
 #include "clock.h"
 #include "msgbox.h"
 #include "pricebookmodel.h"
+#include "recmgr.h"
 #include "scratchtest.h"
 #include "settings.h"
 
@@ -322,4 +327,44 @@ TEST_F(Fills, FindListsTheItemsOfTheTypedWords) {
   m_typed.Empty();  // Cancel
   m.OnFind();
   EXPECT_EQ(Items(m), std::vector<CString>{"ITEM3"});
+}
+
+// The order program's update import may hold CATEGORY.DB while the price
+// book starts: the counts it cannot write are left for the next start,
+// unreported, and the dialog still shows the counts just made.
+TEST_F(Fills, ACountThatCannotBeWrittenIsDroppedUnreported) {
+  AddCategory("PROD", "PRODUCE", 99);
+  AddItem("P1", "PROD");
+  AddItem("P2", "PROD");
+  ASSERT_EQ(RecMgrSetBusyTimeout(100), 0);
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    char b = sqlite3_open("CATEGORY.DB", &db) == SQLITE_OK &&
+             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    (void)!write(ready[1], &b, 1);
+    (void)!read(done[0], &b, 1);
+    _exit(0);
+  }
+  char b = 0;
+  ASSERT_EQ(read(ready[0], &b, 1), 1);
+  ASSERT_EQ(b, 1);
+  {
+    msgbox::Script script;
+    CCategoryModel m(kProfile, {});
+    m.LoadCategories();
+    EXPECT_TRUE(script.Shown().empty());
+    ASSERT_EQ(m.Entries().size(), 1u);
+    EXPECT_EQ(m.Entries()[0].count, 2);
+  }
+  (void)!write(done[1], &b, 1);
+  waitpid(pid, nullptr, 0);
+  ASSERT_EQ(RecMgrSetBusyTimeout(recmgr::kBusyTimeoutMs), 0);
+  EXPECT_EQ(StoredCount("PROD"), 99);
+  CCategoryModel next(kProfile, {});
+  next.LoadCategories();
+  EXPECT_EQ(StoredCount("PROD"), 2);
 }
