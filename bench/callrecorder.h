@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -82,6 +83,19 @@ class CallRecorder {
     if (op == recmgr::kOpen && c.status == recmgr::kOk) m_keyLengths[c.block] = KeyLengths(pos);
     calls.push_back(std::move(c));
     return calls.back().status;
+  }
+
+  // Records the calls of one run of `run` (after a run unrecorded, so that
+  // what is recorded is the warm path), makes the replay ready and replays
+  // them once: the number that did not answer as recorded.
+  int RecordRun(const std::function<void()>& run) {
+    run();
+    Clear();
+    recording = true;
+    run();
+    recording = false;
+    PrepareReplay();
+    return Replay();
   }
 
   // Makes the replay's blocks and buffer, once the calls are recorded.

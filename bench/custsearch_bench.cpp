@@ -184,13 +184,7 @@ int main(int argc, char** argv) {
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kCustomers,
               kScheduled);
 
-  Search();  // warm
-  g_recorder.Clear();
-  g_recorder.recording = true;
-  Search();
-  g_recorder.recording = false;
-  g_recorder.PrepareReplay();
-  if (int bad = g_recorder.Replay()) {
+  if (int bad = g_recorder.RecordRun(Search)) {
     std::fprintf(stderr, "custsearch_bench: %d replayed calls answered otherwise than for the search\n", bad);
     return 1;
   }

@@ -179,16 +179,12 @@ int main(int argc, char** argv) {
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kItems,
               kProductCount + kFormCount + kGradeCount);
 
-  Search();  // warm
+  const int bad = g_recorder.RecordRun(Search);
   if (g_found == 0) {
     std::fprintf(stderr, "wordsearch_bench: the searches found nothing\n");
     return 1;
   }
-  g_recorder.recording = true;
-  Search();
-  g_recorder.recording = false;
-  g_recorder.PrepareReplay();
-  if (int bad = g_recorder.Replay()) {
+  if (bad) {
     std::fprintf(stderr, "wordsearch_bench: %d replayed calls answered otherwise than for the search\n", bad);
     return 1;
   }

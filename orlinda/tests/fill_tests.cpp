@@ -3,9 +3,6 @@
 // choice and keys, and the lists of a category, of the new items and of a
 // word search.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -16,6 +13,7 @@
 #include "catalogue.h"
 #include "categorymodel.h"
 #include "clock.h"
+#include "heldfile.h"
 #include "msgbox.h"
 #include "pricebookmodel.h"
 #include "recmgr.h"
@@ -337,21 +335,8 @@ TEST_F(Fills, ACountThatCannotBeWrittenIsDroppedUnreported) {
   AddItem("P1", "PROD");
   AddItem("P2", "PROD");
   ASSERT_EQ(RecMgrSetBusyTimeout(100), 0);
-  int ready[2], done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    sqlite3* db = nullptr;
-    char b = sqlite3_open("CATEGORY.DB", &db) == SQLITE_OK &&
-             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    (void)!write(ready[1], &b, 1);
-    (void)!read(done[0], &b, 1);
-    _exit(0);
-  }
-  char b = 0;
-  ASSERT_EQ(read(ready[0], &b, 1), 1);
-  ASSERT_EQ(b, 1);
+  testsupport::HeldFile held("CATEGORY.DB");
+  ASSERT_TRUE(held.Held());
   {
     msgbox::Script script;
     CCategoryModel m(kProfile, {});
@@ -360,8 +345,7 @@ TEST_F(Fills, ACountThatCannotBeWrittenIsDroppedUnreported) {
     ASSERT_EQ(m.Entries().size(), 1u);
     EXPECT_EQ(m.Entries()[0].count, 2);
   }
-  (void)!write(done[1], &b, 1);
-  waitpid(pid, nullptr, 0);
+  held.Release();
   ASSERT_EQ(RecMgrSetBusyTimeout(recmgr::kBusyTimeoutMs), 0);
   EXPECT_EQ(StoredCount("PROD"), 99);
   CCategoryModel next(kProfile, {});
