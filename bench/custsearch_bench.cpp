@@ -13,7 +13,6 @@
 // the ratio search/reads (goal: at most 1.5), the time per keystroke and the
 // reads each keystroke makes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -21,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -35,8 +33,6 @@
 #include "customer.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kCustomers = 20000;
 constexpr int kScheduled = 3000;
@@ -170,10 +166,8 @@ void KeystrokesBench(benchmark::State& state) {
 int main(int argc, char** argv) {
   setenv("TZ", "America/Chicago", 1);
   tzset();
-  char tmpl[] = "/tmp/custsearch-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const fs::path dir = tmpl;
-  fs::current_path(dir);
+  const bench::ScratchFolder scratch("custsearch-bench");
+  if (!scratch.Ok()) return 1;
 
   const auto started = std::chrono::steady_clock::now();
   if (!BuildDatabase()) {
@@ -206,8 +200,5 @@ int main(int argc, char** argv) {
               reads > 0 ? search / reads : 0.0, search, reads);
   std::printf("Per keystroke: %.1f us of searching, %zu record-manager reads\n", keys / Keystrokes(),
               g_keystrokeCalls / static_cast<size_t>(Keystrokes()));
-  std::error_code ec;
-  fs::current_path("/", ec);
-  fs::remove_all(dir, ec);
   return 0;
 }

@@ -14,12 +14,10 @@
 // sizes, checking that each answers as it did. Prints the ratio
 // search/reads (goal: at most 1.5), the items found and the calls made.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -44,8 +42,6 @@ extern "C" __attribute__((visibility("default"))) int __wrap_RecMgrCall(uint16_t
 }
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // ---- The database --------------------------------------------------------
 
@@ -165,10 +161,8 @@ void ReadsBench(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char tmpl[] = "/tmp/wordsearch-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const fs::path dir = tmpl;
-  fs::current_path(dir);
+  const bench::ScratchFolder scratch("wordsearch-bench");
+  if (!scratch.Ok()) return 1;
 
   const auto started = std::chrono::steady_clock::now();
   if (!BuildDatabase()) {
@@ -211,8 +205,5 @@ int main(int argc, char** argv) {
   const double search = reporter.Time("Search"), reads = reporter.Time("Reads");
   std::printf("\nSearch / its reads (goal: at most 1.5): %.2f  (search %.2f ms, reads %.2f ms for %d searches)\n",
               reads > 0 ? search / reads : 0.0, search, reads, kSearches);
-  std::error_code ec;
-  fs::current_path("/", ec);
-  fs::remove_all(dir, ec);
   return 0;
 }
