@@ -1,8 +1,8 @@
 // The record-manager calls a benchmarked path makes, recorded and replayed:
 // the peer of the benchmarks that time a program's own function against the
 // reads it makes. The program's calls reach the record manager through a
-// link-time wrapper of RecMgrCall (-Wl,--wrap=RecMgrCall) whose body is
-// CallRecorder::Call; while recording, each call is kept with its position
+// link-time wrapper of RecMgrCall (link callrecorder.cpp, with
+// -Wl,--wrap=RecMgrCall) that hands them to Recorder(); while recording, each call is kept with its position
 // block (numbered in order of appearance), the file name of an Open, the key
 // of a read (the key's defined length, from the file's specification) or the
 // position of a Get Direct, the buffer size and the answer. Replay makes the
@@ -159,5 +159,8 @@ class CallRecorder {
   std::vector<uint8_t> m_replayData;
   uint8_t m_key[256] = {};
 };
+
+// The program's recorder.
+CallRecorder& Recorder();
 
 }  // namespace bench

@@ -37,18 +37,8 @@ namespace {
 constexpr int kCustomers = 20000;
 constexpr int kScheduled = 3000;
 
-bench::CallRecorder g_recorder("custsearch_bench");
+bench::CallRecorder& g_recorder = bench::Recorder();
 size_t g_keystrokeCalls = 0;  // calls made while typing, not opening
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) int __wrap_RecMgrCall(uint16_t op, void* pos, void* data,
-                                                                        uint32_t* dataLen, void* keyBuf,
-                                                                        uint8_t keyLen, int8_t keyNum) {
-  return g_recorder.Call(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
-}
-
-namespace {
 
 // ---- The database --------------------------------------------------------
 

@@ -44,20 +44,8 @@ using namespace pricebench;
 
 const int kLineCounts[] = {100, 250, 500};
 
-bench::CallRecorder g_recorder("price_bench");
+bench::CallRecorder& g_recorder = bench::Recorder();
 std::vector<bench::RecordedCall>& g_calls = g_recorder.calls;
-
-}  // namespace
-
-// Every RecMgrCall of the program (tables, pricing) comes here
-// (-Wl,--wrap=RecMgrCall); recording is off while anything is timed.
-extern "C" int __wrap_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf,
-                                 uint8_t keyLen, int8_t keyNum) {
-  return g_recorder.Call(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
-}
-
-namespace {
-
 
 // The scenario's request builder and CONTROL.DB (the system sequence).
 struct Scenario : PriceScenario {

@@ -30,18 +30,8 @@
 #include "wordsearch.h"
 
 namespace {
-bench::CallRecorder g_recorder("wordsearch_bench");
-}  // namespace
 
-// Every RecMgrCall of the search comes here (-Wl,--wrap=RecMgrCall);
-// recording is off while anything is timed.
-extern "C" __attribute__((visibility("default"))) int __wrap_RecMgrCall(uint16_t op, void* pos, void* data,
-                                                                        uint32_t* dataLen, void* keyBuf,
-                                                                        uint8_t keyLen, int8_t keyNum) {
-  return g_recorder.Call(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
-}
-
-namespace {
+bench::CallRecorder& g_recorder = bench::Recorder();
 
 // ---- The database --------------------------------------------------------
 
