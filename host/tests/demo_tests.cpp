@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "clock.h"
 #include "customer.h"
@@ -21,6 +23,7 @@
 #include "updateimport.h"
 #include "valuehelpers.h"
 #include "velocity.h"
+#include "wordsearch.h"
 
 namespace {
 
@@ -129,6 +132,18 @@ TEST_F(DemoTest, SpotChecksOfTheImportedDistributor) {
     ++live;
   }
   EXPECT_EQ(live, 12);
+}
+
+// The dictionary comes from the item descriptions: the price book's Find
+// "CHICKEN BREAST" lists the chicken breasts, and only them.
+TEST_F(DemoTest, FindOfTheReadmeListsTheItemsOfBothWords) {
+  ASSERT_TRUE(ImportDemo().ok);
+  std::vector<std::string> found;
+  wordsearch::Events events;
+  events.found = [&](const CItem& item) { found.push_back(CString(item.Description).TrimRight().str()); };
+  wordsearch::CItemWordSearch().Search("CHICKEN BREAST", events);
+  ASSERT_EQ(found.size(), 7u);  // the product in each of its grades
+  for (const std::string& d : found) EXPECT_EQ(d.rfind("CHICKEN BREAST", 0), 0u) << d;
 }
 
 // The set-up writes a profile the start-up gate lets through without a
