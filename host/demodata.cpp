@@ -11,6 +11,7 @@
 #include "contracts.h"
 #include "control.h"
 #include "customer.h"
+#include "mailid.h"
 #include "custside.h"
 #include "devcost.h"
 #include "guides.h"
@@ -789,6 +790,22 @@ void History(Writer& w) {
   }
 }
 
+// The people mail can be written to.
+void MailIds(Writer& w) {
+  w.Section(CIdDB::Def().tableNumber);
+  const std::pair<const char*, const char*> ids[] = {
+      {"HOST", "Lakeshore Order Desk"},   {"DEMO", "Demo Representative"},
+      {"JMARTIN", "Jane Martin, Sales Mgr"}, {"RPATEL", "Raj Patel, Credit"},
+      {"TKOWALSKI", "Tom Kowalski, Warehouse"},
+  };
+  for (const auto& [id, name] : ids) {
+    CId r;
+    r.Id = id;
+    r.Name = name;
+    w.Record<CIdDB>(r);
+  }
+}
+
 void Mail(Writer& w) {
   w.Section(21);
   struct Message {
@@ -803,7 +820,8 @@ void Mail(Writer& w) {
   for (const Message& m : messages) {
     std::string line = "I";
     line += W(m.id, 15) + W("HOST", 12) + W("DEMO", 12) + W(m.subject, 30);
-    line += W("04/30/26 08:15", 16) + W("04/30/26 08:15", 16) + "N";
+    // The update lines' times are "mm/dd/yyhh:mm".
+    line += W("04/30/2608:15", 16) + W("04/30/2608:15", 16) + "N";
     line += std::string(m.text) + "\n" + "DEMO\n";
     w.Line(line);
   }
@@ -821,6 +839,7 @@ std::string UpdateFile() {
   Items(w);
   Prices(w);
   History(w);
+  MailIds(w);
   Mail(w);
   return std::move(w.Out());
 }

@@ -28,7 +28,9 @@ int CDestinationSelectionModel::Insert(std::vector<Entry>& list, const Entry& e)
   // Both lists are sorted by name.
   auto at = std::upper_bound(list.begin(), list.end(), e,
                              [](const Entry& a, const Entry& b) { return a.name.str() < b.name.str(); });
-  return static_cast<int>(list.insert(at, e) - list.begin());
+  const auto row = at - list.begin();
+  list.insert(at, e);
+  return static_cast<int>(row);
 }
 
 void CDestinationSelectionModel::Init(const CString& destinations) {

@@ -94,6 +94,9 @@ void CMailDoc::SetText(const CString& text, const void* sender) {
 
 void CMailDoc::SetDestinations(const CString& destinations) {
   m_msg.Recipients = destinations;
+  // The out box shows the stored first 12 characters, also when no view
+  // refilled its recipients before the save.
+  m_msg.AddresseeId = destinations.Left(12);
   Tell(nullptr, kHintDestinations);
 }
 

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -39,17 +40,21 @@ CString FromEditText(const QString& text) { return CString::FromQString(QString(
 // ---------------------------------------------------------------------------
 // The box lists
 
+CMailMsgDelegate::CMailMsgDelegate(std::vector<int> columns, QObject* parent)
+    : QStyledItemDelegate(parent), m_columns(std::move(columns)) {}
+
 void CMailMsgDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const std::vector<CString> fields = mail::DrawnFields(CString::FromQString(index.data(Qt::DisplayRole).toString()));
   const bool selected = option.state & QStyle::State_Selected;
   painter->save();
   painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
   painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-  // Each field at its column, clipped at the next.
-  static constexpr int kLeft[] = {2, 45, 105, 145, 240};
-  static constexpr int kRight[] = {42, 102, 142, 247, 260};
-  for (size_t n = 0; n < fields.size() && n < 5; ++n) {
-    const QRect box(option.rect.left() + kLeft[n], option.rect.top(), kRight[n] - kLeft[n], option.rect.height());
+  // Each field at its column, clipped short of the next; the rest runs to
+  // the row's end.
+  for (size_t n = 0; n < fields.size() && n < m_columns.size(); ++n) {
+    const int left = m_columns[n];
+    const int right = n + 1 < m_columns.size() ? m_columns[n + 1] - 3 : option.rect.width();
+    const QRect box(option.rect.left() + left, option.rect.top(), right - left, option.rect.height());
     painter->setClipRect(box);
     painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       fields[n].ToQString().replace('\t', ' '));
@@ -63,8 +68,8 @@ QSize CMailMsgDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
   return QSize(260, option.fontMetrics.height());
 }
 
-CMailMsgListBox::CMailMsgListBox(QWidget* parent) : QListWidget(parent) {
-  setItemDelegate(new CMailMsgDelegate(this));
+CMailMsgListBox::CMailMsgListBox(std::vector<int> columns, QWidget* parent) : QListWidget(parent) {
+  setItemDelegate(new CMailMsgDelegate(std::move(columns), this));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -93,35 +98,69 @@ void CMailMsgListBox::focusInEvent(QFocusEvent* event) {
 
 CBoxView::CBoxView(mail::CMailApp& app, QWidget* parent) : QWidget(parent), m_app(app) {
   setWindowTitle(mail::CInOutBoxDoc::kTitle);
-  setFixedSize(Dlu(0, 0, 370, 182).size());
-  PlainLabel("Incoming", this)->move(Dlu(51, 2, 0, 0).topLeft());
-  PlainLabel("Outgoing", this)->move(Dlu(224, 2, 0, 0).topLeft());
-  const std::pair<const char*, int> inHeads[] = {{"From", 5}, {"Date", 41}, {"Time", 72}, {"Subject", 106}, {"R", 161}};
-  for (const auto& [text, x] : inHeads) PlainLabel(text, this)->move(Dlu(x, 14, 0, 0).topLeft());
-  const std::pair<const char*, int> outHeads[] = {{"To", 182},       {"Date", 218}, {"Time", 253},
-                                                  {"Subject", 287}, {"S", 342},    {"R", 350}};
-  for (const auto& [text, x] : outHeads) PlainLabel(text, this)->move(Dlu(x, 14, 0, 0).topLeft());
-  m_in = new CMailMsgListBox(this);
+  // The columns fit what they show in the form's font: 9 characters of a
+  // name, the date, the time, 12 characters of the subject and the marks.
+  const QFontMetrics fm(font());
+  const int gap = fm.horizontalAdvance("  ");
+  const int widths[] = {fm.horizontalAdvance("XXXXXXXXX") + gap, fm.horizontalAdvance("00/00/00") + gap,
+                        fm.horizontalAdvance("00:00") + gap, fm.horizontalAdvance("XXXXXXXXXXXX") + gap,
+                        fm.horizontalAdvance("S R") + gap};
+  std::vector<int> columns;
+  int x = 4;
+  for (int w : widths) {
+    columns.push_back(x);
+    x += w;
+  }
+  const int listWidth = x + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
+  const int top = Dlu(0, 24, 0, 0).top();
+  const int listHeight = Dlu(0, 0, 0, 134).height();
+  const int headY = Dlu(0, 14, 0, 0).top();
+
+  auto headings = [&](std::initializer_list<const char*> heads, int listX) {
+    size_t n = 0;
+    for (const char* text : heads) {
+      // The out box's marks share the last column: "S" then "R".
+      const int at = n < columns.size() ? columns[n] : columns.back() + fm.horizontalAdvance("S ");
+      PlainLabel(text, this)->move(listX + at, headY);
+      ++n;
+    }
+  };
+  auto title = [&](const char* text, int listX) {
+    QLabel* label = PlainLabel(text, this);
+    label->adjustSize();
+    label->move(listX + (listWidth - label->width()) / 2, Dlu(0, 2, 0, 0).top());
+  };
+  title("Incoming", 0);
+  title("Outgoing", listWidth);
+  headings({"From", "Date", "Time", "Subject", "R"}, 0);
+  headings({"To", "Date", "Time", "Subject", "S", "R"}, listWidth);
+  m_in = new CMailMsgListBox(columns, this);
   m_in->setObjectName("id1009");
-  m_in->setGeometry(Dlu(0, 24, 181, 134));
-  m_out = new CMailMsgListBox(this);
+  m_in->setGeometry(0, top, listWidth, listHeight);
+  m_out = new CMailMsgListBox(columns, this);
   m_out->setObjectName("id1010");
-  m_out->setGeometry(Dlu(181, 24, 188, 134));
+  m_out->setGeometry(listWidth, top, listWidth, listHeight);
+  const int buttonsY = top + listHeight + Dlu(0, 0, 0, 6).height();
+  const QSize button = Dlu(0, 0, 66, 14).size();
+  setFixedSize(2 * listWidth, buttonsY + button.height() + Dlu(0, 0, 0, 4).height());
+  const int spacing = Dlu(0, 0, 6, 0).width();
+  const int buttonsX = (width() - 3 * button.width() - 2 * spacing) / 2;
   auto* newButton = new QPushButton("New Message", this);
   newButton->setObjectName("id57600");
-  newButton->setGeometry(Dlu(82, 164, 58, 14));
+  newButton->setGeometry(QRect(QPoint(buttonsX, buttonsY), button));
   m_view = new QPushButton("View Message", this);
   m_view->setObjectName("id57601");
-  m_view->setGeometry(Dlu(156, 164, 58, 14));
+  m_view->setGeometry(QRect(QPoint(buttonsX + button.width() + spacing, buttonsY), button));
   auto* del = new QPushButton("Delete Message", this);
   del->setObjectName("id1015");
-  del->setGeometry(Dlu(230, 164, 58, 14));
+  del->setGeometry(QRect(QPoint(buttonsX + 2 * (button.width() + spacing), buttonsY), button));
 
   connect(newButton, &QPushButton::clicked, this, &CBoxView::newMessage);
   connect(m_view, &QPushButton::clicked, this, &CBoxView::ViewMessage);
   connect(del, &QPushButton::clicked, this, &CBoxView::DeleteMessage);
-  connect(m_in, &QListWidget::itemDoubleClicked, this, &CBoxView::ViewMessage);
-  connect(m_out, &QListWidget::itemDoubleClicked, this, &CBoxView::ViewMessage);
+  // A double click (or Enter) on a line views it.
+  connect(m_in, &QListWidget::itemActivated, this, &CBoxView::ViewMessage);
+  connect(m_out, &QListWidget::itemActivated, this, &CBoxView::ViewMessage);
   connect(m_in, &CMailMsgListBox::focusEntered, this, [this] { m_view->setEnabled(m_model.FocusEnters(true)); });
   connect(m_out, &CMailMsgListBox::focusEntered, this, [this] { m_view->setEnabled(m_model.FocusEnters(false)); });
   m_registration = m_app.AddBoxView(m_doc, [this] { FillLists(); });
@@ -214,7 +253,7 @@ CMailView::CMailView(mail::CMailApp& app, std::shared_ptr<mail::CMailDoc> doc, Q
   setMinimumSize(Dlu(0, 0, 205, 110).size());
   auto* heads = PlainLabel("Message Id:\nFrom::", this);
   heads->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  heads->setGeometry(Dlu(11, 5, 40, 16));
+  heads->setGeometry(Dlu(0, 5, 51, 16));
   m_selectDest = new QPushButton("Select Dest", this);
   m_selectDest->setObjectName("id106");
   m_selectDest->setGeometry(Dlu(1, 67, 50, 14));
@@ -466,6 +505,7 @@ QMdiSubWindow* CMainFrame::AddChild(QWidget* view, const QString& title, bool fi
   QMdiSubWindow* sub = m_area->addSubWindow(view);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(title);
+  if (!fixed) sub->resize(620, 460);
   if (fixed) {
     // The box has no sizing border: the window fits its form.
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -30,9 +30,14 @@ class CMailApp;
 // Draws a message line's fields at their columns, without the sort key.
 class CMailMsgDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  // columns: where the four fields and the rest start, in pixels from the
+  // list's left edge (under the form's column headings).
+  CMailMsgDelegate(std::vector<int> columns, QObject* parent);
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  std::vector<int> m_columns;
 };
 
 // A list of message lines; each item keeps its message's position in the
@@ -41,7 +46,7 @@ class CMailMsgListBox : public QListWidget {
   Q_OBJECT
 
  public:
-  explicit CMailMsgListBox(QWidget* parent = nullptr);
+  CMailMsgListBox(std::vector<int> columns, QWidget* parent);
   void Fill(const std::vector<CString>& lines);
   // The selected line's box position, or -1.
   int SelectedIndex() const;
