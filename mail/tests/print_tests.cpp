@@ -137,7 +137,7 @@ TEST(MailPrint, PagesDrawnOutOfOrderMatchTheirGoldenDraws) {
             "T 5 -142 L - MsgId:DEM043026140509\n"
             "T 19 -161 L - CONTINUED\n"
             "T 5 -199 L - line 5\n"
-            "T 5 -218 0 0 line 6\n");
+            "T 5 -218 L - line 6\n");
   EXPECT_EQ(RecordingCanvas::Dump(canvas.Pages()[1]),
             "T 425 -14 C - Lakeshore\n"
             "T 815 -14 R - PAGE:\n"
@@ -157,7 +157,7 @@ TEST(MailPrint, PagesDrawnOutOfOrderMatchTheirGoldenDraws) {
             "T 5 -199 L - line 1\n"
             "T 5 -218 L - line 2\n"
             "T 5 -237 L - line 3\n"
-            "T 5 -256 0 0 line 4\n");
+            "T 5 -256 L - line 4\n");
 }
 
 TEST(MailPrint, DestinationBlanksAndLines) {
