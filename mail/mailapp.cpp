@@ -5,6 +5,7 @@
 #include "btrievedb.h"
 #include "msgbox.h"
 #include "settings.h"
+#include "vitrel.h"
 #include "workfolders.h"
 
 namespace mail {
@@ -13,6 +14,7 @@ MailPorts MailPorts::Default() {
   MailPorts p;
   p.startup = StartupPorts::Default();
   p.activateWindow = [](qipc::WindowRef w) { return qipc::ActivateWindow(w); };
+  p.showSplash = [](void* frame) { ::ShowSplash(frame); };
   return p;
 }
 
@@ -43,9 +45,8 @@ int CMailApp::InitInstance() {
   // One Mail per user: a second start brings the first forward and ends.
   m_receiver = std::make_unique<qipc::Receiver>(QString::fromLatin1(kMailAppClass));
   if (m_receiver->status() == qipc::Receiver::Status::AlreadyRunning) {
-    const qipc::WindowRef running = m_receiver->RunningWindow();
+    if (m_ports.activateWindow) m_ports.activateWindow(m_receiver->RunningWindow());
     m_receiver.reset();
-    if (m_ports.activateWindow) m_ports.activateWindow(running);
     return 0;
   }
 

@@ -30,6 +30,8 @@ constexpr const char* kMailAppClass = "MailAppClass";
 struct MailPorts {
   StartupPorts startup;
   std::function<bool(qipc::WindowRef running)> activateWindow;
+  // The suite's splash screen over the main window as it is made.
+  std::function<void(void* frame)> showSplash;
   // Makes and shows the main window with an In/Out Box; false ends.
   std::function<bool()> createMainWindow;
   // Opens a new message window on that message.

@@ -21,7 +21,6 @@
 #include "popupdlg.h"
 #include "recmgr.h"
 #include "settings.h"
-#include "vitrel.h"
 
 namespace {
 
@@ -299,7 +298,12 @@ CMailView::CMailView(mail::CMailApp& app, std::shared_ptr<mail::CMailDoc> doc, Q
   m_listener = m_doc->AddListener([this](const void* sender, int hint) { OnUpdate(sender, hint); });
 }
 
-CMailView::~CMailView() { m_doc->RemoveListener(m_listener); }
+CMailView::~CMailView() {
+  // The edits go after the document's reference: they tell it nothing more.
+  m_text->disconnect(this);
+  m_subject->disconnect(this);
+  m_doc->RemoveListener(m_listener);
+}
 
 void CMailView::FillRecipients() {
   m_recipients->clear();
@@ -375,7 +379,7 @@ void CMailView::resizeEvent(QResizeEvent* event) {
 CMainFrame::CMainFrame(mail::CMailApp& app, QWidget* parent) : QMainWindow(parent), m_app(app) {
   setWindowTitle(kTitle);
   resize(900, 640);
-  ShowSplash(this);
+  if (app.Ports().showSplash) app.Ports().showSplash(this);
   m_area = new QMdiArea(this);
   setCentralWidget(m_area);
   BuildMenus();
@@ -386,7 +390,12 @@ CMainFrame::CMainFrame(mail::CMailApp& app, QWidget* parent) : QMainWindow(paren
   UpdateCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The windows go with the frame: none of them updates its commands then.
+  m_area->disconnect(this);
+  for (QMdiSubWindow* w : m_area->subWindowList())
+    if (w->widget()) w->widget()->disconnect(this);
+}
 
 QAction* CMainFrame::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
