@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 
 #include "btrievedb.h"
 #include "msgbox.h"
@@ -10,12 +12,30 @@ namespace mail {
 
 namespace {
 
-CString DateOf(qclock::Time t) { return t < 0 ? CString("?") : CString(qclock::FormatLocal(t, "%m/%d/%y")); }
-CString TimeOf(qclock::Time t) { return t < 0 ? CString("?") : CString(qclock::FormatLocal(t, "%H:%M")); }
-
+// The key, who, the date, the time and the subject's first 12, each ended
+// by a tab but the last: one conversion to local time for both fields.
 CString Common(const CString& who, const CMailMsg& msg) {
-  return SortKey(msg.Created) + "\t" + who.Left(9) + "\t" + DateOf(msg.Created) + "\t" + TimeOf(msg.Created) + "\t" +
-         msg.Subject.Left(12);
+  char date[16] = "?";
+  char time[16] = "?";
+  std::tm tm{};
+  if (msg.Created >= 0 && qclock::ToLocal(msg.Created, tm)) {
+    std::strftime(date, sizeof date, "%m/%d/%y", &tm);
+    std::strftime(time, sizeof time, "%H:%M", &tm);
+  }
+  const std::int64_t key = INT64_C(9999999999) - static_cast<std::int64_t>(msg.Created);
+  char head[24];
+  std::snprintf(head, sizeof head, "%012lld\t", static_cast<long long>(key));
+  std::string line;
+  line.reserve(64);
+  line += head;
+  line.append(who.str(), 0, 9);
+  line += '\t';
+  line += date;
+  line += '\t';
+  line += time;
+  line += '\t';
+  line.append(msg.Subject.str(), 0, 12);
+  return CString(std::move(line));
 }
 
 }  // namespace
@@ -54,8 +74,8 @@ void CInOutBoxDoc::LoadMessages() {
   if (db.Open() != 0) return;
   m_inBox.clear();
   m_outBox.clear();
-  const int status = db.ForEachMessage([this](const CMailMsg& msg) {
-    (msg.Outgoing ? m_outBox : m_inBox).push_back(msg);
+  const int status = db.ForEachMessage([this](CMailMsg& msg) {
+    (msg.Outgoing ? m_outBox : m_inBox).push_back(std::move(msg));
     return 0;
   });
   if (status != kStatusEndOfFile) msgbox::Show(CString::Formatted("Error %d accessing mail database", status));

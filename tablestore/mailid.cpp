@@ -169,7 +169,7 @@ int CMailMsgDB::DeleteRecord(const char* messageId) {
   return DeleteAtKey(m_key.data(), 0);
 }
 
-int CMailMsgDB::ForEachMessage(const std::function<int(const CMailMsg&)>& each) {
+int CMailMsgDB::ForEachMessage(const std::function<int(CMailMsg&)>& each) {
   std::fill(m_key.begin(), m_key.end(), 0);
   CMailMsg msg;
   const int status = ReadPrefix(m_key.data(), 0, 0, [&](const uint8_t* rec, uint32_t len) -> int {

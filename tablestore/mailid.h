@@ -15,6 +15,8 @@ class CMailMsg {
   virtual ~CMailMsg() = default;
   CMailMsg(const CMailMsg&) = default;
   CMailMsg& operator=(const CMailMsg&) = default;
+  CMailMsg(CMailMsg&&) = default;
+  CMailMsg& operator=(CMailMsg&&) = default;
 
   // The sent time as local "%m/%d/%y" and "%H:%M"; "?" when there is none.
   CString GetDateText() const;
@@ -70,10 +72,11 @@ class CMailMsgDB : public CTable<CMailMsg, CMailMsgDB> {
   int InsertRecord(CMailMsg& msg);
   // Deletes the message with that ID; a missing one counts as success.
   int DeleteRecord(const char* messageId);
-  // Calls each(message) for every message in ID order, all read at once;
-  // its first non-zero answer stops the walk and is the answer. 9 at the
+  // Calls each(message) for every message in ID order, all read at once
+  // (each may move the message away); its first non-zero answer stops the
+  // walk and is the answer. 9 at the
   // end (also of an empty table), as a walk by next would end.
-  int ForEachMessage(const std::function<int(const CMailMsg&)>& each);
+  int ForEachMessage(const std::function<int(CMailMsg&)>& each);
 
   int ImportRecord(char firstByte) override;
 
