@@ -9,26 +9,27 @@
 CDestinationSelectionDlg::CDestinationSelectionDlg(mail::CDestinationSelectionModel& model, QWidget* parent)
     : QDialog(parent), m_model(model) {
   setWindowTitle("E-Mail Destination Selection");
-  setFixedSize(Dlu(0, 0, 262, 140).size());
+  // Wider than the names of 30 characters need in the suite's font.
+  setFixedSize(Dlu(0, 0, 306, 140).size());
   m_available = new QListWidget(this);
   m_available->setObjectName("id1016");
-  m_available->setGeometry(Dlu(7, 14, 92, 92));
+  m_available->setGeometry(Dlu(7, 14, 110, 92));
   m_chosen = new QListWidget(this);
   m_chosen->setObjectName("id1017");
-  m_chosen->setGeometry(Dlu(163, 14, 92, 92));
+  m_chosen->setGeometry(Dlu(189, 14, 110, 92));
   m_add = new QPushButton("ADD >>>", this);
   m_add->setObjectName("id1018");
-  m_add->setGeometry(Dlu(104, 35, 52, 16));
+  m_add->setGeometry(Dlu(123, 35, 60, 16));
   m_remove = new QPushButton("<<< REMOVE", this);
   m_remove->setObjectName("id1020");
-  m_remove->setGeometry(Dlu(104, 65, 52, 16));
+  m_remove->setGeometry(Dlu(123, 65, 60, 16));
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("idOK");
   ok->setDefault(true);
-  ok->setGeometry(Dlu(74, 119, 50, 14));
+  ok->setGeometry(Dlu(96, 119, 50, 14));
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("idCancel");
-  cancel->setGeometry(Dlu(140, 119, 50, 14));
+  cancel->setGeometry(Dlu(162, 119, 50, 14));
 
   connect(m_available, &QListWidget::currentRowChanged, this, [this](int row) {
     if (m_showing || row < 0) return;

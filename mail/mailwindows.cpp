@@ -271,13 +271,16 @@ CMailView::CMailView(mail::CMailApp& app, std::shared_ptr<mail::CMailDoc> doc, Q
   to->setAlignment(Qt::AlignRight);
   to->setGeometry(Dlu(25, 57, 26, 8));
   auto* subject = PlainLabel("Subject:", this);
-  subject->setAlignment(Qt::AlignRight);
-  subject->setGeometry(Dlu(11, 32, 40, 8));
+  subject->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  subject->setGeometry(QRect(QPoint(0, 50), QPoint(Dlu(51, 0, 0, 0).left(), 75)));
 
   m_subject = new CScrolledEdit(this);
   m_subject->setGeometry(QRect(QPoint(95, 50), QPoint(350, 75)));
   m_text = new CMailEdit(this);
   m_text->setGeometry(10, 135, std::max(0, width() - 20), std::max(0, height() - 140));
+  setTabOrder(m_subject, m_text);
+  setTabOrder(m_text, m_selectDest);
+  setTabOrder(m_selectDest, m_recipients);
 
   // The initial update.
   const bool editable = m_doc->IsEditable();
@@ -553,6 +556,7 @@ CMailView* CMainFrame::NewMessage() {
   doc->onSaved = [this] { m_app.RefreshBoxes(); };
   auto* view = new CMailView(m_app, doc);
   QMdiSubWindow* sub = AddChild(view, QString("Mail%1").arg(++m_untitled), false);
+  view->SubjectEdit()->setFocus();
   // The window takes the message's ID as its title once it has one.
   connect(view, &CMailView::idChanged, sub, [sub, view] { sub->setWindowTitle(view->Doc()->GetId().ToQString()); });
   return view;
