@@ -26,15 +26,9 @@ int CMailApp::InitInstance() {
   const StartupPorts& startup = m_ports.startup;
   // A new process has no active profile yet: the user chooses one.
   if (startup.profileLocation) m_profileLocation = startup.profileLocation();
-  char section[CGenApp::kSectionBuffer] = {};
-  const int chosen = startup.selectProfile ? startup.selectProfile(0, section, nullptr) : -1;
-  if (chosen < 0) return 0;
-  section[CGenApp::kSectionBuffer - 1] = '\0';
-  m_profileLocation = CString(section);
-  m_databaseFolder =
-      settings::GetProfileString(m_profileLocation + "Directories", "DatabaseDir", "").Left(CGenApp::kMaxWorkingPath);
+  if (!SelectProfileSection(startup, m_profileLocation)) return 0;
+  m_databaseFolder = PrepareDatabaseFolder(m_profileLocation);
   const QString folder = m_databaseFolder.ToQString();
-  framework::MakeFolder(folder);
   if (startup.reloadSystemParameters) startup.reloadSystemParameters();
   if (startup.reloadDisplayParameters) startup.reloadDisplayParameters();
   if (startup.reloadReportParameters) startup.reloadReportParameters();

@@ -2,6 +2,8 @@
 // program then reads it; the message IDs; the recipients.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "destsel.h"
 #include "maildoc.h"
 #include "mailedit.h"
@@ -37,6 +39,17 @@ std::string Record(const std::string& id, const std::string& from, const std::st
   r += read;
   r += text + '\0' + destinations + '\0' + std::string(3, '\0');
   return r;
+}
+
+// A stored message changed as the host exchange changes it (a read report,
+// a transmission), written as the exchange writes it.
+void ExchangeChanges(const char* id, const std::function<void(CMailMsg&)>& change, bool keepStoredRead) {
+  CMailMsgDB db;
+  ASSERT_EQ(db.Open(), 0);
+  CMailMsg stored;
+  ASSERT_EQ(db.GetRecord(stored, id), 0);
+  change(stored);
+  ASSERT_EQ(db.UpdateRecord(stored, keepStoredRead), 0);
 }
 
 // What the order program sees of MAIL.DB: its unread-mail question and
@@ -76,14 +89,7 @@ TEST_F(Doc, NewMessageSavedTwiceThenTransmitted) {
 
   // The second save rewrites the record, keeping the stored read flag (the
   // host's read report arrived meanwhile).
-  {
-    CMailMsgDB db;
-    ASSERT_EQ(db.Open(), 0);
-    CMailMsg stored;
-    ASSERT_EQ(db.GetRecord(stored, "DEM043026081500"), 0);
-    stored.Read = true;
-    ASSERT_EQ(db.UpdateRecord(stored, false), 0);
-  }
+  ExchangeChanges("DEM043026081500", [](CMailMsg& m) { m.Read = true; }, false);
   doc.SetText("Line 1 changed", nullptr);
   ASSERT_TRUE(doc.OnSaveMessage(kProfile));
   EXPECT_EQ(Stored("DEM043026081500"), Record("DEM043026081500", "", "ALICE       ", "Truck schedule", kApril30, 'Y',
@@ -93,14 +99,7 @@ TEST_F(Doc, NewMessageSavedTwiceThenTransmitted) {
 
   // The host exchange marks it transmitted: opened again, it is read-only
   // and writes nothing, its Select Dest still enabled.
-  {
-    CMailMsgDB db;
-    ASSERT_EQ(db.Open(), 0);
-    CMailMsg stored;
-    ASSERT_EQ(db.GetRecord(stored, "DEM043026081500"), 0);
-    stored.Transmitted = true;
-    ASSERT_EQ(db.UpdateRecord(stored, true), 0);
-  }
+  ExchangeChanges("DEM043026081500", [](CMailMsg& m) { m.Transmitted = true; }, true);
   const std::string before = Stored("DEM043026081500");
   CMailDoc again;
   ASSERT_TRUE(again.OnOpenDocument("DEM043026081500"));
@@ -129,14 +128,7 @@ TEST_F(Doc, ReceivedMessageOpenedIsReadOnce) {
   EXPECT_EQ(OrderProgramSees(), (OrderView{false, true}));
 
   // The exchange sent the read notice.
-  {
-    CMailMsgDB db;
-    ASSERT_EQ(db.Open(), 0);
-    CMailMsg stored;
-    ASSERT_EQ(db.GetRecord(stored, "000000000000001"), 0);
-    stored.Transmitted = true;
-    ASSERT_EQ(db.UpdateRecord(stored, true), 0);
-  }
+  ExchangeChanges("000000000000001", [](CMailMsg& m) { m.Transmitted = true; }, true);
   const std::string sent = Stored("000000000000001");
   CMailDoc again;
   ASSERT_TRUE(again.OnOpenDocument("000000000000001"));

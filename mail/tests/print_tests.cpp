@@ -111,6 +111,19 @@ TEST(MailPrint, PageWithoutRoomForTextEnds) {
   EXPECT_EQ(PrintAll(Message(Lines(1, 3)), 200).size(), 1u);
 }
 
+// Every page's header, its page number at the right.
+std::string Header(int page) {
+  return "T 425 -14 C - Lakeshore\n"
+         "T 815 -14 R - PAGE:\n"
+         "T 845 -14 R -  " + std::to_string(page) + "\n"
+         "T 5 -28 L - DEMO01\n"
+         "T 425 -28 C - E-Mail Listing\n"
+         "T 845 -28 R - 05/02/2026\n"
+         "T 425 -42 C - Saturday May 2, 2026\n"
+         "T 845 -42 R - 09:03:07\n"
+         "L 5 -61 800 -61\n";
+}
+
 // A preview draws page 2 before page 1: each matches what it holds.
 TEST(MailPrint, PagesDrawnOutOfOrderMatchTheirGoldenDraws) {
   CMailPrintJob job;
@@ -125,29 +138,13 @@ TEST(MailPrint, PagesDrawnOutOfOrderMatchTheirGoldenDraws) {
   job.DrawPage(canvas, 1);
   ASSERT_EQ(canvas.Pages().size(), 2u);
   EXPECT_EQ(RecordingCanvas::Dump(canvas.Pages()[0]),
-            "T 425 -14 C - Lakeshore\n"
-            "T 815 -14 R - PAGE:\n"
-            "T 845 -14 R -  2\n"
-            "T 5 -28 L - DEMO01\n"
-            "T 425 -28 C - E-Mail Listing\n"
-            "T 845 -28 R - 05/02/2026\n"
-            "T 425 -42 C - Saturday May 2, 2026\n"
-            "T 845 -42 R - 09:03:07\n"
-            "L 5 -61 800 -61\n"
+            Header(2) +
             "T 5 -142 L - MsgId:DEM043026140509\n"
             "T 19 -161 L - CONTINUED\n"
             "T 5 -199 L - line 5\n"
             "T 5 -218 L - line 6\n");
   EXPECT_EQ(RecordingCanvas::Dump(canvas.Pages()[1]),
-            "T 425 -14 C - Lakeshore\n"
-            "T 815 -14 R - PAGE:\n"
-            "T 845 -14 R -  1\n"
-            "T 5 -28 L - DEMO01\n"
-            "T 425 -28 C - E-Mail Listing\n"
-            "T 845 -28 R - 05/02/2026\n"
-            "T 425 -42 C - Saturday May 2, 2026\n"
-            "T 845 -42 R - 09:03:07\n"
-            "L 5 -61 800 -61\n"
+            Header(1) +
             "T 5 -123 L - From: You\n"
             "T 845 -123 R - Date: 04/30/2026\n"
             "T 5 -142 L - To: ALICE,BOB\n"
