@@ -13,6 +13,7 @@
 #include "contracts.h"
 #include "control.h"
 #include "customer.h"
+#include "mailid.h"
 #include "custside.h"
 #include "devcost.h"
 #include "guides.h"
@@ -817,6 +818,22 @@ void Dictionary(Writer& w) {
     for (int i : items) w.Line("A" + W(word, 20) + W(ItemNo(i), 12) + "\n");
 }
 
+// The people mail can be written to.
+void MailIds(Writer& w) {
+  w.Section(CIdDB::Def().tableNumber);
+  const std::pair<const char*, const char*> ids[] = {
+      {"HOST", "Lakeshore Order Desk"},   {"DEMO", "Demo Representative"},
+      {"JMARTIN", "Jane Martin, Sales Mgr"}, {"RPATEL", "Raj Patel, Credit"},
+      {"TKOWALSKI", "Tom Kowalski, Warehouse"},
+  };
+  for (const auto& [id, name] : ids) {
+    CId r;
+    r.Id = id;
+    r.Name = name;
+    w.Record<CIdDB>(r);
+  }
+}
+
 void Mail(Writer& w) {
   w.Section(21);
   struct Message {
@@ -831,7 +848,8 @@ void Mail(Writer& w) {
   for (const Message& m : messages) {
     std::string line = "I";
     line += W(m.id, 15) + W("HOST", 12) + W("DEMO", 12) + W(m.subject, 30);
-    line += W("04/30/26 08:15", 16) + W("04/30/26 08:15", 16) + "N";
+    // The update lines' times are "mm/dd/yyhh:mm".
+    line += W("04/30/2608:15", 16) + W("04/30/2608:15", 16) + "N";
     line += std::string(m.text) + "\n" + "DEMO\n";
     w.Line(line);
   }
@@ -850,6 +868,7 @@ std::string UpdateFile() {
   Dictionary(w);
   Prices(w);
   History(w);
+  MailIds(w);
   Mail(w);
   return std::move(w.Out());
 }
