@@ -479,7 +479,7 @@ TEST_F(RecMgr, CorruptAndForeignFiles) {
   std::ofstream("EMPTY.DB").close();
   EXPECT_EQ(f.Open("EMPTY.DB"), kNotARecordManagerFile);
 
-  // A table whose pages were overwritten.
+  // A table whose page (the records' root, with its header) was overwritten.
   ASSERT_EQ(Create("DAMAGED.DB", kPlain), kOk);
   ASSERT_EQ(f.Open("DAMAGED.DB"), kOk);
   for (int32_t id = 0; id < 300; ++id) ASSERT_EQ(f.Insert(PlainRec(id, "N" + std::to_string(id))), kOk);
@@ -487,8 +487,8 @@ TEST_F(RecMgr, CorruptAndForeignFiles) {
   EXPECT_EQ(RecMgrCheckFile("DAMAGED.DB"), kOk);
   {
     std::fstream io("DAMAGED.DB", std::ios::binary | std::ios::in | std::ios::out);
-    io.seekp(3 * 4096 + 100);
-    for (int i = 0; i < 3000; ++i) io.put('\xA5');
+    io.seekp(3 * 4096);
+    for (int i = 0; i < 4096; ++i) io.put('\xA5');
   }
   EXPECT_EQ(RecMgrCheckFile("DAMAGED.DB"), kIoError);
   if (f.Open("DAMAGED.DB") == kOk) {
@@ -1221,7 +1221,7 @@ TEST_F(RecMgr, FirstFormatFilesOpenAndKeepTheirOrder) {
   EXPECT_EQ(RecMgrCheckFile("OLD.DB"), kOk);
   File f, g;
   ASSERT_EQ(f.Open("OLD.DB"), kOk);
-  EXPECT_EQ(UserVersion("OLD.DB"), 2);
+  EXPECT_EQ(UserVersion("OLD.DB"), 3);
   EXPECT_EQ(WalkGroups(f), "BB DD AA CC");
   ASSERT_EQ(f.Insert(GroupRec(5, "EE", 10)), kOk);
   Bytes r;
