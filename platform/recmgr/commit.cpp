@@ -89,7 +89,7 @@ struct Folder {
   // The lock file, mapped once.
   std::mutex mapMutex;
   std::atomic<LockHeader*> header{nullptr};
-  int fd = -1;
+  std::atomic<int> fd{-1};
   std::atomic<bool> bootChecked{false};
   // The registry as last read (under m).
   uint32_t registryLength = 0;
@@ -105,9 +105,13 @@ constexpr off_t kEndingAt = 4096;
 constexpr uint32_t kEndingMax = 12288;
 constexpr off_t kRegistryAt = 16384;
 constexpr uint32_t kRegistryMax = 1u << 20;
-// A file's redo is cleaned up beyond these.
-constexpr int64_t kRedoRowsBound = 1024;
-constexpr int64_t kRedoBytesBound = 1 << 20;
+// A file's redo is cleaned up each time it grew by one of these since the
+// last clean-up; beyond the hard bounds the clean-up syncs the files it
+// waits for instead of waiting for their logs to move on.
+constexpr int64_t kRedoRowsStep = 1024;
+constexpr int64_t kRedoBytesStep = 1 << 20;
+constexpr int64_t kRedoRowsHard = 8192;
+constexpr int64_t kRedoBytesHard = 8 << 20;
 constexpr size_t kRedoLengthWord = 4;  // the start of Conn::redo
 
 thread_local bool t_committing = false;  // the thread commits an End: its own commits pass
@@ -161,15 +165,31 @@ struct Reader {
 
 // A file named in an announcement or a redo row: its identity and its name
 // (relative to the folder of what names it, or absolute).
+// In a redo row, also where the file's commit of the transaction stood in
+// its log (see LogMovedOn).
+enum LogRule : uint8_t {
+  kLogUnknown = 0,  // no log header to go by
+  kLogAfter = 1,    // read after the file's commit: the commit is in that generation
+  kLogBefore = 2,   // read before it: the commit is in that generation or the next
+};
+struct LogMark {
+  uint8_t rule = kLogUnknown;
+  uint32_t generation = 0;  // the log header's checkpoint sequence
+  uint32_t salt = 0;        // and its first salt
+};
 struct Entry {
   int64_t fileId = 0;
   std::string name;
+  LogMark log = {};
 };
 
 void PutEntries(std::vector<uint8_t>& b, const std::vector<Entry>& entries) {
   Put32(b, static_cast<uint32_t>(entries.size()));
   for (const Entry& e : entries) {
     Put64(b, static_cast<uint64_t>(e.fileId));
+    b.push_back(e.log.rule);
+    Put32(b, e.log.generation);
+    Put32(b, e.log.salt);
     Put16(b, static_cast<uint16_t>(e.name.size()));
     b.insert(b.end(), e.name.begin(), e.name.end());
   }
@@ -180,6 +200,9 @@ bool ReadEntries(Reader& r, std::vector<Entry>& out) {
   for (uint32_t i = 0; r.ok && i < n; ++i) {
     Entry e;
     e.fileId = static_cast<int64_t>(r.Take(8));
+    e.log.rule = static_cast<uint8_t>(r.Take(1));
+    e.log.generation = static_cast<uint32_t>(r.Take(4));
+    e.log.salt = static_cast<uint32_t>(r.Take(4));
     const size_t len = static_cast<size_t>(r.Take(2));
     const uint8_t* name = r.Bytes(len);
     if (!r.ok) break;
@@ -332,6 +355,23 @@ bool MapLockFile(Folder& f, bool create, int& status) {
   return true;
 }
 
+// A lock file deleted or replaced meanwhile (by hand: nothing of ours does
+// that) is mapped again. The old mapping and descriptor stay, since other
+// threads may still be looking at them.
+void ForgetReplacedLockFile(Folder& f) {
+  if (!f.header.load()) return;
+  struct stat now {}, mapped {};
+  if (stat(LockPath(f).c_str(), &now) == 0 && fstat(f.fd, &mapped) == 0 && now.st_dev == mapped.st_dev &&
+      now.st_ino == mapped.st_ino)
+    return;
+  std::lock_guard<std::mutex> guard(f.mapMutex);
+  f.header.store(nullptr);
+  f.fd = -1;
+  f.bootChecked = false;
+  f.registryLength = 0;
+  f.registry.clear();
+}
+
 // Holds a folder for this process's End or recovery: its mutex and End lock.
 class FolderHold {
  public:
@@ -343,6 +383,7 @@ class FolderHold {
   // it cannot be held; false with 0 when there is no lock file.
   bool Take(Folder& f, bool create, int& status) {
     std::unique_lock<std::mutex> guard(f.m);
+    ForgetReplacedLockFile(f);
     if (!MapLockFile(f, create, status)) return false;
     if (!SetEndLock(f.fd, F_WRLCK, true)) {
       status = kIoError;
@@ -748,10 +789,60 @@ int RecoverHeld(Folder& f) {
 
 // ---- Clean-up of a file's redo ----
 
-// Drops the redo rows of `c` whose files are known, after a sync of each,
-// to hold them; counts what stays. The file is in the process's
-// transaction, which the clean-up joins.
-void CleanUpRedo(Conn& c) {
+// The header of a SQLite log: its magic, then (big-endian) the checkpoint
+// sequence at 12 and the first salt at 16. A log starts a new generation
+// (sequence + 1, new salts) only after a checkpoint copied every frame of
+// the old one into the database and synced it; a log removed or emptied
+// was checkpointed whole too.
+bool ParseLogHeader(const uint8_t* h, size_t n, LogMark& out, uint8_t rule) {
+  auto be32 = [h](int at) {
+    return static_cast<uint32_t>(h[at]) << 24 | static_cast<uint32_t>(h[at + 1]) << 16 |
+           static_cast<uint32_t>(h[at + 2]) << 8 | h[at + 3];
+  };
+  const uint32_t magic = n >= 32 ? be32(0) : 0;
+  if (magic != 0x377f0682 && magic != 0x377f0683) return false;
+  out = {rule, be32(12), be32(16)};
+  return true;
+}
+
+// Where the connection's file stands in its log now, through SQLite's own
+// handle of the log.
+LogMark ReadLogMark(sqlite3* db, uint8_t rule) {
+  LogMark mark;
+  sqlite3_file* log = nullptr;
+  uint8_t h[32] = {};
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods &&
+      log->pMethods->xRead(log, h, sizeof h, 0) == SQLITE_OK)
+    ParseLogHeader(h, sizeof h, mark, rule);
+  return mark;
+}
+
+// Whether a commit marked `mark` is on disk for sure: the log at `path`
+// moved on past its generation since, or is gone. Never for a mark without
+// a log header.
+bool LogMovedOn(const std::string& logPath, const LogMark& mark) {
+  if (mark.rule == kLogUnknown) return false;
+  uint8_t h[32] = {};
+  ssize_t n = -1;
+  const int fd = open(logPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  n = pread(fd, h, sizeof h, 0);
+  close(fd);  // SQLite locks the index, never the log: nothing of its is dropped
+  LogMark now;
+  if (n < 0) return false;
+  if (!ParseLogHeader(h, static_cast<size_t>(n), now, mark.rule)) return true;  // emptied
+  if (now.generation == mark.generation) return now.salt != mark.salt;         // a new log
+  if (mark.rule == kLogAfter) return true;
+  // Read before the commit: the commit may have opened the next generation.
+  return now.generation != mark.generation + 1;
+}
+
+// Drops the redo rows of `c` whose files are known to hold them on disk:
+// their logs moved on since (nothing is synced), or, with `sync`, after a
+// sync of each of those files. Counts what stays. The file is in the
+// process's transaction, which the clean-up joins; the folder is held and
+// nothing is left to recover there, so every file named holds its rows.
+void CleanUpRedo(Conn& c, bool sync) {
   const std::string folder = DirOf(c.path);
   std::vector<std::pair<int64_t, std::vector<Entry>>> rows;
   {
@@ -767,30 +858,36 @@ void CleanUpRedo(Conn& c) {
     }
     sqlite3_finalize(st);
   }
-  // What each file named holds for sure: read, then synced. A file that is
-  // gone or is another file now needs nothing more.
-  std::map<std::pair<std::string, int64_t>, int64_t> held;
-  for (const auto& [id, targets] : rows)
-    for (const Entry& e : targets) {
-      auto [it, added] = held.emplace(std::make_pair(e.name, e.fileId), -1);
-      if (!added) continue;
-      Target t(PathFrom(folder, e.name));
-      if (!t.open()) {
-        if (t.status() == kOk) it->second = INT64_MAX;
-        continue;
-      }
-      int64_t fileId = 0, last = 0;
-      ReadMarks(t.db(), fileId, last);
-      if (fileId != e.fileId)
-        it->second = INT64_MAX;
-      else if (SyncFileOf(t.db()) == kOk)
-        it->second = last;
+  // With `sync`: what each file holds for sure, read and then synced; a
+  // file that is gone or is another file now needs nothing more.
+  std::map<std::pair<std::string, int64_t>, int64_t> synced;
+  auto syncedUpTo = [&](const Entry& e) {
+    auto [it, added] = synced.emplace(std::make_pair(e.name, e.fileId), -1);
+    if (!added) return it->second;
+    Target t(PathFrom(folder, e.name));
+    if (!t.open()) {
+      if (t.status() == kOk) it->second = INT64_MAX;
+      return it->second;
     }
+    int64_t fileId = 0, last = 0;
+    ReadMarks(t.db(), fileId, last);
+    if (fileId != e.fileId)
+      it->second = INT64_MAX;
+    else if (SyncFileOf(t.db()) == kOk)
+      it->second = last;
+    return it->second;
+  };
   sqlite3_stmt* del = nullptr;
   if (sqlite3_prepare_v2(c.db, "DELETE FROM redo WHERE id=?1", -1, &del, nullptr) == SQLITE_OK) {
     for (const auto& [id, targets] : rows) {
       bool done = true;
-      for (const Entry& e : targets) done = done && held[{e.name, e.fileId}] >= id;
+      for (const Entry& e : targets) {
+        const std::string path = PathFrom(folder, e.name);
+        // Files of another folder may still wait for their recovery.
+        const bool here = DirOf(path) == folder;
+        done = (here && LogMovedOn(WalPath(path), e.log)) || (sync && syncedUpTo(e) >= id);
+        if (!done) break;
+      }
       if (!done) continue;
       sqlite3_bind_int64(del, 1, id);
       sqlite3_step(del);
@@ -802,6 +899,8 @@ void CleanUpRedo(Conn& c) {
   QueryInt(c.db, "SELECT count(*) FROM redo", 0, c.redoRows, false);
   QueryInt(c.db, "SELECT total(length(ops)) FROM redo", 0, bytes, false);
   c.redoBytes = bytes;
+  c.cleanRows = c.redoRows;
+  c.cleanBytes = c.redoBytes;
 }
 
 // ---- End ----
@@ -824,6 +923,8 @@ int ReadConnMarks(Conn& c, int64_t& last) {
         !QueryInt(c.db, "SELECT total(length(ops)) FROM redo", 0, bytes, false))
       return kIoError;
     c.redoBytes = bytes;
+    c.cleanRows = c.redoRows;
+    c.cleanBytes = c.redoBytes;
   }
   sqlite3_stmt* st = Prepared(c, c.lastTxStmt, "SELECT max(id) FROM redo");
   if (!st) return kIoError;
@@ -833,10 +934,12 @@ int ReadConnMarks(Conn& c, int64_t& last) {
   return rc == SQLITE_ROW ? kOk : MapSqlite(rc) ? MapSqlite(rc) : kIoError;
 }
 
-// Writes file `self`'s row T: the other files and their redo.
-int WriteRedoRow(const std::vector<Conn*>& files, size_t self, int64_t txid) {
+// Writes file `self`'s row T: the other files (with where their commits
+// stand in their logs) and their redo.
+int WriteRedoRow(const std::vector<Conn*>& files, const std::vector<LogMark>& logs, size_t self, int64_t txid) {
   Conn& c = *files[self];
-  if (c.redoRows > kRedoRowsBound || c.redoBytes > kRedoBytesBound) CleanUpRedo(c);
+  if (c.redoRows > c.cleanRows + kRedoRowsStep || c.redoBytes > c.cleanBytes + kRedoBytesStep)
+    CleanUpRedo(c, c.redoRows > kRedoRowsHard || c.redoBytes > kRedoBytesHard);
   const std::string folder = DirOf(c.path);
   std::vector<Entry> targets;
   std::vector<uint8_t> joined;
@@ -844,7 +947,7 @@ int WriteRedoRow(const std::vector<Conn*>& files, size_t self, int64_t txid) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (i == self) continue;
     Conn& o = *files[i];
-    targets.push_back({o.fileId, NameFrom(folder, o.path)});
+    targets.push_back({o.fileId, NameFrom(folder, o.path), logs[i]});
     Set32(o.redo.data(), static_cast<uint32_t>(o.redo.size() - kRedoLengthWord));
     if (files.size() == 2)
       ops = &o.redo;  // the other file's redo as it stands, its length word first
@@ -942,6 +1045,7 @@ int CheckFolderOfPath(const std::string& path) { return CheckFolder(FolderOf(Abs
 void InstallCommitCheck(Conn& c) { sqlite3_commit_hook(c.db, CommitCommitHook, &c); }
 
 void AppendRedo(Conn& c, RedoOp op, int64_t rowid, const uint8_t* record, uint32_t length) {
+  if (g_plainEnd.load(std::memory_order_relaxed)) return;
   std::vector<uint8_t>& b = c.redo;
   if (b.empty()) b.resize(kRedoLengthWord);
   const size_t at = b.size();
@@ -1002,15 +1106,22 @@ int CommitTogether(const std::vector<Conn*>& files) {
     rollBack(files.size());
     return status;
   }
-  // The commits, the file written first last.
+  // The commits, the file written first last. Each file's place in its
+  // log, before its commit and then after it, goes with the redo rows.
+  std::vector<LogMark> logs;
+  for (Conn* c : files) {
+    std::lock_guard<std::mutex> guard(c->m);
+    logs.push_back(ReadLogMark(c->db, kLogBefore));
+  }
   size_t committed = 0;
   t_committing = true;
   for (size_t n = files.size(); n-- > 0;) {
     Conn& c = *files[n];
     {
       std::lock_guard<std::mutex> guard(c.m);
-      status = WriteRedoRow(files, n, txid);
+      status = WriteRedoRow(files, logs, n, txid);
       if (status == kOk) status = Exec(c.db, "COMMIT");
+      if (status == kOk) logs[n] = ReadLogMark(c.db, kLogAfter);
     }
     if (status != kOk) break;
     ++committed;
