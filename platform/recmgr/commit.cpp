@@ -53,6 +53,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,6 +92,9 @@ struct Folder {
   std::atomic<LockHeader*> header{nullptr};
   std::atomic<int> fd{-1};
   std::atomic<bool> bootChecked{false};
+  // When reads last looked for a lock file that was not there (coarse
+  // clock, nanoseconds).
+  std::atomic<int64_t> lastLookNs{0};
   // The registry as last read (under m).
   uint32_t registryLength = 0;
   std::set<std::string> registry;
@@ -1000,7 +1004,7 @@ int PlainCommit(const std::vector<Conn*>& files) {
 int CommitCommitHook(void* arg) {
   if (t_committing) return 0;
   Conn* c = static_cast<Conn*>(arg);
-  return c->folder && FolderNeedsRecovery(*c->folder) ? 1 : 0;
+  return c->folder && FolderNeedsRecovery(*c->folder, true) ? 1 : 0;
 }
 
 std::mutex& FoldersMutex() {
@@ -1025,9 +1029,22 @@ Folder* FolderOf(const std::string& absolutePath) {
   return f.get();
 }
 
-bool FolderNeedsRecovery(Folder& f) {
+bool FolderNeedsRecovery(Folder& f, bool exact) {
   LockHeader* h = f.header.load(std::memory_order_acquire);
-  if (!h) return access(LockPath(f).c_str(), F_OK) == 0;  // one appeared: look at it
+  if (!h) {
+    // A folder where no End over several files ever ran has no lock file.
+    // Whether one appeared meanwhile is looked at before every write (a
+    // write must never land under a half-committed transaction) and at
+    // most every 50 ms for reads.
+    if (!exact) {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+      const int64_t ns = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+      if (ns - f.lastLookNs.load(std::memory_order_relaxed) < 50000000) return false;
+      f.lastLookNs.store(ns, std::memory_order_relaxed);
+    }
+    return access(LockPath(f).c_str(), F_OK) == 0;  // one appeared: look at it
+  }
   if (!f.bootChecked.load(std::memory_order_acquire)) return true;
   if (LoadState(h) == 0 || f.owned.load()) return false;
   return EndLockFree(f.fd);  // announced, and its process is gone
@@ -1040,7 +1057,7 @@ int RecoverFolder(Folder& f) {
   return RecoverHeld(f);
 }
 
-int CheckFolderOfPath(const std::string& path) { return CheckFolder(FolderOf(AbsolutePath(path))); }
+int CheckFolderOfPath(const std::string& path) { return CheckFolder(FolderOf(AbsolutePath(path)), true); }
 
 void InstallCommitCheck(Conn& c) { sqlite3_commit_hook(c.db, CommitCommitHook, &c); }
 

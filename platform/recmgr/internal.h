@@ -270,15 +270,16 @@ constexpr int kMustRecover = 1000;
 Folder* FolderOf(const std::string& absolutePath);
 // Whether work on the folder's files must wait for recovery: a process
 // was killed while committing a transaction there, or the folder was not
-// yet looked at since the machine started. Cheap when nothing is pending.
-bool FolderNeedsRecovery(Folder& folder);
+// yet looked at since the machine started. Cheap when nothing is pending;
+// `exact` (before a write) also when the folder has no lock file yet.
+bool FolderNeedsRecovery(Folder& folder, bool exact);
 // Finishes what FolderNeedsRecovery found (each transaction exactly once,
 // whichever process comes first). Answers a status; the caller goes on
 // regardless only where it reads.
 int RecoverFolder(Folder& folder);
-// The check and recovery a call makes first.
-inline int CheckFolder(Folder* folder) {
-  return folder && FolderNeedsRecovery(*folder) ? RecoverFolder(*folder) : 0;
+// The check and recovery a call makes first (`exact` before a write).
+inline int CheckFolder(Folder* folder, bool exact) {
+  return folder && FolderNeedsRecovery(*folder, exact) ? RecoverFolder(*folder) : 0;
 }
 // The same for the folder of a file name resolved to `path` (whole-file
 // work, Create).

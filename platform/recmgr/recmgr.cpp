@@ -124,7 +124,7 @@ int JoinTransaction(Conn& c) {
   int status = Exec(c.db, "BEGIN IMMEDIATE");
   // With the file's write lock held: a transaction a killed process left
   // half committed must be finished before anything is written on top.
-  if (status == kOk && !(c.folder && FolderNeedsRecovery(*c.folder))) return kOk;
+  if (status == kOk && !(c.folder && FolderNeedsRecovery(*c.folder, true))) return kOk;
   if (status == kOk) {
     Exec(c.db, "ROLLBACK");
     status = kMustRecover;
@@ -814,7 +814,7 @@ int Open(void* pos, void* keyBuf) {
   if (!name.exists) return kFileNotFound;
   const std::string path = AbsolutePath(name.path);
   Folder* folder = FolderOf(path);
-  CheckFolder(folder);  // reads go on even when it cannot finish yet
+  CheckFolder(folder, true);  // reads go on even when it cannot finish yet
   FileLock* lock = nullptr;
   const FileId id{name.dev, name.ino};
   if (int s = AcquireShared(name.path, false, lock, name.haveId ? &id : nullptr)) return s;
@@ -980,7 +980,8 @@ int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, in
   }
   // A transaction that a killed process left half committed is finished
   // first; a write refused for one is tried again once it is.
-  int status = CheckFolder(folder);
+  // Writes look for it themselves, under the file's write lock.
+  int status = CheckFolder(folder, false);
   for (int attempt = 0;; ++attempt) {
     {
       std::lock_guard<std::mutex> lock(h->m);
