@@ -1,7 +1,6 @@
 #include "genapp.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cstring>
 
 #include "settings.h"
@@ -14,8 +13,16 @@ void Call(const std::function<void()>& f) {
   if (f) f();
 }
 
-bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 }  // namespace
+
+CString CommandLineOf(int argc, char** argv) {
+  CString line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += " ";
+    line += argv[i];
+  }
+  return line;
+}
 
 CGenApp::CGenApp(StartupPorts ports) : m_ports(std::move(ports)) { g_app = this; }
 
@@ -44,8 +51,7 @@ int CGenApp::InitInstance() {
     // at the top of the application's settings; the gate then takes over.
     m_databaseFolder = settings::GetProfileString(m_profileLocation + "Directories", "DatabaseDir", "");
     m_workingPath = m_databaseFolder.Left(kMaxWorkingPath);
-    const QString working = m_workingPath.ToQString();
-    if (!working.isEmpty() && !IsFolder(working)) QDir().mkdir(working);  // one level; a failure shows below
+    framework::MakeFolder(m_workingPath.ToQString());  // one level; a failure shows below
 
     Call(m_ports.reloadSystemParameters);
     Call(m_ports.reloadDisplayParameters);
@@ -54,14 +60,10 @@ int CGenApp::InitInstance() {
   }
 
   const QString working = m_workingPath.ToQString();
-  if (IsFolder(working)) {
-    for (const char* sub : {framework::kTextFolder, framework::kTempFolder, framework::kConfirmationsFolder}) {
-      const QString path = working + QLatin1Char('/') + QLatin1String(sub);
-      if (!IsFolder(path)) QDir().mkdir(path);
-    }
+  if (framework::EnterWorkFolder(working,
+                                 {framework::kTextFolder, framework::kTempFolder, framework::kConfirmationsFolder})) {
     // Keeps what a running order program still needs (see workfolders.h).
-    framework::EmptyFolder(working + QLatin1Char('/') + QLatin1String(framework::kTempFolder));
-    QDir::setCurrent(working);
+    framework::EmptyFolder(QDir::currentPath() + QLatin1Char('/') + QLatin1String(framework::kTempFolder));
   }
 
   return m_ports.validatePassword ? m_ports.validatePassword() : 0;

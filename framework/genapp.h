@@ -29,6 +29,10 @@ struct StartupPorts {
   static StartupPorts Default();
 };
 
+// The command line a program of the suite reads: its arguments joined by
+// blanks ("config DISPLAY 3" reads "DISPLAY 3", however it was split).
+CString CommandLineOf(int argc, char** argv);
+
 class CGenApp {
  public:
   // The longest database folder the programs work in.

@@ -31,6 +31,16 @@ void MoveFrameTo(QWidget* w, const QPoint& frameTopLeft) {
 
 }  // namespace
 
+void framework::CentreOverOwner(QWidget* dialog) {
+  QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : MainWindowFor(dialog);
+  QRect area;
+  if (over)
+    area = FrameOf(over);
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->geometry();
+  if (area.isValid()) MoveFrameTo(dialog, framework::CentredPosition(FrameOf(dialog), area));
+}
+
 // --- CPopupDlg ---------------------------------------------------------------
 
 CPopupDlg::CPopupDlg(unsigned templateId, bool centreOnParent, QWidget* parent)
@@ -123,13 +133,7 @@ void CInfoDlg::Close() {
 }
 
 bool CInfoDlg::OnInitDialog() {
-  QWidget* over = parentWidget() ? parentWidget()->window() : MainWindowFor(this);
-  QRect area;
-  if (over)
-    area = FrameOf(over);
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->geometry();
-  if (area.isValid()) MoveFrameTo(this, framework::CentredPosition(FrameOf(this), area));
+  framework::CentreOverOwner(this);
   return true;
 }
 

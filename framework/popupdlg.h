@@ -11,6 +11,15 @@
 
 class QLabel;
 
+namespace framework {
+
+// Moves a dialog so that it is centred over its parent's window, else over
+// the program's main window, else over the screen, never left of or above
+// the screen's origin (CentredPosition).
+void CentreOverOwner(QWidget* dialog);
+
+}  // namespace framework
+
 class CPopupDlg : public QDialog {
   Q_OBJECT
 

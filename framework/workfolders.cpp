@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace framework {
 namespace {
@@ -89,6 +90,19 @@ void EmptyAt(int dirFd) {
 }
 
 }  // namespace
+
+bool MakeFolder(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  if (QFileInfo(folder).isDir()) return true;
+  QDir().mkdir(folder);
+  return QFileInfo(folder).isDir();
+}
+
+bool EnterWorkFolder(const QString& folder, std::initializer_list<const char*> subfolders) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+  for (const char* sub : subfolders) MakeFolder(folder + QLatin1Char('/') + QLatin1String(sub));
+  return QDir::setCurrent(folder);
+}
 
 QString ReceivedFilesFolder(const QString& databaseFolder) {
   return databaseFolder + QLatin1Char('/') + QLatin1String(kTempFolder) + QLatin1Char('/') +

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 namespace framework {
 
@@ -23,6 +24,14 @@ constexpr const char* kTempFolder = "TEMP";
 constexpr const char* kConfirmationsFolder = "CONFS";
 // The order program's folder of received host files below TEMP.
 constexpr const char* kReceivedFolder = "RECEIVED";
+
+// Makes the folder (one level) when it is missing; whether it is there now.
+// An empty path is no folder.
+bool MakeFolder(const QString& folder);
+// When the folder exists: makes each missing subfolder (one level) and makes
+// the folder the current directory. false, leaving the current directory as
+// it was, when it does not exist.
+bool EnterWorkFolder(const QString& folder, std::initializer_list<const char*> subfolders);
 
 // <databaseFolder>/TEMP/RECEIVED.
 QString ReceivedFilesFolder(const QString& databaseFolder);

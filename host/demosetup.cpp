@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demodata.h"
+#include "displaylayout.h"
 #include "recmgr.h"
 #include "settings.h"
 #include "updateimport.h"
@@ -18,39 +19,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The order program's line layouts ("shown width alignment order new-line
-// label"), as an installation brings them and the set-up program copies them
-// for the views at first run: without them every list shows no column. A row
-// of the order list holds the order's total as its price (field 4); its
-// extension would multiply that by the pieces.
-struct Layout {
-  const char* display;
-  std::vector<std::pair<int, const char*>> fields;
-};
-const std::vector<Layout>& OrderLayouts() {
-  static const std::vector<std::pair<int, const char*>> lines = {
-      {0, "1 4 2 1 0 Ln"},     {22, "1 8 0 2 0 Item"},  {2, "1 30 0 3 0 Description"}, {15, "1 10 0 4 0 Pack"},
-      {3, "1 3 0 5 0 Unt"},    {17, "1 5 2 6 0 Qty"},   {4, "1 8 2 7 0 Price"},        {5, "1 4 0 8 0 Code"},
-      {20, "1 10 2 9 0 Extension"}, {16, "1 6 2 10 0 Avail"}, {62, "1 14 0 11 0 Stock"}};
-  static const std::vector<Layout> layouts = {
-      {"Order List",
-       {{0, "1 4 2 1 0 Ln"}, {22, "1 8 0 2 0 Cust #"}, {2, "1 30 0 3 0 Customer"}, {23, "1 11 0 4 0 Status"},
-        {17, "1 5 2 5 0 Pcs"}, {4, "1 10 2 6 0 Total"}}},
-      {"Detailed Order Guide", lines},
-      {"Order Guide Summary", lines},
-      {"Detailed Historical Order", lines},
-      {"Historical Order Summary", lines},
-  };
-  return layouts;
+std::vector<std::pair<int, const char*>> OrderLines() {
+  // clang-format off
+  return {{0, "1 4 2 1 0 Ln"},       {22, "1 8 0 2 0 Item"},   {2, "1 30 0 3 0 Description"}, {15, "1 10 0 4 0 Pack"},
+          {3, "1 3 0 5 0 Unt"},      {17, "1 5 2 6 0 Qty"},    {4, "1 8 2 7 0 Price"},        {5, "1 4 0 8 0 Code"},
+          {20, "1 10 2 9 0 Extension"}, {16, "1 6 2 10 0 Avail"}, {62, "1 14 0 11 0 Stock"}};
+  // clang-format on
 }
 
 bool WriteLayouts() {
   bool ok = true;
-  for (const Layout& layout : OrderLayouts())
+  for (const Layout& layout : Layouts())
     for (const auto& [field, value] : layout.fields)
-      for (const char* section : {"Defaults\\", "Displays\\"})
-        ok = ok && settings::WriteProfileString(CString(section) + layout.display, CString::Formatted("Item%d", field),
-                                                value);
+      for (CString section :
+           {displaylayout::DefaultsSection(layout.display), displaylayout::DisplaySection(layout.display)})
+        ok = ok && settings::WriteProfileString(section, displaylayout::FieldEntry(field), value);
   return ok;
 }
 
@@ -64,22 +47,67 @@ bool WriteSettings(const fs::path& file, const fs::path& database) {
   settings::SetSettingsFile(QString::fromStdString(part.string()));
   const CString profile = kProfileSection;
   const CString generic = profile + "Generic";
-  bool ok = settings::WriteProfileInt("Profiles", "Created", 1) &&
-            settings::WriteProfileString("Profiles", "ActiveProfile", profile) &&
-            settings::WriteProfileInt(profile, "Enabled", 1) &&
-            settings::WriteProfileString(profile + "Directories", "DatabaseDir", CString(database.string())) &&
-            settings::WriteProfileString(generic, "LaptopId", "DEMO01") &&
-            settings::WriteProfileString(generic, "CompanyName", "Lakeshore Foodservice (demo)") &&
-            settings::WriteProfileInt(generic, "DBVersion", GetProgramVersion()) &&
-            settings::WriteProfileInt(generic, "Build", GetProgramBuild()) &&
-            settings::WriteProfileInt(generic, "MinOrderTotal", 50) && WriteLayouts() &&
-            settings::WriteProfileInt("Setup", "Installed", 1);
+  bool ok = true;
+  {
+    // One rewrite of the file for all of them.
+    settings::Batch batch;
+    ok = settings::WriteProfileInt("Profiles", "Created", 1) &&
+         settings::WriteProfileString("Profiles", "ActiveProfile", profile) &&
+         settings::WriteProfileInt(profile, "Enabled", 1) &&
+         settings::WriteProfileString(profile + "Directories", "DatabaseDir", CString(database.string())) &&
+         settings::WriteProfileString(generic, "LaptopId", "DEMO01") &&
+         settings::WriteProfileString(generic, "CompanyName", "Lakeshore Foodservice (demo)") &&
+         settings::WriteProfileInt(generic, "DBVersion", GetProgramVersion()) &&
+         settings::WriteProfileInt(generic, "Build", GetProgramBuild()) &&
+         settings::WriteProfileInt(generic, "MinOrderTotal", 50) && WriteLayouts() &&
+         settings::WriteProfileInt("Setup", "Installed", 1) && batch.Commit();
+  }
   settings::SetSettingsFile(before);
   if (ok) fs::rename(part, file, ec);
   return ok && !ec;
 }
 
 }  // namespace
+
+// A row of the order list holds the order's total as its price (field 4);
+// its extension would multiply that by the pieces. The price book's row
+// shows the price at the customer's price code and the salesman cost to a
+// user who may see them.
+const std::vector<Layout>& Layouts() {
+  // clang-format off
+  static const std::vector<Layout> layouts = {
+      {displaylayout::kOrderList,
+       {{0, "1 4 2 1 0 Ln"}, {22, "1 8 0 2 0 Cust #"}, {2, "1 30 0 3 0 Customer"}, {23, "1 11 0 4 0 Status"},
+        {17, "1 5 2 5 0 Pcs"}, {4, "1 10 2 6 0 Total"}}},
+      {displaylayout::kDetailedGuide, OrderLines()},
+      {displaylayout::kGuideSummary, OrderLines()},
+      {displaylayout::kDetailedHistorical, OrderLines()},
+      {displaylayout::kHistoricalSummary, OrderLines()},
+      {displaylayout::kPickupList,
+       {{0, "1 4 2 1 0 Ln"}, {22, "1 8 0 2 0 Cust #"}, {2, "1 30 0 3 0 Customer"}, {17, "1 5 2 4 0 Pcs"}}},
+      {displaylayout::kPickupDetailed,
+       {{0, "1 4 2 1 0 Ln"}, {1, "1 14 0 2 0 Item"}, {2, "1 30 0 3 0 Description"}, {15, "1 10 0 4 0 Pack"},
+        {3, "1 3 0 5 0 Unt"}, {21, "1 8 0 6 0 Invoice"}, {10, "1 10 0 7 0 Last Sold"}, {17, "1 5 2 8 0 Qty"}}},
+      {displaylayout::kPickupSummary,
+       {{0, "1 4 2 1 0 Ln"}, {1, "1 14 0 2 0 Item"}, {2, "1 30 0 3 0 Description"}, {3, "1 3 0 4 0 Unt"},
+        {17, "1 5 2 5 0 Qty"}}},
+      {displaylayout::kPriceBook,
+       {{1, "1 14 0 1 0 Item"}, {2, "1 30 0 2 0 Description"}, {15, "1 10 0 3 0 Pack"}, {3, "1 3 0 4 0 Unt"},
+        {35, "1 10 0 5 0 Brand"}, {16, "1 6 2 6 0 Avail"}, {42, "1 8 2 7 0 Price"}, {11, "1 8 2 8 0 Cost"}}},
+      {displaylayout::kCustomerItemHistory,
+       {{1, "1 14 0 1 0 Item"}, {2, "1 30 0 2 0 Description"}, {3, "1 3 0 3 0 Unt"}, {7, "1 6 2 4 0 YTD"},
+        {8, "1 6 2 5 0 LYTD"}, {10, "1 10 0 6 0 Last Sold"}, {48, "1 6 2 7 0 This Mo"}, {49, "1 6 2 8 0 Last Mo"},
+        {55, "1 9 2 9 0 $ This Mo"}}},
+      {displaylayout::kInventoryLevels,
+       {{0, "1 4 2 1 0 Ln"}, {1, "1 14 0 2 0 Item"}, {2, "1 30 0 3 0 Description"}, {15, "1 10 0 4 0 Pack"},
+        {3, "1 3 0 5 0 Unt"}, {66, "1 6 2 6 0 Last Inv"}, {67, "1 10 0 7 0 Inv Date"}, {17, "1 5 2 8 0 Count"}}},
+      {displaylayout::kParLevels,
+       {{0, "1 4 2 1 0 Ln"}, {1, "1 14 0 2 0 Item"}, {2, "1 30 0 3 0 Description"}, {3, "1 3 0 4 0 Unt"},
+        {65, "1 6 2 5 0 Par"}, {66, "1 6 2 6 0 Last Inv"}}},
+  };
+  // clang-format on
+  return layouts;
+}
 
 bool IsComplete(const std::string& folder) {
   const fs::path root(folder);

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demosetup {
@@ -19,6 +20,16 @@ struct Result {
   bool alreadyThere = false;          // a complete demo was found: nothing was done
   std::vector<std::string> messages;  // what went wrong, and the import's messages
 };
+
+// The demo installation's layouts of the twelve displays ("shown width
+// alignment sequence new-line label" by field), written both as the
+// defaults and as the layouts the views read: the first run of the set-up
+// program would copy them, and without them a list shows no column.
+struct Layout {
+  int display;
+  std::vector<std::pair<int, const char*>> fields;
+};
+const std::vector<Layout>& Layouts();
 
 // Makes the demo in `folder` unless a complete one is there; `say` gets the
 // progress lines.

@@ -20,7 +20,6 @@ constexpr PendingCommand kPending[] = {
     {kCmdRequestUpdates, "Request Updates"},
     {kCmdContinueUpdates, "Continue Updates"},
     {kCmdCommunications, "Communications"},
-    {kCmdReviewConfirmations, "Review Confirmations"},
     {kCmdBackupDatabases, "Backup Databases"},
     {kCmdRestoreDatabases, "Restore Databases"},
 };
@@ -31,9 +30,11 @@ const char* PendingName(int id) {
   return nullptr;
 }
 
-constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,        kCmdPickup,           kCmdInventory,
-                              kCmdPriceBook,        kCmdMenuCosting, kCmdOpenOrderSummary, kCmdOutsAndSubs,
-                              kCmdPaymentSummary,   kCmdDailySummary};
+// clang-format off
+constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,         kCmdPickup,              kCmdInventory,
+                              kCmdPriceBook,        kCmdMenuCosting,  kCmdOpenOrderSummary,    kCmdOutsAndSubs,
+                              kCmdPaymentSummary,   kCmdDailySummary, kCmdReviewConfirmations};
+// clang-format on
 
 }  // namespace
 
@@ -87,6 +88,7 @@ bool COrderApp::OnCommand(int id) {
     case kCmdOutsAndSubs: runDialog(m_ports.outsAndSubs, "Outs & Subs List"); break;
     case kCmdPaymentSummary: runDialog(m_ports.paymentSummary, "Payment Summary"); break;
     case kCmdDailySummary: runDialog(m_ports.dailySummary, "Daily Summary"); break;
+    case kCmdReviewConfirmations: runDialog(m_ports.reviewConfirmations, "Review Confirmations"); break;
     default: break;
   }
   return true;

@@ -90,6 +90,9 @@ struct COrderAppPorts {
   std::function<void()> outsAndSubs;
   std::function<void()> paymentSummary;
   std::function<void()> dailySummary;
+  // The Review Confirmations command: the selection and review of the
+  // host's confirmations until the selection is cancelled.
+  std::function<void()> reviewConfirmations;
   // The report library's clean-up of a print run left behind.
   std::function<void()> cleanupPrint;
 

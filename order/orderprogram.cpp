@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "confreviewdlgs.h"
 #include "genapplication.h"
 #include "mainframe.h"
 #include "orderapp.h"
@@ -24,15 +25,6 @@ namespace {
 constexpr int kStatusShownMs = 5000;
 // The idle work's pace: the writer step and the document's finishing step.
 constexpr int kIdleMs = 200;
-
-CString CommandLine(int argc, char** argv) {
-  CString line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += " ";
-    line += argv[i];
-  }
-  return line;
-}
 
 void BringForward(QWidget* frame) {
   QWidget* w = QApplication::activeModalWidget();
@@ -56,7 +48,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   COrderApp app(ports);
   CGenApplication qapp(argc, argv, app, "ORDER");
   msgbox::UseQtMessageBoxes();
-  app.SetCommandLine(CommandLine(argc, argv));
+  app.SetCommandLine(CommandLineOf(argc, argv));
 
   COrderAppPorts& p = app.AppPorts();
   p.document = [&]() -> CGenDoc* { return doc.get(); };
@@ -115,6 +107,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   p.outsAndSubs = [&] { COutSubListDlg(frame.get()).exec(); };
   p.paymentSummary = [&] { CPaymentViewDlg(frame.get()).exec(); };
   p.dailySummary = [&] { CDailySummaryDlg(frame.get()).exec(); };
+  p.reviewConfirmations = [&] { RunReviewConfirmations(frame.get()); };
 
   // The widgets go before the Qt application on every way out.
   auto finish = [&](int code) {

@@ -137,7 +137,8 @@ void COrderView::OnInitialUpdate() {
 
 void COrderView::LoadColumnLayout() {
   const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
-  for (int d = 0; d < kDisplayCount; ++d) m_lists[static_cast<size_t>(d)] = LoadColumnList(level, d);
+  for (int d = 0; d < kDisplayCount; ++d)
+    m_lists[static_cast<size_t>(d)] = displaylayout::LoadColumnList(level, d, displaylayout::HiddenFieldBreaks::Keep);
   MutableColumns() = m_lists[static_cast<size_t>(m_display)];
   const auto& cols = Columns();
   m_layoutLines =

@@ -1,17 +1,12 @@
 #include "orderviewrules.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "orderdoc.h"
-#include "settings.h"
 
 namespace orderview {
 
 namespace {
-constexpr const char* kDisplayNames[kDisplayCount] = {"Order List", "Detailed Order Guide", "Order Guide Summary",
-                                                      "Detailed Historical Order", "Historical Order Summary"};
-
 // Two amounts are "within half a cent" when they differ by less than 50
 // hundredths of a cent. Counting in hundredths of a cent keeps 0.005 on the
 // red side and 0.0049 off it, where a float difference lands either way.
@@ -44,66 +39,10 @@ Colour CostColour(const CLineItem& line, bool displayDeal) {
 CString WideOrNarrow(float value, int width) { return Fmt(width < 7 ? "%6.2f" : "%10.2f", value); }
 }  // namespace
 
-const char* DisplayName(int display) { return display >= 0 && display < kDisplayCount ? kDisplayNames[display] : ""; }
-
 int DisplayFor(bool orderOpen, bool historical, bool summary) {
   if (!orderOpen) return kOrderList;
   if (historical) return summary ? kHistoricalSummary : kDetailedHistorical;
   return summary ? kGuideSummary : kDetailedGuide;
-}
-
-bool ParseLayoutValue(const CString& value, LayoutValue& out) {
-  out = LayoutValue();
-  int shown = 0, width = 0, order = 0, newLine = 0, captionAt = -1;
-  unsigned alignment = 0;
-  char first[80] = {};
-  // %n marks where the caption begins, so that a caption which repeats one of
-  // the numbers before it is still read from its own place.
-  const int read = std::sscanf(value.c_str(), "%d %d %u %d %d %n%79s", &shown, &width, &alignment, &order, &newLine,
-                               &captionAt, first);
-  if (read < 1) return false;
-  out.shown = shown != 0;
-  out.width = read >= 2 ? width : 0;
-  out.alignment = read >= 3 ? alignment : 0;
-  out.order = read >= 4 ? order : 0;
-  out.newLine = read >= 5 && newLine != 0;
-  if (read >= 6 && captionAt >= 0) {
-    out.caption = value.Mid(captionAt);
-    out.caption.TrimRight("\r\n");
-  }
-  return true;
-}
-
-std::vector<CDataColumn> BuildColumnList(const std::map<int, CString>& values, int costLevel, int display) {
-  std::vector<CDataColumn> list;
-  for (const auto& [field, value] : values) {
-    if (field < 0 || field >= kFieldCount || value.IsEmpty()) continue;
-    LayoutValue v;
-    if (!ParseLayoutValue(value, v) || !v.shown) continue;
-    CDataColumn column(field, v.alignment, v.width, v.caption);
-    column.m_DisplayOrder = v.order;
-    size_t at = 0;
-    while (at < list.size() && list[at].m_DisplayOrder <= v.order) ++at;
-    if (v.newLine) {
-      CDataColumn lineBreak(78, 6, 0, CString());
-      lineBreak.m_DisplayOrder = v.order;
-      list.insert(list.begin() + static_cast<std::ptrdiff_t>(at++), lineBreak);
-    }
-    // A hidden field's line break stays, so the lines of the row keep their shape.
-    if (IsColumnAvailable(costLevel, field, display))
-      list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), column);
-  }
-  return list;
-}
-
-std::vector<CDataColumn> LoadColumnList(int costLevel, int display) {
-  const CString section = CString("Displays\\") + DisplayName(display);
-  std::map<int, CString> values;
-  for (int field = 0; field < kFieldCount; ++field) {
-    CString value = settings::GetProfileString(section, CString::Formatted("Item%d", field), "");
-    if (!value.IsEmpty()) values[field] = value;
-  }
-  return BuildColumnList(values, costLevel, display);
 }
 
 Colour PriceColour(const CLineItem& line, bool withAllowance) {

@@ -1,15 +1,15 @@
-// The rules of the order view that need no window: the display layouts and
-// their parser, the text and colour of every field of a row, the totals-bar
+// The rules of the order view that need no window: which display shows the
+// document, the text and colour of every field of a row, the totals-bar
 // title, type-ahead search, the price-level menu, the price tip and the
 // decisions of the line editor's write-back. COrderView paints and routes
 // events; everything it decides is here so that tests can read it.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "cstring.h"
+#include "displaylayout.h"
 #include "lineitem.h"
 #include "valuehelpers.h"
 
@@ -17,41 +17,16 @@ namespace orderview {
 
 // --- Display layouts ----------------------------------------------------------
 
+// The order program's five displays; their layouts are read through
+// displaylayout.h.
 constexpr int kDisplayCount = 5;
-constexpr int kFieldCount = 78;  // display fields 0 to 77
-enum Display : int {
-  kOrderList = 0,
-  kDetailedGuide = 1,
-  kGuideSummary = 2,
-  kDetailedHistorical = 3,
-  kHistoricalSummary = 4,
-};
-// "Order List", "Detailed Order Guide", ... by display number.
-const char* DisplayName(int display);
+using displaylayout::kDetailedGuide;
+using displaylayout::kDetailedHistorical;
+using displaylayout::kGuideSummary;
+using displaylayout::kHistoricalSummary;
+using displaylayout::kOrderList;
 // The display that shows the document's state.
 int DisplayFor(bool orderOpen, bool historical, bool summary);
-
-// One stored field value: "%d %d %u %d %d caption" (shown flag, width,
-// alignment, display order, new-line flag, the caption which may hold blanks).
-struct LayoutValue {
-  bool shown = false;
-  int width = 0;
-  unsigned alignment = 0;
-  int order = 0;
-  bool newLine = false;
-  CString caption;
-};
-// false when not even the shown flag can be read (the value is skipped).
-// A value with fewer than six fields keeps what it has and an empty caption.
-bool ParseLayoutValue(const CString& value, LayoutValue& out);
-
-// The ordered column list of one display from its stored values (field
-// number -> value): shown fields in display order, equal orders in field
-// order, a line-break column before each field with the new-line flag, the
-// fields the cost level may not see left out but their line breaks kept.
-std::vector<CDataColumn> BuildColumnList(const std::map<int, CString>& values, int costLevel, int display);
-// The same from the profile section "Displays\<name>".
-std::vector<CDataColumn> LoadColumnList(int costLevel, int display);
 
 // --- Field texts and colours ----------------------------------------------------
 

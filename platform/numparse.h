@@ -8,4 +8,9 @@ namespace numparse {
 // character that does not belong; 0 when there is no number.
 double ToDouble(const char* s);
 long ToLong(const char* s);
+// Whether the whole text reads as one base-10 integer (as strtol reads it)
+// or one decimal number (strtod in the C locale), without a range error.
+// A text that reads nothing ("", "-", ".") is not whole.
+bool ReadsWholeLong(const char* s);
+bool ReadsWholeDouble(const char* s);
 }  // namespace numparse

@@ -1,10 +1,16 @@
 #include "settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -17,9 +23,98 @@ namespace {
 std::mutex g_fileMutex;
 QString g_file;  // set by SetSettingsFile
 
-std::unique_ptr<QSettings> Open() {
-  return std::make_unique<QSettings>(SettingsFile(), QSettings::IniFormat);
-}
+// The names directly in one group (its sub-groups or its keys), in stored
+// order, and the stored spellings of each name as the case-blind match sees
+// it. A name asked in a stored spelling (the usual case) is found without
+// folding its case.
+class Names {
+ public:
+  explicit Names(const QStringList& stored) {
+    for (const QString& name : stored) Add(name);
+  }
+  const QStringList& All() const { return m_all; }
+  // Every stored spelling of the name, in stored order.
+  QStringList Spellings(const QString& name) const { return m_spellings.value(Folded(name)); }
+  // The first stored spelling, or an empty string.
+  QString First(const QString& name) const {
+    const auto it = m_spellings.constFind(Folded(name));
+    return it == m_spellings.constEnd() ? QString() : it->first();
+  }
+  void Add(const QString& name) {
+    m_all.append(name);
+    const QString folded = name.toCaseFolded();
+    m_spellings[folded].append(name);
+    m_folded.insert(name, folded);
+  }
+  void Remove(const QString& name) {
+    m_all.removeAll(name);
+    const QString folded = Folded(name);
+    m_folded.remove(name);
+    const auto it = m_spellings.find(folded);
+    if (it == m_spellings.end()) return;
+    it->removeAll(name);
+    if (it->isEmpty()) m_spellings.erase(it);
+  }
+
+ private:
+  QString Folded(const QString& name) const {
+    const auto it = m_folded.constFind(name);
+    return it != m_folded.constEnd() ? *it : name.toCaseFolded();
+  }
+
+  QStringList m_all;
+  QHash<QString, QStringList> m_spellings;  // by the folded name
+  QHash<QString, QString> m_folded;         // a stored spelling -> its folded name
+};
+
+// A file object with the names in its groups remembered. QSettings answers
+// childGroups and childKeys by walking every key of the file, which made each
+// read, and each change a batch applies, cost as much as the whole file; the
+// names are asked once per group and kept up to date by the changes made
+// through this object. Groups are named by their stored path ("" the top,
+// "Displays/Order List"), and values are reached by their whole key, so
+// that the file object never changes its current group.
+struct Store {
+  explicit Store(const QString& path) : s(path, QSettings::IniFormat) {}
+
+  // The sub-groups and the keys of a stored group.
+  const Names& Groups(const QString& group) { return Lookup(m_groups, group, &QSettings::childGroups); }
+  const Names& Keys(const QString& group) { return Lookup(m_keys, group, &QSettings::childKeys); }
+  // A key set in a group that existed before.
+  void KeyAdded(const QString& group, const QString& key) {
+    const auto it = m_keys.find(group);
+    if (it != m_keys.end()) it->Add(key);
+  }
+  // A key removed from a group (which may then be gone).
+  void KeyRemoved(const QString& group, const QString& key) {
+    const auto it = m_keys.find(group);
+    if (it != m_keys.end()) it->Remove(key);
+    if (it == m_keys.end() || it->All().isEmpty()) Forget();
+  }
+  // Groups came or went: everything is asked again.
+  void Forget() {
+    m_groups.clear();
+    m_keys.clear();
+  }
+
+  QSettings s;
+
+ private:
+  const Names& Lookup(QHash<QString, Names>& names, const QString& group, QStringList (QSettings::*ask)() const) {
+    auto it = names.find(group);
+    if (it == names.end()) {
+      if (!group.isEmpty()) s.beginGroup(group);
+      it = names.insert(group, Names((s.*ask)()));
+      if (!group.isEmpty()) s.endGroup();
+    }
+    return *it;
+  }
+
+  QHash<QString, Names> m_groups;
+  QHash<QString, Names> m_keys;
+};
+
+std::unique_ptr<Store> Open() { return std::make_unique<Store>(SettingsFile()); }
 
 // What identifies one state of the file on disk: a rewrite (in place or by
 // a new file renamed over it) changes at least one of these.
@@ -60,7 +155,7 @@ FileStamp StampOf(const QString& path) {
 struct ReadCache {
   QString path;
   FileStamp stamp;
-  std::unique_ptr<QSettings> settings;
+  std::unique_ptr<Store> settings;
 };
 
 std::mutex g_cacheMutex;
@@ -70,23 +165,18 @@ ReadCache& Cache() {
   return *cache;
 }
 
-void LeaveGroups(QSettings& s) {
-  while (!s.group().isEmpty()) s.endGroup();
-}
-
 // The file as it is now, at the top level; the caller holds g_cacheMutex.
-QSettings& Reader() {
+Store& Reader() {
   ReadCache& c = Cache();
   const QString path = SettingsFile();
   // Taken before the file is read: a change in between is seen next time.
   const FileStamp now = StampOf(path);
   if (!c.settings || c.path != path || !(c.stamp == now)) {
     c.settings.reset();
-    c.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    c.settings = std::make_unique<Store>(path);
     c.path = path;
     c.stamp = now;
   }
-  LeaveGroups(*c.settings);
   return *c.settings;
 }
 
@@ -108,86 +198,116 @@ QString Match(const QStringList& stored, const QString& name) {
   return QString();
 }
 
-// Enters the section group by group, taking the stored spelling of each part
-// that exists. Parts not stored yet keep the caller's spelling. Returns
-// whether the whole section exists.
-bool EnterSection(QSettings& s, const QStringList& parts) {
+QString KeyIn(const QString& group, const QString& name) {
+  return group.isEmpty() ? name : group + QLatin1Char('/') + name;
+}
+
+// The stored path of the section: the stored spelling of each part that
+// exists; parts not stored yet keep the caller's spelling. Returns whether
+// the whole section exists.
+bool FindSection(Store& st, const QStringList& parts, QString& group) {
+  group.clear();
   bool exists = true;
   for (const QString& part : parts) {
     QString name = part;
     if (exists) {
-      QString stored = Match(s.childGroups(), part);
+      const QString stored = st.Groups(group).First(part);
       if (stored.isEmpty())
         exists = false;
       else
         name = stored;
     }
-    s.beginGroup(name);
+    group = KeyIn(group, name);
   }
   return exists;
 }
 
-// The stored spelling of the value, or an empty string when it is not there.
-QString FindEntry(QSettings& s, const QString& entry) { return Match(s.childKeys(), entry); }
+// Writers of the file take turns through an flock on "<file>.writer", which
+// the system drops with its holder, also when it is killed. QSettings guards
+// its own rewrite with "<file>.lock", which it takes for stale only once it
+// names a dead process or is 30 seconds old: a writer killed between making
+// that file and filling it in would hold up every later write for half a
+// minute. Inside the turn no other writer is in its rewrite, so a lock file
+// found there is such a leftover and goes.
+class WriterTurn {
+ public:
+  explicit WriterTurn(const QString& file) : m_lock(file + QStringLiteral(".lock")) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    m_fd = ::open(QFile::encodeName(file + QStringLiteral(".writer")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0) return;  // the rewrite then fails or goes on unguarded, as before
+    while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    QFile::remove(m_lock);
+  }
+  ~WriterTurn() {
+    if (m_fd >= 0) ::close(m_fd);  // drops the flock
+  }
+  WriterTurn(const WriterTurn&) = delete;
+  WriterTurn& operator=(const WriterTurn&) = delete;
 
-bool Written(QSettings& s) {
-  s.sync();
-  return s.status() == QSettings::NoError;
+ private:
+  QString m_lock;
+  int m_fd = -1;
+};
+
+bool Written(Store& st) {
+  WriterTurn turn(st.s.fileName());
+  st.s.sync();
+  return st.s.status() == QSettings::NoError;
 }
 
 // Whether the value is stored already, in this one spelling only.
 bool StoredAlready(const QStringList& parts, const QString& name, const QVariant& value) {
-  QSettings& r = Reader();
-  if (!EnterSection(r, parts)) return false;
-  QString stored;
-  for (const QString& key : r.childKeys()) {
-    if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
-    if (!stored.isEmpty()) return false;
-    stored = key;
-  }
-  const bool same = !stored.isEmpty() && r.value(stored) == value;
-  LeaveGroups(r);
-  return same && ::access(QFile::encodeName(r.fileName()).constData(), W_OK) == 0;
+  Store& r = Reader();
+  QString group;
+  if (!FindSection(r, parts, group)) return false;
+  const QStringList spellings = r.Keys(group).Spellings(name);
+  const bool same = spellings.size() == 1 && r.s.value(KeyIn(group, spellings.first())) == value;
+  return same && ::access(QFile::encodeName(r.s.fileName()).constData(), W_OK) == 0;
 }
 
 // Writes the value into the open file object, keeping one spelling of its
 // name: the first one found is overwritten and any other dropped.
-void ApplyWrite(QSettings& s, const QStringList& parts, const QString& name, const QVariant& value) {
-  LeaveGroups(s);
-  EnterSection(s, parts);
+void ApplyWrite(Store& st, const QStringList& parts, const QString& name, const QVariant& value) {
+  QString group;
+  const bool exists = FindSection(st, parts, group);
   QString stored;
-  for (const QString& key : s.childKeys()) {
-    if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
-    if (stored.isEmpty())
+  const QStringList spellings = exists ? st.Keys(group).Spellings(name) : QStringList();
+  for (const QString& key : spellings) {
+    if (stored.isEmpty()) {
       stored = key;
-    else
-      s.remove(key);
+    } else {
+      st.s.remove(KeyIn(group, key));
+      st.KeyRemoved(group, key);
+    }
   }
-  s.setValue(stored.isEmpty() ? name : stored, value);
-  LeaveGroups(s);
+  st.s.setValue(KeyIn(group, stored.isEmpty() ? name : stored), value);
+  if (!exists)
+    st.Forget();
+  else if (stored.isEmpty())
+    st.KeyAdded(group, name);
 }
 
 // Removes every spelling of the value; true when one was there.
-bool ApplyDeleteValue(QSettings& s, const QStringList& parts, const QString& name) {
-  LeaveGroups(s);
-  bool changed = false;
-  if (EnterSection(s, parts)) {
-    for (const QString& key : s.childKeys()) {
-      if (key.compare(name, Qt::CaseInsensitive) != 0) continue;
-      s.remove(key);
-      changed = true;
-    }
+bool ApplyDeleteValue(Store& st, const QStringList& parts, const QString& name) {
+  QString group;
+  if (!FindSection(st, parts, group)) return false;
+  const QStringList spellings = st.Keys(group).Spellings(name);
+  for (const QString& key : spellings) {
+    st.s.remove(KeyIn(group, key));
+    st.KeyRemoved(group, key);
   }
-  LeaveGroups(s);
-  return changed;
+  return !spellings.isEmpty();
 }
 
 // Removes the section with everything in it; true when it was there.
-bool ApplyDeleteSection(QSettings& s, const QStringList& parts) {
-  LeaveGroups(s);
-  const bool exists = EnterSection(s, parts);
-  if (exists) s.remove(QString());  // everything in the group, sub-groups included
-  LeaveGroups(s);
+bool ApplyDeleteSection(Store& st, const QStringList& parts) {
+  QString group;
+  const bool exists = FindSection(st, parts, group);
+  if (exists) {
+    st.s.remove(group);  // everything in the group, sub-groups included
+    st.Forget();
+  }
   return exists;
 }
 
@@ -304,20 +424,33 @@ bool WriteValue(const CString& section, const CString& entry, const QVariant& va
 }
 
 // The value as stored, or an invalid QVariant.
-QVariant ReadValue(const CString& section, const CString& entry) {
-  const QString name = entry.ToQString();
-  if (!ValidEntry(name)) return QVariant();
+// The values of one section as one state of the file, each as stored or an
+// invalid QVariant.
+std::vector<QVariant> ReadValues(const CString& section, const std::vector<CString>& entries) {
+  std::vector<QVariant> values(entries.size());
   std::lock_guard<std::mutex> lock(g_cacheMutex);
   const QStringList parts = SplitSection(section);
-  QVariant value;
-  if (Batching() && PendingValue(parts, name, value)) return value;
-  QSettings& s = Reader();
-  if (EnterSection(s, parts)) {
-    const QString stored = FindEntry(s, name);
-    if (!stored.isEmpty()) value = s.value(stored);
+  Store& s = Reader();
+  QString group;
+  const bool exists = FindSection(s, parts, group);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const QString name = entries[i].ToQString();
+    if (!ValidEntry(name)) continue;
+    if (Batching() && PendingValue(parts, name, values[i])) continue;
+    if (!exists) continue;
+    const QString stored = s.Keys(group).First(name);
+    if (!stored.isEmpty()) values[i] = s.s.value(KeyIn(group, stored));
   }
-  LeaveGroups(s);
-  return value;
+  return values;
+}
+
+QVariant ReadValue(const CString& section, const CString& entry) { return ReadValues(section, {entry}).front(); }
+
+CString ToProfileString(const QVariant& v, const CString& defaultValue) {
+  if (!v.isValid()) return defaultValue;
+  // An unquoted comma in a hand-edited file reads back as a list.
+  if (v.typeId() == QMetaType::QStringList) return CString::FromQString(v.toStringList().join(QStringLiteral(", ")));
+  return CString::FromQString(v.toString());
 }
 
 std::vector<CString> ToCStrings(const QStringList& list) {
@@ -358,11 +491,15 @@ int GetProfileInt(const CString& section, const CString& entry, int defaultValue
 }
 
 CString GetProfileString(const CString& section, const CString& entry, const CString& defaultValue) {
-  const QVariant v = ReadValue(section, entry);
-  if (!v.isValid()) return defaultValue;
-  // An unquoted comma in a hand-edited file reads back as a list.
-  if (v.typeId() == QMetaType::QStringList) return CString::FromQString(v.toStringList().join(QStringLiteral(", ")));
-  return CString::FromQString(v.toString());
+  return ToProfileString(ReadValue(section, entry), defaultValue);
+}
+
+std::vector<CString> GetProfileStrings(const CString& section, const std::vector<CString>& entries,
+                                       const CString& defaultValue) {
+  std::vector<CString> out;
+  out.reserve(entries.size());
+  for (const QVariant& v : ReadValues(section, entries)) out.push_back(ToProfileString(v, defaultValue));
+  return out;
 }
 
 bool HasProfileValue(const CString& section, const CString& entry) {
@@ -447,22 +584,22 @@ bool Batch::Commit() {
 namespace {
 
 // The names a section holds (its sub-sections or its values), as stored.
-std::vector<CString> NamesIn(const CString& section, QStringList (QSettings::*names)() const) {
+std::vector<CString> NamesIn(const CString& section, bool keys) {
   std::lock_guard<std::mutex> lock(g_cacheMutex);
   const QStringList parts = SplitSection(section);
-  QSettings& s = Reader();
+  Store& s = Reader();
   QStringList found;
-  if (EnterSection(s, parts)) found = (s.*names)();
-  LeaveGroups(s);
-  if (Batching()) ApplyPendingNames(parts, names == &QSettings::childKeys, found);
+  QString group;
+  if (FindSection(s, parts, group)) found = keys ? s.Keys(group).All() : s.Groups(group).All();
+  if (Batching()) ApplyPendingNames(parts, keys, found);
   return ToCStrings(found);
 }
 
 }  // namespace
 
-std::vector<CString> GetProfileSubsections(const CString& section) { return NamesIn(section, &QSettings::childGroups); }
+std::vector<CString> GetProfileSubsections(const CString& section) { return NamesIn(section, false); }
 
-std::vector<CString> GetProfileValueNames(const CString& section) { return NamesIn(section, &QSettings::childKeys); }
+std::vector<CString> GetProfileValueNames(const CString& section) { return NamesIn(section, true); }
 
 CString DocumentsFolder() {
   return CString::FromQString(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));

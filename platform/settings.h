@@ -37,6 +37,11 @@ int GetProfileInt(const CString& section, const CString& entry, int defaultValue
 CString GetProfileString(const CString& section, const CString& entry,
                          const CString& defaultValue = CString());
 bool HasProfileValue(const CString& section, const CString& entry);
+// Several values of one section, read from one state of the file (one look
+// at the file for all of them, where each call above takes its own): each
+// value as GetProfileString reads it.
+std::vector<CString> GetProfileStrings(const CString& section, const std::vector<CString>& entries,
+                                       const CString& defaultValue = CString());
 
 // false when the value name is invalid or the file could not be written.
 bool WriteProfileInt(const CString& section, const CString& entry, int value);

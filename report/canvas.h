@@ -1,8 +1,12 @@
 // What a report draws on: a page in hundredths of an inch with y growing
 // upwards and text placed by its top edge, as the reports lay their pages
-// out. The printer canvas (QPainter on a QPrinter or a PDF writer) and the
-// recording canvas of the tests implement it.
+// out, or, until SetLoEnglish, the device's own units with y growing
+// downwards (as a printed list lays out its page). The printer canvas
+// (QPainter on a QPrinter or a PDF writer) and the recording canvas of the
+// tests implement it.
 #pragma once
+
+#include <cstdint>
 
 #include "cstring.h"
 
@@ -22,12 +26,30 @@ struct ReportSize {
 };
 
 // A font as the reports ask for one. height is in logical units; 0 is the
-// canvas's own default size. An empty face is the canvas's default face.
+// canvas's own default size. A pointSize above 0 asks for that size in
+// points on the canvas's device instead. An empty face is the canvas's
+// default face.
 struct ReportFont {
   CString face;
   int height = 0;
   int weight = 400;  // 700 bold
+  int pointSize = 0;
   bool operator==(const ReportFont&) const = default;
+};
+
+// A colour as 0xRRGGBB.
+using ReportColour = uint32_t;
+
+// How a text is laid into a box: its alignment across the box, and whether
+// its lines break at blanks to stay within the box's width. Line breaks in
+// the text ("\n", "\r\n") always break. What does not fit is clipped to the
+// box unless kTextNoClip.
+enum ReportTextFlags : int {
+  kTextLeft = 0,
+  kTextCenter = 1,
+  kTextRight = 2,
+  kTextWordWrap = 0x10,
+  kTextNoClip = 0x100
 };
 
 // The text alignments of the reports (the values the Windows text
@@ -47,7 +69,7 @@ class ReportCanvas {
 
   virtual ReportFont GetFont() const = 0;
   virtual void SetFont(const ReportFont& font) = 0;
-  // Width and height of the text in the current font, logical units.
+  // Width and height of the text in the current font, in the canvas's units.
   virtual ReportSize TextExtent(const CString& text) const = 0;
 
   // Draws the text with its left edge at left and its top at y. anchorX
@@ -56,4 +78,18 @@ class ReportCanvas {
   virtual void DrawText(int left, int y, const CString& text, int anchorX, int align) = 0;
   // A rule in the default pen.
   virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+
+  // Device units per inch.
+  virtual int DotsPerInch() const = 0;
+  // A box filled in a colour, without an outline; the outline of a box in
+  // the default pen. A box's top is its upper edge in either mapping.
+  virtual void FillRect(const ReportRect& box, ReportColour colour) = 0;
+  virtual void FrameRect(const ReportRect& box) = 0;
+  // Where the text goes when it is laid out from the box's top left corner
+  // in the current font: as wide as its widest line and as high as its
+  // lines (an empty text is one empty line). With kTextWordWrap the lines
+  // break within the box's width; a word wider than that stands alone.
+  virtual ReportRect MeasureTextBox(const ReportRect& box, const CString& text, int flags) const = 0;
+  // Draws the text in the box from its top, as MeasureTextBox lays it out.
+  virtual void DrawTextBox(const ReportRect& box, const CString& text, int flags) = 0;
 };

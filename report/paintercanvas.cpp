@@ -1,6 +1,29 @@
 #include "paintercanvas.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The text as Qt lays it out: "\r\n" and a lone '\r' are line breaks.
+QString LayoutText(const CString& text) {
+  QString s = text.ToQString();
+  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+
+int QtTextFlags(int flags) {
+  int f = Qt::AlignTop;
+  f |= (flags & kTextRight) ? Qt::AlignRight : (flags & kTextCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
+  if (flags & kTextWordWrap) f |= Qt::TextWordWrap;
+  if (flags & kTextNoClip) f |= Qt::TextDontClip;
+  return f;
+}
+
+QColor ToColour(ReportColour c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+}  // namespace
 
 PainterCanvas::PainterCanvas(QPagedPaintDevice& device, const QFont& font)
     : m_device(device),
@@ -24,8 +47,13 @@ ReportRect PainterCanvas::DeviceRect() const {
 }
 
 ReportRect PainterCanvas::DeviceToLogical(const ReportRect& d) const {
-  auto logical = [&](int v) { return static_cast<int>(std::lround(v / Scale())); };
+  auto logical = [&](int v) { return static_cast<int>(std::lround(v * 100.0 / m_dpi)); };
   return {logical(d.left), -logical(d.top), logical(d.right), -logical(d.bottom)};
+}
+
+void PainterCanvas::SetLoEnglish() {
+  m_loEnglish = true;
+  SetFont(m_font);
 }
 
 void PainterCanvas::SetFont(const ReportFont& font) {
@@ -33,9 +61,11 @@ void PainterCanvas::SetFont(const ReportFont& font) {
   QFont f = m_baseFont;
   if (!font.face.IsEmpty()) f.setFamily(font.face.ToQString());
   f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+  if (font.pointSize > 0) f.setPointSizeF(font.pointSize);
   QFont placed(f, &m_device);
-  // A height in hundredths of an inch, as the reports give it.
-  if (font.height > 0) placed.setPixelSize(std::max(1, static_cast<int>(std::lround(font.height * Scale()))));
+  // A height in the canvas's units, as the reports give it.
+  if (font.pointSize <= 0 && font.height > 0)
+    placed.setPixelSize(std::max(1, static_cast<int>(std::lround(font.height * Scale()))));
   m_qfont = placed;
   m_metrics = QFontMetricsF(m_qfont, &m_device);
   if (m_painter.isActive()) m_painter.setFont(m_qfont);
@@ -69,11 +99,49 @@ void PainterCanvas::DrawLine(int x1, int y1, int x2, int y2) {
   m_painter.drawLine(ToDevice(x1, y1), ToDevice(x2, y2));
 }
 
-void PainterCanvas::NewPage() {
+QRectF PainterCanvas::ToDevice(const ReportRect& box) const {
+  return QRectF(ToDevice(box.left, box.top), ToDevice(box.right, box.bottom)).normalized();
+}
+
+void PainterCanvas::FillRect(const ReportRect& box, ReportColour colour) {
+  if (!Begin()) return;
+  m_pageUsed = true;
+  m_painter.fillRect(ToDevice(box), ToColour(colour));
+}
+
+void PainterCanvas::FrameRect(const ReportRect& box) {
+  if (!Begin()) return;
+  m_pageUsed = true;
+  const QBrush brush = m_painter.brush();
+  m_painter.setBrush(Qt::NoBrush);
+  m_painter.drawRect(ToDevice(box));
+  m_painter.setBrush(brush);
+}
+
+ReportRect PainterCanvas::MeasureTextBox(const ReportRect& box, const CString& text, int flags) const {
+  const QRectF d = ToDevice(box);
+  const QString s = LayoutText(text);
+  // An empty text is one empty line, as a text of one blank is high.
+  const QRectF laid = m_metrics.boundingRect(QRectF(0, 0, d.width(), 1e6),
+                                             QtTextFlags(flags & ~(kTextRight | kTextCenter)) | Qt::TextDontClip,
+                                             s.isEmpty() ? QStringLiteral(" ") : s);
+  const int width = s.isEmpty() ? 0 : static_cast<int>(std::ceil(laid.width() / Scale()));
+  const int height = static_cast<int>(std::ceil(laid.height() / Scale()));
+  const int down = m_loEnglish ? -1 : 1;
+  return {box.left, box.top, box.left + width, box.top + down * height};
+}
+
+void PainterCanvas::DrawTextBox(const ReportRect& box, const CString& text, int flags) {
+  if (text.IsEmpty() || !Begin()) return;
+  m_pageUsed = true;
+  m_painter.drawText(ToDevice(box), QtTextFlags(flags), LayoutText(text));
+}
+
+bool PainterCanvas::NewPage() {
   // A page that held nothing is used again.
-  if (!m_painter.isActive() || !m_pageUsed) return;
-  m_device.newPage();
+  if (!m_painter.isActive() || !m_pageUsed) return true;
   m_pageUsed = false;
+  return m_device.newPage();
 }
 
 bool PainterCanvas::Finish() {

@@ -1,6 +1,8 @@
 // The canvas of a real page: QPainter on a printer, a PDF writer or the
-// preview's printer. The painter starts at the first thing drawn, so a
-// run that draws nothing produces no page.
+// preview's printer. The painter starts at the first thing drawn (or at
+// StartDocument), so a run that draws nothing produces no page. Until
+// SetLoEnglish the canvas is in the device's pixels, y down, from the
+// printable area's top left corner.
 #pragma once
 
 #include <QFont>
@@ -24,24 +26,37 @@ class PainterCanvas : public ReportCanvas {
   ReportRect DeviceRect() const;
 
   bool IsLoEnglish() const override { return m_loEnglish; }
-  void SetLoEnglish() override { m_loEnglish = true; }
+  // The current font is made again for the new units.
+  void SetLoEnglish() override;
   ReportRect DeviceToLogical(const ReportRect& device) const override;
   ReportFont GetFont() const override { return m_font; }
   void SetFont(const ReportFont& font) override;
   ReportSize TextExtent(const CString& text) const override;
   void DrawText(int left, int y, const CString& text, int anchorX, int align) override;
   void DrawLine(int x1, int y1, int x2, int y2) override;
+  int DotsPerInch() const override { return static_cast<int>(m_dpi); }
+  void FillRect(const ReportRect& box, ReportColour colour) override;
+  void FrameRect(const ReportRect& box) override;
+  ReportRect MeasureTextBox(const ReportRect& box, const CString& text, int flags) const override;
+  void DrawTextBox(const ReportRect& box, const CString& text, int flags) override;
 
-  // Starts the next page (the painter goes on on it).
-  void NewPage();
+  // Starts the painter on the device now; false when the device refused.
+  bool StartDocument() { return Begin(); }
+  // Starts the next page (the painter goes on on it); false when the
+  // device could not.
+  bool NewPage();
   // Ends the painter; false when the device failed.
   bool Finish();
   bool Started() const { return m_painter.isActive(); }
 
  private:
   bool Begin();
-  double Scale() const { return m_dpi / 100.0; }
-  QPointF ToDevice(double x, double y) const { return {x * Scale(), -y * Scale()}; }
+  // Device pixels per canvas unit.
+  double Scale() const { return m_loEnglish ? m_dpi / 100.0 : 1.0; }
+  QPointF ToDevice(double x, double y) const {
+    return m_loEnglish ? QPointF(x * Scale(), -y * Scale()) : QPointF(x, y);
+  }
+  QRectF ToDevice(const ReportRect& box) const;
 
   QPagedPaintDevice& m_device;
   QPainter m_painter;

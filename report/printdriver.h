@@ -32,6 +32,22 @@ class CountingCanvas : public ReportCanvas {
     ++drawn;
     m_to.DrawLine(x1, y1, x2, y2);
   }
+  int DotsPerInch() const override { return m_to.DotsPerInch(); }
+  void FillRect(const ReportRect& box, ReportColour colour) override {
+    ++drawn;
+    m_to.FillRect(box, colour);
+  }
+  void FrameRect(const ReportRect& box) override {
+    ++drawn;
+    m_to.FrameRect(box);
+  }
+  ReportRect MeasureTextBox(const ReportRect& box, const CString& t, int flags) const override {
+    return m_to.MeasureTextBox(box, t, flags);
+  }
+  void DrawTextBox(const ReportRect& box, const CString& t, int flags) override {
+    ++drawn;
+    m_to.DrawTextBox(box, t, flags);
+  }
   int drawn = 0;
 
  private:

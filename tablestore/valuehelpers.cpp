@@ -216,6 +216,12 @@ void TrimRightBlanks(CString& text) {
 // ---------------------------------------------------------------------------
 // Dates
 
+long ExpandShortYear(long year) {
+  if (year < 40) return year + 2000;
+  if (year >= 71 && year <= 99) return year + 1900;
+  return year;
+}
+
 bool ParseShortDate(const char* text, qclock::Time& out) {
   const char* p = text ? text : "";
   while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
@@ -230,11 +236,7 @@ bool ParseShortDate(const char* text, qclock::Time& out) {
 
   const long month = numparse::ToLong(p);
   const long day = numparse::ToLong(first + 1);
-  long year = numparse::ToLong(second + 1);
-  if (year < 40)
-    year += 2000;
-  else if (year >= 71 && year <= 99)
-    year += 1900;
+  long year = ExpandShortYear(numparse::ToLong(second + 1));
   if (year > 2037) year = 2037;
   if (year <= 1970) year = 1971;
   if (month < 1 || month > 12 || day < 1 || day > 31) return false;

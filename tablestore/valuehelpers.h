@@ -59,6 +59,10 @@ void TrimRightBlanks(CString& text);
 // date) and true. Answers false, leaving out untouched, for a text that is no
 // date.
 bool ParseShortDate(const char* text, qclock::Time& out);
+// The century of a two-digit year as the dates of the update lines read it:
+// below 40 in the 2000s, 71 to 99 in the 1900s; other years are returned as
+// they are.
+long ExpandShortYear(long year);
 
 // A new random identifier "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" of upper-
 // case hexadecimal digits.

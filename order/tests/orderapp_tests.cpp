@@ -597,7 +597,8 @@ TEST_F(OrderAppTest, MissingProgramsAndCommandsAreSaidOnce) {
 }
 
 // Open Order Summary sends the chosen order to the frame with the frame as
-// its sender; Cancel sends nothing. The summaries run their dialogs.
+// its sender; Cancel sends nothing. The summaries and the confirmation
+// review run their dialogs.
 TEST_F(OrderAppTest, OpenOrderSummarySendsTheChoiceToTheFrame) {
   COrderAppPorts ports = Ports();
   bool ok = false;
@@ -606,15 +607,15 @@ TEST_F(OrderAppTest, OpenOrderSummarySendsTheChoiceToTheFrame) {
     return ok;
   };
   int summaries = 0;
-  ports.outsAndSubs = ports.paymentSummary = ports.dailySummary = [&] { ++summaries; };
+  ports.outsAndSubs = ports.paymentSummary = ports.dailySummary = ports.reviewConfirmations = [&] { ++summaries; };
   COrderApp app(std::move(ports));
   app.OnCommand(kCmdOpenOrderSummary);
   EXPECT_TRUE(m_sent.empty());
   ok = true;
   app.OnCommand(kCmdOpenOrderSummary);
   EXPECT_EQ(m_sent, (std::vector<Sent>{{m_frame, qipc::WM_OPENORDER, 17, m_frame.ToParam()}}));
-  for (int id : {kCmdOutsAndSubs, kCmdPaymentSummary, kCmdDailySummary}) app.OnCommand(id);
-  EXPECT_EQ(summaries, 3);
+  for (int id : {kCmdOutsAndSubs, kCmdPaymentSummary, kCmdDailySummary, kCmdReviewConfirmations}) app.OnCommand(id);
+  EXPECT_EQ(summaries, 4);
   EXPECT_TRUE(m_status.empty());
 }
 

@@ -1,12 +1,9 @@
-// The order view's rules without a window: the layout parser, the field
-// texts and colours, the line editor's decisions, type-ahead, the
-// price-level menu and the price tip.
+// The order view's rules without a window: the field texts and colours, the
+// line editor's decisions, type-ahead, the price-level menu and the price tip.
 #include <gtest/gtest.h>
 
 #include "orderlinemodel.h"
 #include "orderviewrules.h"
-#include "scratchtest.h"
-#include "settings.h"
 
 // Designated initializers name only the context values a case sets.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -14,12 +11,6 @@
 using namespace orderview;
 
 namespace {
-
-std::vector<int> Ids(const std::vector<CDataColumn>& list) {
-  std::vector<int> ids;
-  for (const CDataColumn& c : list) ids.push_back(c.m_ColumnId);
-  return ids;
-}
 
 CLineItem PricedLine(float price, const char* code) {
   CLineItem line;
@@ -35,64 +26,6 @@ CLineItem PricedLine(float price, const char* code) {
 }
 
 }  // namespace
-
-// The caption is read from where the sixth field begins: a caption that
-// repeats a number before it, or holds blanks, must not lose its start.
-TEST(LayoutParser, ReadsEachValueAsStored) {
-  struct Case {
-    const char* value;
-    bool readable;
-    bool shown;
-    int width;
-    unsigned alignment;
-    int order;
-    bool newLine;
-    const char* caption;
-  } cases[] = {
-      {"1 10 2 3 0 Item Description", true, true, 10, 2, 3, false, "Item Description"},
-      {"1 10 0 4 1 10", true, true, 10, 0, 4, true, "10"},
-      {"1 5 6 2 0  Qty  Avail", true, true, 5, 6, 2, false, "Qty  Avail"},
-      {"1 8 0 7", true, true, 8, 0, 7, false, ""},
-      {"0 8 0 7 0 Hidden", true, false, 8, 0, 7, false, "Hidden"},
-      {"garbage", false, false, 0, 0, 0, false, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    LayoutValue v;
-    ASSERT_EQ(ParseLayoutValue(c.value, v), c.readable);
-    if (!c.readable) continue;
-    EXPECT_EQ(v.shown, c.shown);
-    EXPECT_EQ(v.width, c.width);
-    EXPECT_EQ(v.alignment, c.alignment);
-    EXPECT_EQ(v.order, c.order);
-    EXPECT_EQ(v.newLine, c.newLine);
-    EXPECT_EQ(v.caption, c.caption);
-  }
-}
-
-// Columns go in display order, equal orders in field order; a field the
-// cost level hides leaves its line break; unshown and unreadable values are
-// skipped.
-TEST(LayoutParser, OrdersColumnsAndKeepsLineBreaksOfHiddenFields) {
-  std::map<int, CString> values = {
-      {2, "1 30 0 2 0 Description"}, {1, "1 12 0 1 0 Item"},   {17, "1 3 2 2 0 Qty"},
-      {11, "1 5 2 5 1 SC"},          {15, "1 10 0 6 0 Pack"},  {4, "0 6 2 0 0 Price"},
-      {6, "xx"},                     {36, "1 5 2 3 0 OC"},
-  };
-  // Cost level 0: the salesman cost (11) and office cost (36) are not admitted.
-  EXPECT_EQ(Ids(BuildColumnList(values, 0, kDetailedGuide)), (std::vector<int>{1, 2, 17, 78, 15}));
-  // Cost level 2 sees both.
-  EXPECT_EQ(Ids(BuildColumnList(values, 2, kDetailedGuide)), (std::vector<int>{1, 2, 17, 36, 78, 11, 15}));
-}
-
-class LayoutProfile : public testsupport::ScratchTest {};
-
-TEST_F(LayoutProfile, ReadsTheDisplaysSection) {
-  settings::WriteProfileString("Displays\\Order Guide Summary", "Item2", "1 30 0 1 0 Desc");
-  settings::WriteProfileString("Displays\\Order Guide Summary", "Item0", "1 4 2 0 0 Ln");
-  EXPECT_EQ(Ids(LoadColumnList(0, kGuideSummary)), (std::vector<int>{0, 2}));
-  EXPECT_TRUE(LoadColumnList(0, kDetailedGuide).empty());
-}
 
 // The colour rules in their order of precedence, and the half-cent boundary
 // counted in hundredths of a cent so that 0.005 is always red.

@@ -294,3 +294,61 @@ TEST_F(Settings, BatchEndedWithoutCommitWritesNothingAndSpoilsItsOuterBatch) {
   }
   EXPECT_EQ(GetProfileInt("Setup", "Installed", 5), 7);
 }
+
+// A batch applies its changes one after another to one file object that
+// remembers the names in each group: each change must see what the earlier
+// ones made of the group (a section that came or went, a value written in
+// another spelling, a hand-edited duplicate), as single writes would.
+TEST_F(Settings, BatchChangesSeeEachOther) {
+  WriteFileText(
+      "[Displays]\n"
+      "Order%20List\\Item0=1 4 2 1 0 Ln\n"
+      "Order%20List\\ITEM0=1 4 2 1 0 dup\n"
+      "Gone\\Item1=x\n");
+  {
+    Batch batch;
+    EXPECT_TRUE(WriteProfileString("Displays\\ORDER LIST", "item0", "new"));  // one spelling kept
+    EXPECT_TRUE(WriteProfileString("Displays\\New", "Item5", "a"));           // a section that comes
+    EXPECT_TRUE(WriteProfileString("displays\\new", "ITEM5", "b"));           // the same value again
+    EXPECT_TRUE(WriteProfileString("Displays\\New", "Item6", "c"));
+    EXPECT_TRUE(DeleteProfileValue("Displays\\Gone", "Item1"));          // its section goes with it
+    EXPECT_TRUE(WriteProfileString("Displays\\Gone", "Item2", "back"));  // and comes back
+    EXPECT_TRUE(DeleteProfileSection("Displays\\New"));
+    EXPECT_TRUE(WriteProfileString("Displays\\NEW", "Item7", "d"));
+    EXPECT_TRUE(batch.Commit());
+  }
+  QSettings file(m_file, QSettings::IniFormat);
+  QStringList keys = file.allKeys();
+  keys.sort();
+  // Of the two spellings the first stored one stays.
+  EXPECT_EQ(keys, (QStringList{"Displays/Gone/Item2", "Displays/NEW/Item7", "Displays/Order List/ITEM0"}));
+  EXPECT_EQ(file.value("Displays/Order List/ITEM0").toString(), "new");
+  EXPECT_EQ(GetProfileString("Displays\\new", "item7"), "d");
+  EXPECT_EQ(GetProfileSubsections("Displays"), (std::vector<CString>{"Gone", "NEW", "Order List"}));
+}
+
+// A writer killed after it made the rewrite's lock file but before it named
+// itself in it leaves an empty "<file>.lock": the next write must not wait
+// for it to age (half a minute per write, a window that hangs).
+TEST_F(Settings, LockFileOfAKilledWriterHoldsUpNoWrite) {
+  ASSERT_TRUE(WriteProfileInt("Setup", "Installed", 0));
+  QFile leftover(m_file + ".lock");
+  ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+  leftover.close();
+  ASSERT_TRUE(WriteProfileInt("Setup", "Installed", 1));
+  EXPECT_EQ(GetProfileInt("Setup", "Installed", 0), 1);
+  EXPECT_FALSE(QFile::exists(m_file + ".lock"));
+}
+
+// Several values read at once answer as one call each would: case-blind,
+// held batch changes first, the default where there is nothing.
+TEST_F(Settings, SeveralValuesReadAsOneCallEach) {
+  WriteFileText(
+      "[Displays]\nOrder%20List\\ITEM0=1 4 2 1 0 Ln\nOrder%20List\\Item1=old\nOrder%20List\\Item2=\"a, b\"\n");
+  Batch batch;
+  WriteProfileString("displays\\order list", "item1", "held");
+  DeleteProfileValue("Displays\\Order List", "Item0");
+  EXPECT_EQ(GetProfileStrings("Displays\\ORDER LIST", {"Item0", "Item1", "Item2", "Item3", "bad\\name"}, "-"),
+            (std::vector<CString>{"-", "held", "a, b", "-", "-"}));
+  EXPECT_EQ(GetProfileStrings("Nowhere", {"Item1"}, "-"), std::vector<CString>{"-"});
+}

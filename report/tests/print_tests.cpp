@@ -111,3 +111,58 @@ TEST_F(PrintLoop, WithoutAReportTheLoopPrintsNothing) {
   EXPECT_EQ(RunReportPrint(nullptr, {}, {Pdf("none.pdf"), false}), 0);
   EXPECT_FALSE(QFile::exists(Pdf("none.pdf")));
 }
+
+// A list lays its page out in device pixels: a font by its size in points
+// is as high on a 1200-dpi device as a size in points must be, the same
+// font measures in hundredths of an inch once the canvas is switched, and a
+// box of text breaks its lines within the box's width.
+TEST(PainterCanvasBoxes, FontsBySizeAndTextLaidIntoBoxes) {
+  testsupport::EnsureApp();
+  QTemporaryDir dir;
+  QPdfWriter writer(dir.filePath("boxes.pdf"));
+  writer.setResolution(1200);
+  PainterCanvas canvas(writer);
+  EXPECT_EQ(canvas.DotsPerInch(), 1200);
+  canvas.SetFont({"DejaVu Sans", 0, 400, 12});
+  const int high = canvas.TextExtent("X").cy;
+  EXPECT_GT(high, 12 * 1200 / 72);  // a line is a little higher than the size
+  EXPECT_LT(high, 12 * 1200 / 72 * 3 / 2);
+
+  const CString text = "Whole wheat flour, stone ground";
+  const ReportRect narrow{100, 200, 100 + canvas.TextExtent("Whole wheat").cx + 10, 300};
+  const ReportRect laid = canvas.MeasureTextBox(narrow, text, kTextWordWrap);
+  EXPECT_EQ(laid.left, 100);
+  EXPECT_EQ(laid.top, 200);
+  EXPECT_LE(laid.right, narrow.right);
+  EXPECT_GE(laid.bottom - laid.top, 3 * canvas.TextExtent("X").cy - 2);  // three lines
+  const ReportRect one = canvas.MeasureTextBox(narrow, text, kTextLeft);
+  EXPECT_GT(one.right, narrow.right);  // without word wrap: one line, wider than the box
+  EXPECT_LT(one.bottom - one.top, 2 * high);
+  EXPECT_GT(canvas.MeasureTextBox(narrow, "", kTextLeft).bottom, 200);  // an empty text is one line
+  EXPECT_EQ(canvas.MeasureTextBox(narrow, "Sell Price:\r\nCost:", kTextLeft).bottom - 200,
+            canvas.MeasureTextBox(narrow, "Sell Price:\nCost:", kTextLeft).bottom - 200);
+
+  canvas.FillRect({0, 0, 500, 100}, 0xE4E4E4);
+  canvas.FrameRect({0, 0, 500, 100});
+  canvas.DrawTextBox({0, 0, 3000, 400}, "Stone ground", kTextCenter);
+  canvas.SetLoEnglish();
+  EXPECT_NEAR(canvas.TextExtent("X").cy, high * 100 / 1200, 1);
+  ASSERT_TRUE(canvas.Finish());
+  EXPECT_TRUE(Poppler("pdftotext", dir.filePath("boxes.pdf")).contains("Stone ground"));
+}
+
+// The recording canvas lays text out with its fixed metrics: words to the
+// box's width, a word wider than the box on a line of its own.
+TEST(RecordingCanvasBoxes, LinesBreakAtBlanksWithinTheWidth) {
+  RecordingCanvas canvas(300);
+  canvas.SetFont({"Arial", 0, 400, 12});  // 50 units high, 25 wide a character
+  EXPECT_EQ(canvas.LineHeight(), 50);
+  EXPECT_EQ(canvas.LayOut("one two three", 200, true), (std::vector<CString>{"one two", "three"}));
+  EXPECT_EQ(canvas.LayOut("interminable x", 100, true), (std::vector<CString>{"interminable", "x"}));
+  EXPECT_EQ(canvas.LayOut("a\r\nb c", 1000, false), (std::vector<CString>{"a", "b c"}));
+  const ReportRect r = canvas.MeasureTextBox({10, 20, 210, 30}, "one two three", kTextWordWrap);
+  EXPECT_EQ(r, (ReportRect{10, 20, 10 + 7 * 25, 20 + 100}));
+  canvas.FillRect({1, 2, 3, 4}, 0xC0C0C0);
+  canvas.DrawTextBox({1, 2, 3, 4}, "t", kTextRight | kTextWordWrap | kTextNoClip);
+  EXPECT_EQ(RecordingCanvas::Dump(canvas.Pages()[0]), "F 1 2 3 4 C0C0C0\nX 1 2 3 4 RWN Arial12pt t\n");
+}

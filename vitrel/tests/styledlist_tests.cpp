@@ -108,3 +108,33 @@ TEST_F(StyledList, ItemDataAndColumnsKeepTheirRecords) {
   EXPECT_EQ(m_list.GetItemCount(), 0);
   EXPECT_EQ(m_list.Styles().ItemCount(), 0);
 }
+
+// Sorting a list puts its rows in a new order: each row's texts, style
+// records, data and selection must move with it, and a bad order moves
+// nothing.
+TEST_F(StyledList, ReorderedRowsTakeTheirStylesDataAndSelection) {
+  m_list.SetRowBackground(0, ListRgb(200, 255, 255));
+  m_list.SetRowStyle(0, kListBackColour);
+  m_list.SetSubItemTextColour(2, 1, ListRgb(255, 0, 0));
+  m_list.SetSubItemStyle(2, 1, kListTextColour | kListBold);
+  ASSERT_TRUE(m_list.SetItem(1, 0, CListCtrlStyled::kItemParam | CListCtrlStyled::kItemState, "", 0,
+                             CListCtrlStyled::kStateSelected, CListCtrlStyled::kStateSelected, 77));
+  EXPECT_EQ(m_list.GetItemData(1), 77u);
+
+  EXPECT_FALSE(m_list.ReorderItems({2, 2, 0}));
+  EXPECT_FALSE(m_list.ReorderItems({1, 0}));
+  ASSERT_TRUE(m_list.ReorderItems({2, 0, 1}));
+  EXPECT_EQ(m_list.GetItemText(0, 0), "INV2");
+  EXPECT_EQ(m_list.GetItemText(1, 0), "INV0");
+  EXPECT_EQ(m_list.GetItemText(2, 0), "INV1");
+  EXPECT_EQ(m_list.CellStyle(1, 1, false).Back, ListRgb(200, 255, 255));
+  EXPECT_EQ(m_list.CellStyle(0, 1, false).Text, ListRgb(255, 0, 0));
+  EXPECT_TRUE(m_list.CellStyle(0, 1, false).Font);
+  EXPECT_EQ(m_list.GetItemData(2), 77u);
+  EXPECT_TRUE(m_list.topLevelItem(2)->isSelected());
+  EXPECT_FALSE(m_list.topLevelItem(0)->isSelected());
+
+  // The colour alone, without its style bit, is not used.
+  m_list.SetRowBackground(2, ListRgb(1, 2, 3));
+  EXPECT_EQ(m_list.CellStyle(2, 0, false).Back, m_list.Colours().Back);
+}

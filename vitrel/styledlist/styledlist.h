@@ -1,12 +1,15 @@
 // A list in report view whose cells, rows and columns can each carry their
 // own font attributes and colours (CListStyles), painted cell by cell by
-// its item delegate. Rows keep the order they were inserted in; the list
-// does not sort.
+// its item delegate. Rows keep the order they were inserted in until the
+// owner puts them in another (ReorderItems); the list does not sort by
+// itself. It holds no state outside its objects, so every library and
+// program that links it has its own copy.
 #pragma once
 
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <optional>
+#include <vector>
 
 #include "cstring.h"
 #include "liststyle.h"
@@ -51,6 +54,31 @@ class CListCtrlStyled : public QTreeWidget {
   bool DeleteItem(int item);
   void DeleteAllItems();
 
+  // What SetItem sets (its mask) and the states it knows.
+  enum : unsigned { kItemText = 1, kItemImage = 2, kItemParam = 4, kItemState = 8 };
+  enum : unsigned { kStateFocused = 1, kStateSelected = 2 };
+  // Sets what the mask names of an item (column 0) or a cell: its text, the
+  // selected and focused states within stateMask, and the caller's data,
+  // which goes to the item's style record (the view keeps its own item
+  // data). Images are not shown. False for a cell that does not exist.
+  bool SetItem(int item, int column, unsigned mask, const CString& text, int image, unsigned state, unsigned stateMask,
+               uintptr_t data);
+
+  // The row's style record (made on first use): its background colour, and
+  // its style bits (kListBold ... kListBackColour), which decide whether the
+  // colour is used. With redraw the row is painted again at once.
+  void SetRowBackground(int item, ListColour colour, bool redraw = false);
+  void SetRowStyle(int item, uint32_t style, bool redraw = false);
+  // A cell's record (column 0 is the item itself): its text colour and
+  // style bits.
+  void SetSubItemTextColour(int item, int column, ListColour colour, bool redraw = false);
+  void SetSubItemStyle(int item, int column, uint32_t style, bool redraw = false);
+
+  // Puts the rows in a new order: row i becomes the row that was order[i],
+  // with its texts, style records and selection. False, and nothing moved,
+  // unless order is a permutation of the rows.
+  bool ReorderItems(const std::vector<int>& order);
+
   // The style records, for a caller that styles its list.
   CListStyles& Styles() { return m_styles; }
 
@@ -69,6 +97,7 @@ class CListCtrlStyled : public QTreeWidget {
 
  private:
   void addColumnSlot(int column, const CString& heading, Qt::Alignment alignment, int width);
+  void RedrawRow(int item);
 
   CListStyles m_styles;
   QColor m_selectedBack;

@@ -85,8 +85,8 @@ void LayOver(ListFontDesc& into, const ListFontDesc& f, const ListFontDesc& base
   take(into.FaceName, f.FaceName, base.FaceName);
 }
 
-ListColour Pick(ListColour start, uint32_t flag, const ListStyle* cell, const ListStyle* row,
-                const ListStyle* column, const Gates& g, ListColour ListStyle::*member) {
+ListColour Pick(ListColour start, uint32_t flag, const ListStyle* cell, const ListStyle* row, const ListStyle* column,
+                const Gates& g, ListColour ListStyle::*member) {
   if (cell && (cell->Flags & flag)) return cell->*member;
   if (g.Row && (row->Flags & flag)) return row->*member;
   if (g.Column && (column->Flags & flag)) return column->*member;
@@ -103,8 +103,10 @@ ListCellStyle ResolveCellStyle(ListStyle* cell, ListStyle* row, ListStyle* colum
     ListStyle* r = selected ? SelectedOf(row) : row;
     ListStyle* k = selected ? SelectedOf(column) : column;
     const Gates g = Work(c, r, k);
-    out.Text = Pick(selected ? colours.SelectedText : colours.Text, kListTextColour, c, r, k, g, &ListStyle::TextColour);
-    out.Back = Pick(selected ? colours.SelectedBack : colours.Back, kListBackColour, c, r, k, g, &ListStyle::BackColour);
+    out.Text =
+        Pick(selected ? colours.SelectedText : colours.Text, kListTextColour, c, r, k, g, &ListStyle::TextColour);
+    out.Back =
+        Pick(selected ? colours.SelectedBack : colours.Back, kListBackColour, c, r, k, g, &ListStyle::BackColour);
   }
 
   ListStyle* c = selected ? FontRecordOf(cell) : cell;
@@ -164,6 +166,20 @@ void CListStyles::DeleteItem(int item) {
 
 void CListStyles::DeleteAllItems() { m_items.clear(); }
 
+bool CListStyles::Reorder(const std::vector<int>& order) {
+  if (order.size() != m_items.size()) return false;
+  std::vector<bool> seen(order.size(), false);
+  for (int i : order) {
+    if (i < 0 || i >= ItemCount() || seen[static_cast<size_t>(i)]) return false;
+    seen[static_cast<size_t>(i)] = true;
+  }
+  std::vector<std::unique_ptr<ListStyle>> moved;
+  moved.reserve(order.size());
+  for (int i : order) moved.push_back(std::move(m_items[static_cast<size_t>(i)]));
+  m_items = std::move(moved);
+  return true;
+}
+
 uintptr_t CListStyles::GetItemData(int item) const {
   if (item < 0 || item >= ItemCount()) return 0;
   const ListStyle& r = *m_items[static_cast<size_t>(item)];
@@ -186,7 +202,7 @@ ListStyle* CListStyles::Cell(int item, int column) {
   if (!r || column < 0) return nullptr;
   if (column == 0) return r;
   return static_cast<size_t>(column - 1) < r->SubItems.size() ? r->SubItems[static_cast<size_t>(column - 1)].get()
-                                                               : nullptr;
+                                                              : nullptr;
 }
 
 ListStyle* CListStyles::RowStyle(int item) {

@@ -124,6 +124,81 @@ void CListCtrlStyled::DeleteAllItems() {
   clear();
 }
 
+bool CListCtrlStyled::SetItem(int item, int column, unsigned mask, const CString& text, int /*image*/, unsigned state,
+                              unsigned stateMask, uintptr_t data) {
+  QTreeWidgetItem* it = topLevelItem(item);
+  if (!it || column < 0 || column >= columnCount()) return false;
+  if (mask & kItemText) it->setText(column, text.ToQString());
+  if (mask & kItemState) {
+    if (stateMask & kStateSelected) it->setSelected((state & kStateSelected) != 0);
+    if ((stateMask & kStateFocused) && (state & kStateFocused))
+      setCurrentItem(it, column, QItemSelectionModel::NoUpdate);
+  }
+  if (mask & kItemParam) {
+    ListStyle* rec = m_styles.Item(item);
+    rec->HasData = true;
+    rec->Data = data;
+  }
+  return true;
+}
+
+void CListCtrlStyled::RedrawRow(int item) {
+  QTreeWidgetItem* it = topLevelItem(item);
+  if (!it) return;
+  QRect r = visualItemRect(it);
+  r.setLeft(0);
+  r.setRight(viewport()->width());
+  viewport()->update(r);
+}
+
+void CListCtrlStyled::SetRowBackground(int item, ListColour colour, bool redraw) {
+  ListStyle* row = m_styles.RowStyle(item);
+  if (!row) return;
+  row->BackColour = colour;
+  if (redraw) RedrawRow(item);
+}
+
+void CListCtrlStyled::SetRowStyle(int item, uint32_t style, bool redraw) {
+  ListStyle* row = m_styles.RowStyle(item);
+  if (!row) return;
+  row->SetFlags(style);
+  if (redraw) RedrawRow(item);
+}
+
+void CListCtrlStyled::SetSubItemTextColour(int item, int column, ListColour colour, bool redraw) {
+  ListStyle* cell = m_styles.Cell(item, column);
+  if (!cell) return;
+  cell->TextColour = colour;
+  if (redraw) RedrawRow(item);
+}
+
+void CListCtrlStyled::SetSubItemStyle(int item, int column, uint32_t style, bool redraw) {
+  ListStyle* cell = m_styles.Cell(item, column);
+  if (!cell) return;
+  cell->SetFlags(style);
+  if (redraw) RedrawRow(item);
+}
+
+bool CListCtrlStyled::ReorderItems(const std::vector<int>& order) {
+  if (!m_styles.Reorder(order)) return false;
+  QTreeWidgetItem* current = currentItem();
+  const int column = currentColumn();
+  std::vector<QTreeWidgetItem*> items;
+  std::vector<bool> selected;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    items.push_back(topLevelItem(i));
+    selected.push_back(topLevelItem(i)->isSelected());
+  }
+  // Taking the items out and back keeps them (and their texts); the view
+  // forgets their selection on the way, which is given back.
+  const QSignalBlocker quiet(this);
+  while (topLevelItemCount() > 0) takeTopLevelItem(topLevelItemCount() - 1);
+  for (int i : order) addTopLevelItem(items[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < items.size(); ++i) items[i]->setSelected(selected[i]);
+  if (current) setCurrentItem(current, column, QItemSelectionModel::NoUpdate);
+  return true;
+}
+
 ListColours CListCtrlStyled::Colours() const {
   ListColours c;
   c.Text = FromQColor(palette().color(QPalette::Text));

@@ -56,9 +56,9 @@ struct ListStyle {
   uintptr_t Data = 0;    // the caller's item data (item records only)
   bool HasData = false;  // the caller gave item data
   uint32_t Flags = 0;
-  bool HasFontStyle = false;  // any of the font flags is set
-  ListColour TextColour = 0;  // used with kListTextColour
-  ListColour BackColour = 0;  // used with kListBackColour
+  bool HasFontStyle = false;                         // any of the font flags is set
+  ListColour TextColour = 0;                         // used with kListTextColour
+  ListColour BackColour = 0;                         // used with kListBackColour
   std::vector<std::unique_ptr<ListStyle>> SubItems;  // item records: one per column after the first
   std::unique_ptr<ListStyle> RowStyle;               // item records: the whole row's style, or null
   std::unique_ptr<ListStyle> Selected;               // the style while the row is selected, or null
@@ -121,6 +121,10 @@ class CListStyles {
   int InsertColumn(int column);
   void DeleteItem(int item);
   void DeleteAllItems();
+  // Puts the item records in a new order: item i becomes the one that was
+  // order[i]. False, and nothing moved, unless order is a permutation of
+  // the items.
+  bool Reorder(const std::vector<int>& order);
 
   // The caller's data of an item: 0 when none was given.
   uintptr_t GetItemData(int item) const;

@@ -1,0 +1,169 @@
+// Shows one of the exchange's dialogs, to look at it:
+//   exchange_dialogs_show xferconfirm
+//   exchange_dialogs_show fileview [FILE]   (without FILE, a sample confirmation)
+//   exchange_dialogs_show confirmations     (Review Confirmations over sample data)
+//   exchange_dialogs_show review [xml]      (one sample confirmation's review)
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "confreviewdlgs.h"
+#include "customer.h"
+#include "fileviewerdlg.h"
+#include "item.h"
+#include "itemunit.h"
+#include "orders.h"
+#include "qtmsgbox.h"
+#include "xferconfirmdlg.h"
+
+namespace {
+
+CString Pad(const char* s, int width) {
+  CString t(s);
+  while (t.GetLength() < width) t += ' ';
+  return t;
+}
+
+// A text report line in its fixed columns.
+std::string ReportLine(int n, const char* item, const char* unit, double quantity, double price, const char* code) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%3d  %-12.12s %-3.3s   %9.2f%c %8.2f%c %s", n, item, unit,
+                quantity < 0 ? -quantity : quantity, quantity < 0 ? '-' : ' ', price < 0 ? -price : price,
+                price < 0 ? '-' : ' ', code);
+  return line;
+}
+
+// A database folder as the current directory: a customer, items, two
+// transmitted orders and two confirmations of them (text and XML) listed in
+// CONFS\CONF.HDR.
+void MakeSampleConfirmations() {
+  CCustomerDB customers;
+  customers.CreateTable("CUST.DB");
+  CCustomer c;
+  c.CustomerNumber = "300001";
+  c.Name = "Harbor Street Deli";
+  customers.InsertRecord(c);
+  CItemDB items;
+  items.CreateTable("ITEM.DB");
+  CItemUnitDB units;
+  units.CreateTable("ITEMUNIT.DB");
+  const struct {
+    const char* number;
+    const char* description;
+    const char* pack;
+  } catalogue[] = {
+      {"100100", "GREEN BEANS CUT FANCY", "6/#10 CAN"},        {"100200", "TOMATO PASTE", "6/#10 CAN"},
+      {"200300", "CHICKEN BREAST BNLS SKNLS 6 OZ", "4/10 LB"}, {"300400", "PAPER NAPKIN 2 PLY WHITE", "6000 CT"},
+      {"400500", "OLIVE OIL EXTRA VIRGIN", "4/1 GAL"},         {"500600", "FLOUR ALL PURPOSE", "50 LB"},
+  };
+  for (const auto& e : catalogue) {
+    CItem item;
+    item.ItemNumber = Pad(e.number, 12);  // as the host's update lines fill it
+    item.Description = e.description;
+    items.InsertRecord(item);
+    CItemUnit unit;
+    unit.ItemNumber = Pad(e.number, 12);
+    unit.UnitCode = "CS ";
+    unit.Description = e.pack;
+    units.InsertRecord(unit);
+  }
+  COrderDB orders;
+  orders.CreateTable("ORDER.DB");
+  COrderItemDB lines;
+  lines.CreateTable("ORDRITEM.DB");
+  COrder o;
+  o.Number = 1;
+  o.OrderKey = o.DateKey = "20240614093000";
+  o.CustomerNumber = "300001";
+  o.Status = 'N';
+  orders.AddOrder(o, 12, 250.0, 0.0, 0.0, 0.0, 0.0, false);
+  const struct {
+    const char* item;
+    int quantity;
+    float price;
+    const char* code;
+  } ordered[] = {
+      {"100100", 2, 18.45f, "MN"}, {"100200", 3, -1.0f, ""}, {"200300", 1, 42.10f, "P2"}, {"400500", 2, 31.00f, "MN"}};
+  for (const auto& l : ordered) {
+    COrderItem line;
+    line.ItemKey = Pad(l.item, 12) + "CS ";
+    line.Quantity = l.quantity;
+    line.ManualPrice = l.price;
+    line.ManualPriceCode = l.code;
+    orders.AddOrderItem(o, line);
+  }
+  QDir().mkpath("CONFS");
+  {
+    std::ofstream out("CONFS/CONF.001", std::ios::binary);
+    out << "HOST ORDER LOAD\r\nStarted at: 06/15/24 10:30:15\r\nLoading: LAPTOP07 20240614093000\r\n"
+        << "Loading: LAPTOP07 20240614110000\r\n**********\r\nRemote Order ID: LAPTOP07 20240614093000\r\n"
+        << "Customer: 300001\r\nName: Harbor Street Deli\r\nShip Date: 06/17/2024\r\nOrder Number: 000123\r\n"
+        << "Item 100200 is short: 2 shipped\r\nCredit limit reviewed by the office\r\n**--**--**\r\n*-*-*-*-*-\r\n"
+        << "LINE ITEM\r\n---- ----\r\n"
+        << ReportLine(1, "100100", "CS", 2, 18.45, "MN") << "\r\n"
+        << ReportLine(2, "100200", "CS", 2, 21.304, "P2") << "\r\n"
+        << ReportLine(3, "200300", "CS", 1, 43.99, "P1") << "\r\n"
+        << ReportLine(4, "500600", "CS", 1, 17.25, "MN") << "\r\n"
+        << "Processing Complete\r\n";
+  }
+  {
+    std::ofstream out("CONFS/CONF.002", std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<Confirmation file=\"CONF0616.XML\" numOrders=\"1\" numPickups=\"0\" date=\"2024-06-16T08:05:00\" "
+           "softwareVersion=\"1028\">\n"
+        << "  <Order seed=\"20240614093000\" orderNumber=\"000123\" customer=\"300001\" shipDate=\"2024-06-17\">\n"
+        << "    <Warning text=\"Ship date moved to the next route day\" seed=\"W1\"/>\n"
+        << "    <Item itemNum=\"100100\" unit=\"CS\" qtyShip=\"2\" price=\"18.45\" priceCode=\"MN\"/>\n"
+        << "  </Order>\n</Confirmation>\n";
+  }
+  std::ofstream("CONFS/CONF.HDR", std::ios::binary) << "1NCONFS\\CONF.001 CONF0615.TXT\n"
+                                                       "2YCONFS\\CONF.002 CONF0616.XML\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  msgbox::UseQtMessageBoxes();
+  const std::string what = argc > 1 ? argv[1] : "";
+  if (what == "xferconfirm") {
+    std::printf("%d\n", RunFileXferConfirmDlg(nullptr));
+    return 0;
+  }
+  if (what == "fileview") {
+    QTemporaryDir scratch;
+    std::string path = argc > 2 ? argv[2] : "";
+    if (path.empty()) {
+      path = scratch.filePath("CONF.001").toStdString();
+      std::ofstream out(path, std::ios::binary);
+      out << "ORDER CONFIRMATION                                   HOST ORDER 000123\r\n"
+          << "CUSTOMER 100100  HARBOR STREET DELI\r\n\r\n"
+          << "LINE ITEM         DESCRIPTION                     ORDERED  SHIPPED  PRICE\r\n";
+      for (int i = 1; i <= 40; ++i)
+        out << "  " << i << "  200" << 100 + i << "     GREEN BEANS 6/10          CS   2        2      18.45\r\n";
+      out << "MESSAGE: " << std::string(180, '*') << " END OF A LONG LINE\r\n";
+    }
+    RunFileViewDlg(CString(path), nullptr);
+    return 0;
+  }
+  if (what == "confirmations" || what == "review") {
+    QTemporaryDir scratch;
+    QDir::setCurrent(scratch.path());
+    qclock::PinNow(qclock::FromLocal(2024, 6, 20, 9, 0, 0));
+    MakeSampleConfirmations();
+    if (what == "confirmations")
+      RunReviewConfirmations(nullptr);
+    else if (argc > 2 && std::string(argv[2]) == "xml")
+      RunRevConfDlg("CONFS\\CONF.002", "CONF0616.XML", nullptr);
+    else
+      RunRevConfDlg("CONFS\\CONF.001", "CONF0615.TXT", nullptr);
+    QDir::setCurrent(QDir::tempPath());
+    return 0;
+  }
+  std::fprintf(stderr, "usage: exchange_dialogs_show xferconfirm | fileview [FILE] | confirmations | review [xml]\n");
+  return 2;
+}
