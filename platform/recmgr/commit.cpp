@@ -52,6 +52,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -222,9 +223,10 @@ std::string DirOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A file's name as seen from a folder, and back.
-std::string NameFrom(const std::string& folder, const std::string& path) {
-  return DirOf(path) == folder ? path.substr(path.rfind('/') + 1) : path;
+// A file's name as seen from a folder (its bare name there, else its
+// absolute path), and back.
+std::string NameFrom(const Folder* folder, const Conn& c) {
+  return c.folder == folder ? c.path.substr(c.path.rfind('/') + 1) : c.path;
 }
 std::string PathFrom(const std::string& folder, const std::string& name) {
   if (!name.empty() && name[0] == '/') return name;
@@ -944,14 +946,13 @@ int WriteRedoRow(const std::vector<Conn*>& files, const std::vector<LogMark>& lo
   Conn& c = *files[self];
   if (c.redoRows > c.cleanRows + kRedoRowsStep || c.redoBytes > c.cleanBytes + kRedoBytesStep)
     CleanUpRedo(c, c.redoRows > kRedoRowsHard || c.redoBytes > kRedoBytesHard);
-  const std::string folder = DirOf(c.path);
   std::vector<Entry> targets;
   std::vector<uint8_t> joined;
   const std::vector<uint8_t>* ops = &joined;
   for (size_t i = 0; i < files.size(); ++i) {
     if (i == self) continue;
     Conn& o = *files[i];
-    targets.push_back({o.fileId, NameFrom(folder, o.path), logs[i]});
+    targets.push_back({o.fileId, NameFrom(c.folder, o), logs[i]});
     Set32(o.redo.data(), static_cast<uint32_t>(o.redo.size() - kRedoLengthWord));
     if (files.size() == 2)
       ops = &o.redo;  // the other file's redo as it stands, its length word first
@@ -976,7 +977,7 @@ int WriteRedoRow(const std::vector<Conn*>& files, const std::vector<LogMark>& lo
 // Announces the End in a held folder: T and its files, named from there.
 int Announce(Folder& f, int64_t txid, const std::vector<Conn*>& files) {
   std::vector<Entry> entries;
-  for (Conn* c : files) entries.push_back({c->fileId, NameFrom(f.path, c->path)});
+  for (Conn* c : files) entries.push_back({c->fileId, NameFrom(&f, *c)});
   std::vector<uint8_t> list;
   PutEntries(list, entries);
   if (list.size() > kEndingMax) return kIoError;
@@ -1011,22 +1012,39 @@ std::mutex& FoldersMutex() {
   static auto* m = new std::mutex;
   return *m;
 }
-std::map<std::string, std::unique_ptr<Folder>>*& Folders() {
-  static auto* folders = new std::map<std::string, std::unique_ptr<Folder>>;
+// The folders by their real path, and the spellings met for each.
+struct FolderMap {
+  std::map<std::string, std::unique_ptr<Folder>> byRealPath;
+  std::map<std::string, Folder*> bySpelling;
+};
+FolderMap*& Folders() {
+  static auto* folders = new FolderMap;
   return folders;
 }
 
 }  // namespace
 
+// One folder for every spelling of its path ("./DB", a link to it): two
+// would each hold the folder's End lock through a descriptor of their own
+// and wait for each other.
 Folder* FolderOf(const std::string& absolutePath) {
   const std::string dir = DirOf(absolutePath);
   std::lock_guard<std::mutex> guard(FoldersMutex());
-  std::unique_ptr<Folder>& f = (*Folders())[dir];
+  FolderMap& folders = *Folders();
+  Folder*& known = folders.bySpelling[dir];
+  if (known) return known;
+  std::string real = dir;
+  if (char* resolved = realpath(dir.c_str(), nullptr)) {
+    real = resolved;
+    std::free(resolved);
+  }
+  std::unique_ptr<Folder>& f = folders.byRealPath[real];
   if (!f) {
     f = std::make_unique<Folder>();
-    f->path = dir;
+    f->path = real;
   }
-  return f.get();
+  known = f.get();
+  return known;
 }
 
 bool FolderNeedsRecovery(Folder& f, bool exact) {
@@ -1114,7 +1132,7 @@ int CommitTogether(const std::vector<Conn*>& files) {
   ++txid;
   for (size_t i = 0; status == kOk && i < folders.size(); ++i) {
     std::vector<std::string> names;
-    for (Conn* c : files) names.push_back(NameFrom(folders[i]->path, c->path));
+    for (Conn* c : files) names.push_back(NameFrom(folders[i], *c));
     status = Register(*folders[i], names);
   }
   for (size_t i = 0; status == kOk && i < folders.size(); ++i) status = Announce(*folders[i], txid, files);
@@ -1166,11 +1184,11 @@ void AbandonFoldersAfterFork() {
   // The parent's folders stay reachable (abandoned connections point to
   // them) but unused; their descriptors go, so that the child holds no lock
   // of the parent's.
-  std::map<std::string, std::unique_ptr<Folder>>* old = Folders();
-  for (auto& [path, f] : *old)
+  FolderMap* old = Folders();
+  for (auto& [path, f] : old->byRealPath)
     if (f->fd >= 0) close(f->fd);
-  Folders() = new std::map<std::string, std::unique_ptr<Folder>>;
-  static auto* abandoned = new std::vector<std::map<std::string, std::unique_ptr<Folder>>*>;
+  Folders() = new FolderMap;
+  static auto* abandoned = new std::vector<FolderMap*>;
   abandoned->push_back(old);
 }
 

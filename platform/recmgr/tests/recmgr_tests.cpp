@@ -1533,3 +1533,50 @@ TEST_F(RecMgr, FileThatLostItsCommitInAPowerLossGetsItBack) {
     ExpectWholeTransactions({1, 2});
   }
 }
+
+// A transaction over files of two folders (and a folder named two ways):
+// End takes each folder once, and a kill between the commits is finished by
+// the next Open in either folder.
+TEST_F(RecMgr, TransactionOverTwoFoldersIsFinishedFromEither) {
+  for (const char* opener : {"A/HEAD.DB", "B/LINE.DB"}) {
+    SCOPED_TRACE(opener);
+    RecMgrStop();
+    for (const char* d : {"A", "B"}) {
+      fs::remove_all(d);
+      fs::create_directory(d);
+    }
+    ASSERT_EQ(Fill("A/HEAD.DB", {}), kOk);
+    ASSERT_EQ(Fill("B/LINE.DB", {}), kOk);
+    ASSERT_EQ(Fill("A/OTHER.DB", {}), kOk);
+    // Two spellings of folder A in one transaction.
+    {
+      File head, other, line;
+      ASSERT_EQ(head.Open("A/HEAD.DB"), kOk);
+      ASSERT_EQ(other.Open("./A/OTHER.DB"), kOk);
+      ASSERT_EQ(line.Open("B/LINE.DB"), kOk);
+      ASSERT_EQ(Tx(kBeginTransaction), kOk);
+      ASSERT_EQ(head.Insert(PlainRec(1, "H")), kOk);
+      ASSERT_EQ(other.Insert(PlainRec(1, "O")), kOk);
+      ASSERT_EQ(line.Insert(PlainRec(10, "L")), kOk);
+      ASSERT_EQ(Tx(kEndTransaction), kOk);
+    }
+    RecMgrStop();
+    const int killed = InChild([] {
+      File head, line;
+      if (head.Open("A/HEAD.DB") || line.Open("B/LINE.DB")) return 1;
+      g_killAtEnd = 1;  // after the lines' commit, before the header's
+      RecMgrSetBetweenCommitsHook(KillBetweenCommits);
+      if (Tx(kBeginTransaction) || head.Insert(PlainRec(2, "H")) || line.Insert(PlainRec(20, "L"))) return 2;
+      return Tx(kEndTransaction) == kOk ? 3 : 4;
+    });
+    ASSERT_EQ(killed, -1);
+    ASSERT_EQ(InChild([opener] {
+                File f;
+                return f.Open(opener);
+              }),
+              kOk);
+    EXPECT_EQ(Ids("A/HEAD.DB"), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(Ids("B/LINE.DB"), (std::vector<int32_t>{10, 20}));
+    EXPECT_EQ(Ids("A/OTHER.DB"), (std::vector<int32_t>{1}));
+  }
+}
