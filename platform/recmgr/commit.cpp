@@ -92,6 +92,8 @@ struct Folder {
   std::mutex mapMutex;
   std::atomic<LockHeader*> header{nullptr};
   std::atomic<int> fd{-1};
+  dev_t dev = 0;  // the lock file mapped (under mapMutex)
+  ino_t ino = 0;
   std::atomic<bool> bootChecked{false};
   // When reads last looked for a lock file that was not there (coarse
   // clock, nanoseconds).
@@ -356,6 +358,10 @@ bool MapLockFile(Folder& f, bool create, int& status) {
     status = kIoError;
     return false;
   }
+  struct stat st {};
+  fstat(fd, &st);
+  f.dev = st.st_dev;
+  f.ino = st.st_ino;
   f.fd = fd;
   f.header.store(static_cast<LockHeader*>(m), std::memory_order_release);
   return true;
@@ -366,10 +372,8 @@ bool MapLockFile(Folder& f, bool create, int& status) {
 // threads may still be looking at them.
 void ForgetReplacedLockFile(Folder& f) {
   if (!f.header.load()) return;
-  struct stat now {}, mapped {};
-  if (stat(LockPath(f).c_str(), &now) == 0 && fstat(f.fd, &mapped) == 0 && now.st_dev == mapped.st_dev &&
-      now.st_ino == mapped.st_ino)
-    return;
+  struct stat now {};
+  if (stat(LockPath(f).c_str(), &now) == 0 && now.st_dev == f.dev && now.st_ino == f.ino) return;
   std::lock_guard<std::mutex> guard(f.mapMutex);
   f.header.store(nullptr);
   f.fd = -1;
@@ -1142,11 +1146,13 @@ int CommitTogether(const std::vector<Conn*>& files) {
     return status;
   }
   // The commits, the file written first last. Each file's place in its
-  // log, before its commit and then after it, goes with the redo rows.
-  std::vector<LogMark> logs;
-  for (Conn* c : files) {
-    std::lock_guard<std::mutex> guard(c->m);
-    logs.push_back(ReadLogMark(c->db, kLogBefore));
+  // log goes with the redo rows of the others: read before its commit for
+  // the rows written before it, after it for those written after it (the
+  // first file committed has none before, the last none after).
+  std::vector<LogMark> logs(files.size());
+  for (size_t i = 0; i + 1 < files.size(); ++i) {
+    std::lock_guard<std::mutex> guard(files[i]->m);
+    logs[i] = ReadLogMark(files[i]->db, kLogBefore);
   }
   size_t committed = 0;
   t_committing = true;
@@ -1156,7 +1162,7 @@ int CommitTogether(const std::vector<Conn*>& files) {
       std::lock_guard<std::mutex> guard(c.m);
       status = WriteRedoRow(files, logs, n, txid);
       if (status == kOk) status = Exec(c.db, "COMMIT");
-      if (status == kOk) logs[n] = ReadLogMark(c.db, kLogAfter);
+      if (status == kOk && n > 0) logs[n] = ReadLogMark(c.db, kLogAfter);
     }
     if (status != kOk) break;
     ++committed;
