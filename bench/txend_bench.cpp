@@ -120,9 +120,8 @@ int main(int argc, char** argv) {
   g_root = tmpl;
   for (const Size& s : kSizes)
     for (bool plain : {true, false})
-      benchmark::RegisterBenchmark(Name(s, plain).c_str(), [s, plain](benchmark::State& st) {
-        Save(st, s.lines, s.orders, plain);
-      })
+      benchmark::RegisterBenchmark(Name(s, plain).c_str(),
+                                   [s, plain](benchmark::State& st) { Save(st, s.lines, s.orders, plain); })
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);

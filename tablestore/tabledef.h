@@ -216,8 +216,7 @@ template <class R>
 // Applies the fields the file version holds (every field for version -1);
 // false as soon as one of them fails.
 template <class R>
-[[nodiscard]] bool ApplyLineFields(const std::vector<LineField<R>>& fields, const char* line, R& obj,
-                                   int version = -1);
+[[nodiscard]] bool ApplyLineFields(const std::vector<LineField<R>>& fields, const char* line, R& obj, int version = -1);
 
 // Formats a declared message: the status, then an optional text.
 CString FormatMessage(const char* fmt, int status, const char* text = "");

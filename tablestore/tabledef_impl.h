@@ -116,8 +116,7 @@ bool Ref<R>::Holds(double v) const {
   // An integer member takes the number without its fraction.
   auto within = [t = std::trunc(v)](double lo, double hiExclusive) { return t >= lo && t < hiExclusive; };
   switch (m_kind) {
-    case Kind::Chr:
-      return within(std::numeric_limits<char>::min(), std::numeric_limits<char>::max() + 1.0);
+    case Kind::Chr: return within(std::numeric_limits<char>::min(), std::numeric_limits<char>::max() + 1.0);
     case Kind::I16: return within(-32768.0, 32768.0);
     case Kind::I32: return within(-2147483648.0, 2147483648.0);
     case Kind::U32: return within(0.0, 4294967296.0);
@@ -251,7 +250,8 @@ void CTable<R, D>::FromRecord(const uint8_t* rec, R& obj) {
         f.ref.SetText(obj, s.MakeUpper());
         break;
       }
-      case Codec::Char: case Codec::CharUpper: f.ref.SetChar(obj, fields::GetChar(rec, f.offset)); break;
+      case Codec::Char:
+      case Codec::CharUpper: f.ref.SetChar(obj, fields::GetChar(rec, f.offset)); break;
       case Codec::Flag: f.ref.SetBool(obj, fields::GetFlag(rec, f.offset)); break;
       case Codec::Int8: f.ref.SetInteger(obj, static_cast<int8_t>(rec[f.offset])); break;
       case Codec::Int16: f.ref.SetInteger(obj, fields::GetI16(rec, f.offset)); break;

@@ -334,8 +334,8 @@ int CVelocityDB::ImportRecord(char firstByte) {
   const int version = ImportVersion();
   if (!ApplyLineFields(d.lineFields, line.data(), obj, version)) {
     // Only this line is lost; the section goes on after it.
-    AddImportError(CString::Formatted("Error Reading item history file at offset %ld",
-                                      static_cast<long>(GetImportOffset())));
+    AddImportError(
+        CString::Formatted("Error Reading item history file at offset %ld", static_cast<long>(GetImportOffset())));
     return 0;
   }
   ParseDateField(line.data() + 115, obj.PurchaseDate);

@@ -30,7 +30,8 @@ void Check(bool condition, const char* what) {
 struct Scratch {
   fs::path dir;
   Scratch() {
-    std::string tmpl = fs::is_directory("/dev/shm") ? "/dev/shm/quintar-updatefuzz-XXXXXX" : "/tmp/quintar-updatefuzz-XXXXXX";
+    std::string tmpl =
+        fs::is_directory("/dev/shm") ? "/dev/shm/quintar-updatefuzz-XXXXXX" : "/tmp/quintar-updatefuzz-XXXXXX";
     Check(mkdtemp(tmpl.data()) != nullptr, "no scratch folder");
     dir = tmpl;
     fs::current_path(dir);
@@ -61,7 +62,8 @@ Scratch& Scratch::Get() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Scratch& scratch = Scratch::Get();
   scratch.Clear();
-  std::ofstream("UPDATES.TXT", std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream("UPDATES.TXT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const updateimport::Result r = updateimport::ImportFile("UPDATES.TXT");
   int marks = 0;
   for (size_t i = 0; i < size; ++i) marks += data[i] == 0xFF;

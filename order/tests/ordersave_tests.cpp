@@ -379,8 +379,8 @@ int32_t StoredVersion(COrderDB& orders, int32_t number) {
   COrder expected;
   OrderSaveTotals t;
   FillVersion(expected, v, t);
-  const bool whole = o.Items.size() == expected.Items.size() && o.TotalPieces == t.pieces &&
-                     o.MerchandiseTotal == t.merchandise;
+  const bool whole =
+      o.Items.size() == expected.Items.size() && o.TotalPieces == t.pieces && o.MerchandiseTotal == t.merchandise;
   return whole ? v : -1;
 }
 
@@ -452,7 +452,8 @@ TEST_F(SaveTest, KilledReSaveLeavesEveryOrderAsItWasOrAsSaved) {
       usleep(static_cast<useconds_t>(delayUs));
       kill(pid, SIGKILL);
     }
-    while (read(fds[0], report, sizeof report) == sizeof report) acknowledged[static_cast<size_t>(report[0])] = report[1];
+    while (read(fds[0], report, sizeof report) == sizeof report)
+      acknowledged[static_cast<size_t>(report[0])] = report[1];
     close(fds[0]);
     kill(pid, SIGKILL);
     int status = 0;
@@ -463,8 +464,8 @@ TEST_F(SaveTest, KilledReSaveLeavesEveryOrderAsItWasOrAsSaved) {
   ASSERT_EQ(orders.Open(), 0);
   for (int i = 0; i < kOrders; ++i) {
     const int32_t v = StoredVersion(orders, numbers[static_cast<size_t>(i)]);
-    EXPECT_GE(v, acknowledged[static_cast<size_t>(i)]) << "order " << numbers[static_cast<size_t>(i)]
-                                                       << (v < 0 ? " is mixed" : " lost a save");
+    EXPECT_GE(v, acknowledged[static_cast<size_t>(i)])
+        << "order " << numbers[static_cast<size_t>(i)] << (v < 0 ? " is mixed" : " lost a save");
   }
 }
 

@@ -336,8 +336,8 @@ bool MapLockFile(Folder& f, bool create, int& status) {
   auto sound = [fd] {
     struct stat st {};
     char magic[sizeof kMagic];
-    return fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kPage) &&
-           PreadAll(fd, magic, sizeof magic, 0) && std::memcmp(magic, kMagic, sizeof magic) == 0;
+    return fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kPage) && PreadAll(fd, magic, sizeof magic, 0) &&
+           std::memcmp(magic, kMagic, sizeof magic) == 0;
   };
   bool ok = sound();
   if (!ok && SetEndLock(fd, F_WRLCK, true)) {
@@ -701,7 +701,8 @@ int ApplyRow(const RedoRow& row) {
 // files).
 bool ReadRedoRows(sqlite3* db, const std::string& folder, int64_t id, std::vector<RedoRow>& out) {
   sqlite3_stmt* st = nullptr;
-  const char* sql = id ? "SELECT id,targets,ops FROM redo WHERE id=?1" : "SELECT id,targets,ops FROM redo WHERE length(targets)>0";
+  const char* sql =
+      id ? "SELECT id,targets,ops FROM redo WHERE id=?1" : "SELECT id,targets,ops FROM redo WHERE length(targets)>0";
   if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
     sqlite3_finalize(st);
     return false;
@@ -841,7 +842,7 @@ bool LogMovedOn(const std::string& logPath, const LogMark& mark) {
   LogMark now;
   if (n < 0) return false;
   if (!ParseLogHeader(h, static_cast<size_t>(n), now, mark.rule)) return true;  // emptied
-  if (now.generation == mark.generation) return now.salt != mark.salt;         // a new log
+  if (now.generation == mark.generation) return now.salt != mark.salt;          // a new log
   if (mark.rule == kLogAfter) return true;
   // Read before the commit: the commit may have opened the next generation.
   return now.generation != mark.generation + 1;

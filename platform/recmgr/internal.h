@@ -226,7 +226,7 @@ struct Conn {
   int64_t fileId = 0;
   int64_t redoRows = -1, redoBytes = 0;
   int64_t cleanRows = 0, cleanBytes = 0;  // what stayed after the last clean-up
-  sqlite3_stmt* lastTxStmt = nullptr;    // the newest transaction the file holds
+  sqlite3_stmt* lastTxStmt = nullptr;     // the newest transaction the file holds
   sqlite3_stmt* redoInsertStmt = nullptr;
 
   Conn() = default;

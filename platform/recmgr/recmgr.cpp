@@ -315,7 +315,6 @@ sqlite3_stmt* Prepare(Handle& h, const std::string& sql) {
 // unique key's group is one record.
 std::string OrderOf(const Handle& h, int key) { return h.Key(key).duplicates ? Tag("o", key) : "0"; }
 
-
 // The record's place in every key's group, as columns.
 std::string EveryOrder(const Handle& h) {
   std::string cols;
@@ -1024,8 +1023,7 @@ namespace {
 // to parameter `param`.
 std::string EndOfGroup(int key, int param) {
   const std::string k = Tag("k", key), o = Tag("o", key);
-  return "coalesce((SELECT " + o + "+1 FROM r WHERE " + k + Tag("=?", param) + " ORDER BY " + o +
-         " DESC LIMIT 1),1)";
+  return "coalesce((SELECT " + o + "+1 FROM r WHERE " + k + Tag("=?", param) + " ORDER BY " + o + " DESC LIMIT 1),1)";
 }
 }  // namespace
 

@@ -35,12 +35,22 @@ TEST_F(NumberFields, ANumberItsMemberCannotTakeIsAFormatErrorOfTheLine) {
     bool stored;
   };
   const Case cases[] = {
-      {"NAN", "1", false},        {"INF", "1", false},         {"-INF", "1", false},
-      {"1E99", "1", false},       {"1E10", "1", false},        {"nan", "1", false},
-      {"1", "NAN", false},        {"1", "INFINITY", false},    {"1", "1E99", false},
-      {"1", "-3.5E38", false},    {"1", "1E39", false},        {"1", "-nan", false},
+      {"NAN", "1", false},
+      {"INF", "1", false},
+      {"-INF", "1", false},
+      {"1E99", "1", false},
+      {"1E10", "1", false},
+      {"nan", "1", false},
+      {"1", "NAN", false},
+      {"1", "INFINITY", false},
+      {"1", "1E99", false},
+      {"1", "-3.5E38", false},
+      {"1", "1E39", false},
+      {"1", "-nan", false},
       // Neighbours that fit: stored.
-      {"1E9", "3.4E38", true},    {"99999", "-3.4E38", true},  {"0", "1E-50", true},
+      {"1E9", "3.4E38", true},
+      {"99999", "-3.4E38", true},
+      {"0", "1E-50", true},
       {"12", "12.50", true},
   };
   for (const Case& c : cases) {

@@ -7,14 +7,14 @@
 //   idle <seconds>                  only wait
 // It prints "ready" once it can be reached. With QIPC_PEER_NOFILE set, it
 // runs with that limit of file descriptors ("+N": N above those it has open).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 
