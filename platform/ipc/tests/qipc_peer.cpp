@@ -203,10 +203,10 @@ bool LimitDescriptors() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!LimitDescriptors()) return 4;
   if (argc >= 3 && std::strcmp(argv[1], "args") == 0) return WriteArgs(argc, argv);
   if (argc >= 3 && std::strcmp(argv[1], "idle") == 0) return static_cast<int>(::sleep(static_cast<unsigned>(std::atoi(argv[2]))));
   QCoreApplication app(argc, argv);
+  if (!LimitDescriptors()) return 4;
   if (argc >= 3 && std::strcmp(argv[1], "serve") == 0)
     return Serve(QString::fromLocal8Bit(argv[2]), argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
   if (argc >= 2 && std::strcmp(argv[1], "mark") == 0) return HoldMark();
