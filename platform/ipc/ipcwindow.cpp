@@ -58,7 +58,8 @@ constexpr qsizetype kMaxUnreadAnswerBytes = 64 * 1024;
 // What one readable client gives per turn of the event loop, so that a
 // client sending without pause leaves the others their turn.
 constexpr qsizetype kReadPerTurn = 64 * 1024;
-// Connections a receiver keeps; later ones are closed at once.
+// Connections a receiver serves at once; later ones wait to be accepted
+// until one of these ends.
 constexpr std::size_t kMaxConnections = 256;
 // How long a receiver that ran out of descriptors waits before it accepts
 // again (the connection waits in the listen queue meanwhile).
@@ -186,6 +187,7 @@ struct Receiver::Impl {
   QSocketNotifier* listenNotifier = nullptr;
   QString socketPath;
   std::vector<std::shared_ptr<ServerConn>> conns;  // accepted connections
+  bool full = false;  // kMaxConnections reached: not accepting
   std::map<std::uint32_t, std::shared_ptr<WindowProc>> windows;
   std::uint32_t nextId = kMainWindowId;
   std::uint32_t mainId = 0;
@@ -611,6 +613,10 @@ void Receiver::Impl::Close(const std::shared_ptr<ServerConn>& conn) {
   conn->notifier->setEnabled(false);
   if (conn->writable) conn->writable->setEnabled(false);
   conns.erase(std::remove(conns.begin(), conns.end(), conn), conns.end());
+  if (full && conns.size() < kMaxConnections) {
+    full = false;
+    listenNotifier->setEnabled(true);
+  }
 }
 
 bool Receiver::Impl::Answer(const std::shared_ptr<ServerConn>& conn, const Frame& reply) {
@@ -653,6 +659,12 @@ bool Receiver::Impl::Flush(const std::shared_ptr<ServerConn>& conn) {
 
 void Receiver::Impl::Accept() {
   for (;;) {
+    if (conns.size() >= kMaxConnections) {
+      // The next connection waits in the listen queue until one ends.
+      full = true;
+      listenNotifier->setEnabled(false);
+      return;
+    }
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -665,9 +677,7 @@ void Receiver::Impl::Accept() {
       }
       return;  // EAGAIN: nothing more waiting
     }
-    if (!PeerIsThisUser(fd) || conns.size() >= kMaxConnections) {
-      // Another user's program is not answered; a program beyond the cap
-      // finds its connection closed (its sends give 0 at once).
+    if (!PeerIsThisUser(fd)) {  // another user's program: not answered
       ::close(fd);
       continue;
     }

@@ -658,11 +658,12 @@ TEST_F(Ipc, AClientThatNeverReadsItsAnswersHoldsUpNoOne) {
   }
 }
 
-// Connections held open until the receiver has no descriptors left (under
-// the usual limit of 1,024, and under a limit a few above what it has
-// open): the receiver does not spin on the connection it cannot accept, and
-// once the connections close a new client is served. Spinning would take
-// about the whole second measured.
+// Connections held open: 1,100 under the usual limit of 1,024 descriptors
+// (the receiver serves its 256 and leaves the others queued), and 100 under
+// a limit a few above what it has open (it runs out of descriptors). The
+// receiver does not spin on the connections it cannot accept, and once they
+// close a new client is served. Spinning would take about the whole second
+// measured.
 TEST_F(Ipc, OutOfDescriptorsTheReceiverRestsAndServesWhenTheyClose) {
   struct rlimit own {};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
