@@ -94,6 +94,8 @@ struct Folder {
   std::atomic<int> fd{-1};
   dev_t dev = 0;  // the lock file mapped (under mapMutex)
   ino_t ino = 0;
+  uint64_t generation = 0;  // counts the mappings (under m)
+  int64_t identityCheckedNs = 0;  // when the path was last seen to name it (under m)
   std::atomic<bool> bootChecked{false};
   // When reads last looked for a lock file that was not there (coarse
   // clock, nanoseconds).
@@ -107,10 +109,12 @@ namespace {
 
 constexpr const char* kLockName = "RECMGR.TXN";
 constexpr char kMagic[8] = {'Q', 'R', 'M', 'T', 'X', 'N', '1', '\n'};
-constexpr size_t kPage = 4096;
 constexpr off_t kEndingAt = 4096;
 constexpr uint32_t kEndingMax = 12288;
 constexpr off_t kRegistryAt = 16384;
+// The header and the announcement's list are mapped; the registry is read
+// and written with calls.
+constexpr size_t kMapped = kRegistryAt;
 constexpr uint32_t kRegistryMax = 1u << 20;
 // A file's redo is cleaned up each time it grew by one of these since the
 // last clean-up; beyond the hard bounds the clean-up syncs the files it
@@ -336,14 +340,14 @@ bool MapLockFile(Folder& f, bool create, int& status) {
   auto sound = [fd] {
     struct stat st {};
     char magic[sizeof kMagic];
-    return fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kPage) && PreadAll(fd, magic, sizeof magic, 0) &&
+    return fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kMapped) && PreadAll(fd, magic, sizeof magic, 0) &&
            std::memcmp(magic, kMagic, sizeof magic) == 0;
   };
   bool ok = sound();
   if (!ok && SetEndLock(fd, F_WRLCK, true)) {
     ok = sound();
     if (!ok) {
-      std::vector<uint8_t> page(kPage, 0);
+      std::vector<uint8_t> page(kMapped, 0);
       LockHeader h{};
       std::memcpy(h.magic, kMagic, sizeof kMagic);
       std::memcpy(h.boot, BootId().data(), sizeof h.boot);
@@ -352,7 +356,7 @@ bool MapLockFile(Folder& f, bool create, int& status) {
     }
     SetEndLock(fd, F_UNLCK, false);
   }
-  void* m = ok ? mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+  void* m = ok ? mmap(nullptr, kMapped, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
   if (m == MAP_FAILED) {
     close(fd);
     status = kIoError;
@@ -362,6 +366,7 @@ bool MapLockFile(Folder& f, bool create, int& status) {
   fstat(fd, &st);
   f.dev = st.st_dev;
   f.ino = st.st_ino;
+  ++f.generation;
   f.fd = fd;
   f.header.store(static_cast<LockHeader*>(m), std::memory_order_release);
   return true;
@@ -372,6 +377,12 @@ bool MapLockFile(Folder& f, bool create, int& status) {
 // threads may still be looking at them.
 void ForgetReplacedLockFile(Folder& f) {
   if (!f.header.load()) return;
+  // Looked at once a second at most: an End need not pay for a stat.
+  timespec clock{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &clock);
+  const int64_t ns = static_cast<int64_t>(clock.tv_sec) * 1000000000 + clock.tv_nsec;
+  if (ns - f.identityCheckedNs < 1000000000) return;
+  f.identityCheckedNs = ns;
   struct stat now {};
   if (stat(LockPath(f).c_str(), &now) == 0 && now.st_dev == f.dev && now.st_ino == f.ino) return;
   std::lock_guard<std::mutex> guard(f.mapMutex);
@@ -986,8 +997,8 @@ int Announce(Folder& f, int64_t txid, const std::vector<Conn*>& files) {
   std::vector<uint8_t> list;
   PutEntries(list, entries);
   if (list.size() > kEndingMax) return kIoError;
-  if (!PwriteAll(f.fd, list.data(), list.size(), kEndingAt)) return kIoError;
   LockHeader* h = f.header.load();
+  std::memcpy(reinterpret_cast<uint8_t*>(h) + kEndingAt, list.data(), list.size());
   h->endingLength = static_cast<uint32_t>(list.size());
   h->endingTxid = static_cast<uint64_t>(txid);
   StoreState(h, 1);
@@ -1136,9 +1147,19 @@ int CommitTogether(const std::vector<Conn*>& files) {
   }
   ++txid;
   for (size_t i = 0; status == kOk && i < folders.size(); ++i) {
+    Folder& f = *folders[i];
+    if (std::all_of(files.begin(), files.end(), [&f](const Conn* c) {
+          return c->registeredIn == &f && c->registeredGeneration == f.generation;
+        }))
+      continue;
     std::vector<std::string> names;
-    for (Conn* c : files) names.push_back(NameFrom(folders[i], *c));
-    status = Register(*folders[i], names);
+    for (Conn* c : files) names.push_back(NameFrom(&f, *c));
+    status = Register(f, names);
+    if (status == kOk)
+      for (Conn* c : files) {
+        c->registeredIn = &f;
+        c->registeredGeneration = f.generation;
+      }
   }
   for (size_t i = 0; status == kOk && i < folders.size(); ++i) status = Announce(*folders[i], txid, files);
   if (status != kOk) {

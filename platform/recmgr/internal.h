@@ -226,6 +226,10 @@ struct Conn {
   int64_t fileId = 0;
   int64_t redoRows = -1, redoBytes = 0;
   int64_t cleanRows = 0, cleanBytes = 0;  // what stayed after the last clean-up
+  // The folder whose registry names the file, and its lock file's mapping
+  // then (commit.cpp): the next End need not look again.
+  Folder* registeredIn = nullptr;
+  uint64_t registeredGeneration = 0;
   sqlite3_stmt* lastTxStmt = nullptr;     // the newest transaction the file holds
   sqlite3_stmt* redoInsertStmt = nullptr;
 
