@@ -30,7 +30,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace pricebench;
 
 const int kLineCounts[] = {100, 250, 500, 1000};
@@ -139,21 +138,8 @@ class MedianByArgReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("TZ", "America/Chicago", 1);
-  tzset();
-  char tmpl[] = "/tmp/orderprice-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::string dir = tmpl;
-  const std::string folder = dir + "/db";
-  fs::create_directories(folder);
-  fs::current_path(folder);
-
-  settings::SetSettingsFile(QString::fromStdString(dir + "/Quintar 32.ini"));
-  const CString section = "Profiles\\ID1\\";
-  settings::WriteProfileInt(section, "Enabled", 1);
-  settings::WriteProfileString(section + "Directories", "DatabaseDir", CString(folder.c_str()));
-  if (ChangeProfileLocation(section) != 0) return 1;
-  qclock::PinNow(Now());
+  BenchFolder scratch;
+  if (!scratch.Enter("orderprice-bench")) return 1;
 
   const auto started = std::chrono::steady_clock::now();
   BuildDatabase();
@@ -211,9 +197,6 @@ int main(int argc, char** argv) {
                 entry / alone, entry * 1000.0 / lines, alone * 1000.0 / lines);
   }
   g_orders.clear();
-  RecMgrStop();
-  std::error_code ec;
-  fs::current_path(dir);
-  fs::remove_all(dir, ec);
+  scratch.Leave();
   return 0;
 }

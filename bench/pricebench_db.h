@@ -5,15 +5,22 @@
 // scenario's. Shared by the price and the order pricing benchmarks.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "recmgr.h"
 #include "scenario.h"
+#include "settings.h"
+#include "tamsel.h"
 
 namespace pricebench {
 
@@ -25,6 +32,42 @@ constexpr int kChains = 50;
 constexpr int kCategories = 50;
 constexpr int kPricingKeys = 20;
 constexpr int kOrderLines = 500;
+
+// ---- The folder ------------------------------------------------------------
+
+// A benchmark's scratch folder "/tmp/<name>-XXXXXX": the database in its
+// "db", which becomes the current directory, one active profile (section
+// kProfile) naming it in a settings file of its own, TZ and "now" pinned.
+// Leave() ends the record-manager session and removes it all.
+struct BenchFolder {
+  static constexpr const char* kProfile = "Profiles\\ID1\\";
+  std::string dir;
+  std::string folder;
+
+  bool Enter(const char* name) {
+    setenv("TZ", "America/Chicago", 1);
+    tzset();
+    std::string tmpl = std::string("/tmp/") + name + "-XXXXXX";
+    if (!mkdtemp(tmpl.data())) return false;
+    dir = tmpl;
+    folder = dir + "/db";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    settings::SetSettingsFile(QString::fromStdString(dir + "/Quintar 32.ini"));
+    const CString section = kProfile;
+    settings::WriteProfileInt(section, "Enabled", 1);
+    settings::WriteProfileString(section + "Directories", "DatabaseDir", CString(folder.c_str()));
+    if (ChangeProfileLocation(section) != 0) return false;
+    qclock::PinNow(scenario::Now());
+    return true;
+  }
+  void Leave() {
+    RecMgrStop();
+    std::error_code ec;
+    std::filesystem::current_path(dir);
+    std::filesystem::remove_all(dir, ec);
+  }
+};
 
 // ---- The database --------------------------------------------------------
 

@@ -100,7 +100,7 @@ int CConfigApp::InitInstance() {
   // A folder that cannot be made leaves the current directory as it was.
   framework::EnterWorkFolder(folder, {framework::kTextFolder, framework::kConfirmationsFolder});
 
-  if (m_ports.runSheet) m_ports.runSheet(ParseConfigCommandLine(m_commandLine));
+  if (m_ports.runSheet) m_ports.runSheet(ParseConfigCommandLine(m_commandLine), m_profileLocation);
   Call(m_ports.endSession);
   return 0;
 }

@@ -1,8 +1,8 @@
 // The system parameters editor: the program without a main window of its
 // own. It copies the installation's default layouts on its first run,
 // selects a profile, prepares the profile's database folder and runs one
-// modal sheet of pages (the display layout page; the system parameters page
-// joins it), then ends the record-manager session.
+// modal sheet of pages (the system parameters page and the display layout
+// page), then ends the record-manager session.
 #pragma once
 
 #include <functional>
@@ -29,11 +29,12 @@ ConfigStart ParseConfigCommandLine(const CString& commandLine);
 // What the program reaches outside itself. startup: the profile library's
 // ProfileLocation and SelectProfile, the price library's
 // ReloadSystemParameters (the other members are not used). runSheet runs the
-// modal sheet and answers true for OK; endSession ends the record-manager
-// session. Default() binds the libraries; the program sets runSheet.
+// modal sheet over the chosen profile's prefix (which the sheet may replace)
+// and answers true for OK; endSession ends the record-manager session.
+// Default() binds the libraries; the program sets runSheet.
 struct ConfigPorts {
   StartupPorts startup;
-  std::function<bool(const ConfigStart& start)> runSheet;
+  std::function<bool(const ConfigStart& start, CString& profileLocation)> runSheet;
   std::function<void()> endSession;
 
   static ConfigPorts Default();

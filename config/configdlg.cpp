@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "displayspage.h"
+#include "mainpage.h"
 
 namespace {
 QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
@@ -18,7 +19,8 @@ void CConfigPage::showEvent(QShowEvent* event) {
   OnFirstShow();
 }
 
-CConfigDlg::CConfigDlg(const ConfigStart& start, QWidget* parent) : QDialog(parent) {
+CConfigDlg::CConfigDlg(const ConfigStart& start, CString& profileLocation, MainPagePorts mainPorts, QWidget* parent)
+    : QDialog(parent) {
   setWindowTitle(QStringLiteral("Quintar Configuration"));
   auto* layout = new QVBoxLayout(this);
   m_tabs = new QTabWidget(this);
@@ -37,10 +39,13 @@ CConfigDlg::CConfigDlg(const ConfigStart& start, QWidget* parent) : QDialog(pare
   connect(m_apply, &QPushButton::clicked, this, [this] { ApplyPages(); });
   layout->addWidget(buttons);
 
-  // The system parameters page comes first once it is built; until then
-  // the display page stands for both starts.
-  AddPage(new CConfigDisplays(start.page == ConfigStart::kDisplays ? start.display : -1));
-  m_tabs->setCurrentIndex(0);
+  // The system parameters page reads its values now; the display page when
+  // it is first shown.
+  m_mainPage = new CMainPage(profileLocation, std::move(mainPorts));
+  AddPage(m_mainPage);
+  auto* displays = new CConfigDisplays(start.page == ConfigStart::kDisplays ? start.display : -1);
+  AddPage(displays);
+  m_tabs->setCurrentWidget(start.page == ConfigStart::kDisplays ? static_cast<QWidget*>(displays) : m_mainPage);
 }
 
 void CConfigDlg::AddPage(CConfigPage* page) {
@@ -56,13 +61,19 @@ void CConfigDlg::UpdateApply() {
 }
 
 bool CConfigDlg::ApplyPages() {
-  bool ok = true;
+  CConfigPage* failed = nullptr;
   for (CConfigPage* page : m_pages)
-    if (page->WasShown()) ok = page->OnApply() && ok;
+    if (page->WasShown() && !page->OnApply() && !failed) failed = page;
   UpdateApply();
-  return ok;
+  if (failed) m_tabs->setCurrentWidget(failed);
+  return failed == nullptr;
 }
 
 void CConfigDlg::accept() {
-  if (ApplyPages()) QDialog::accept();
+  if (!ApplyPages()) return;
+  if (!m_mainPage->SaveAfterOk()) {
+    m_tabs->setCurrentWidget(m_mainPage);
+    return;
+  }
+  QDialog::accept();
 }

@@ -1,7 +1,7 @@
 // The configuration sheet: "Quintar Configuration", its pages as tabs, and
 // OK, Cancel and Apply. Apply is enabled while a page has changes; Apply and
-// OK apply every page that was shown (OK then closes); Cancel closes and
-// writes nothing more.
+// OK apply every page that was shown (OK then writes the system parameters
+// once more and closes); Cancel closes and writes nothing more.
 #pragma once
 
 #include <QDialog>
@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "configapp.h"
+#include "mainpagemodel.h"
 
 class QDialogButtonBox;
 class QPushButton;
 class QTabWidget;
+class CMainPage;
 
 // One page of the sheet. A page reads what it shows when it is first shown
 // (OnFirstShow) and tells the sheet when its changes come or go.
@@ -46,16 +48,24 @@ class CConfigDlg : public QDialog {
   // The control ids of the sheet's buttons.
   enum ControlId { kIdOk = 1, kIdCancel = 2, kIdApply = 12321 };
 
-  // The pages in their order; the sheet opens on the page the start asks
-  // for (the display page until the system parameters page joins the sheet).
-  explicit CConfigDlg(const ConfigStart& start, QWidget* parent = nullptr);
+  // The pages in their order, the system parameters page and the display
+  // page; the sheet opens on the page the start asks for. profileLocation:
+  // the program's profile prefix, which the system parameters page reads
+  // its values with (and replaces when the profile changed meanwhile).
+  CConfigDlg(const ConfigStart& start, CString& profileLocation, MainPagePorts mainPorts = MainPagePorts::Default(),
+             QWidget* parent = nullptr);
 
   CConfigPage* Page(int index) const { return m_pages[static_cast<size_t>(index)]; }
   int PageCount() const { return static_cast<int>(m_pages.size()); }
   QTabWidget* Tabs() const { return m_tabs; }
 
+  CMainPage* MainPage() const { return m_mainPage; }
+
+  // Applies every page that was shown, then saves the system parameters
+  // once more, and closes; stays open on a page that could not be written.
   void accept() override;
-  // Applies every page that was shown; false when one could not be written.
+  // Applies every page that was shown; false when one could not be written
+  // (the first such page is then the current one).
   bool ApplyPages();
 
  private:
@@ -65,4 +75,5 @@ class CConfigDlg : public QDialog {
   QTabWidget* m_tabs = nullptr;
   QPushButton* m_apply = nullptr;
   std::vector<CConfigPage*> m_pages;
+  CMainPage* m_mainPage = nullptr;
 };

@@ -78,6 +78,10 @@ bool CGenFrame::OnCommand(int id) {
 }
 
 void CGenFrame::ShowPriceBook() {
+  if (m_ports.showPriceBook) {
+    m_ports.showPriceBook();
+    return;
+  }
   const qipc::WindowRef book =
       m_ports.findWindow ? m_ports.findWindow(QLatin1String(kPriceBookClass)) : qipc::WindowRef();
   if (!book.IsNull()) {

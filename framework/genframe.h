@@ -31,6 +31,10 @@ struct FramePorts {
   std::function<qipc::LResult(qipc::WindowRef, std::uint32_t, qipc::WParam, qipc::LParam)> sendMessage;
   std::function<bool(const QString& program, const QStringList& args)> startProgram;
   std::function<void()> endRecordManagerSession;
+  // The program's own price book launcher (the order program's, which also
+  // says once when the price book is not installed); empty: the frame
+  // restores a running price book or starts one itself.
+  std::function<void()> showPriceBook;
 
   static FramePorts Default();
 };

@@ -41,6 +41,15 @@ void framework::CentreOverOwner(QWidget* dialog) {
   if (area.isValid()) MoveFrameTo(dialog, framework::CentredPosition(FrameOf(dialog), area));
 }
 
+void framework::BringForward(QWidget* window) {
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w) w = window;
+  if (!w) return;
+  if (w->isMinimized()) w->showNormal();
+  w->raise();
+  w->activateWindow();
+}
+
 // --- CPopupDlg ---------------------------------------------------------------
 
 CPopupDlg::CPopupDlg(unsigned templateId, bool centreOnParent, QWidget* parent)
@@ -139,8 +148,10 @@ bool CInfoDlg::OnInitDialog() {
 
 // --- CAboutDlg ---------------------------------------------------------------
 
-CAboutDlg::CAboutDlg(const CString& programName, QWidget* parent) : QDialog(parent) {
-  const framework::CAboutModel model(programName);
+CAboutDlg::CAboutDlg(const CString& programName, QWidget* parent)
+    : CAboutDlg(framework::CAboutModel(programName), parent) {}
+
+CAboutDlg::CAboutDlg(const framework::CAboutModel& model, QWidget* parent) : QDialog(parent) {
   m_text = model.text;
   setWindowTitle(model.caption.ToQString());
 

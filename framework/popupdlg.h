@@ -18,6 +18,10 @@ namespace framework {
 // the screen's origin (CentredPosition).
 void CentreOverOwner(QWidget* dialog);
 
+// Another start of the program asked this one to come forward: its modal
+// window when one is up, else the window given (restored when minimised).
+void BringForward(QWidget* window);
+
 }  // namespace framework
 
 class CPopupDlg : public QDialog {
@@ -90,6 +94,7 @@ class CAboutDlg : public QDialog {
 
   // programName: "ORDER".
   explicit CAboutDlg(const CString& programName, QWidget* parent = nullptr);
+  explicit CAboutDlg(const framework::CAboutModel& model, QWidget* parent = nullptr);
 
   const CString& Text() const { return m_text; }
 

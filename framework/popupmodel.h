@@ -51,6 +51,8 @@ class CPopupModel {
 // The About box of a program ("ORDER").
 struct CAboutModel {
   explicit CAboutModel(const CString& programName);
+  // A box with a caption and a line of the program's own.
+  CAboutModel(const CString& ownCaption, const CString& ownText) : caption(ownCaption), text(ownText) {}
   CString caption;  // "About ORDER"
   CString text;     // the program and the suite's version
 };

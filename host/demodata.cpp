@@ -158,6 +158,8 @@ const Product& ProductOf(int i) { return kProducts[i % kProductCount]; }
 std::string ItemName(int i) { return ProductOf(i).name + std::string(kGrades[i / kProductCount]); }
 double CaseCost(int i) { return ProductOf(i).cost * (1.0 + 0.06 * (i / kProductCount)); }
 std::string PricingKey(int i) { return linefmt::Number("PK", i % 8, 4); }
+constexpr int kVendors = 12;
+std::string VendorNo(int v) { return linefmt::Number("V", 10 + v, 6); }
 
 const char* const kProductLines[][2] = {{"01", "GROCERY"},  {"02", "MEAT AND POULTRY"}, {"03", "DAIRY"},
                                         {"04", "FROZEN"},   {"05", "PRODUCE"},          {"06", "DISPOSABLES"}};
@@ -191,6 +193,8 @@ class Writer {
   std::string m_out;
 };
 
+// No "CALL_REMOTE.COST_LEVEL": the demo user's cost level is the user state,
+// which the system parameters editor changes.
 void Control(Writer& w) {
   w.Section(CControlDB::Def().tableNumber);
   struct Param {
@@ -214,7 +218,6 @@ void Control(Writer& w) {
       {"SLS_CONTROL.COMM_TABLE", 'C', "M"},
       {"SLS_CONTROL.LINE_INV", 'B', "N"},
       {"SLS_CONTROL.SALES_MARGIN", 'B', "Y"},
-      {"CALL_REMOTE.COST_LEVEL", 'C', "S"},
       {"CALL_REMOTE.EDIT_QUOTE", 'B', "Y"},
       {"REM_CONTROL.ENABLE_QUOTE", 'B', "Y"},
       {"REM_CONTROL.OVERRIDE_CONTRACT", 'B', "N"},
@@ -297,6 +300,23 @@ void Reference(Writer& w) {
     r.StatusCode = x[0][0];
     r.Description = x[1];
     w.Record<CStockStatusDB>(r);
+  }
+
+  // The buyers and vendors the item information names.
+  w.Section(CBuyerDB::Def().tableNumber);
+  const char* const buyers[][2] = {{"B1", "DRY AND CANNED"}, {"B2", "FRESH AND FROZEN"}};
+  for (const auto& x : buyers) {
+    CBuyer r;
+    r.BuyerCode = x[0];
+    r.Name = x[1];
+    w.Record<CBuyerDB>(r);
+  }
+  w.Section(CVendorDB::Def().tableNumber);
+  for (int v = 0; v < kVendors; ++v) {
+    CVendor r;
+    r.VendorNumber = VendorNo(v);
+    r.Name = std::string("LAKESHORE SUPPLIER ") + std::to_string(v + 1);
+    w.Record<CVendorDB>(r);
   }
 
   w.Section(CWhscodeDB::Def().tableNumber);
@@ -458,6 +478,10 @@ void Items(Writer& w) {
       r.Units[1] = "EA";
       r.UnitValues[1] = static_cast<float>(EachPerCase(i));
     }
+    // Listed in the price book, a few aside, in catalogue order within
+    // their category: each product, then its forms.
+    r.Flag171 = i % 41 != 40;
+    r.Number76 = (i % kProductCount) * 10 + i / kProductCount;
     r.Stocked = true;
     r.StockStatus = i % 37 == 5 ? 'D' : i % 29 == 7 ? 'S' : i % 23 == 11 ? 'O' : 'A';
     r.QtyOnHand = static_cast<float>(i % 23 == 11 ? 0 : 20 + (i * 7) % 180);
@@ -467,7 +491,8 @@ void Items(Writer& w) {
     r.PalletTie = 10;
     r.PalletHigh = 5 + i % 3;
     r.ShelfLife = 180 + i % 200;
-    r.VendorNumber = linefmt::Number("V", 10 + i % 12, 6);
+    r.VendorNumber = VendorNo(i % kVendors);
+    r.BuyerCode = ProductLineOf(p) == std::string("01") || ProductLineOf(p) == std::string("06") ? "B1" : "B2";
     r.VendorItemNumber = "VN" + std::to_string(70000 + 13 * i);
     std::string line = w.Encode<CItemDB>(r);
     Put(line, 356, r.QtyOnOrder > 0 ? Date(5, 8 + i % 14, 2026) : std::string(10, ' '));

@@ -11,6 +11,7 @@
 #include "displaylayout.h"
 #include "recmgr.h"
 #include "settings.h"
+#include "suitepassword.h"
 #include "updateimport.h"
 #include "valuehelpers.h"
 
@@ -19,11 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The salesman cost and the sales margin show from the sales representative's
+// cost level on; a user at the customer level sees neither.
 std::vector<std::pair<int, const char*>> OrderLines() {
   // clang-format off
   return {{0, "1 4 2 1 0 Ln"},       {22, "1 8 0 2 0 Item"},   {2, "1 30 0 3 0 Description"}, {15, "1 10 0 4 0 Pack"},
           {3, "1 3 0 5 0 Unt"},      {17, "1 5 2 6 0 Qty"},    {4, "1 8 2 7 0 Price"},        {5, "1 4 0 8 0 Code"},
-          {20, "1 10 2 9 0 Extension"}, {16, "1 6 2 10 0 Avail"}, {62, "1 14 0 11 0 Stock"}};
+          {20, "1 10 2 9 0 Extension"}, {16, "1 6 2 10 0 Avail"}, {62, "1 14 0 11 0 Stock"},
+          {11, "1 8 2 12 0 Cost"},   {40, "1 6 2 13 0 Margin"}};
   // clang-format on
 }
 
@@ -34,6 +38,14 @@ bool WriteLayouts() {
       for (CString section :
            {displaylayout::DefaultsSection(layout.display), displaylayout::DisplaySection(layout.display)})
         ok = ok && settings::WriteProfileString(section, displaylayout::FieldEntry(field), value);
+  return ok;
+}
+
+bool WritePriceColumns(const CString& profile) {
+  bool ok = true;
+  for (size_t n = 0; n < PriceColumns().size(); ++n)
+    ok = ok &&
+         settings::WriteProfileString(profile + "PriceBook", CString::Formatted("Column%zu", n + 1), PriceColumns()[n]);
   return ok;
 }
 
@@ -59,8 +71,9 @@ bool WriteSettings(const fs::path& file, const fs::path& database) {
          settings::WriteProfileString(generic, "CompanyName", "Lakeshore Foodservice (demo)") &&
          settings::WriteProfileInt(generic, "DBVersion", GetProgramVersion()) &&
          settings::WriteProfileInt(generic, "Build", GetProgramBuild()) &&
-         settings::WriteProfileInt(generic, "MinOrderTotal", 50) && WriteLayouts() &&
-         settings::WriteProfileInt("Setup", "Installed", 1) && batch.Commit();
+         settings::WriteProfileInt(generic, "MinOrderTotal", 50) &&
+         settings::WriteProfileString("Security", "AccessCode", suitepassword::Hash(kAccessCode)) && WriteLayouts() &&
+         WritePriceColumns(profile) && settings::WriteProfileInt("Setup", "Installed", 1) && batch.Commit();
   }
   settings::SetSettingsFile(before);
   if (ok) fs::rename(part, file, ec);
@@ -71,8 +84,9 @@ bool WriteSettings(const fs::path& file, const fs::path& database) {
 
 // A row of the order list holds the order's total as its price (field 4);
 // its extension would multiply that by the pieces. The price book's row
-// shows the price at the customer's price code and the salesman cost to a
-// user who may see them.
+// takes two lines: the item with its pack and availability, then its brand,
+// stock status and the salesman cost for a user who may see it; its prices
+// stand in the price columns (PriceColumns).
 const std::vector<Layout>& Layouts() {
   // clang-format off
   static const std::vector<Layout> layouts = {
@@ -92,8 +106,9 @@ const std::vector<Layout>& Layouts() {
        {{0, "1 4 2 1 0 Ln"}, {1, "1 14 0 2 0 Item"}, {2, "1 30 0 3 0 Description"}, {3, "1 3 0 4 0 Unt"},
         {17, "1 5 2 5 0 Qty"}}},
       {displaylayout::kPriceBook,
-       {{1, "1 14 0 1 0 Item"}, {2, "1 30 0 2 0 Description"}, {15, "1 10 0 3 0 Pack"}, {3, "1 3 0 4 0 Unt"},
-        {35, "1 10 0 5 0 Brand"}, {16, "1 6 2 6 0 Avail"}, {42, "1 8 2 7 0 Price"}, {11, "1 8 2 8 0 Cost"}}},
+       {{1, "1 14 0 1 0 Item"}, {2, "1 30 0 2 0 Description"}, {15, "1 18 0 3 0 Pack"}, {3, "1 4 0 4 0 Unit"},
+        {16, "1 6 2 5 0 Avail"}, {35, "1 18 0 6 1 Brand"}, {62, "1 16 0 7 0 Stock Status"},
+        {11, "1 8 2 8 0 Cost"}}},
       {displaylayout::kCustomerItemHistory,
        {{1, "1 14 0 1 0 Item"}, {2, "1 30 0 2 0 Description"}, {3, "1 3 0 3 0 Unt"}, {7, "1 6 2 4 0 YTD"},
         {8, "1 6 2 5 0 LYTD"}, {10, "1 10 0 6 0 Last Sold"}, {48, "1 6 2 7 0 This Mo"}, {49, "1 6 2 8 0 Last Mo"},
@@ -107,6 +122,11 @@ const std::vector<Layout>& Layouts() {
   };
   // clang-format on
   return layouts;
+}
+
+const std::vector<const char*>& PriceColumns() {
+  static const std::vector<const char*> columns = {"D 0.000000", "B P1  ", "C 2.500000", "M 20.000000"};
+  return columns;
 }
 
 bool IsComplete(const std::string& folder) {

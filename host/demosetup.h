@@ -14,6 +14,9 @@ constexpr const char* kSettingsFileName = "quintar.ini";
 constexpr const char* kDatabaseFolderName = "db";
 constexpr const char* kUpdateFileName = "UPDATES.TXT";
 constexpr const char* kProfileSection = "Profiles\\ID0\\";
+// The code that unlocks the user state in the system parameters editor; the
+// settings hold only its salted hash ("Security" / "AccessCode").
+constexpr const char* kAccessCode = "LAKESHOREDEMO";
 
 struct Result {
   bool ok = false;
@@ -30,6 +33,11 @@ struct Layout {
   std::vector<std::pair<int, const char*>> fields;
 };
 const std::vector<Layout>& Layouts();
+
+// The price book's four price columns of the demo profile ("PriceBook" /
+// "Column1" to "Column4"): the customer's price, the street accounts'
+// matrix price (P1), cost plus 2.50 and a 20 percent margin.
+const std::vector<const char*>& PriceColumns();
 
 // Makes the demo in `folder` unless a complete one is there; `say` gets the
 // progress lines.

@@ -20,8 +20,6 @@ constexpr PendingCommand kPending[] = {
     {kCmdRequestUpdates, "Request Updates"},
     {kCmdContinueUpdates, "Continue Updates"},
     {kCmdCommunications, "Communications"},
-    {kCmdBackupDatabases, "Backup Databases"},
-    {kCmdRestoreDatabases, "Restore Databases"},
 };
 
 const char* PendingName(int id) {
@@ -33,7 +31,8 @@ const char* PendingName(int id) {
 // clang-format off
 constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,         kCmdPickup,              kCmdInventory,
                               kCmdPriceBook,        kCmdMenuCosting,  kCmdOpenOrderSummary,    kCmdOutsAndSubs,
-                              kCmdPaymentSummary,   kCmdDailySummary, kCmdReviewConfirmations};
+                              kCmdPaymentSummary,   kCmdDailySummary, kCmdReviewConfirmations, kCmdBackupDatabases,
+                              kCmdRestoreDatabases};
 // clang-format on
 
 }  // namespace
@@ -89,6 +88,8 @@ bool COrderApp::OnCommand(int id) {
     case kCmdPaymentSummary: runDialog(m_ports.paymentSummary, "Payment Summary"); break;
     case kCmdDailySummary: runDialog(m_ports.dailySummary, "Daily Summary"); break;
     case kCmdReviewConfirmations: runDialog(m_ports.reviewConfirmations, "Review Confirmations"); break;
+    case kCmdBackupDatabases: runDialog(m_ports.backupDatabases, "Backup Databases"); break;
+    case kCmdRestoreDatabases: runDialog(m_ports.restoreDatabases, "Restore Databases"); break;
     default: break;
   }
   return true;

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr std::uint32_t kWmClose = 0x0010;
-
 // A code or number takes part in an authorization search only when it holds
 // something but blanks.
 bool TakesPart(const char* text) {
@@ -172,7 +170,7 @@ int COrderApp::ExitInstance() {
   // The price book closes with the order program.
   if (m_ports.findWindow) {
     const qipc::WindowRef book = m_ports.findWindow(QString::fromLatin1(kPriceBookAppClass));
-    if (book && m_ports.sendMessage) m_ports.sendMessage(book, kWmClose, qipc::SW_RESTORE, 0);
+    if (book && m_ports.sendMessage) m_ports.sendMessage(book, qipc::WM_CLOSE, qipc::SW_RESTORE, 0);
   }
   return 0;
 }
@@ -268,7 +266,7 @@ bool COrderApp::HasUnreadMail() {
   CMailMsg msg;
   if (status == 0) status = mail.GetFirstRecord(msg, 0);
   while (status == 0) {
-    if (!msg.OutgoingFlag && !msg.ReceiptFlag) return true;
+    if (!msg.Outgoing && !msg.Read) return true;  // received and not read yet
     status = mail.GetNextRecord(msg, 0);
   }
   if (status != kStatusKeyNotFound && status != kStatusEndOfFile && status != kStatusFileNotFound)

@@ -93,6 +93,10 @@ struct COrderAppPorts {
   // The Review Confirmations command: the selection and review of the
   // host's confirmations until the selection is cancelled.
   std::function<void()> reviewConfirmations;
+  // Backup Databases and Restore Databases: the backup/restore dialog in
+  // either mode.
+  std::function<void()> backupDatabases;
+  std::function<void()> restoreDatabases;
   // The report library's clean-up of a print run left behind.
   std::function<void()> cleanupPrint;
 

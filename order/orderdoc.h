@@ -85,6 +85,9 @@ class COrderDoc : public CGenDoc {
   bool WritePendingLine();
   bool NewOrder(const CString& customer, int guideKind, const CString& guideName, int sortType);
   void CloseOrder();
+  // Closes the document's tables; each opens again when it is next needed
+  // (whole-file work on the tables needs them closed).
+  void CloseTables();
   void SetSortType(int sortType, bool redraw);
   void SortRows();
   void SortLinesByRow(COrderItemList& lines) const;
@@ -216,7 +219,6 @@ class COrderDoc : public CGenDoc {
   void UpdateLineAndCostManager(CLineItem& line);
   void TellCostManager(const CLineItem& line);
   void AlignWeeks(CLineItem& line) const;
-  void CloseTables();
   // Rebuilds the rows as suggestions (4) or special-order items (5) for the
   // representative to look at before saving again.
   void ShowRowsOfKind(int kind);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "backupdlg.h"
 #include "confreviewdlgs.h"
 #include "genapplication.h"
 #include "mainframe.h"
@@ -15,7 +16,9 @@
 #include "orderdoc.h"
 #include "orderview.h"
 #include "popupdlg.h"
+#include "price.h"
 #include "qtmsgbox.h"
+#include "recmgr.h"
 #include "sharedblock.h"
 #include "viewdialogs.h"
 
@@ -25,14 +28,6 @@ namespace {
 constexpr int kStatusShownMs = 5000;
 // The idle work's pace: the writer step and the document's finishing step.
 constexpr int kIdleMs = 200;
-
-void BringForward(QWidget* frame) {
-  QWidget* w = QApplication::activeModalWidget();
-  if (!w) w = frame;
-  if (w->isMinimized()) w->showNormal();
-  w->raise();
-  w->activateWindow();
-}
 
 }  // namespace
 
@@ -67,7 +62,10 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
       return id == CMainFrame::kCmdAppAbout || (COrderApp::HandlesCommand(id) && app.IsCommandEnabled(id));
     };
     framePorts.transferDone = [&](int result) { app.OnTransferDone(result); };
-    frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts);
+    // Tab and Item Search go through the application's price book command.
+    FramePorts genFramePorts = FramePorts::Default();
+    genFramePorts.showPriceBook = [&] { app.LaunchPriceBook(); };
+    frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts, genFramePorts);
     view = new COrderView(doc.get());
     UseOrderViewDialogs(*view);
     doc->Ports().UpdateAllViews = [&](int hint, int argument) {
@@ -78,7 +76,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     if (frame->OnCreate() != 0) return false;
     if (qipc::Receiver* receiver = app.GetReceiver()) {
       receiver->SetActivateHandler([&](qipc::WindowRef) {
-        BringForward(frame.get());
+        framework::BringForward(frame.get());
         if (hooks && hooks->broughtForward) hooks->broughtForward();
       });
     }
@@ -108,6 +106,16 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   p.paymentSummary = [&] { CPaymentViewDlg(frame.get()).exec(); };
   p.dailySummary = [&] { CDailySummaryDlg(frame.get()).exec(); };
   p.reviewConfirmations = [&] { RunReviewConfirmations(frame.get()); };
+  // Whole-file work needs every table of the program closed: the order's
+  // tables (opened again when next needed), the price library's, and the
+  // rest with the record manager's session.
+  auto closeTables = [&] {
+    if (doc) doc->CloseTables();
+    EndPricingSession();
+    RecMgrStop();
+  };
+  p.backupDatabases = [&, closeTables] { RunBackupDBDlg(true, app.ProfileLocation(), frame.get(), closeTables); };
+  p.restoreDatabases = [&, closeTables] { RunBackupDBDlg(false, app.ProfileLocation(), frame.get(), closeTables); };
 
   // The widgets go before the Qt application on every way out.
   auto finish = [&](int code) {

@@ -1,8 +1,11 @@
 #include "numparse.h"
 
 #include <locale.h>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace numparse {
 namespace {
@@ -36,5 +39,21 @@ bool ReadsWholeDouble(const char* s) {
   errno = 0;
   strtod_l(s, &end, CLocale());
   return errno != ERANGE && end != s && *end == '\0';
+}
+
+bool ParseInt(const char* s, int& out) {
+  if (!s) return false;
+  std::string text(s);
+  // Blanks around the number are fine.
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && blank(text.back())) text.pop_back();
+  size_t first = 0;
+  while (first < text.size() && blank(text[first])) ++first;
+  text.erase(0, first);
+  if (!ReadsWholeLong(text.c_str())) return false;
+  const long value = strtol(text.c_str(), nullptr, 10);
+  if (value < INT_MIN || value > INT_MAX) return false;
+  out = static_cast<int>(value);
+  return true;
 }
 }  // namespace numparse

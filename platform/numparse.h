@@ -13,4 +13,8 @@ long ToLong(const char* s);
 // A text that reads nothing ("", "-", ".") is not whole.
 bool ReadsWholeLong(const char* s);
 bool ReadsWholeDouble(const char* s);
+// A whole number and nothing else: optional white space, an optional sign,
+// digits, optional white space. false (out unchanged) for anything else and
+// for a number outside int.
+bool ParseInt(const char* s, int& out);
 }  // namespace numparse

@@ -322,7 +322,9 @@ extern "C" {
 // --- Parameters and cost level -------------------------------------------
 
 // The most confidential cost the user may see: 0 none, 1 sales, 2 office,
-// 3 invoice.
+// 3 invoice; as last loaded: the host's "CALL_REMOTE.COST_LEVEL" when
+// CONTROL.DB has it, else the user state ("Generic" / "Status" under the
+// application, or the active profile's when that has none).
 PRICE_API int CostLevel();
 PRICE_API bool UseTaxClass();
 // Allowances are subtracted from the price rather than added later.

@@ -49,11 +49,15 @@ char FirstLetterUpper(const CString& text) {
   return static_cast<char>(cp1252::ToUpper(static_cast<unsigned char>(text[0])));
 }
 
-// The role of the profile's Generic section. The value is scrambled in the
-// registry; its plain text is only compared, never kept or logged.
+// The user's role: "Status" of the Generic section directly under the
+// application, where the system parameters editor writes it; a profile's own
+// Generic section still counts when the top level has none, as profiles set
+// up that way keep their level. The value is scrambled in the registry; its
+// plain text is only compared, never kept or logged.
 int CostLevelFromRole(const CString& profileLocation) {
-  const CString section = profileLocation.IsEmpty() ? CString("Generic") : profileLocation + "Generic";
-  CString role = settings::GetProfileString(section, "Status");
+  CString role = settings::GetProfileString("Generic", "Status");
+  if (role.IsEmpty() && !profileLocation.IsEmpty())
+    role = settings::GetProfileString(profileLocation + "Generic", "Status");
   UnscrambleText(role);
   const int level = LevelOfRole(role);
   role.str().assign(role.str().size(), '\0');

@@ -40,6 +40,18 @@ int CBtrieveDB::Call(int op, void* data, uint16_t* length, void* key, int keyNum
   return BTRV(op, m_pos, data, length, key, keyNum);
 }
 
+int CBtrieveDB::ReadPrefix(void* key, int keyNum, int prefixLength,
+                           const std::function<int(const uint8_t*, uint32_t)>& each) {
+  if (!m_open) return kStatusNotOpen;
+  auto call = [](void* ctx, const void* record, uint32_t length) {
+    return (*static_cast<const std::function<int(const uint8_t*, uint32_t)>*>(ctx))(static_cast<const uint8_t*>(record),
+                                                                                    length);
+  };
+  return static_cast<uint16_t>(RecMgrReadPrefix(m_pos, key, static_cast<int8_t>(keyNum),
+                                                static_cast<uint8_t>(prefixLength), call,
+                                                const_cast<std::function<int(const uint8_t*, uint32_t)>*>(&each)));
+}
+
 int CBtrieveDB::CallScratch(int op, void* key, int keyNum) {
   if (!m_open) return kStatusNotOpen;
   m_scratchLen = sizeof m_scratch;
@@ -91,13 +103,17 @@ int CBtrieveDB::EndTransaction() {
 }
 
 int CBtrieveDB::GetRecordCount() {
+  int32_t count = 0;
+  return StatRecordCount(count) == 0 ? count : 1;
+}
+
+int CBtrieveDB::StatRecordCount(int32_t& count) {
   uint8_t buf[336] = {};
   uint16_t len = sizeof buf;
   char ext[256] = {};
-  if (Stat(buf, &len, ext) != 0) return 1;
-  int32_t count;
+  if (int status = Stat(buf, &len, ext)) return status;
   std::memcpy(&count, buf + 6, 4);
-  return count;
+  return 0;
 }
 
 int CBtrieveDB::ClearOwner() { return CallScratch(recmgr::kClearOwner); }

@@ -25,9 +25,15 @@ bool EqualConstantTime(const char* a, const char* b) {
   return diff == 0;
 }
 
-void Wipe(CString& s) { s.str().assign(s.str().size(), '\0'); }
-
 }  // namespace
+
+void Wipe(CString& text) {
+  std::string& s = text.str();
+  // volatile, so that the stores are not dropped as dead before the clear.
+  volatile char* p = s.data();
+  for (size_t i = 0; i < s.size(); ++i) p[i] = '\0';
+  s.clear();
+}
 
 CString Hash(const CString& plain) {
   if (plain.IsEmpty()) return CString();

@@ -23,6 +23,10 @@ CString Hash(const CString& plain);
 // password is set: only an empty entry matches.
 Match Check(const CString& entered, const CString& stored);
 
+// Overwrites a text that held a password, so that it stays in no freed
+// memory; it is empty afterwards.
+void Wipe(CString& text);
+
 // The registry value.
 CString Stored();
 // Stores the hash of the password (an empty one removes the password).

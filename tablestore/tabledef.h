@@ -218,6 +218,12 @@ template <class R>
 template <class R>
 [[nodiscard]] bool ApplyLineFields(const std::vector<LineField<R>>& fields, const char* line, R& obj, int version = -1);
 
+// Reads one value of a stored record into the object, as FromRecord reads a
+// declared field. `length` is the record's stored length (a VarText tail
+// ends there). Shared with the layouts of older releases, which only read.
+template <class R>
+void ReadValue(Codec codec, int offset, int width, const Ref<R>& ref, const uint8_t* rec, int length, R& obj);
+
 // Formats a declared message: the status, then an optional text.
 CString FormatMessage(const char* fmt, int status, const char* text = "");
 

@@ -181,6 +181,36 @@ bool ApplyLineFields(const std::vector<LineField<R>>& fields, const char* line, 
   return true;
 }
 
+template <class R>
+void ReadValue(Codec codec, int offset, int width, const Ref<R>& ref, const uint8_t* rec, int length, R& obj) {
+  switch (codec) {
+    case Codec::Text:
+    case Codec::TextUpperOnWrite:
+    case Codec::TextBlank: ref.SetText(obj, fields::GetText(rec, offset, width)); break;
+    case Codec::TextUpper:
+    case Codec::TextBlankUpper: {
+      CString s = fields::GetText(rec, offset, width);
+      ref.SetText(obj, s.MakeUpper());
+      break;
+    }
+    case Codec::Char:
+    case Codec::CharUpper: ref.SetChar(obj, fields::GetChar(rec, offset)); break;
+    case Codec::Flag: ref.SetBool(obj, fields::GetFlag(rec, offset)); break;
+    case Codec::Int8: ref.SetInteger(obj, static_cast<int8_t>(rec[offset])); break;
+    case Codec::Int16: ref.SetInteger(obj, fields::GetI16(rec, offset)); break;
+    case Codec::Int32: ref.SetInteger(obj, fields::GetI32(rec, offset)); break;
+    case Codec::UInt32: ref.SetInteger(obj, fields::GetU32(rec, offset)); break;
+    case Codec::Float32: ref.SetNumber(obj, fields::GetF32(rec, offset)); break;
+    case Codec::Float64: ref.SetNumber(obj, fields::GetF64(rec, offset)); break;
+    case Codec::Time32: ref.SetInteger(obj, fields::GetTime32(rec, offset)); break;
+    case Codec::VarText: {
+      const int avail = std::clamp(length - offset, 0, width);
+      ref.SetText(obj, fields::GetText(rec, offset, avail));
+      break;
+    }
+  }
+}
+
 }  // namespace tbl
 
 template <class R, class D>
@@ -238,36 +268,7 @@ void CTable<R, D>::Normalise(R& obj) {
 
 template <class R, class D>
 void CTable<R, D>::FromRecord(const uint8_t* rec, R& obj) {
-  using tbl::Codec;
-  for (const auto& f : Def().fields) {
-    switch (f.codec) {
-      case Codec::Text:
-      case Codec::TextUpperOnWrite:
-      case Codec::TextBlank: f.ref.SetText(obj, fields::GetText(rec, f.offset, f.width)); break;
-      case Codec::TextUpper:
-      case Codec::TextBlankUpper: {
-        CString s = fields::GetText(rec, f.offset, f.width);
-        f.ref.SetText(obj, s.MakeUpper());
-        break;
-      }
-      case Codec::Char:
-      case Codec::CharUpper: f.ref.SetChar(obj, fields::GetChar(rec, f.offset)); break;
-      case Codec::Flag: f.ref.SetBool(obj, fields::GetFlag(rec, f.offset)); break;
-      case Codec::Int8: f.ref.SetInteger(obj, static_cast<int8_t>(rec[f.offset])); break;
-      case Codec::Int16: f.ref.SetInteger(obj, fields::GetI16(rec, f.offset)); break;
-      case Codec::Int32: f.ref.SetInteger(obj, fields::GetI32(rec, f.offset)); break;
-      case Codec::UInt32: f.ref.SetInteger(obj, fields::GetU32(rec, f.offset)); break;
-      case Codec::Float32: f.ref.SetNumber(obj, fields::GetF32(rec, f.offset)); break;
-      case Codec::Float64: f.ref.SetNumber(obj, fields::GetF64(rec, f.offset)); break;
-      case Codec::Time32: f.ref.SetInteger(obj, fields::GetTime32(rec, f.offset)); break;
-      case Codec::VarText: {
-        int avail = static_cast<int>(m_lastLength) - f.offset;
-        avail = std::clamp(avail, 0, f.width);
-        f.ref.SetText(obj, fields::GetText(rec, f.offset, avail));
-        break;
-      }
-    }
-  }
+  for (const auto& f : Def().fields) tbl::ReadValue(f.codec, f.offset, f.width, f.ref, rec, m_lastLength, obj);
 }
 
 template <class R, class D>

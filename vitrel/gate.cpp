@@ -17,8 +17,6 @@ constexpr const char* kBadPassword = "You have entered an invalid password.  Pro
 
 void Tell(const char* text) { msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::None, "vitrel.dll"); }
 
-void Wipe(CString& s) { s.str().assign(s.str().size(), '\0'); }
-
 }  // namespace
 
 GatePorts GatePorts::Default() {
@@ -71,7 +69,7 @@ int ValidatePassword(CVitrelDLL& app, const GatePorts& ports) {
   if (!stored.IsEmpty() && !app.Ui().AskPassword(entered)) entered = CString();
   const suitepassword::Match match = suitepassword::Check(entered, stored);
   if (match == suitepassword::Match::YesOldForm) suitepassword::Store(entered);
-  Wipe(entered);
+  suitepassword::Wipe(entered);
   if (match == suitepassword::Match::No) {
     Tell(kBadPassword);
     return 0;

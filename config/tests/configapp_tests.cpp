@@ -82,7 +82,7 @@ class ConfigStartup : public testsupport::ScratchTest {
       return selectResult;
     };
     p.startup.reloadSystemParameters = [this] { m_calls.push_back("reload"); };
-    p.runSheet = [this, sheetAnswer](const ConfigStart& start) {
+    p.runSheet = [this, sheetAnswer](const ConfigStart& start, CString&) {
       m_calls.push_back("sheet " + std::to_string(start.page) + " " + std::to_string(start.display) + " in " +
                         QDir::current().dirName().toStdString());
       return sheetAnswer;

@@ -43,6 +43,16 @@ class Sheet : public testsupport::ScratchTest {
   static CString Stored(int display, int field) {
     return settings::GetProfileString(DisplaySection(display), FieldEntry(field), "<missing>");
   }
+  // The libraries' side of the system parameters page: this profile, level
+  // 0, no host control.
+  static MainPagePorts Ports() {
+    MainPagePorts p;
+    p.currentProfile = [] { return CString("Profiles\\ID0\\"); };
+    p.costLevel = [] { return 0; };
+    p.hostControlsState = [] { return false; };
+    return p;
+  }
+  CString m_profile = "Profiles\\ID0\\";
 };
 
 }  // namespace
@@ -51,11 +61,13 @@ class Sheet : public testsupport::ScratchTest {
 // first; a click on Displayed reaches the model, enables Apply, and Apply
 // writes it; Cancel afterwards writes nothing more.
 TEST_F(Sheet, DisplayStartShowsThatDisplayAndApplyWrites) {
-  CConfigDlg sheet(ParseConfigCommandLine("DISPLAY 3"));
+  CConfigDlg sheet(ParseConfigCommandLine("DISPLAY 3"), m_profile, Ports());
   sheet.show();
-  ASSERT_EQ(sheet.PageCount(), 1);
+  ASSERT_EQ(sheet.PageCount(), 2);
   EXPECT_EQ(sheet.windowTitle(), "Quintar Configuration");
-  EXPECT_EQ(sheet.Tabs()->tabText(0), "Display Parameters");
+  EXPECT_EQ(sheet.Tabs()->tabText(0), "System Parameters");
+  EXPECT_EQ(sheet.Tabs()->tabText(1), "Display Parameters");
+  EXPECT_EQ(sheet.Tabs()->currentIndex(), 1);
   auto* combo = Control<QComboBox>(sheet, CConfigDisplays::kIdDisplayCombo);
   auto* list = Control<QTreeWidget>(sheet, CConfigDisplays::kIdFieldList);
   auto* apply = Control<QPushButton>(sheet, CConfigDlg::kIdApply);
@@ -91,13 +103,16 @@ TEST_F(Sheet, DisplayStartShowsThatDisplayAndApplyWrites) {
   EXPECT_EQ(Stored(kDetailedHistorical, 0), "1 0 0 3 0 ");
 }
 
-// The system parameters start opens on display 0. Hiding the first column
-// and pressing OK (with the label still being typed) saves both and closes.
+// The system parameters start opens on the system parameters page; turning
+// to the display page opens display 0. Hiding the first column and pressing
+// OK (with the label still being typed) saves both and closes.
 TEST_F(Sheet, OkTakesWhatIsTypedAndSaves) {
   settings::WriteProfileString(DisplaySection(kOrderList), FieldEntry(0), "1 4 2 1 0 Ln");
   settings::WriteProfileString(DisplaySection(kOrderList), FieldEntry(22), "1 8 0 2 0 Cust #");
-  CConfigDlg sheet(ParseConfigCommandLine("SYSTEMPARAMS"));
+  CConfigDlg sheet(ParseConfigCommandLine("SYSTEMPARAMS"), m_profile, Ports());
   sheet.show();
+  EXPECT_EQ(sheet.Tabs()->currentIndex(), 0);
+  sheet.Tabs()->setCurrentIndex(1);
   auto* list = Control<QTreeWidget>(sheet, CConfigDisplays::kIdFieldList);
   EXPECT_EQ(Control<QComboBox>(sheet, CConfigDisplays::kIdDisplayCombo)->currentText(), "Order List");
   Control<QCheckBox>(sheet, CConfigDisplays::kIdDisplayed)->click();
@@ -115,7 +130,7 @@ TEST_F(Sheet, OkTakesWhatIsTypedAndSaves) {
 // A refused sequence puts the spin back on the entry's own number; the
 // combo's choice asks about unsaved changes and shows the other display.
 TEST_F(Sheet, RefusedSequenceGoesBackAndAnotherDisplayAsks) {
-  CConfigDlg sheet(ParseConfigCommandLine("DISPLAY 3"));
+  CConfigDlg sheet(ParseConfigCommandLine("DISPLAY 3"), m_profile, Ports());
   sheet.show();
   auto* sequence = Control<QSpinBox>(sheet, CConfigDisplays::kIdSequence);
   auto* list = Control<QTreeWidget>(sheet, CConfigDisplays::kIdFieldList);

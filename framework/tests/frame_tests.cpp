@@ -118,6 +118,25 @@ TEST_F(GenFrameTest, PriceBookIsRestoredWhenRunningAndStartedOtherwise) {
   EXPECT_EQ(found, (QStringList{"PriceBookAppClass", "PriceBookAppClass"}));
 }
 
+// A program with a launcher of its own (the order program) gets the command
+// and Tab in the view: the frame neither looks nor starts.
+TEST_F(GenFrameTest, PriceBookGoesToTheProgramsLauncherWhenItHasOne) {
+  App app;
+  FramePorts ports = Ports();
+  int launched = 0;
+  ports.showPriceBook = [&] { ++launched; };
+  CGenFrame frame(app, nullptr, ports);
+  frame.OnCreate();
+  Doc doc;
+  auto* view = new View(&doc, Layout({1, 2}));
+  frame.SetView(view);
+  EXPECT_TRUE(frame.OnCommand(CGenFrame::kCommandItemSearch));
+  view->ShowPriceBook();
+  EXPECT_EQ(launched, 2);
+  EXPECT_TRUE(found.isEmpty());
+  EXPECT_TRUE(started.isEmpty());
+}
+
 // The find request with the move flag reaches the view: it selects row 17.
 TEST_F(GenFrameTest, FindRequestThroughTheWindowMovesTheViewAndRefreshReloadsTheLayout) {
   App app;

@@ -16,6 +16,7 @@
 #include "scratchtest.h"
 #include "settings.h"
 #include "specials.h"
+#include "suitepassword.h"
 #include "updateimport.h"
 #include "valuehelpers.h"
 #include "velocity.h"
@@ -148,6 +149,10 @@ TEST_F(DemoTest, SetUpIsCompleteOnceAndRebuildsWhatWasLeftHalfMade) {
   EXPECT_EQ(settings::GetProfileInt(profile + "Generic", "Build", 0), GetProgramBuild());
   EXPECT_EQ(settings::GetProfileInt("Setup", "Installed", 0), 1);
   EXPECT_TRUE(settings::GetProfileString("Generic", "Password").IsEmpty());
+  // The access code that README names, kept as its hash only.
+  const CString code = settings::GetProfileString("Security", "AccessCode");
+  EXPECT_EQ(code.Find(demosetup::kAccessCode), -1);
+  EXPECT_EQ(suitepassword::Check(demosetup::kAccessCode, code), suitepassword::Match::Yes);
   const CString db = settings::GetProfileString(profile + "Directories", "DatabaseDir");
   EXPECT_EQ(fs::path(db.str()), demo / demosetup::kDatabaseFolderName);
   EXPECT_TRUE(fs::exists(fs::path(db.str()) / "CUST.DB"));

@@ -452,28 +452,37 @@ TEST_F(OrderAppTest, MailQuestionWithoutTheMailProgramSaysSo) {
   EXPECT_EQ(m_popupsMade, 1);
 }
 
-// Only a received message that was not read counts; a missing table is
-// quietly no mail.
+// Only a received message that was not read counts: the user's own message,
+// sent or waiting, is never unread mail; a missing table is quietly no mail.
 TEST_F(OrderAppTest, UnreadMailCountsReceivedUnreadMessagesOnly) {
   COrderApp app(Ports());
   msgbox::Script script;
   EXPECT_FALSE(app.HasUnreadMail());
   struct Case {
-    bool outgoing, read, expected;
+    const char* name;
+    bool outgoing, transmitted, read, expected;
   };
-  for (const Case& c : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true}}) {
+  const Case cases[] = {
+      {"own message waiting", true, false, false, false},
+      {"own message sent", true, true, false, false},
+      {"received, read", false, false, true, false},
+      {"received, receipt sent", false, true, true, false},
+      {"received, unread", false, false, false, true},
+  };
+  for (const Case& c : cases) {
     RecMgrDeleteFile("MAIL.DB");
     {
       CMailMsgDB mail;
       ASSERT_EQ(mail.CreateTable("MAIL.DB"), 0);
       CMailMsg msg;
       msg.MessageId = "M1";
-      msg.OutgoingFlag = c.outgoing;
+      msg.Outgoing = c.outgoing;
+      msg.Transmitted = c.transmitted;
       ASSERT_EQ(mail.InsertRecord(msg), 0);
-      msg.ReceiptFlag = c.read;
+      msg.Read = c.read;
       ASSERT_EQ(mail.UpdateRecord(msg, false), 0);
     }
-    EXPECT_EQ(app.HasUnreadMail(), c.expected) << c.outgoing << c.read;
+    EXPECT_EQ(app.HasUnreadMail(), c.expected) << c.name;
   }
   EXPECT_TRUE(script.Shown().empty());
 }
@@ -586,10 +595,12 @@ TEST_F(OrderAppTest, MissingProgramsAndCommandsAreSaidOnce) {
   app.OnCommand(kCmdMenuCosting);
   app.OnCommand(kCmdTransmitOrders);
   app.OnCommand(kCmdTransmitOrders);
-  app.OnCommand(kCmdBackupDatabases);
+  app.OnCommand(kCmdCommunications);
+  app.OnCommand(kCmdBackupDatabases);  // a dialog port left empty
   EXPECT_TRUE(m_started.isEmpty());
   EXPECT_EQ(m_status, (std::vector<CString>{"The recipe program is not installed.",
                                             "Transmit Orders is not available in this version.",
+                                            "Communications is not available in this version.",
                                             "Backup Databases is not available in this version."}));
   EXPECT_TRUE(app.IsCommandEnabled(kCmdSync));
   EXPECT_FALSE(COrderApp::HandlesCommand(32853));
@@ -597,8 +608,8 @@ TEST_F(OrderAppTest, MissingProgramsAndCommandsAreSaidOnce) {
 }
 
 // Open Order Summary sends the chosen order to the frame with the frame as
-// its sender; Cancel sends nothing. The summaries and the confirmation
-// review run their dialogs.
+// its sender; Cancel sends nothing. The summaries, the confirmation
+// review and the backup and restore run their dialogs.
 TEST_F(OrderAppTest, OpenOrderSummarySendsTheChoiceToTheFrame) {
   COrderAppPorts ports = Ports();
   bool ok = false;
@@ -607,15 +618,18 @@ TEST_F(OrderAppTest, OpenOrderSummarySendsTheChoiceToTheFrame) {
     return ok;
   };
   int summaries = 0;
-  ports.outsAndSubs = ports.paymentSummary = ports.dailySummary = ports.reviewConfirmations = [&] { ++summaries; };
+  ports.outsAndSubs = ports.paymentSummary = ports.dailySummary = ports.reviewConfirmations = ports.backupDatabases =
+      ports.restoreDatabases = [&] { ++summaries; };
   COrderApp app(std::move(ports));
   app.OnCommand(kCmdOpenOrderSummary);
   EXPECT_TRUE(m_sent.empty());
   ok = true;
   app.OnCommand(kCmdOpenOrderSummary);
   EXPECT_EQ(m_sent, (std::vector<Sent>{{m_frame, qipc::WM_OPENORDER, 17, m_frame.ToParam()}}));
-  for (int id : {kCmdOutsAndSubs, kCmdPaymentSummary, kCmdDailySummary, kCmdReviewConfirmations}) app.OnCommand(id);
-  EXPECT_EQ(summaries, 4);
+  for (int id : {kCmdOutsAndSubs, kCmdPaymentSummary, kCmdDailySummary, kCmdReviewConfirmations, kCmdBackupDatabases,
+                 kCmdRestoreDatabases})
+    app.OnCommand(id);
+  EXPECT_EQ(summaries, 6);
   EXPECT_TRUE(m_status.empty());
 }
 

@@ -3,8 +3,14 @@
 // of the executable that brings this one forward and ends.
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
+#include "backupdlg.h"
 #include "childprocess.h"
 #include "historders.h"
 #include "launch.h"
@@ -117,6 +123,70 @@ TEST_F(OrderProgramTest, SecondStartBringsTheFirstForwardAndEnds) {
       [&] { forward = true; });
   EXPECT_TRUE(forward);
   EXPECT_EQ(exitCode, 0);
+}
+
+// Utilities > Backup Databases and Restore Databases in the running program,
+// with a historical order shown (its tables open): the file dialog takes
+// the backup folder, Begin runs, every table of the folder is backed up and
+// restored whole with nothing to report, and the order's lines are still
+// priced from the tables afterwards (the document's tables open again).
+TEST_F(OrderProgramTest, BackupAndRestoreRunFromTheUtilitiesMenu) {
+  const QString folder = QString::fromStdString((Dir() / "bk").string());
+  QDir().mkpath(folder);
+  msgbox::Script script;
+  int begun = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (auto* files = qobject_cast<QFileDialog*>(w)) {
+      files->selectFile(folder + "/BACKUP.TXT");
+      QMetaObject::invokeMethod(files, "accept");
+    } else if (auto* window = qobject_cast<CBackupDBDlg*>(w); window && !window->property("begun").toBool()) {
+      window->setProperty("begun", true);
+      ++begun;
+      window->BeginButton()->click();
+    }
+  });
+  Run({"1234"}, [&](CMainFrame& frame) {
+    EXPECT_TRUE(frame.Doc().IsOrderOpen());
+    EXPECT_GT(frame.Doc().RowCount(), 0);
+    if (frame.Doc().RowCount() == 0) return false;
+    CLineItem* row = frame.Doc().GetRow(0);
+    const CString pack = row->m_packSize;
+    const float cost = row->m_officeCost;
+    EXPECT_FALSE(pack.IsEmpty());
+    driver.start(20);
+    for (const char* item : {"B&ackup Databases", "R&estore Databases"}) {
+      QAction* command = nullptr;
+      for (QAction* top : frame.menuBar()->actions())
+        if (top->text() == "&Utilities" && top->menu())
+          for (QAction* a : top->menu()->actions())
+            if (a->text() == item) command = a;
+      if (!command) {
+        ADD_FAILURE() << item;
+        break;
+      }
+      command->trigger();
+    }
+    driver.stop();
+    row->m_packSize.Empty();
+    row->m_officeCost = -1;
+    EXPECT_TRUE(frame.Doc().PriceLine(row));
+    EXPECT_EQ(row->m_packSize, pack);
+    EXPECT_EQ(row->m_officeCost, cost);
+    return false;
+  });
+  EXPECT_EQ(begun, 2);
+  EXPECT_TRUE(script.Shown().empty());
+  EXPECT_TRUE(QFile::exists(folder + "/BACKUP.TXT"));
+  for (const char* copy : {"HORDER.D_", "HORDRITM.D_", "ITEM.D_", "CUST.D_", "MNPRICE.D_"})
+    EXPECT_TRUE(QFile::exists(folder + "/" + copy)) << copy;
+  QDir::setCurrent(QString::fromStdString(Dir().string()));
+  CHistOrderDB hist;
+  ASSERT_EQ(hist.Open(), 0);
+  COrder o;
+  EXPECT_EQ(hist.GetHistOrder(o, "1234", 0, true), 0);
+  EXPECT_EQ(o.CustomerNumber, kCustomer);
 }
 
 }  // namespace

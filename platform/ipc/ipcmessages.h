@@ -28,6 +28,9 @@ constexpr std::uint32_t WM_INVENTORYCUSTOMER = kWmUser + 6;  // 0x406
 constexpr std::uint32_t WM_HOSTMESSAGE = kWmUser + 7;        // 0x407
 // Show or minimise the price book; wParam a show command.
 constexpr std::uint32_t WM_PRICEBOOKSHOW = kWmUser + 8;      // 0x408
+// Close the program's main window: the order program sends it to the price
+// book when it ends.
+constexpr std::uint32_t WM_CLOSE = 0x0010;
 // A file transfer ended; wParam the transfer result.
 constexpr std::uint32_t WM_TRANSFERDONE = 0x52C;
 

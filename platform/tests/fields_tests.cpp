@@ -69,3 +69,24 @@ TEST(NumParse, CLocaleWhateverTheProcessSays) {
   EXPECT_EQ(numparse::ToDouble("x"), 0.0);
   EXPECT_EQ(numparse::ToDouble(nullptr), 0.0);
 }
+
+// A typed whole number: blanks around it are fine, anything else in it, no
+// digits at all, or a number an int cannot hold is refused.
+TEST(NumParse, WholeNumberAndNothingElse) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"50", true, 50},  {" -7 ", true, -7}, {"+12", true, 12},        {"2147483647", true, 2147483647},
+      {"", false, 0},    {"  ", false, 0},   {"12.5", false, 0},       {"12a", false, 0},
+      {"1 2", false, 0}, {"- 3", false, 0},  {"2147483648", false, 0}, {"0x10", false, 0},
+  };
+  for (const Case& c : cases) {
+    int value = -99;
+    EXPECT_EQ(numparse::ParseInt(c.text, value), c.ok) << c.text;
+    EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
+  }
+  int value = 1;
+  EXPECT_FALSE(numparse::ParseInt(nullptr, value));
+}

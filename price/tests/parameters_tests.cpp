@@ -224,14 +224,30 @@ TEST_F(PriceParameters, CostLevelAndMarginBase) {
   }
 }
 
-TEST_F(PriceParameters, TheRoleIsReadFromTheActiveProfile) {
+// The system parameters editor writes the role directly under the
+// application: that one counts for every profile. Without it a profile's own
+// role still does, so profiles set up that way keep their level; without
+// both the level is 0.
+TEST_F(PriceParameters, TheRoleUnderTheApplicationWinsOverTheProfiles) {
   SetRole(1, "SALESREP");
   SetRole(2, "SUPERSALES");
-  settings::WriteProfileString("Generic", "Status", "SALESMNGR");
   Reload();
   EXPECT_EQ(CostLevel(), 1);
   SwitchProfile(2);
   EXPECT_EQ(CostLevel(), 3);
+
+  CString manager = "SALESMNGR";
+  ScrambleText(manager);
+  settings::WriteProfileString("Generic", "Status", manager);
+  PriceApp().LoadSystemParameters();
+  EXPECT_EQ(CostLevel(), 2);
+  SwitchProfile(1);
+  EXPECT_EQ(CostLevel(), 2);
+
+  settings::DeleteProfileValue("Generic", "Status");
+  settings::DeleteProfileValue(Section(1) + "Generic", "Status");
+  PriceApp().LoadSystemParameters();
+  EXPECT_EQ(CostLevel(), 0);
 }
 
 // What a missing CONTROL.DB leaves unchanged stays so within one profile,

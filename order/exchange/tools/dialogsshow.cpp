@@ -3,14 +3,18 @@
 //   exchange_dialogs_show fileview [FILE]   (without FILE, a sample confirmation)
 //   exchange_dialogs_show confirmations     (Review Confirmations over sample data)
 //   exchange_dialogs_show review [xml]      (one sample confirmation's review)
+//   exchange_dialogs_show backup|restore    (over a sample database of 150,000 customers)
+//   exchange_dialogs_show request | orders | pickups   (over the transmission tests' orders and pickups)
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "backupdlg.h"
 #include "confreviewdlgs.h"
 #include "customer.h"
 #include "fileviewerdlg.h"
@@ -18,7 +22,11 @@
 #include "itemunit.h"
 #include "orders.h"
 #include "qtmsgbox.h"
+#include "recmgr.h"
+#include "settings.h"
+#include "tests/xmitfixture.h"
 #include "xferconfirmdlg.h"
+#include "xmitseldlgs.h"
 
 namespace {
 
@@ -124,6 +132,30 @@ void MakeSampleConfirmations() {
                                                        "2YCONFS\\CONF.002 CONF0616.XML\n";
 }
 
+// A database folder as the current directory, large enough that the
+// backup's progress can be watched: customers, items and a manual price.
+void MakeSampleDatabase() {
+  CCustomerDB customers;
+  if (customers.CreateTable("CUST.DB") != 0) return;
+  for (int i = 0; i < 150000; ++i) {
+    CCustomer c;
+    c.CustomerNumber = CString::Formatted("%06d", 100000 + i);
+    c.Name = CString::Formatted("Customer %d of the sample route", i);
+    if (customers.InsertRecord(c) != 0) break;
+  }
+  (void)customers.Close();
+  CItemDB items;
+  if (items.CreateTable("ITEM.DB") != 0) return;
+  for (int i = 0; i < 2000; ++i) {
+    CItem item;
+    item.ItemNumber = Pad(CString::Formatted("%06d", 200000 + i), 12);
+    item.Description = "SAMPLE ITEM";
+    if (items.InsertRecord(item) != 0) break;
+  }
+  (void)items.Close();
+  RecMgrStop();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +196,42 @@ int main(int argc, char** argv) {
     QDir::setCurrent(QDir::tempPath());
     return 0;
   }
-  std::fprintf(stderr, "usage: exchange_dialogs_show xferconfirm | fileview [FILE] | confirmations | review [xml]\n");
+  if (what == "backup" || what == "restore") {
+    QTemporaryDir scratch;
+    settings::SetSettingsFile(scratch.filePath("quintar.ini"));
+    QDir::setCurrent(scratch.path());
+    MakeSampleDatabase();
+    if (what == "restore") {
+      // A backup to restore from, made without the window.
+      BackupPorts ports;
+      ports.chooseFile = [](bool, const QString& suggested, QString& chosen) {
+        chosen = suggested;
+        return true;
+      };
+      CBackupDBModel model(true, "Profiles\\ID0\\", ports);
+      if (model.Start()) model.OnBegin();
+    }
+    std::printf("%d\n", RunBackupDBDlg(what == "backup", "Profiles\\ID0\\", nullptr));
+    QDir::setCurrent(QDir::tempPath());
+    return 0;
+  }
+  if (what == "request" || what == "orders" || what == "pickups") {
+    QTemporaryDir scratch;
+    QDir::setCurrent(scratch.path());
+    xmitfixture::PutOrders();
+    xmitfixture::PutPickups();
+    std::unique_ptr<QDialog> dlg;
+    if (what == "request")
+      dlg = std::make_unique<CReqDBDlg>();
+    else if (what == "orders")
+      dlg = std::make_unique<CXmitSelDlg>();
+    else
+      dlg = std::make_unique<CPickupSelDlg>();
+    std::printf("%d\n", dlg->exec());
+    return 0;
+  }
+  std::fprintf(stderr,
+               "usage: exchange_dialogs_show xferconfirm | fileview [FILE] | confirmations | review [xml] | backup | "
+               "restore | request | orders | pickups\n");
   return 2;
 }

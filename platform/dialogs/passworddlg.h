@@ -1,5 +1,7 @@
-// The password dialog: one masked edit and OK; Escape or closing the window
-// ends it without OK.
+// The password dialog ("Enter Password"): one masked edit and OK; Escape or
+// closing the window ends it without OK. The start-up gate asks for the
+// suite password with it, the system parameters editor for the old password
+// and the access code.
 #pragma once
 
 #include <QDialog>
@@ -9,8 +11,6 @@
 class QLineEdit;
 
 class CGetPassword : public QDialog {
-  Q_OBJECT
-
  public:
   explicit CGetPassword(QWidget* parent = nullptr);
   // The text entered (meaningful after OK).

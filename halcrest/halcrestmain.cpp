@@ -1,0 +1,3 @@
+#include "halcrestprogram.h"
+
+int main(int argc, char** argv) { return RunHalcrestProgram(argc, argv); }

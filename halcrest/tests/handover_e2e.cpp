@@ -1,0 +1,178 @@
+// The order program's hand-over to the upgrade program, end to end, over a
+// profile stamped 4.04 build 3: the real order program ends at its start
+// and the user's upgrade program comes up; the upgrade program run
+// in-process with Start pressed stamps the profile, and the order program
+// then shows its frame. And one upgrade program per user: a second start
+// brings the first forward and ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "childprocess.h"
+#include "halcrestdlg.h"
+#include "halcrestprogram.h"
+#include "ipcwindow.h"
+#include "launch.h"
+#include "mainframe.h"
+#include "orderprogram.h"
+#include "recmgr.h"
+#include "runtimedir.h"
+#include "scratchtest.h"
+#include "settings.h"
+#include "valuehelpers.h"
+
+namespace {
+
+constexpr const char* kSection = "Profiles\\ID1\\";
+
+QTemporaryDir& Scratch() {
+  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quintar-handover-XXXXXX"));
+  return dir;
+}
+
+// Waits without an event loop of this process (the programs in-process make
+// their own application).
+template <class F>
+bool WaitUntil(F cond, int ms) {
+  for (int waited = 0; !cond(); waited += 10) {
+    if (waited > ms) return false;
+    usleep(10000);
+  }
+  return true;
+}
+
+// The process that holds a window class: the holder of its lock file.
+pid_t HolderOf(const char* className) {
+  const QString lock = qipc::RuntimeFolder() + QLatin1Char('/') + QLatin1String(className) + QStringLiteral(".lock");
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool number = false;
+    const pid_t p = static_cast<pid_t>(pid.toInt(&number));
+    if (!number || p == getpid()) continue;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+      if (QFile::symLinkTarget(fds.filePath(fd)) == lock) return p;
+  }
+  return 0;
+}
+
+class Handover : public testsupport::ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    const QString db = QString::fromStdString((Dir() / "db").string());
+    ASSERT_TRUE(QDir().mkpath(db));
+    settings::WriteProfileInt("Profiles", "Created", 1);
+    settings::WriteProfileInt("Profiles\\ID1", "Enabled", 1);
+    settings::WriteProfileString("Profiles", "ActiveProfile", kSection);
+    settings::WriteProfileString(CString(kSection) + "Directories", "DatabaseDir", CString::FromQString(db));
+    settings::WriteProfileInt(CString(kSection) + "Generic", "DBVersion", 0x404);
+    settings::WriteProfileInt(CString(kSection) + "Generic", "Build", 3);
+    settings::WriteProfileInt("Setup", "Installed", 1);
+  }
+  void TearDown() override {
+    // An upgrade program the order program started and a failed test left
+    // behind goes with the test.
+    if (const pid_t left = HolderOf(kHalcrestAppClass)) kill(left, SIGKILL);
+    RecMgrStop();
+    ScratchTest::TearDown();
+  }
+  static int Version() { return settings::GetProfileInt(CString(kSection) + "Generic", "DBVersion", -1); }
+  static int Build() { return settings::GetProfileInt(CString(kSection) + "Generic", "Build", -1); }
+
+  static int RunUpgradeProgram(const HalcrestProgramHooks& hooks) {
+    std::string name = "halcrest";
+    char* argv[] = {name.data(), nullptr};
+    return RunHalcrestProgram(1, argv, &hooks);
+  }
+};
+
+// The real order program on an old database starts the user's upgrade
+// program and ends; the upgrade program waits for the user.
+TEST_F(Handover, OrderProgramEndsAndTheUpgradeProgramComesUp) {
+  const QString bin = qipc::ProgramFolder();
+  ASSERT_TRUE(QFile::exists(bin + "/order") && QFile::exists(bin + "/halcrest"));
+  QProcess order;
+  order.setProcessChannelMode(QProcess::ForwardedChannels);
+  order.start(bin + "/order", {});
+  ASSERT_TRUE(order.waitForFinished(30000));
+  EXPECT_EQ(order.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(order.exitCode(), 0);
+
+  ASSERT_TRUE(WaitUntil([] { return !qipc::FindWindow(kHalcrestAppClass).IsNull(); }, 30000));
+  // Its dialog has set up: the folder of the files it replaces is there.
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::is_directory(Dir() / "db" / "SAVEDB"); }, 30000));
+  const pid_t upgrade = HolderOf(kHalcrestAppClass);
+  ASSERT_GT(upgrade, 0);
+  kill(upgrade, SIGTERM);
+  EXPECT_TRUE(WaitUntil([] { return qipc::FindWindow(kHalcrestAppClass).IsNull(); }, 10000));
+  EXPECT_EQ(Version(), 0x404);
+  EXPECT_EQ(Build(), 3);  // nothing was run
+}
+
+// The upgrade program with Start pressed makes the database current; the
+// order program then starts and shows its frame.
+TEST_F(Handover, UpgradeStampsTheProfileAndTheOrderProgramThenShowsItsFrame) {
+  HalcrestProgramHooks hooks;
+  bool started = false;
+  hooks.dialogShown = [&](CHalcrestDlg& dlg) {
+    started = true;
+    dlg.findChild<QPushButton*>(QStringLiteral("id1"))->click();
+  };
+  EXPECT_EQ(RunUpgradeProgram(hooks), 0);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(Version(), GetProgramVersion());
+  EXPECT_EQ(Build(), GetProgramBuild());
+
+  bool shown = false;
+  std::string name = "order";
+  char* argv[] = {name.data(), nullptr};
+  OrderProgramHooks orderHooks;
+  orderHooks.frameShown = [&](CMainFrame& frame) {
+    shown = frame.isVisible();
+    return false;
+  };
+  EXPECT_EQ(RunOrderProgram(1, argv, &orderHooks), 0);
+  EXPECT_TRUE(shown);
+}
+
+// A second start of the upgrade program brings the first forward and ends.
+TEST_F(Handover, SecondStartBringsTheFirstForwardAndEnds) {
+  const QString program = qipc::ProgramFolder() + "/halcrest";
+  HalcrestProgramHooks hooks;
+  bool forward = false;
+  int exitCode = -1;
+  hooks.broughtForward = [&] { forward = true; };
+  hooks.dialogShown = [&](CHalcrestDlg& dlg) {
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(program, {});
+    EXPECT_TRUE(second.waitForStarted(5000));
+    EXPECT_TRUE(testsupport::SpinUntil([&] { return second.state() == QProcess::NotRunning && forward; }, 20000));
+    exitCode = second.exitCode();
+    dlg.done(2);
+  };
+  EXPECT_EQ(RunUpgradeProgram(hooks), 0);
+  EXPECT_TRUE(forward);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(Build(), 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The programs' runtime folder, Documents and configuration are the test's
+  // own, also for the programs it starts.
+  testsupport::IsolateUserFolders(Scratch().path());
+  QFile::setPermissions(Scratch().path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
