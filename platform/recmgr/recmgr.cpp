@@ -1218,6 +1218,15 @@ RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t 
   try {
     HandlePtr h = Lookup(pos);
     if (!h) return recmgr::kFileNotOpen;
+    Folder* folder = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(h->m);
+      if (!h->open) return recmgr::kFileNotOpen;
+      folder = h->c->folder;
+    }
+    // Like every read: an End a killed process left half done is finished
+    // first, and the read goes on when it cannot be yet.
+    CheckFolder(folder, false);
     std::lock_guard<std::mutex> lock(h->m);
     if (!h->open) return recmgr::kFileNotOpen;
     std::lock_guard<std::mutex> connLock(h->c->m);

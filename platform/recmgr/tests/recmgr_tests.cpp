@@ -1657,3 +1657,45 @@ TEST_F(RecMgr, TransactionOverTwoFoldersIsFinishedFromEither) {
     EXPECT_EQ(Ids("A/OTHER.DB"), (std::vector<int32_t>{1}));
   }
 }
+
+// A process that has the files open reads with one prefix read after
+// another process was killed between the commits of its End: the read
+// finishes that End first, as every other read does, so it never sees the
+// transaction in one file but not in the other.
+TEST_F(RecMgr, PrefixReadAfterAKilledEndSeesTheWholeTransaction) {
+  ASSERT_EQ(Fill("HEAD.DB", {}), kOk);
+  ASSERT_EQ(Fill("LINE.DB", {}), kOk);
+  File head, line;
+  ASSERT_EQ(head.Open("HEAD.DB"), kOk);
+  ASSERT_EQ(line.Open("LINE.DB"), kOk);
+  ASSERT_EQ(Tx(kBeginTransaction), kOk);
+  ASSERT_EQ(head.Insert(PlainRec(1, "H")), kOk);
+  ASSERT_EQ(line.Insert(PlainRec(10, "L")), kOk);
+  ASSERT_EQ(Tx(kEndTransaction), kOk);
+  const int killed = InChild([] {
+    File h, l;
+    if (h.Open("HEAD.DB") || l.Open("LINE.DB")) return 1;
+    g_killAtEnd = 1;  // with one of the two files committed
+    RecMgrSetBetweenCommitsHook(KillBetweenCommits);
+    if (Tx(kBeginTransaction) || h.Insert(PlainRec(2, "H")) || l.Insert(PlainRec(20, "L"))) return 2;
+    return Tx(kEndTransaction) == kOk ? 3 : 4;
+  });
+  ASSERT_EQ(killed, -1);
+  auto readAll = [](File& f) {
+    std::vector<int32_t> ids;
+    std::memset(f.key, 0, sizeof f.key);
+    const int s = RecMgrReadPrefix(
+        f.pos, f.key, 0, 0,
+        [](void* ctx, const void* record, uint32_t) {
+          int32_t id;
+          std::memcpy(&id, record, 4);
+          static_cast<std::vector<int32_t>*>(ctx)->push_back(id);
+          return 0;
+        },
+        &ids);
+    if (s != kOk) ids.push_back(-s);
+    return ids;
+  };
+  EXPECT_EQ(readAll(head), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(readAll(line), (std::vector<int32_t>{10, 20}));
+}
