@@ -4,19 +4,24 @@
 // record manager commits it now (the two files as one) against the End it
 // had before, the files committed one after the other (RecMgrSetPlainEnd),
 // in the same run, repetitions interleaved. Each side works in a folder of
-// its own. The time is End's alone; the whole save's time is a counter.
-// Prints End now / End before for each size.
+// its own. The time is End's alone (real time); End's processor time and the
+// whole save's time are counters, and the processor time, which a busy
+// machine disturbs less, is compared too. Prints now / before for each size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench_common.h"
+#include "bench_orders.h"
 #include "ordersave.h"
 #include "recmgr.h"
 #include "recmgr_testhooks.h"
@@ -31,39 +36,28 @@ void Fail(const char* what) {
   std::exit(1);
 }
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The order table with its End timed.
 struct TimedOrders : COrderDB {
   double endSeconds = 0;
+  double endCpuSeconds = 0;
   int EndTransaction() override {
     const auto start = Clock::now();
+    const double cpu = ThreadCpuSeconds();
     const int status = COrderDB::EndTransaction();
+    endCpuSeconds += ThreadCpuSeconds() - cpu;
     endSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     return status;
   }
 };
 
-COrder MakeOrder(int lines) {
-  COrder o;
-  o.CustomerNumber = "300001";
-  o.CustomerName = "Bench Customer";
-  for (int i = 0; i < lines; ++i) {
-    char item[16];
-    std::snprintf(item, sizeof item, "ITEM%08d", i);
-    auto l = std::make_unique<COrderItem>(CString(item) + "CS ", i, "Bench item", "CAT01", i, false, 1 + i % 7);
-    l->CurrentPrice = 2.5f;
-    o.Items.push_back(std::move(l));
-  }
-  return o;
-}
-
-OrderSaveTotals TotalsOf(const COrder& o) {
-  OrderSaveTotals t;
-  for (const auto& l : o.Items) {
-    t.pieces += l->Quantity;
-    t.merchandise += 2.5 * l->Quantity;
-  }
-  return t;
-}
+using bench::MakeOrder;
+using bench::TotalsOf;
 
 fs::path g_root;
 int g_stamp = 0;
@@ -83,7 +77,7 @@ void Save(benchmark::State& state, int lines, int orders, bool plain) {
       if (t.CreateTable("ORDER.DB") != 0 || items.CreateTable("ORDRITEM.DB") != 0) Fail("create");
     }
     for (auto _ : state) {
-      t.endSeconds = 0;
+      t.endSeconds = t.endCpuSeconds = 0;
       const auto start = Clock::now();
       for (int n = 0; n < orders; ++n) {
         COrder o = MakeOrder(lines);
@@ -96,6 +90,7 @@ void Save(benchmark::State& state, int lines, int orders, bool plain) {
         if (StoreOrderLines(t, stored, TotalsOf(stored)) != 0) Fail("re-save");
       }
       state.SetIterationTime(t.endSeconds);
+      state.counters["end_cpu_ms"] = t.endCpuSeconds * 1e3;
       state.counters["save_ms"] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
   }
@@ -112,6 +107,25 @@ const Size kSizes[] = {{5, 200}, {40, 100}, {500, 20}};
 
 std::string Name(const Size& s, bool plain) { return "End/" + std::to_string(s.lines) + (plain ? "/before" : "/now"); }
 
+// Keeps the median of End's processor time of each benchmark as well.
+class Reporter : public bench::MedianReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    MedianReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        if (auto it = run.counters.find("end_cpu_ms"); it != run.counters.end())
+          m_cpu[run.run_name.function_name] = it->second.value;
+  }
+  double Cpu(const std::string& name) const {
+    auto it = m_cpu.find(name);
+    return it == m_cpu.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> m_cpu;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,15 +139,17 @@ int main(int argc, char** argv) {
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
-  bench::MedianReporter reporter;
+  Reporter reporter;
   bench::RunInterleaved(argc, argv, 7, reporter);
 
-  std::printf("\nMedian End time per repetition (ms), now against before\n");
+  std::printf("\nMedians per repetition of End's real time and processor time (ms), now against before\n");
   for (const Size& s : kSizes) {
     const double before = reporter.Time(Name(s, true)), now = reporter.Time(Name(s, false));
-    if (before <= 0 || now <= 0) continue;
-    std::printf("  %3d lines, %3d orders saved twice: before %8.2f  now %8.2f  now/before %.2f\n", s.lines, s.orders,
-                before, now, now / before);
+    const double cpuBefore = reporter.Cpu(Name(s, true)), cpuNow = reporter.Cpu(Name(s, false));
+    if (before <= 0 || now <= 0 || cpuBefore <= 0 || cpuNow <= 0) continue;
+    std::printf(
+        "  %3d lines, %3d orders saved twice: real %8.2f -> %8.2f (%.2f)   processor %8.2f -> %8.2f (%.2f)\n",
+        s.lines, s.orders, before, now, now / before, cpuBefore, cpuNow, cpuNow / cpuBefore);
   }
   std::printf("(goal for now/before: at most 1.20)\n");
   std::error_code ec;
