@@ -23,10 +23,9 @@
 #include "bench_common.h"
 #include "catalogue.h"
 #include "halcrestdlg.h"
-#include "rawtable.h"
 #include "recmgr.h"
 #include "settings.h"
-#include "upgrade.h"
+#include "upgradebench.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ namespace fs = std::filesystem;
 
 constexpr int kLines = 200000;
 constexpr int kCustomers = 400;  // of 500 lines each
-constexpr const char* kPrefix = "Profiles\\ID0\\";
 constexpr const char* kOldCopy = "OLDINV.DB";
 
 void Fail(const char* what) {
@@ -92,28 +90,14 @@ std::vector<std::vector<uint8_t>> MakeOldFile() {
   return records;
 }
 
-// The database and the profile as the older release left them.
-void ResetDatabase() {
-  RecMgrStop();
-  std::error_code ec;
-  fs::remove_all("SAVEDB", ec);
-  if (RecMgrDeleteFile("INVITEM.DB") != 0 || RecMgrCopyFile(kOldCopy, "INVITEM.DB") != 0) Fail("copy");
-  settings::DeleteProfileSection(kPrefix);
-  settings::WriteProfileInt(CString(kPrefix) + "Generic", "DBVersion", 0x208);
-  settings::WriteProfileInt(CString(kPrefix) + "Generic", "Build", 2);
-  RecMgrStop();  // the file comes from the disk, as when the program starts
-}
+void ResetDatabase() { bench::ResetOldDatabase("INVITEM.DB", kOldCopy, 0x208, 2); }
 
 void Rebuild(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ResetDatabase();
     state.ResumeTiming();
-
-    halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(kPrefix);
-    run.progress = [] {};
-    if (halcrest::RunUpgrade(run).end != halcrest::RunResult::End::Completed) Fail("upgrade");
-    if (run.recordsConverted != kLines) Fail("records converted");
+    bench::RunUpgradeOnce(kLines);
   }
 }
 
@@ -127,7 +111,7 @@ void Dialog(benchmark::State& state) {
     ResetDatabase();
     state.ResumeTiming();
 
-    CHalcrestDlg dlg({folder, folder, folder, kPrefix});
+    CHalcrestDlg dlg({folder, folder, folder, bench::kUpgradePrefix});
     const int result = dlg.Run([](CHalcrestDlg& d) { d.findChild<QPushButton*>(QStringLiteral("id1"))->click(); });
     if (result != halcrest::CHalcrestDlgModel::kIdOk) Fail("dialog");
     if (dlg.Model().Run().recordsConverted != kLines) Fail("records converted through the dialog");
@@ -135,14 +119,7 @@ void Dialog(benchmark::State& state) {
 }
 
 void RawInsert(benchmark::State& state, const std::vector<std::vector<uint8_t>>& records) {
-  for (auto _ : state) {
-    bench::RawFile raw;
-    raw.Make("RAWINV.DB", CInventoryItemDB::Def());
-    sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const auto& r : records) raw.Insert(r);
-    if (sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("raw commit");
-    raw.Close();
-  }
+  for (auto _ : state) bench::RawInsertOnce("RAWINV.DB", CInventoryItemDB::Def(), records);
 }
 
 }  // namespace
