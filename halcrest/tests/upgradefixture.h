@@ -5,9 +5,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,55 @@ class UpgradeTest : public testsupport::ScratchTest {
     return halcrest::RunUpgrade(run);
   }
 };
+
+// One field of a sentinel record across the layouts of a table: where each
+// older layout stores it (-1: not there), what it holds there, and where
+// the current record has it (-1: not carried) with the bytes the current
+// writer stores for it.
+struct FieldRow {
+  std::array<int, 4> old;
+  std::string stored;
+  int now;
+  std::string converted;
+};
+
+// The record of one layout (a column of `old`), `length` bytes.
+inline std::string Old(const std::vector<FieldRow>& rows, size_t layout, size_t length) {
+  std::vector<At> at;
+  for (const FieldRow& r : rows)
+    if (r.old[layout] >= 0) at.push_back({r.old[layout], r.stored});
+  return Image(length, at);
+}
+
+// The current record that layout's converts into; a field the layout lacks
+// is left zero.
+inline std::string Now(const std::vector<FieldRow>& rows, size_t layout, size_t length) {
+  std::vector<At> at;
+  for (const FieldRow& r : rows)
+    if (r.now >= 0 && r.old[layout] >= 0) at.push_back({r.now, r.converted});
+  return Image(length, at);
+}
+
+// A fresh folder below `base` for one case of a table, made the current
+// folder (the record manager's files of the case before closed first).
+inline void EnterCaseFolder(const std::filesystem::path& base, const std::string& name) {
+  RecMgrStop();
+  const std::filesystem::path folder = base / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+}
+
+// A run of the upgrade over the current folder as the Start button makes it,
+// for a profile stamped with that release and build (its settings made
+// again).
+inline halcrest::RunResult RunFrom(int release, int build) {
+  settings::DeleteProfileSection(kPrefix);
+  Stamp(release, build);
+  halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(kPrefix);
+  halcrest::CountUpgradeWork(run);
+  return halcrest::RunUpgrade(run);
+}
 
 // ---- a layout of an older release: TERMS.DB of 24 bytes -------------------
 
