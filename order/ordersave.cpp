@@ -52,8 +52,7 @@ int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, O
     fail(OrderWriteStep::Header);
     return status;
   }
-  // The header goes first: the transaction commits ORDRITEM.DB before
-  // ORDER.DB, so a header is never stored without its lines.
+  // Header and lines go in one transaction: End stores both or neither.
   const bool isNew = IsBlankText(order.OrderKey);
   status =
       isNew
@@ -69,8 +68,8 @@ int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, O
     fail(OrderWriteStep::Line);
     return Abandon(orders, order, number, key, dateKey, status);
   }
-  // A save killed while committing can leave the lines of a header that
-  // never got stored; a new order taking that free number drops them first.
+  // Lines stored under a free number (by a save of an earlier version of
+  // the suite killed while committing) go before a new order takes it.
   if (isNew) status = items->DeleteAllLines(order.Number);
   if (status != 0) {
     fail(OrderWriteStep::Line);

@@ -369,7 +369,10 @@ int CItemDictDB::ImportRecord(char firstByte) {
     return 0;
   }
   CItemDict obj;
-  for (const auto& f : Def().lineFields) ApplyLineField(f, line, obj);
+  if (!ApplyLineFields(Def().lineFields, line, obj)) {
+    ImportFormatError();
+    return 0;
+  }
   std::string text;
   char c = 0;
   bool newline = false;

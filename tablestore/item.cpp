@@ -256,8 +256,10 @@ int CItemDB::ImportRecord(char firstByte) {
 
   CItem item;
   const int version = ImportVersion();
-  for (const auto& f : d.lineFields)
-    if (version >= f.since && (f.until == 0 || version < f.until)) ApplyLineField(f, line.data(), item);
+  if (!ApplyLineFields(d.lineFields, line.data(), item, version)) {
+    ImportFormatError();
+    return 0;
+  }
   qclock::Time due;
   if (ParseShortDate(CString(line.data() + 356, 10), due)) item.DueDate = due;
 
