@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench_common.h"
+#include "bench_orders.h"
 #include "ordersave.h"
 
 namespace {
@@ -25,28 +26,9 @@ void Fail(const char* what) {
   std::exit(1);
 }
 
-COrder MakeOrder() {
-  COrder o;
-  o.CustomerNumber = "300001";
-  o.CustomerName = "Bench Customer";
-  for (int i = 0; i < kLines; ++i) {
-    char item[16];
-    std::snprintf(item, sizeof item, "ITEM%08d", i);
-    auto l = std::make_unique<COrderItem>(CString(item) + "CS ", i, "Bench item", "CAT01", i, false, 1 + i % 7);
-    l->CurrentPrice = 2.5f;
-    o.Items.push_back(std::move(l));
-  }
-  return o;
-}
+COrder MakeOrder() { return bench::MakeOrder(kLines); }
 
-OrderSaveTotals TotalsOf(const COrder& o) {
-  OrderSaveTotals t;
-  for (const auto& l : o.Items) {
-    t.pieces += l->Quantity;
-    t.merchandise += 2.5 * l->Quantity;
-  }
-  return t;
-}
+using bench::TotalsOf;
 
 int g_stamp = 0;
 

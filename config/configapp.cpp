@@ -83,19 +83,11 @@ int CConfigApp::InitInstance() {
 
   const StartupPorts& startup = m_ports.startup;
   if (startup.profileLocation) m_profileLocation = startup.profileLocation();
-  if (m_profileLocation.IsEmpty()) {
-    char section[CGenApp::kSectionBuffer] = {};
-    const int chosen = startup.selectProfile ? startup.selectProfile(0, section, nullptr) : -1;
-    // Refused or failed: nothing shown, no session to end.
-    if (chosen < 0) return 0;
-    section[CGenApp::kSectionBuffer - 1] = '\0';
-    m_profileLocation = CString(section);
-  }
+  // Refused or failed: nothing shown, no session to end.
+  if (m_profileLocation.IsEmpty() && !SelectProfileSection(startup, m_profileLocation)) return 0;
 
-  m_databaseFolder =
-      settings::GetProfileString(m_profileLocation + "Directories", "DatabaseDir", "").Left(CGenApp::kMaxWorkingPath);
+  m_databaseFolder = PrepareDatabaseFolder(m_profileLocation);
   const QString folder = m_databaseFolder.ToQString();
-  framework::MakeFolder(folder);  // one level
   Call(startup.reloadSystemParameters);
   // A folder that cannot be made leaves the current directory as it was.
   framework::EnterWorkFolder(folder, {framework::kTextFolder, framework::kConfirmationsFolder});

@@ -24,6 +24,21 @@ CString CommandLineOf(int argc, char** argv) {
   return line;
 }
 
+bool SelectProfileSection(const StartupPorts& ports, CString& section) {
+  char chosen[CGenApp::kSectionBuffer] = {};
+  if (!ports.selectProfile || ports.selectProfile(0, chosen, nullptr) < 0) return false;
+  chosen[CGenApp::kSectionBuffer - 1] = '\0';
+  section = CString(chosen);
+  return true;
+}
+
+CString PrepareDatabaseFolder(const CString& profileLocation) {
+  const CString folder =
+      settings::GetProfileString(profileLocation + "Directories", "DatabaseDir", "").Left(CGenApp::kMaxWorkingPath);
+  framework::MakeFolder(folder.ToQString());
+  return folder;
+}
+
 CGenApp::CGenApp(StartupPorts ports) : m_ports(std::move(ports)) { g_app = this; }
 
 CGenApp::~CGenApp() {

@@ -33,6 +33,13 @@ struct StartupPorts {
 // blanks ("config DISPLAY 3" reads "DISPLAY 3", however it was split).
 CString CommandLineOf(int argc, char** argv);
 
+// The satellite programs' start-up. The profile the user chooses
+// (SelectProfile with force 0): its section prefix in `section`, false when
+// none became active. The profile's database folder: at most 259
+// characters, made (one level) when it is missing.
+bool SelectProfileSection(const StartupPorts& ports, CString& section);
+CString PrepareDatabaseFolder(const CString& profileLocation);
+
 class CGenApp {
  public:
   // The longest database folder the programs work in.

@@ -1,8 +1,10 @@
 #include "demodata.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "contracts.h"
 #include "control.h"
 #include "customer.h"
+#include "mailid.h"
 #include "custside.h"
 #include "devcost.h"
 #include "guides.h"
@@ -789,6 +792,48 @@ void History(Writer& w) {
   }
 }
 
+// The search words of the item descriptions: each word with the number of
+// items that carry it, and each item filed under each of its words, as the
+// host builds them for the price book's Find.
+void Dictionary(Writer& w) {
+  std::map<std::string, std::vector<int>> words;
+  for (int i = 0; i < kItems; ++i) {
+    const std::string name = ItemName(i);
+    for (size_t at = 0; at < name.size();) {
+      const size_t end = std::min(name.find(' ', at), name.size());
+      std::vector<int>& items = words[name.substr(at, std::min<size_t>(end - at, 20))];
+      if (items.empty() || items.back() != i) items.push_back(i);
+      at = end + 1;
+    }
+  }
+  w.Section(CItemDictDB::Def().tableNumber);
+  for (const auto& [word, items] : words) {
+    CItemDict r;
+    r.Word = word;
+    r.Number40 = static_cast<int32_t>(items.size());
+    w.Record<CItemDictDB>(r);
+  }
+  w.Section(CItemLookupDB::Def().tableNumber);
+  for (const auto& [word, items] : words)
+    for (int i : items) w.Line("A" + W(word, 20) + W(ItemNo(i), 12) + "\n");
+}
+
+// The people mail can be written to.
+void MailIds(Writer& w) {
+  w.Section(CIdDB::Def().tableNumber);
+  const std::pair<const char*, const char*> ids[] = {
+      {"HOST", "Lakeshore Order Desk"},   {"DEMO", "Demo Representative"},
+      {"JMARTIN", "Jane Martin, Sales Mgr"}, {"RPATEL", "Raj Patel, Credit"},
+      {"TKOWALSKI", "Tom Kowalski, Warehouse"},
+  };
+  for (const auto& [id, name] : ids) {
+    CId r;
+    r.Id = id;
+    r.Name = name;
+    w.Record<CIdDB>(r);
+  }
+}
+
 void Mail(Writer& w) {
   w.Section(21);
   struct Message {
@@ -803,7 +848,8 @@ void Mail(Writer& w) {
   for (const Message& m : messages) {
     std::string line = "I";
     line += W(m.id, 15) + W("HOST", 12) + W("DEMO", 12) + W(m.subject, 30);
-    line += W("04/30/26 08:15", 16) + W("04/30/26 08:15", 16) + "N";
+    // The update lines' times are "mm/dd/yyhh:mm".
+    line += W("04/30/2608:15", 16) + W("04/30/2608:15", 16) + "N";
     line += std::string(m.text) + "\n" + "DEMO\n";
     w.Line(line);
   }
@@ -819,8 +865,10 @@ std::string UpdateFile() {
   Reference(w);
   Customers(w);
   Items(w);
+  Dictionary(w);
   Prices(w);
   History(w);
+  MailIds(w);
   Mail(w);
   return std::move(w.Out());
 }

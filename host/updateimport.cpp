@@ -41,6 +41,9 @@ bool ReadHead(FILE* f, long at, Head& out) {
   return true;
 }
 
+// Whether the byte before `at` is a section mark.
+bool MarkBefore(FILE* f, long at) { return at > 0 && std::fseek(f, at - 1, SEEK_SET) == 0 && std::fgetc(f) == 0xFF; }
+
 }  // namespace
 
 Result ImportFile(const std::string& path, const std::function<bool(const Progress&)>& progress) {
@@ -104,7 +107,11 @@ Result ImportFile(const std::string& path, const std::function<bool(const Progre
         }
       }
     }
+    // The next section begins after its mark; what follows a section's
+    // last line without one (a stray newline, an end-of-file byte) is no
+    // section.
     at = static_cast<long>(t->GetImportOffset());
+    if (at < size && !MarkBefore(f.get(), at)) break;
   }
   if (!r.errors.empty()) r.ok = false;
   return r;

@@ -17,7 +17,7 @@ struct Progress {
 
 struct Result {
   bool ok = false;                   // every section started and ran to its end
-  int sections = 0;
+  int sections = 0;                  // the sections with a mark
   std::vector<std::string> errors;   // "<table>: <message>", plus what could not start
 };
 

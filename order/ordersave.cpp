@@ -30,8 +30,7 @@ int WriteOrderAndLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t
   CTableTransaction transaction(orders);
   failed = OrderWriteStep::Header;
   if (const int status = transaction.Status()) return status;
-  // The header goes first: the transaction commits ORDRITEM.DB before
-  // ORDER.DB, so a header is never stored without its lines.
+  // Header and lines go in one transaction: End stores both or neither.
   const bool isNew = IsBlank(order.OrderKey);
   int status =
       isNew
@@ -42,8 +41,8 @@ int WriteOrderAndLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t
   std::unique_ptr<COrderItemDB> items = orders.CreateItemTable();
   status = items ? items->Open() : kStatusNoLineTable;
   if (status != 0) return status;
-  // A save killed while committing can leave the lines of a header that
-  // never got stored; a new order taking that free number drops them first.
+  // Lines stored under a free number (by a save of an earlier version of
+  // the suite killed while committing) go before a new order takes it.
   if (isNew) status = items->DeleteAllLines(order.Number);
   // Numbered lines keep their numbers; new ones follow the highest, so no
   // probe per line is needed.

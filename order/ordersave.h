@@ -1,7 +1,9 @@
 // Writing an order to ORDER.DB and ORDRITEM.DB, and the manual-price
-// formulas of Save Prices. The write is one record-manager transaction: the
-// stored order is either as it was or as saved, also when the program dies
-// half way.
+// formulas of Save Prices. The write is one record-manager transaction,
+// atomic across the two files: the stored order is either as it was or as
+// saved, also when the program is killed or the machine loses power half
+// way (the record manager finishes a half-committed save at the next use
+// of either file).
 #pragma once
 
 #include "orders.h"

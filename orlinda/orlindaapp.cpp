@@ -55,16 +55,10 @@ int COrlindaApp::InitInstance() {
   // The registry key and the application name are the settings layer's own.
   const StartupPorts& startup = m_ports.startup;
   if (startup.profileLocation) m_profileLocation = startup.profileLocation();
-  char section[CGenApp::kSectionBuffer] = {};
-  const int chosen = startup.selectProfile ? startup.selectProfile(0, section, nullptr) : -1;
   // No profile became active: nothing more to show, and no session to end.
-  if (chosen < 0) return 0;
-  section[CGenApp::kSectionBuffer - 1] = '\0';
-  m_profileLocation = CString(section);
-  m_databaseFolder =
-      settings::GetProfileString(m_profileLocation + "Directories", "DatabaseDir", "").Left(CGenApp::kMaxWorkingPath);
+  if (!SelectProfileSection(startup, m_profileLocation)) return 0;
+  m_databaseFolder = PrepareDatabaseFolder(m_profileLocation);
   const QString folder = m_databaseFolder.ToQString();
-  framework::MakeFolder(folder);  // one level
   Call(startup.reloadSystemParameters);
   Call(startup.reloadDisplayParameters);
   Call(startup.reloadReportParameters);

@@ -7,11 +7,13 @@
 
 #include "report.h"
 
+// The page source of a run: by default the report library's print exports;
+// a program that lays out pages of its own gives its functions instead.
 struct ReportPrintFunctions {
-  int (*initPrint)(CPrintInfo*) = &InitPrint;
-  bool (*atEnd)() = &AtEndOfReport;
-  int (*printPage)(ReportCanvas*, CPrintInfo*) = &PrintReport;
-  int (*cleanup)(ReportCanvas*, CPrintInfo*) = &CleanupPrint;
+  std::function<int(CPrintInfo*)> initPrint = &InitPrint;
+  std::function<bool()> atEnd = &AtEndOfReport;
+  std::function<int(ReportCanvas*, CPrintInfo*)> printPage = &PrintReport;
+  std::function<int(ReportCanvas*, CPrintInfo*)> cleanup = &CleanupPrint;
 };
 
 // Passes everything on to the page's canvas, counting what is drawn.

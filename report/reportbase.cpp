@@ -3,35 +3,21 @@
 #include <cmath>
 #include <ctime>
 
+#include "pagetext.h"
 #include "msgbox.h"
 #include "report.h"
 #include "reportapp.h"
 #include "reportmodels.h"
 #include "settings.h"
 
-namespace {
-
-const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
-
-}  // namespace
+using pagetext::kDays;
+using pagetext::kMonths;
 
 void CReport::DrawAlignedText(ReportCanvas& dc, int x, int y, int align, const CString& text) {
-  int left = x;
-  if (align == kAlignRight || align == kAlignCenter) {
-    const int width = dc.TextExtent(text).cx;
-    left = align == kAlignRight ? x - width : x - width / 2;
-  }
-  dc.DrawText(left, y, text, x, align);
+  pagetext::DrawAlignedText(dc, x, y, align, text);
 }
 
-CString CReport::FormatLongDate(qclock::Time t) {
-  std::tm tm{};
-  if (!qclock::ToLocal(t, tm)) return CString();
-  return CString(kDays[tm.tm_wday]) + " " + kMonths[tm.tm_mon] +
-         CString::Formatted(" %d, %d", tm.tm_mday, tm.tm_year + 1900);
-}
+CString CReport::FormatLongDate(qclock::Time t) { return pagetext::FormatLongDate(t); }
 
 CReport::Page CReport::SetupPage(ReportCanvas& dc, CPrintInfo& info) {
   if (!dc.IsLoEnglish()) {

@@ -119,7 +119,10 @@ int CAuthDB::ImportRecord(char action) {
     return 0;
   }
   CAuth auth;
-  for (const auto& f : d.lineFields) ApplyLineField(f, line, auth);
+  if (!ApplyLineFields(d.lineFields, line, auth)) {
+    ImportFormatError();
+    return 0;
+  }
   StoreImported(auth);
   return 0;
 }

@@ -332,8 +332,12 @@ void CBtrieveDB::ImportFormatError() {
   m_importOffset = m_importEnd + 1;
 }
 
-void CBtrieveDB::SkipBadImportLine() {
+void CBtrieveDB::ReportBadImportLine() {
   AddImportError(CString::Formatted("Invalid Record Format at offset %ld", static_cast<long>(m_importOffset)));
+}
+
+void CBtrieveDB::SkipBadImportLine() {
+  ReportBadImportLine();
   // At the end of the file the offset stands just past the last byte.
   char c = 0;
   while (c != '\n' && ReadImport(&c, 1) == 1) {

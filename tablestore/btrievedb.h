@@ -133,6 +133,9 @@ class CBtrieveDB {
   // Records the format error and skips the rest of the line, up to and
   // including the next newline: the section goes on at the next line.
   void SkipBadImportLine();
+  // Records the format error of a line read whole: the section goes on at
+  // the next line.
+  void ReportBadImportLine();
   [[nodiscard]] int ImportVersion() const { return m_importVersion; }
   [[nodiscard]] int ImportRecreate() const { return m_importRecreate; }
   bool ImportAtEnd() const { return m_importOffset > m_importEnd; }

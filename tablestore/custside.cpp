@@ -231,7 +231,10 @@ int CCustRteDB::ImportRecord(char firstByte) {
     return 0;
   }
   CCustRte route;
-  for (const auto& f : d.lineFields) ApplyLineField(f, line, route);
+  if (!ApplyLineFields(d.lineFields, line, route)) {
+    ImportFormatError();
+    return 0;
+  }
   route.Weekday = line[6] - '1';
   qclock::Time date;
   if (ParseShortDate(CString(line + 15, 10), date)) route.Date16 = date;

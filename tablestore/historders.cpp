@@ -81,7 +81,10 @@ int CHistOrderItemDB::ImportRecord(char firstByte) {
   if (!FindOrder(CHistOrderDB::HostOrderKey(CString(line, 9)), order)) return 0;
 
   COrderItem item;
-  for (const auto& f : Def().lineFields) ApplyLineField(f, line, item);
+  if (!ApplyLineFields(Def().lineFields, line, item)) {
+    ImportFormatError();
+    return 0;
+  }
   item.OrderNumber = order.Number;
   item.ItemKey = (CString(line + 15, 12) + CString(line + 89, 3)).MakeUpper();
   item.CommentKind = 0;
@@ -274,9 +277,9 @@ int CHistOrderDB::ImportRecord(char firstByte) {
   const char* p = line.data();
   const int version = ImportVersion();
   COrder order;
-  for (const auto& f : Def().lineFields) {
-    if (version < f.since || (f.until != 0 && version >= f.until)) continue;
-    ApplyLineField(f, p, order);
+  if (!ApplyLineFields(Def().lineFields, p, order, version)) {
+    ImportFormatError();
+    return 0;
   }
   if (version < kOrderKeyVersion) order.OrderKey = CString(p, 12) + "  ";
   order.PONumber = HostOrderKey(CString(p + 18, 9));

@@ -102,7 +102,10 @@ int CItemPropDB::ImportRecord(char actionLetter) {
     return 0;
   }
   CItemProp obj;
-  for (const auto& f : Def().lineFields) ApplyLineField(f, line, obj);
+  if (!ApplyLineFields(Def().lineFields, line, obj)) {
+    ImportFormatError();
+    return 0;
+  }
   StoreImported(obj);
   return 0;
 }
@@ -152,7 +155,10 @@ int CItemPairTable<R, D>::ImportRecord(char actionLetter) {
     return 0;
   }
   R obj;
-  for (const auto& f : D::Def().lineFields) ApplyLineField(f, line, obj);
+  if (!ApplyLineFields(D::Def().lineFields, line, obj)) {
+    this->ImportFormatError();
+    return 0;
+  }
   this->StoreImported(obj);
   return 0;
 }
@@ -250,7 +256,10 @@ int CItemPushDB::ImportRecord(char actionLetter) {
     return 0;
   }
   CItemPush obj;
-  for (const auto& f : Def().lineFields) ApplyLineField(f, line, obj);
+  if (!ApplyLineFields(Def().lineFields, line, obj)) {
+    ImportFormatError();
+    return 0;
+  }
   StoreImported(obj);
   return 0;
 }

@@ -45,6 +45,14 @@ CString CMailMsg::GetDateText() const { return Sent < 0 ? CString("?") : CString
 
 CString CMailMsg::GetTimeText() const { return Sent < 0 ? CString("?") : CString(qclock::FormatLocal(Sent, "%H:%M")); }
 
+bool CMailMsg::MakeId(const CString& laptopId) { return MakeId(laptopId, qclock::Now()); }
+
+bool CMailMsg::MakeId(const CString& laptopId, qclock::Time at) {
+  if (!MessageId.IsEmpty()) return false;
+  MessageId = laptopId.Left(3) + CString(qclock::FormatLocal(at, "%m%d%y%H%M%S"));
+  return true;
+}
+
 void CMailMsg::WriteTransmitLines(FILE* out) const {
   if (Outgoing) {
     CString text;
@@ -152,6 +160,25 @@ int CMailMsgDB::UpdateRecord(CMailMsg& msg, bool keepStoredRead) {
 int CMailMsgDB::InsertRecord(CMailMsg& msg) {
   msg.Read = false;
   return CTable::InsertRecord(msg);
+}
+
+int CMailMsgDB::DeleteRecord(const char* messageId) {
+  std::fill(m_key.begin(), m_key.begin() + 15, 0);
+  const CString id = CString(messageId).Left(15);
+  std::memcpy(m_key.data(), id.c_str(), static_cast<size_t>(id.GetLength()));
+  return DeleteAtKey(m_key.data(), 0);
+}
+
+int CMailMsgDB::ForEachMessage(const std::function<int(CMailMsg&)>& each) {
+  std::fill(m_key.begin(), m_key.end(), 0);
+  CMailMsg msg;
+  const int status = ReadPrefix(m_key.data(), 0, 0, [&](const uint8_t* rec, uint32_t len) -> int {
+    if (len > m_record.size() || !LengthOk(static_cast<uint16_t>(len))) return kStatusWrongLength;
+    m_lastLength = static_cast<uint16_t>(len);
+    FromRecord(rec, msg);
+    return each(msg);
+  });
+  return status == 0 || status == kStatusKeyNotFound ? kStatusEndOfFile : status;
 }
 
 int CMailMsgDB::ImportRecord(char firstByte) {

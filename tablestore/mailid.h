@@ -4,6 +4,7 @@
 // addresses.
 #pragma once
 #include <cstdio>
+#include <functional>
 
 #include "clock.h"
 #include "tabledef.h"
@@ -14,6 +15,8 @@ class CMailMsg {
   virtual ~CMailMsg() = default;
   CMailMsg(const CMailMsg&) = default;
   CMailMsg& operator=(const CMailMsg&) = default;
+  CMailMsg(CMailMsg&&) = default;
+  CMailMsg& operator=(CMailMsg&&) = default;
 
   // The sent time as local "%m/%d/%y" and "%H:%M"; "?" when there is none.
   CString GetDateText() const;
@@ -25,6 +28,12 @@ class CMailMsg {
   virtual void WriteTransmitLines(FILE* out) const;
   // Whether WriteTransmitLines writes anything.
   bool HasTransmitRecord() const { return Outgoing || Read; }
+
+  // Gives a message without an ID one: the first three characters of the
+  // laptop's ID and the local time as "%m%d%y%H%M%S" (now, or the time
+  // given). True when it made one; a message with an ID keeps it.
+  bool MakeId(const CString& laptopId);
+  bool MakeId(const CString& laptopId, qclock::Time at);
 
   CString MessageId;    // the key, up to 15 characters
   CString SenderId;     // an ID.DB identifier
@@ -61,6 +70,13 @@ class CMailMsgDB : public CTable<CMailMsg, CMailMsgDB> {
   [[nodiscard]] int UpdateRecord(CMailMsg& msg, bool keepStoredRead);
   // Clears the message's read flag, then inserts it.
   [[nodiscard]] int InsertRecord(CMailMsg& msg);
+  // Deletes the message with that ID; a missing one counts as success.
+  [[nodiscard]] int DeleteRecord(const char* messageId);
+  // Calls each(message) for every message in ID order, all read at once
+  // (each may move the message away); its first non-zero answer stops the
+  // walk and is the answer. 9 at the
+  // end (also of an empty table), as a walk by next would end.
+  [[nodiscard]] int ForEachMessage(const std::function<int(CMailMsg&)>& each);
 
   [[nodiscard]] int ImportRecord(char firstByte) override;
 

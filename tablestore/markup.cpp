@@ -114,7 +114,10 @@ int CWhsMarkupDB::ImportRecord(char firstByte) {
     return 0;
   }
   CWhsMarkup obj;
-  for (const auto& f : Def().lineFields) ApplyLineField(f, line, obj);
+  if (!ApplyLineFields(Def().lineFields, line, obj)) {
+    ImportFormatError();
+    return 0;
+  }
   ParseShortDate(CString(line + 304, 10).c_str(), obj.Date);
   StoreImported(obj);
   return 0;

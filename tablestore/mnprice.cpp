@@ -259,7 +259,10 @@ int CManualPriceDB::ImportRecord(char firstByte) {
     return 0;
   }
   CManualPrice obj;
-  for (const auto& f : Def().lineFields) ApplyLineField(f, line, obj);
+  if (!ApplyLineFields(Def().lineFields, line, obj)) {
+    ImportFormatError();
+    return 0;
+  }
   obj.Chain = kBlankChain;
   obj.Franchise = kBlankFranchise;
   const CString lineStamp(line + kLineStampPos, kStampLength);

@@ -88,6 +88,9 @@ class Ref {
   void SetChar(R& r, char c) const;
   bool GetBool(const R& r) const;
   void SetBool(R& r, bool b) const;
+  // Whether the member can take the number (an integer member the number
+  // without its fraction): finite and within the member type's range.
+  bool Holds(double v) const;
 
  private:
   template <class T>
@@ -207,8 +210,16 @@ std::vector<uint8_t> BuildSpec(int recordLength, int pageSize, bool variable, co
 // Parses a line number field: digits, then the sign character at the end.
 double ParseSignedNumber(const char* p, int width);
 
+// Applies one update-line field to the object. False when a Number or Real
+// field holds no finite number its member can take ("NAN", "INF", "1E99"
+// for a float, 40000 for a 16-bit integer): the line is malformed, as one
+// of the wrong length is, and the caller treats it so.
 template <class R>
-void ApplyLineField(const LineField<R>& f, const char* line, R& obj);
+[[nodiscard]] bool ApplyLineField(const LineField<R>& f, const char* line, R& obj);
+// Applies the fields the file version holds (every field for version -1);
+// false as soon as one of them fails.
+template <class R>
+[[nodiscard]] bool ApplyLineFields(const std::vector<LineField<R>>& fields, const char* line, R& obj, int version = -1);
 
 // Reads one value of a stored record into the object, as FromRecord reads a
 // declared field. `length` is the record's stored length (a VarText tail
@@ -432,6 +443,14 @@ class CTable : public CBtrieveDB {
 
   // The fixed-length line import every declared table shares.
   [[nodiscard]] int ImportRecord(char firstByte) override;
+  // A line that came whole but is malformed, by the table's policy: the
+  // rest of the section is not read, or only this line is lost.
+  void RejectImportLine() {
+    if (Def().badLine == tbl::BadLine::EndsSection)
+      ImportFormatError();
+    else
+      ReportBadImportLine();
+  }
 
  protected:
   void Adopt(R& obj) {

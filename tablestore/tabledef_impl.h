@@ -1,7 +1,9 @@
 // Template bodies of tabledef.h.
 #pragma once
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace tbl {
 
@@ -109,7 +111,23 @@ void Ref<R>::SetBool(R& r, bool b) const {
 }
 
 template <class R>
-void ApplyLineField(const LineField<R>& f, const char* line, R& obj) {
+bool Ref<R>::Holds(double v) const {
+  if (!std::isfinite(v)) return false;
+  // An integer member takes the number without its fraction.
+  auto within = [t = std::trunc(v)](double lo, double hiExclusive) { return t >= lo && t < hiExclusive; };
+  switch (m_kind) {
+    case Kind::Chr: return within(std::numeric_limits<char>::min(), std::numeric_limits<char>::max() + 1.0);
+    case Kind::I16: return within(-32768.0, 32768.0);
+    case Kind::I32: return within(-2147483648.0, 2147483648.0);
+    case Kind::U32: return within(0.0, 4294967296.0);
+    case Kind::I64: return within(-9223372036854775808.0, 9223372036854775808.0);
+    case Kind::Flt: return std::fabs(v) <= FLT_MAX;
+    default: return true;  // bool, double, text: any finite number
+  }
+}
+
+template <class R>
+bool ApplyLineField(const LineField<R>& f, const char* line, R& obj) {
   const char* p = line + f.pos;
   switch (f.codec) {
     case LineCodec::Skip: break;
@@ -137,9 +155,30 @@ void ApplyLineField(const LineField<R>& f, const char* line, R& obj) {
       break;
     case LineCodec::Flag: f.ref.SetBool(obj, *p == 'Y' || *p == 'y'); break;
     case LineCodec::FlagUpper: f.ref.SetBool(obj, *p == 'Y'); break;
-    case LineCodec::Number: f.ref.SetInteger(obj, static_cast<int64_t>(ParseSignedNumber(p, f.width))); break;
-    case LineCodec::Real: f.ref.SetNumber(obj, ParseSignedNumber(p, f.width)); break;
+    case LineCodec::Number: {
+      const double v = ParseSignedNumber(p, f.width);
+      // The whole number goes through a 64-bit integer on its way.
+      if (!f.ref.Holds(v) || !(std::fabs(v) < 9223372036854775808.0)) return false;
+      f.ref.SetInteger(obj, static_cast<int64_t>(v));
+      break;
+    }
+    case LineCodec::Real: {
+      const double v = ParseSignedNumber(p, f.width);
+      if (!f.ref.Holds(v)) return false;
+      f.ref.SetNumber(obj, v);
+      break;
+    }
   }
+  return true;
+}
+
+template <class R>
+bool ApplyLineFields(const std::vector<LineField<R>>& fields, const char* line, R& obj, int version) {
+  for (const auto& f : fields) {
+    if (version >= 0 && (version < f.since || (f.until != 0 && version >= f.until))) continue;
+    if (!ApplyLineField(f, line, obj)) return false;
+  }
+  return true;
 }
 
 template <class R>
@@ -256,7 +295,10 @@ int CTable<R, D>::ImportRecord(char firstByte) {
     have += ReadImport(line.data() + have, d.deleteLineLength - have);
     if (have == d.deleteLineLength && line[static_cast<size_t>(have - 1)] == '\n') {
       R obj;
-      for (const auto& f : d.deleteFields) tbl::ApplyLineField(f, line.data(), obj);
+      if (!tbl::ApplyLineFields(d.deleteFields, line.data(), obj)) {
+        RejectImportLine();
+        return 0;
+      }
       int status = DeleteImported(obj);
       if (status != 0 && status != kStatusKeyNotFound) ReportDeleteFailure(status, line.data(), have);
       return 0;
@@ -269,10 +311,9 @@ int CTable<R, D>::ImportRecord(char firstByte) {
     return 0;
   }
   R obj;
-  const int version = ImportVersion();
-  for (const auto& f : d.lineFields) {
-    if (version < f.since || (f.until != 0 && version >= f.until)) continue;
-    tbl::ApplyLineField(f, line.data(), obj);
+  if (!tbl::ApplyLineFields(d.lineFields, line.data(), obj, ImportVersion())) {
+    RejectImportLine();
+    return 0;
   }
   ParseLineExtra(line.data(), full, obj);
   if (!AcceptImported(obj)) return 0;

@@ -335,9 +335,11 @@ int CVelocityDB::ImportRecord(char firstByte) {
 
   CVelocity obj;
   const int version = ImportVersion();
-  for (const auto& f : d.lineFields) {
-    if (version < f.since || (f.until != 0 && version >= f.until)) continue;
-    ApplyLineField(f, line.data(), obj);
+  if (!ApplyLineFields(d.lineFields, line.data(), obj, version)) {
+    // Only this line is lost; the section goes on after it.
+    AddImportError(
+        CString::Formatted("Error Reading item history file at offset %ld", static_cast<long>(GetImportOffset())));
+    return 0;
   }
   ParseDateField(line.data() + 115, obj.PurchaseDate);
   if (version >= 0x209)

@@ -103,10 +103,10 @@ TEST_F(GuideCopyFaults, CopyLeavesTheTargetGuideWholeOrAsItWas) {
         } else {
           EXPECT_TRUE(m.NewGuide().IsEmpty());
           EXPECT_EQ(Items(GuideLines("000004")), old);
-          // No new guide shows. Lines under the free number may be left
-          // when the header's commit failed after theirs; the next guide
-          // saved under that number clears them first, as the retry shows.
+          // No new guide shows (a failed End stored nothing of it), and
+          // the copy goes through once the disk works, under the same number.
           EXPECT_FALSE(HasHeader("000005"));
+          EXPECT_TRUE(Items(GuideLines("000005")).empty());
           EXPECT_FALSE(answers.Shown().empty());  // the failure is reported
           ASSERT_TRUE(m.Copy());
           EXPECT_EQ(m.NewGuide(), replace ? "000004" : "000005");

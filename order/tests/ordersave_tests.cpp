@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <random>
 
@@ -15,6 +16,7 @@
 #include "orderfixture.h"
 #include "ordersave.h"
 #include "recmgr.h"
+#include "recmgr_testhooks.h"
 
 using namespace scenario;
 using namespace orderfixture;
@@ -343,6 +345,128 @@ TEST_F(SaveTest, KilledSaverLeavesEveryStoredOrderWhole) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+namespace {
+
+// The re-save kill loop's saves: version v of an order has 1 + v % 25
+// lines whose item keys name the version, and the totals of those lines.
+void FillVersion(COrder& o, int32_t v, OrderSaveTotals& t) {
+  o.Items.clear();
+  t = OrderSaveTotals();
+  for (int i = 0; i < 1 + v % 25; ++i) {
+    auto l = std::make_unique<COrderItem>(MakeItemKey(CString::Formatted("V%07dK%02d", v, i), "EA"), i, "d", "C", i,
+                                          false, 1 + (v + i) % 9);
+    l->CurrentPrice = 2.0f;
+    t.pieces += l->Quantity;
+    t.merchandise += 2.0 * l->Quantity;
+    o.Items.push_back(std::move(l));
+  }
+}
+
+// The version a stored order holds: its lines all of one version, as many
+// as that version has, and its header's totals those of the same version;
+// -1 when the order is mixed.
+int32_t StoredVersion(COrderDB& orders, int32_t number) {
+  COrder o;
+  if (orders.GetOrder(o, number, true) != 0 || o.Items.empty()) return -1;
+  int32_t v = -1;
+  for (const auto& l : o.Items) {
+    const int32_t lv = std::atoi(l->ItemKey.Mid(1, 7).c_str());
+    if (v >= 0 && lv != v) return -1;
+    v = lv;
+  }
+  COrder expected;
+  OrderSaveTotals t;
+  FillVersion(expected, v, t);
+  const bool whole =
+      o.Items.size() == expected.Items.size() && o.TotalPieces == t.pieces && o.MerchandiseTotal == t.merchandise;
+  return whole ? v : -1;
+}
+
+std::atomic<int> g_killAtEnd{0};
+void KillBetweenCommits(int, int) {
+  if (--g_killAtEnd == 0) kill(getpid(), SIGKILL);
+}
+
+}  // namespace
+
+// Orders saved again and again by a child that is killed at a random
+// moment, or (every third kill) between the commits of ORDRITEM.DB and
+// ORDER.DB: every order is afterwards as it was before its last save or as
+// that save stored it, never new lines under the old header, and no save
+// answered 0 is lost.
+TEST_F(SaveTest, KilledReSaveLeavesEveryOrderAsItWasOrAsSaved) {
+  constexpr int kOrders = 8;
+  std::vector<int32_t> numbers;
+  std::vector<int32_t> acknowledged;  // the newest version answered 0, by order
+  {
+    COrderDB orders;
+    ASSERT_EQ(orders.Open(), 0);
+    for (int i = 0; i < kOrders; ++i) {
+      qclock::PinNow(scenario::Now() + i);  // a new order is keyed by its second
+      COrder o;
+      o.CustomerNumber = kCustomer;
+      OrderSaveTotals t;
+      FillVersion(o, i, t);
+      ASSERT_EQ(StoreOrderLines(orders, o, t), 0);
+      numbers.push_back(o.Number);
+      acknowledged.push_back(i);
+    }
+  }
+  std::mt19937 random(41);
+  constexpr int kKills = 102;
+  for (int round = 0; round < kKills; ++round) {
+    const bool aimed = round % 3 == 0;
+    const int killAt = 1 + static_cast<int>(random() % 8);
+    const int delayUs = static_cast<int>(random() % 8000);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      if (aimed) {
+        g_killAtEnd = killAt;
+        RecMgrSetBetweenCommitsHook(KillBetweenCommits);
+      }
+      COrderDB orders;
+      if (orders.Open() != 0) _exit(2);
+      for (int32_t pass = 0; pass < 1000; ++pass) {
+        const int which = (round * 5 + pass * 3) % kOrders;
+        const int32_t v = (round + 1) * 1000 + pass;
+        COrder o;
+        if (orders.GetOrder(o, numbers[static_cast<size_t>(which)], true) != 0) _exit(3);
+        OrderSaveTotals t;
+        FillVersion(o, v, t);
+        if (StoreOrderLines(orders, o, t) != 0) _exit(4);
+        const int32_t report[2] = {which, v};
+        if (write(fds[1], report, sizeof report) != sizeof report) _exit(5);
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    int32_t report[2];
+    if (!aimed && read(fds[0], report, sizeof report) == sizeof report) {
+      acknowledged[static_cast<size_t>(report[0])] = report[1];
+      usleep(static_cast<useconds_t>(delayUs));
+      kill(pid, SIGKILL);
+    }
+    while (read(fds[0], report, sizeof report) == sizeof report)
+      acknowledged[static_cast<size_t>(report[0])] = report[1];
+    close(fds[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << round << " exit " << WEXITSTATUS(status);
+  }
+  COrderDB orders;
+  ASSERT_EQ(orders.Open(), 0);
+  for (int i = 0; i < kOrders; ++i) {
+    const int32_t v = StoredVersion(orders, numbers[static_cast<size_t>(i)]);
+    EXPECT_GE(v, acknowledged[static_cast<size_t>(i)])
+        << "order " << numbers[static_cast<size_t>(i)] << (v < 0 ? " is mixed" : " lost a save");
+  }
 }
 
 // A push-list item missing from the order: Save shows the suggestions

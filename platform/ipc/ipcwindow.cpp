@@ -51,6 +51,20 @@ static_assert(sizeof(Frame) == 32);
 constexpr int kDefaultTimeoutMs = 5000;
 constexpr std::uint32_t kMainWindowId = 1;  // the first window a receiver adds
 
+// A receiver serves every program on one thread, so no single client may
+// hold it: answers a client does not read wait in memory, and a client with
+// more than this waiting (2,048 answers) is disconnected.
+constexpr qsizetype kMaxUnreadAnswerBytes = 64 * 1024;
+// What one readable client gives per turn of the event loop, so that a
+// client sending without pause leaves the others their turn.
+constexpr qsizetype kReadPerTurn = 64 * 1024;
+// Connections a receiver serves at once; later ones wait to be accepted
+// until one of these ends.
+constexpr std::size_t kMaxConnections = 256;
+// How long a receiver that ran out of descriptors waits before it accepts
+// again (the connection waits in the listen queue meanwhile).
+constexpr int kAcceptBackoffMs = 100;
+
 bool PeerIsThisUser(qintptr fd) {
   struct ucred cred {};
   socklen_t len = sizeof cred;
@@ -58,14 +72,16 @@ bool PeerIsThisUser(qintptr fd) {
          cred.uid == ::geteuid();
 }
 
-// Appends what can be read without waiting; false at the end of the
-// connection (the other side closed or ended) or on a failure.
-bool ReadAvailable(int fd, QByteArray& buf) {
+// Appends what can be read without waiting, up to about `limit` bytes;
+// false at the end of the connection (the other side closed or ended) or on
+// a failure.
+bool ReadAvailable(int fd, QByteArray& buf, qsizetype limit = -1) {
   char chunk[4096];
-  for (;;) {
+  for (qsizetype got = 0; limit < 0 || got < limit;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n > 0) {
       buf.append(chunk, n);
+      got += n;
       if (n < static_cast<ssize_t>(sizeof chunk)) return true;
     } else if (n < 0 && errno == EINTR) {
       continue;
@@ -73,6 +89,7 @@ bool ReadAvailable(int fd, QByteArray& buf) {
       return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
   }
+  return true;  // more waits: the notifier fires again
 }
 
 bool TakeFrame(QByteArray& buf, Frame& f) {
@@ -138,14 +155,19 @@ struct Posted {
   LParam lParam;
 };
 
-// One program's connection to a receiver of this process.
+// One program's connection to a receiver of this process: what came and
+// is not handled yet, and the answers the socket did not take yet (sent
+// when it becomes writable).
 struct ServerConn {
   int fd = -1;
   bool open = true;
   QSocketNotifier* notifier = nullptr;
+  QSocketNotifier* writable = nullptr;
   QByteArray buf;
+  QByteArray out;
   ~ServerConn() {
     if (notifier) notifier->deleteLater();  // it may be the one calling
+    if (writable) writable->deleteLater();
     if (fd >= 0) ::close(fd);
   }
 };
@@ -165,6 +187,7 @@ struct Receiver::Impl {
   QSocketNotifier* listenNotifier = nullptr;
   QString socketPath;
   std::vector<std::shared_ptr<ServerConn>> conns;  // accepted connections
+  bool full = false;  // kMaxConnections reached: not accepting
   std::map<std::uint32_t, std::shared_ptr<WindowProc>> windows;
   std::uint32_t nextId = kMainWindowId;
   std::uint32_t mainId = 0;
@@ -173,6 +196,10 @@ struct Receiver::Impl {
   void Claim();
   void Accept();
   void Close(const std::shared_ptr<ServerConn>& conn);
+  // Queues an answer and sends what the socket takes; false when the
+  // connection broke or its client left too much unread.
+  bool Answer(const std::shared_ptr<ServerConn>& conn, const Frame& reply);
+  bool Flush(const std::shared_ptr<ServerConn>& conn);
 };
 
 namespace {
@@ -330,9 +357,21 @@ int ConnectTo(const QString& path, int timeoutMs) {
   std::memcpy(addr.sun_path, p.constData(), static_cast<std::size_t>(p.size()));
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
+  QElapsedTimer waited;
+  waited.start();
   int rc;
-  do rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr); while (rc != 0 && errno == EINTR);
-  if (rc != 0 && (errno == EAGAIN || errno == EINPROGRESS) && WaitWritable(fd, timeoutMs)) {
+  for (;;) {
+    rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    if (rc == 0 || errno == EINTR) {
+      if (rc == 0) break;
+      continue;
+    }
+    // A full queue of connections to accept (the receiver is busy or out of
+    // descriptors): tried again until the timeout.
+    if (errno != EAGAIN || waited.elapsed() >= timeoutMs) break;
+    ::usleep(2000);
+  }
+  if (rc != 0 && errno == EINPROGRESS && WaitWritable(fd, timeoutMs)) {
     int err = 0;
     socklen_t len = sizeof err;
     rc = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0 ? 0 : -1;
@@ -538,7 +577,7 @@ namespace {
 
 void OnServerReadable(Receiver::Impl* r, const std::shared_ptr<ServerConn>& conn) {
   // At the end of the connection what came is still handled, then it closes.
-  bool ended = !ReadAvailable(conn->fd, conn->buf);
+  bool ended = !ReadAvailable(conn->fd, conn->buf, kReadPerTurn);
   Frame f;
   // Each frame leaves the buffer before it is handled, so a handler that
   // waits in a send of its own lets later frames of this connection through.
@@ -548,7 +587,7 @@ void OnServerReadable(Receiver::Impl* r, const std::shared_ptr<ServerConn>& conn
         bool found = false;
         LResult result = CallWindow(r, f.window, f.msg, f.wParam, f.lParam, true, &found);
         const Frame reply{kReply, f.seq, found ? kAnswered : kNoSuchWindow, f.msg, 0, result};
-        if (conn->open && !WriteFrameTo(conn->fd, reply, MessageTimeoutMs())) ended = true;
+        if (conn->open && !r->Answer(conn, reply)) ended = true;
         break;
       }
       case kPost:
@@ -572,14 +611,70 @@ void Receiver::Impl::Close(const std::shared_ptr<ServerConn>& conn) {
   if (!conn->open) return;
   conn->open = false;
   conn->notifier->setEnabled(false);
+  if (conn->writable) conn->writable->setEnabled(false);
   conns.erase(std::remove(conns.begin(), conns.end(), conn), conns.end());
+  if (full && conns.size() < kMaxConnections) {
+    full = false;
+    listenNotifier->setEnabled(true);
+  }
+}
+
+bool Receiver::Impl::Answer(const std::shared_ptr<ServerConn>& conn, const Frame& reply) {
+  conn->out.append(reinterpret_cast<const char*>(&reply), sizeof reply);
+  return Flush(conn);
+}
+
+bool Receiver::Impl::Flush(const std::shared_ptr<ServerConn>& conn) {
+  qsizetype sent = 0;
+  while (sent < conn->out.size()) {
+    const ssize_t n = ::send(conn->fd, conn->out.constData() + sent, static_cast<std::size_t>(conn->out.size() - sent),
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      return false;
+    }
+  }
+  conn->out.remove(0, sent);
+  if (conn->out.isEmpty()) {
+    if (conn->writable) conn->writable->setEnabled(false);
+    return true;
+  }
+  if (conn->out.size() > kMaxUnreadAnswerBytes) return false;  // it does not read its answers
+  if (!conn->writable) {
+    conn->writable = new QSocketNotifier(conn->fd, QSocketNotifier::Write);
+    std::weak_ptr<ServerConn> weak = conn;
+    Impl* self = this;
+    QObject::connect(conn->writable, &QSocketNotifier::activated, conn->writable, [self, weak] {
+      if (auto conn = weak.lock(); conn && conn->open && !self->Flush(conn)) self->Close(conn);
+    });
+  }
+  conn->writable->setEnabled(true);
+  return true;
 }
 
 void Receiver::Impl::Accept() {
   for (;;) {
+    if (conns.size() >= kMaxConnections) {
+      // The next connection waits in the listen queue until one ends.
+      full = true;
+      listenNotifier->setEnabled(false);
+      return;
+    }
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors (or memory): the connection stays queued, and
+        // the notifier rests a moment instead of firing again at once.
+        listenNotifier->setEnabled(false);
+        QSocketNotifier* n = listenNotifier;
+        QTimer::singleShot(kAcceptBackoffMs, n, [n] { n->setEnabled(true); });
+      }
       return;  // EAGAIN: nothing more waiting
     }
     if (!PeerIsThisUser(fd)) {  // another user's program: not answered

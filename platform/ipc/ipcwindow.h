@@ -46,6 +46,13 @@
 // SendMessage calls by sent messages, and code that waits must not rely on
 // posted messages arriving during the wait.
 //
+// A receiver never waits for one client: answers go out as the client's
+// socket takes them, the rest waits in memory, and a client that leaves more
+// than 2,048 answers unread is disconnected. It serves at most 256
+// connections at once (a later one waits to be accepted until one of them
+// ends), and when the process is out of file descriptors it waits 100 ms
+// before it accepts again; the other clients are served meanwhile.
+//
 // A program that dies or does not answer within the message timeout (the
 // setting "MessageTimeoutMs" of section "Programs", in milliseconds, default
 // 5000; read on first use and again by ReloadMessageTimeout) gives the

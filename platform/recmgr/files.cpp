@@ -249,6 +249,8 @@ int CopyFile(const char* fromName, const char* toName, bool verify) {
   ResolvedName from, to;
   if (ResolveName(fromName, from) || ResolveName(toName, to)) return kInvalidFileName;
   if (!from.exists) return kFileNotFound;
+  if (int s = CheckFolderOfPath(from.path)) return s;
+  if (int s = CheckFolderOfPath(to.path)) return s;
   DropPooled(from.path);
   if (to.exists) DropPooled(to.path);
   Holds holds;
@@ -281,6 +283,7 @@ void ForkChild() {
   GlobalMutex().unlock();
   AbandonHandlesAfterFork();
   AbandonFilesAfterFork();
+  AbandonFoldersAfterFork();
 }
 
 struct ForkHandlers {
@@ -368,6 +371,7 @@ int MapSqlite(int rc) {
     case SQLITE_BUSY: return kFileInUse;
     case SQLITE_LOCKED: return kRecordLocked;
     case SQLITE_CONSTRAINT:
+      if (rc == SQLITE_CONSTRAINT_COMMITHOOK) return kMustRecover;
       return rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? kDuplicateKey
                                                                                   : kIoError;
     case SQLITE_READONLY:
@@ -468,6 +472,8 @@ RECMGR_API int RecMgrRenameFile(const char* fromName, const char* toName) {
         return kOk;  // names of one file
       return kFileAlreadyExists;
     }
+    if (int s = CheckFolderOfPath(from.path)) return s;
+    if (int s = CheckFolderOfPath(to.path)) return s;
     DropPooled(from.path);
     Holds holds;
     if (int s = AcquireExclusive(from.path, false, holds.a)) return s;
@@ -498,6 +504,7 @@ RECMGR_API int RecMgrDeleteFile(const char* name) {
     ResolvedName file;
     if (ResolveName(name, file)) return kInvalidFileName;
     if (!file.exists) return kOk;
+    if (int s = CheckFolderOfPath(file.path)) return s;
     DropPooled(file.path);
     Holds holds;
     if (int s = AcquireExclusive(file.path, false, holds.a)) return s == kFileNotFound ? kOk : s;

@@ -131,9 +131,25 @@ int ReadSpec(sqlite3* db, FileSpec& spec);
 
 constexpr int32_t kApplicationId = 0x51524D31;  // "QRM1"
 // 1: records and keys. 2: a change counter (v) per record, and an order
-// within the group (o<key>) per duplicates key; a file of version 1 gains
-// them when it is opened.
-constexpr int kFormatVersion = 2;
+// within the group (o<key>) per duplicates key. 3: the file's identity
+// (meta.file, a random number) and the redo table of transactions over
+// several files (commit.cpp). A file of an older version gains what it
+// lacks when it is opened.
+constexpr int kFormatVersion = 3;
+
+// Brings a file of an older format to the current one in one transaction
+// of its own; `fileId` is the identity a file of version 2 takes (0: a new
+// random one). Answers a status; kNotARecordManagerFile for a newer format.
+int Upgrade(sqlite3* db, const FileSpec& spec, int64_t fileId = 0);
+
+// SQL text of the record writes, made from our own key numbers only.
+// Insert: ?1 the record, ?2... the stored keys; with `withId` the row id is
+// the parameter after the keys and a row of that id is replaced. Update:
+// the keys marked '1' in `changed` change (a key with duplicates goes to the
+// end of its new group); the row id is the parameter after the keys, and
+// with `checkVersion` the change counter the one after it.
+std::string InsertSql(const FileSpec& spec, bool withId);
+std::string UpdateSql(const FileSpec& spec, const std::string& changed, bool checkVersion);
 
 // A connection of our own for one piece of work, closed on every path out.
 struct Connection {
@@ -181,6 +197,7 @@ enum FileQuery {
 // that wrote to the file; when the last of them lets go it goes to the
 // pool, and the next Open of the same file takes it over instead of
 // opening, checking and preparing again.
+struct Folder;
 struct Conn {
   sqlite3* db = nullptr;
   std::mutex m;    // one operation at a time on the connection and its statements
@@ -198,6 +215,24 @@ struct Conn {
   // Close on (they stay its own as long as it lives).
   bool companionsKnown = false;
   FileId wal, shm;
+  // The folder of the file (commit.cpp): where a transaction over several
+  // files announces its End and where recovery looks.
+  Folder* folder = nullptr;
+  // The writes of the process's transaction to this file, in order, as the
+  // redo the other files' commits carry (commit.cpp's format). Starts with
+  // a length word of its own.
+  std::vector<uint8_t> redo;
+  // The file's identity (meta.file) once read, and the redo it holds as
+  // last counted (rows, bytes): a bound on it starts a clean-up.
+  int64_t fileId = 0;
+  int64_t redoRows = -1, redoBytes = 0;
+  int64_t cleanRows = 0, cleanBytes = 0;  // what stayed after the last clean-up
+  // The folder whose registry names the file, and its lock file's mapping
+  // then (commit.cpp): the next End need not look again.
+  Folder* registeredIn = nullptr;
+  uint64_t registeredGeneration = 0;
+  sqlite3_stmt* lastTxStmt = nullptr;     // the newest transaction the file holds
+  sqlite3_stmt* redoInsertStmt = nullptr;
 
   Conn() = default;
   Conn(const Conn&) = delete;
@@ -227,6 +262,51 @@ void DropPooled(const std::string& path);
 void DrainPool(bool locked);
 // The path made absolute against the current directory.
 std::string AbsolutePath(const std::string& path);
+
+// ---- Transactions over several files (commit.cpp) ----
+
+// A status of our own that never reaches a caller: a write was refused at
+// its commit because a transaction that a killed process was committing
+// must be finished first (RecoverFolder), after which the write is tried
+// again.
+constexpr int kMustRecover = 1000;
+
+// The folder of a file (its absolute path), made once per process.
+Folder* FolderOf(const std::string& absolutePath);
+// Whether work on the folder's files must wait for recovery: a process
+// was killed while committing a transaction there, or the folder was not
+// yet looked at since the machine started. Cheap when nothing is pending;
+// `exact` (before a write) also when the folder has no lock file yet.
+bool FolderNeedsRecovery(Folder& folder, bool exact);
+// Finishes what FolderNeedsRecovery found (each transaction exactly once,
+// whichever process comes first). Answers a status; the caller goes on
+// regardless only where it reads.
+int RecoverFolder(Folder& folder);
+// The check and recovery a call makes first (`exact` before a write).
+inline int CheckFolder(Folder* folder, bool exact) {
+  return folder && FolderNeedsRecovery(*folder, exact) ? RecoverFolder(*folder) : 0;
+}
+// The same for the folder of a file name resolved to `path` (whole-file
+// work, Create).
+int CheckFolderOfPath(const std::string& path);
+
+// The connection's commit check: a write refused when recovery is due
+// (installed on every connection of a table file).
+void InstallCommitCheck(Conn& c);
+
+// Records a write of the transaction into the file's redo.
+enum RedoOp : uint8_t { kRedoInsert = 1, kRedoUpdate = 2, kRedoDelete = 3 };
+void AppendRedo(Conn& c, RedoOp op, int64_t rowid, const uint8_t* record, uint32_t length);
+
+// Commits the parts of a transaction that wrote several files (each in its
+// own SQLite transaction, in the order of their first write) so that
+// either all of them hold it or, after a crash at any point, the next
+// process to use one of them finishes the rest. Rolls back what it did not
+// commit. Answers a status.
+int CommitTogether(const std::vector<Conn*>& files);
+
+// After a fork: the child forgets the parent's folders and lock files.
+void AbandonFoldersAfterFork();
 
 // Handles (recmgr.cpp): closes every position block of this process
 // (aborting its transaction); after a fork, forgets the parent's blocks and

@@ -112,6 +112,10 @@ void Conn::Close(bool aside) {
   updates.clear();
   sqlite3_finalize(specCheck);
   specCheck = nullptr;
+  sqlite3_finalize(lastTxStmt);
+  lastTxStmt = nullptr;
+  sqlite3_finalize(redoInsertStmt);
+  redoInsertStmt = nullptr;
   if (aside) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close_v2(db);
   db = nullptr;

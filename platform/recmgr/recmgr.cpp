@@ -113,6 +113,7 @@ int JoinTransaction(Conn& c) {
     if (t.lost) return t.lost;
     if (c.inTransaction) return kOk;
     c.inTransaction = true;
+    c.redo.clear();
     t.files.push_back(&c);
   }
   {
@@ -120,8 +121,14 @@ int JoinTransaction(Conn& c) {
     ++c.users;
     ++c.file->refs;  // a block holds the file, so the flock is there
   }
-  const int status = Exec(c.db, "BEGIN IMMEDIATE");
-  if (status == kOk) return kOk;
+  int status = Exec(c.db, "BEGIN IMMEDIATE");
+  // With the file's write lock held: a transaction a killed process left
+  // half committed must be finished before anything is written on top.
+  if (status == kOk && !(c.folder && FolderNeedsRecovery(*c.folder, true))) return kOk;
+  if (status == kOk) {
+    Exec(c.db, "ROLLBACK");
+    status = kMustRecover;
+  }
   {
     std::lock_guard<std::mutex> guard(t.m);
     for (auto it = t.files.begin(); it != t.files.end(); ++it)
@@ -139,7 +146,7 @@ int JoinTransaction(Conn& c) {
 // (SQLite rolls a transaction back by itself on some errors), later writes
 // would each commit on their own, so the transaction is marked lost.
 int NoteFailedWrite(Conn& c, int status) {
-  if (status == kOk || status == kConflict) return status;
+  if (status == kOk || status == kConflict || status == kMustRecover) return status;
   TransactionState& t = Tx();
   std::lock_guard<std::mutex> guard(t.m);
   if (t.active && c.inTransaction && sqlite3_get_autocommit(c.db) && !t.lost)
@@ -147,10 +154,9 @@ int NoteFailedWrite(Conn& c, int status) {
   return status;
 }
 
-// Ends the transaction: commits (or rolls back) each file's part, the file
-// written first last, so that a file written later is never missing what
-// an earlier one announces. After a failed commit the rest is rolled back;
-// a lost transaction is rolled back and End answers why it was lost.
+// Ends the transaction: commits every file's part as one (CommitTogether),
+// or rolls them all back. A lost transaction is rolled back and End answers
+// why it was lost.
 int FinishTransaction(bool commit) {
   TransactionState& t = Tx();
   std::vector<Conn*> files;
@@ -164,13 +170,20 @@ int FinishTransaction(bool commit) {
     if (commit) status = t.lost;
     t.lost = kOk;
   }
-  for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    Conn* c = *it;
-    std::lock_guard<std::mutex> guard(c->m);
-    if (commit && status == kOk) status = Exec(c->db, "COMMIT");
-    if (!sqlite3_get_autocommit(c->db)) Exec(c->db, "ROLLBACK");
+  if (commit && status == kOk && !files.empty()) {
+    status = CommitTogether(files);
+  } else {
+    for (Conn* c : files) {
+      std::lock_guard<std::mutex> guard(c->m);
+      if (!sqlite3_get_autocommit(c->db)) Exec(c->db, "ROLLBACK");
+    }
   }
-  for (Conn* c : files) DetachConn(c);
+  for (Conn* c : files) {
+    // A large transaction's redo is not kept for the next one.
+    if (c->redo.capacity() > (1u << 20)) std::vector<uint8_t>().swap(c->redo);
+    c->redo.clear();
+    DetachConn(c);
+  }
   return status;
 }
 
@@ -302,14 +315,6 @@ sqlite3_stmt* Prepare(Handle& h, const std::string& sql) {
 // unique key's group is one record.
 std::string OrderOf(const Handle& h, int key) { return h.Key(key).duplicates ? Tag("o", key) : "0"; }
 
-// The place a record takes at the end of the group of the key value bound
-// to parameter `param`.
-std::string EndOfGroup(int key, int param) {
-  const std::string k = Tag("k", key), o = Tag("o", key);
-  return "coalesce((SELECT " + o + "+1 FROM r WHERE " + k + Tag("=?", param) + " ORDER BY " + o +
-         " DESC LIMIT 1),1)";
-}
-
 // The record's place in every key's group, as columns.
 std::string EveryOrder(const Handle& h) {
   std::string cols;
@@ -364,22 +369,7 @@ sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
   const std::string cols = "SELECT id,d,v" + EveryOrder(h) + " FROM r";
   std::string sql;
   switch (q) {
-    case kfInsert: {
-      // A new record goes to the end of each of its groups.
-      sql = "INSERT INTO r(d";
-      std::string values = "?1";
-      for (int k = 0; k < h.KeyCount(); ++k) {
-        sql += Tag(",k", k);
-        values += Tag(",?", k + 2);
-      }
-      for (int k = 0; k < h.KeyCount(); ++k)
-        if (h.Key(k).duplicates) {
-          sql += Tag(",o", k);
-          values += "," + EndOfGroup(k, k + 2);
-        }
-      sql += ") VALUES(" + values + ")";
-      break;
-    }
+    case kfInsert: sql = InsertSql(h.Spec(), false); break;
     case kfDelete: sql = "DELETE FROM r WHERE id=?1 AND v=?2"; break;
     case kfStepFirst: sql = cols + " ORDER BY id LIMIT 1"; break;
     case kfStepLast: sql = cols + " ORDER BY id DESC LIMIT 1"; break;
@@ -394,8 +384,7 @@ sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
 }
 
 // An update writes the record only when it is still as it was read (its
-// change counter), and sets the keys that change; a key with duplicates
-// whose value changes goes to the end of its new group.
+// change counter), and sets the keys that change.
 sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
   const bool none = changed.find('1') == std::string::npos;
   if (none && h.c->updateSame) return h.c->updateSame;
@@ -403,14 +392,7 @@ sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
     auto it = h.c->updates.find(changed);
     if (it != h.c->updates.end()) return it->second;
   }
-  std::string sql = "UPDATE r SET d=?1,v=v+1";
-  for (int k = 0; k < h.KeyCount(); ++k) {
-    if (changed[k] != '1') continue;
-    sql += "," + Tag("k", k) + Tag("=?", k + 2);
-    if (h.Key(k).duplicates) sql += "," + Tag("o", k) + "=" + EndOfGroup(k, k + 2);
-  }
-  sql += Tag(" WHERE id=?", h.KeyCount() + 2) + Tag(" AND v=?", h.KeyCount() + 3);
-  sqlite3_stmt* st = Prepare(h, sql);
+  sqlite3_stmt* st = Prepare(h, UpdateSql(h.Spec(), changed, true));
   if (st) (none ? h.c->updateSame : h.c->updates[changed]) = st;
   return st;
 }
@@ -676,7 +658,9 @@ int Insert(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
   if (int s = JoinTransaction(*h.c)) return s;
   BindKeys(h, st);
   if (int s = RunWrite(st, record, length)) return s;
-  SetWritten(h, sqlite3_last_insert_rowid(h.c->db), record, length, 0, keyNum, keyBuf);
+  const int64_t rowid = sqlite3_last_insert_rowid(h.c->db);
+  if (h.c->inTransaction) AppendRedo(*h.c, kRedoInsert, rowid, record, length);
+  SetWritten(h, rowid, record, length, 0, keyNum, keyBuf);
   return kOk;
 }
 
@@ -720,6 +704,7 @@ int Update(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
   sqlite3_bind_int64(st, h.KeyCount() + 3, h.version);
   if (int s = RunWrite(st, record, length)) return s;
   if (sqlite3_changes(h.c->db) == 0) return kConflict;
+  if (h.c->inTransaction) AppendRedo(*h.c, kRedoUpdate, h.physRowid, record, length);
   SetWritten(h, h.physRowid, record, length, h.version + 1, keyNum, keyBuf);
   return kOk;
 }
@@ -735,6 +720,7 @@ int Delete(Handle& h) {
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return MapSqlite(rc);
   if (sqlite3_changes(h.c->db) == 0) return kConflict;
+  if (h.c->inTransaction) AppendRedo(*h.c, kRedoDelete, h.physRowid, nullptr, 0);
   h.haveRecord = false;  // Next, Previous and Step go on from where it stood
   return kOk;
 }
@@ -815,6 +801,14 @@ int UseWal(sqlite3* db) {
   return mode == "wal" ? Exec(db, "PRAGMA synchronous=NORMAL") : kIoError;
 }
 
+// A file's identity: a random number, never 0 (which stands for a file of
+// an older format).
+#define NEW_FILE_ID "((random()>>1)|1)"
+// The redo a file's commits carry for the other files of a transaction,
+// and the transactions it holds (commit.cpp).
+constexpr const char* kRedoTableSql =
+    "CREATE TABLE IF NOT EXISTS redo(id INTEGER PRIMARY KEY,targets BLOB NOT NULL,ops BLOB NOT NULL)";
+
 // Runs statements in one write transaction; with `spec`, stores it in meta.
 int RunInTransaction(sqlite3* db, const std::vector<std::string>& sqls, const FileSpec* spec) {
   if (int s = Exec(db, "BEGIN IMMEDIATE")) return s;
@@ -823,7 +817,7 @@ int RunInTransaction(sqlite3* db, const std::vector<std::string>& sqls, const Fi
     if ((status = Exec(db, sql.c_str()))) break;
   if (status == kOk && spec) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "INSERT INTO meta(spec) VALUES(?1)", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, "INSERT INTO meta(spec,file) VALUES(?1," NEW_FILE_ID ")", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_bind_blob(st, 1, spec->raw.data(), static_cast<int>(spec->raw.size()), SQLITE_STATIC);
       rc = sqlite3_step(st);
@@ -850,7 +844,8 @@ std::vector<std::string> SchemaSql(const FileSpec& spec, bool dropOld) {
     sqls.push_back("DROP TABLE IF EXISTS r");
     sqls.push_back("DROP TABLE IF EXISTS meta");
   }
-  sqls.push_back("CREATE TABLE meta(spec BLOB NOT NULL)");
+  sqls.push_back("CREATE TABLE meta(spec BLOB NOT NULL,file INTEGER NOT NULL DEFAULT 0)");
+  sqls.push_back(kRedoTableSql);
   // The columns in the order a file of version 1 has them after its upgrade.
   std::string table = "CREATE TABLE r(id INTEGER PRIMARY KEY,d BLOB NOT NULL";
   for (size_t k = 0; k < spec.keys.size(); ++k) table += Tag(",k", static_cast<long>(k)) + " BLOB NOT NULL";
@@ -871,54 +866,26 @@ int FormatVersion(sqlite3* db, int& version) {
   return kOk;
 }
 
-// A file of version 1 gains the change counter (0 for every record) and,
-// per key with duplicates, the place in the group: the row id, which is
-// the insertion order its records had. Done once, by whichever process
-// opens the file first; a newer format is not ours to read.
-int Upgrade(sqlite3* db, const FileSpec& spec) {
-  int version = 0;
-  if (int s = FormatVersion(db, version)) return s;
-  if (version == kFormatVersion) return kOk;
-  if (version > kFormatVersion) return kNotARecordManagerFile;
-  if (int s = Exec(db, "BEGIN IMMEDIATE")) return s;
-  int status = FormatVersion(db, version);
-  if (status == kOk && version < kFormatVersion) {
-    std::vector<std::string> sqls = {"ALTER TABLE r ADD COLUMN v INTEGER NOT NULL DEFAULT 0"};
-    std::string places;
-    for (size_t k = 0; k < spec.keys.size(); ++k) {
-      if (!spec.keys[k].duplicates) continue;
-      const long n = static_cast<long>(k);
-      sqls.push_back(Tag("ALTER TABLE r ADD COLUMN o", n) + " INTEGER NOT NULL DEFAULT 0");
-      sqls.push_back(Tag("DROP INDEX IF EXISTS r_k", n));
-      places += (places.empty() ? " SET " : ",") + Tag("o", n) + "=id";
-    }
-    if (!places.empty()) sqls.push_back("UPDATE r" + places);
-    for (size_t k = 0; k < spec.keys.size(); ++k)
-      if (spec.keys[k].duplicates) sqls.push_back(IndexSql(spec, k));
-    sqls.push_back(Tag("PRAGMA user_version=", kFormatVersion));
-    for (const std::string& sql : sqls)
-      if ((status = Exec(db, sql.c_str()))) break;
-  }
-  if (status == kOk) status = Exec(db, "COMMIT");
-  if (status != kOk) Exec(db, "ROLLBACK");
-  return status;
-}
-
 int Open(void* pos, void* keyBuf) {
   if (HandlePtr old = Lookup(pos)) CloseHandle(old, pos);
   ResolvedName name;
   if (ResolveName(static_cast<const char*>(keyBuf), name)) return kInvalidFileName;
   if (!name.exists) return kFileNotFound;
+  const std::string path = AbsolutePath(name.path);
+  Folder* folder = FolderOf(path);
+  CheckFolder(folder, true);  // reads go on even when it cannot finish yet
   FileLock* lock = nullptr;
   const FileId id{name.dev, name.ino};
   if (int s = AcquireShared(name.path, false, lock, name.haveId ? &id : nullptr)) return s;
-  const std::string path = AbsolutePath(name.path);
   int status = kOk;
   Conn* c = AttachConn(
       lock,
       [&](int& st) {
         std::unique_ptr<Conn> fresh = TakePooled(lock, name.path, path);
-        if (fresh) return fresh;
+        if (fresh) {
+          fresh->folder = folder;
+          return fresh;
+        }
         fresh = std::make_unique<Conn>();
         st = OpenConnection(name.path, false, &fresh->db);
         if (st == kOk) sqlite3_busy_timeout(fresh->db, busyTimeoutMs.load());
@@ -932,6 +899,8 @@ int Open(void* pos, void* keyBuf) {
         }
         fresh->file = lock;
         fresh->path = path;
+        fresh->folder = folder;
+        InstallCommitCheck(*fresh);
         fresh->keyStmts.assign(fresh->spec.keys.size() * kKeyQueryCount * 2, nullptr);
         return fresh;
       },
@@ -969,6 +938,7 @@ int Create(const void* data, const uint32_t* dataLen, const void* keyBuf, int mo
   ResolvedName name;
   if (ResolveName(static_cast<const char*>(keyBuf), name)) return kInvalidFileName;
   if (name.exists && mode != 0) return kFileAlreadyExists;
+  if (int s = CheckFolderOfPath(name.path)) return s;
   if (name.exists) DropPooled(name.path);
   FileLock* lock = nullptr;
   int status = AcquireExclusive(name.path, true, lock);
@@ -1033,6 +1003,8 @@ int Version(void* data, uint32_t* dataLen) {
   return CopyOut(v, sizeof v, data, dataLen);
 }
 
+int Operation(Handle& handle, uint16_t op, void* data, uint32_t* dataLen, void* keyBuf, int keyNum);
+
 int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, int keyNum) {
   switch (op) {
     case kOpen:
@@ -1059,9 +1031,33 @@ int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, in
     CloseHandle(h, pos);
     return kOk;
   }
-  std::lock_guard<std::mutex> lock(h->m);
-  if (!h->open) return kFileNotOpen;
-  std::lock_guard<std::mutex> connLock(h->c->m);
+  Folder* folder = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(h->m);
+    if (!h->open) return kFileNotOpen;
+    folder = h->c->folder;
+  }
+  // A transaction that a killed process left half committed is finished
+  // first; a write refused for one is tried again once it is.
+  // Writes look for it themselves, under the file's write lock.
+  int status = CheckFolder(folder, false);
+  for (int attempt = 0;; ++attempt) {
+    {
+      std::lock_guard<std::mutex> lock(h->m);
+      if (!h->open) return kFileNotOpen;
+      std::lock_guard<std::mutex> connLock(h->c->m);
+      status = Operation(*h, op, data, dataLen, keyBuf, keyNum);
+    }
+    if (status != kMustRecover) return status;
+    status = folder ? RecoverFolder(*folder) : kIoError;
+    if (status != kOk) return status;
+    if (attempt == 3) return kFileInUse;
+  }
+}
+
+// One operation on an open block, its block and connection locked.
+int Operation(Handle& handle, uint16_t op, void* data, uint32_t* dataLen, void* keyBuf, int keyNum) {
+  Handle* h = &handle;
   switch (op) {
     case kInsert: return NoteFailedWrite(*h->c, Insert(*h, data, dataLen, keyBuf, keyNum));
     case kUpdate: return NoteFailedWrite(*h->c, Update(*h, data, dataLen, keyBuf, keyNum));
@@ -1081,6 +1077,92 @@ int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, in
 }
 
 }  // namespace
+
+namespace {
+// The place a record takes at the end of the group of the key value bound
+// to parameter `param`.
+std::string EndOfGroup(int key, int param) {
+  const std::string k = Tag("k", key), o = Tag("o", key);
+  return "coalesce((SELECT " + o + "+1 FROM r WHERE " + k + Tag("=?", param) + " ORDER BY " + o + " DESC LIMIT 1),1)";
+}
+}  // namespace
+
+// A new record goes to the end of each of its groups.
+std::string InsertSql(const FileSpec& spec, bool withId) {
+  const int keys = static_cast<int>(spec.keys.size());
+  std::string sql = withId ? "INSERT OR REPLACE INTO r(d" : "INSERT INTO r(d";
+  std::string values = "?1";
+  for (int k = 0; k < keys; ++k) {
+    sql += Tag(",k", k);
+    values += Tag(",?", k + 2);
+  }
+  for (int k = 0; k < keys; ++k)
+    if (spec.keys[static_cast<size_t>(k)].duplicates) {
+      sql += Tag(",o", k);
+      values += "," + EndOfGroup(k, k + 2);
+    }
+  if (withId) {
+    sql += ",id";
+    values += Tag(",?", keys + 2);
+  }
+  return sql + ") VALUES(" + values + ")";
+}
+
+std::string UpdateSql(const FileSpec& spec, const std::string& changed, bool checkVersion) {
+  const int keys = static_cast<int>(spec.keys.size());
+  std::string sql = "UPDATE r SET d=?1,v=v+1";
+  for (int k = 0; k < keys; ++k) {
+    if (changed[static_cast<size_t>(k)] != '1') continue;
+    sql += "," + Tag("k", k) + Tag("=?", k + 2);
+    if (spec.keys[static_cast<size_t>(k)].duplicates) sql += "," + Tag("o", k) + "=" + EndOfGroup(k, k + 2);
+  }
+  sql += Tag(" WHERE id=?", keys + 2);
+  if (checkVersion) sql += Tag(" AND v=?", keys + 3);
+  return sql;
+}
+
+// Version 1 gains the change counter (0 for every record) and, per key with
+// duplicates, the place in the group: the row id, which is the insertion
+// order its records had. Version 2 gains the file's identity and the redo
+// table. Done once, by whichever process opens the file first; a newer
+// format is not ours to read.
+int Upgrade(sqlite3* db, const FileSpec& spec, int64_t fileId) {
+  int version = 0;
+  if (int s = FormatVersion(db, version)) return s;
+  if (version == kFormatVersion) return kOk;
+  if (version > kFormatVersion) return kNotARecordManagerFile;
+  if (int s = Exec(db, "BEGIN IMMEDIATE")) return s;
+  int status = FormatVersion(db, version);
+  std::vector<std::string> sqls;
+  if (status == kOk && version < 2) {
+    sqls.push_back("ALTER TABLE r ADD COLUMN v INTEGER NOT NULL DEFAULT 0");
+    std::string places;
+    for (size_t k = 0; k < spec.keys.size(); ++k) {
+      if (!spec.keys[k].duplicates) continue;
+      const long n = static_cast<long>(k);
+      sqls.push_back(Tag("ALTER TABLE r ADD COLUMN o", n) + " INTEGER NOT NULL DEFAULT 0");
+      sqls.push_back(Tag("DROP INDEX IF EXISTS r_k", n));
+      places += (places.empty() ? " SET " : ",") + Tag("o", n) + "=id";
+    }
+    if (!places.empty()) sqls.push_back("UPDATE r" + places);
+    for (size_t k = 0; k < spec.keys.size(); ++k)
+      if (spec.keys[k].duplicates) sqls.push_back(IndexSql(spec, k));
+  }
+  if (status == kOk && version < 3) {
+    sqls.push_back("ALTER TABLE meta ADD COLUMN file INTEGER NOT NULL DEFAULT 0");
+    sqls.push_back(fileId ? Tag("UPDATE meta SET file=", static_cast<long>(fileId))
+                          : std::string("UPDATE meta SET file=" NEW_FILE_ID));
+    sqls.push_back(kRedoTableSql);
+  }
+  if (status == kOk && version < kFormatVersion) {
+    sqls.push_back(Tag("PRAGMA user_version=", kFormatVersion));
+    for (const std::string& sql : sqls)
+      if ((status = Exec(db, sql.c_str()))) break;
+  }
+  if (status == kOk) status = Exec(db, "COMMIT");
+  if (status != kOk) Exec(db, "ROLLBACK");
+  return status;
+}
 
 bool InTransaction() {
   TransactionState& t = Tx();
@@ -1136,6 +1218,15 @@ RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t 
   try {
     HandlePtr h = Lookup(pos);
     if (!h) return recmgr::kFileNotOpen;
+    Folder* folder = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(h->m);
+      if (!h->open) return recmgr::kFileNotOpen;
+      folder = h->c->folder;
+    }
+    // Like every read: an End a killed process left half done is finished
+    // first, and the read goes on when it cannot be yet.
+    CheckFolder(folder, false);
     std::lock_guard<std::mutex> lock(h->m);
     if (!h->open) return recmgr::kFileNotOpen;
     std::lock_guard<std::mutex> connLock(h->c->m);

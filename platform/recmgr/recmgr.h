@@ -55,17 +55,23 @@
 //   process's own blocks share one connection per file and see the writes
 //   at once. Reads of a file not yet written in the transaction see what
 //   others committed last. Abort, Stop, Reset, RecMgrStop and the end of
-//   the process (killed or not) undo every write of the transaction.
-//   Across files: each file's part is atomic, and End commits the files in
-//   the reverse order of their first write, so that a crash during the End
-//   can leave a file written later committed without one written earlier,
-//   never the other way round: write the header (ORDER.DB) before its lines
-//   (ORDRITEM.DB), and a header is never there without its lines. When a
-//   commit fails the files not yet committed are rolled back and End
-//   answers that status. A write error after which SQLite has undone a
-//   file's part by itself (a full disk, an I/O error) loses the whole
-//   transaction: later writes and End answer that status, and End rolls
-//   back every file. After an Abort the current records are those the
+//   the process (killed or not) before End undo every write of the
+//   transaction.
+//   End is atomic across every file the transaction wrote: after End, and
+//   after a crash at any moment during it (the process killed, or the
+//   machine losing power, within what synchronous=NORMAL keeps of each
+//   file), the transaction is in all of its files or in none. Each file's
+//   commit carries the redo of the others (commit.cpp tells how); once the
+//   first file is committed the transaction is committed and End answers
+//   0, and a file whose own commit did not happen (its process killed, its
+//   commit failed) gets its part from that redo, exactly once, before any
+//   process reads or writes it through the record manager again (the
+//   folder's RECMGR.TXN coordinates this; after a power loss the first
+//   Open in the folder does it). When the first commit fails, nothing is
+//   stored and End answers that status. A write error after which SQLite
+//   has undone a file's part by itself (a full disk, an I/O error) loses the
+//   whole transaction: later writes and End answer that status, and End
+//   rolls back every file. After an Abort the current records are those the
 //   transaction saw: read again before an Update.
 //   Begin inside a transaction answers kTransactionActive; End or Abort
 //   without one kNoTransaction. Open, Close (the file's writes stay in the

@@ -4,16 +4,18 @@
 // run in parallel and never touch the user's real endpoints.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +25,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <vector>
 
 #include "peerproto.h"
 #include "qipc.h"
@@ -554,6 +559,142 @@ TEST_F(Ipc, AnotherUsersProgramIsNotAnswered) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(calls, 0);
+}
+
+// A connection to a class's socket made with plain system calls: a client
+// that behaves as no program of the suite would. Non-blocking; -1 also
+// when the receiver's queue of connections to accept is full.
+int RawClient(const QString& socketPath) {
+  const QByteArray path = socketPath.toLocal8Bit();
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Writes `count` send frames (echo to the main window) as far as the other
+// side takes them within `ms`; answers how many went.
+int SendWithoutReading(int fd, int count, int ms) {
+  QElapsedTimer t;
+  t.start();
+  int sent = 0;
+  while (sent < count && t.elapsed() < ms) {
+    const std::uint32_t head[4] = {1, static_cast<std::uint32_t>(sent + 1), 1, peer::kEcho};
+    char frame[32] = {};
+    std::memcpy(frame, head, sizeof head);
+    const ssize_t n = ::send(fd, frame, sizeof frame, MSG_NOSIGNAL);
+    if (n == static_cast<ssize_t>(sizeof frame)) {
+      ++sent;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 50);
+    } else {
+      break;  // disconnected
+    }
+  }
+  return sent;
+}
+
+// Whether the other side closed the connection (after the answers it sent).
+bool ClosedByTheOtherSide(int fd, int ms) {
+  QElapsedTimer t;
+  t.start();
+  char buf[4096];
+  while (t.elapsed() < ms) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0 || (n < 0 && errno == ECONNRESET)) return true;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLIN, 0};
+      ::poll(&p, 1, 50);
+    } else if (n < 0) {
+      return false;
+    }
+  }
+  return false;
+}
+
+// The processor time a process has used, in seconds.
+double CpuSeconds(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray text = stat.readAll();
+  // After the name in parentheses: state, then fields 4 to 13, then user
+  // and system time in clock ticks.
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return -1;
+  return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// A client that sends and never reads its answers fills its socket; the
+// receiver keeps the answers it cannot send, disconnects the client once
+// too many wait, and meanwhile answers everyone else at once. The bound of
+// one second is far below the five the receiver would wait per answer if
+// it blocked on the client.
+TEST_F(Ipc, AClientThatNeverReadsItsAnswersHoldsUpNoOne) {
+  SetTimeout(5000);
+  Peer peer({"serve", "OrderAppClass"});
+  ASSERT_TRUE(peer.Ready());
+  for (int sends : {300, 10000}) {
+    SCOPED_TRACE(sends);
+    const int fd = RawClient(Folder() + "/OrderAppClass");
+    ASSERT_GE(fd, 0);
+    const int sent = SendWithoutReading(fd, sends, 3000);
+    EXPECT_GE(sent, std::min(sends, 2048));
+    QElapsedTimer t;
+    t.start();
+    LResult result = 0;
+    EXPECT_EQ(TrySendMessage(FindWindow("OrderAppClass"), peer::kEcho, 2, 3, result), SendStatus::Answered);
+    EXPECT_EQ(result, 5);
+    EXPECT_LT(t.elapsed(), 1000) << "the receiver waited for the client that does not read";
+    if (sends > 2048) {
+      EXPECT_TRUE(ClosedByTheOtherSide(fd, 3000)) << "the client that does not read stays connected";
+    }
+    ::close(fd);
+  }
+}
+
+// Connections held open: 1,100 under the usual limit of 1,024 descriptors
+// (the receiver serves its 256 and leaves the others queued), and 100 under
+// a limit a few above what it has open (it runs out of descriptors). The
+// receiver does not spin on the connections it cannot accept, and once they
+// close a new client is served. Spinning would take about the whole second
+// measured.
+TEST_F(Ipc, OutOfDescriptorsTheReceiverRestsAndServesWhenTheyClose) {
+  struct rlimit own {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+  if (own.rlim_max < 1300) GTEST_SKIP() << "this process may not hold 1,100 connections";
+  own.rlim_cur = own.rlim_max;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &own), 0);
+  struct Case {
+    const char* limit;
+    int connections;
+  };
+  for (const Case& c : {Case{"1024", 1100}, Case{"+12", 100}}) {
+    SCOPED_TRACE(c.limit);
+    ::setenv("QIPC_PEER_NOFILE", c.limit, 1);
+    Peer peer({"serve", "OrderAppClass"});
+    ::unsetenv("QIPC_PEER_NOFILE");
+    ASSERT_TRUE(peer.Ready());
+    std::vector<int> held;
+    for (int i = 0; i < c.connections; ++i)
+      if (const int fd = RawClient(Folder() + "/OrderAppClass"); fd >= 0) held.push_back(fd);
+    EXPECT_GT(held.size(), 40u);
+    QThread::msleep(300);
+    const double before = CpuSeconds(peer.Pid());
+    QThread::msleep(1000);
+    const double used = CpuSeconds(peer.Pid()) - before;
+    ASSERT_GE(before, 0);
+    EXPECT_LT(used, 0.4) << "the receiver spins";
+    for (int fd : held) ::close(fd);
+    LResult result = 0;
+    EXPECT_EQ(TrySendMessage(FindWindow("OrderAppClass"), peer::kEcho, 20, 22, result, 3000), SendStatus::Answered);
+    EXPECT_EQ(result, 42);
+  }
 }
 
 TEST_F(Ipc, AnUnsafeRuntimeFolderIsNotUsed) {

@@ -5,13 +5,18 @@
 //                                   on standard input (or killed)
 //   args <file> <arg>...            write the arguments, NUL-separated, to file
 //   idle <seconds>                  only wait
-// It prints "ready" once it can be reached.
+// It prints "ready" once it can be reached. With QIPC_PEER_NOFILE set, it
+// runs with that limit of file descriptors ("+N": N above those it has open).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
-#include <unistd.h>
+
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -181,12 +186,27 @@ int WriteArgs(int argc, char** argv) {
   return out.rename(QString::fromLocal8Bit(argv[2])) ? 0 : 2;
 }
 
+// The descriptor limit QIPC_PEER_NOFILE asks for.
+bool LimitDescriptors() {
+  const char* limit = std::getenv("QIPC_PEER_NOFILE");
+  if (!limit || !*limit) return true;
+  rlim_t n = static_cast<rlim_t>(std::strtoul(limit + (*limit == '+'), nullptr, 10));
+  if (*limit == '+')
+    for (int fd = 0; fd < 4096; ++fd)
+      if (::fcntl(fd, F_GETFD) != -1) ++n;
+  struct rlimit rl {};
+  if (::getrlimit(RLIMIT_NOFILE, &rl) != 0) return false;
+  rl.rlim_cur = std::min(n, rl.rlim_max);
+  return ::setrlimit(RLIMIT_NOFILE, &rl) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "args") == 0) return WriteArgs(argc, argv);
   if (argc >= 3 && std::strcmp(argv[1], "idle") == 0) return static_cast<int>(::sleep(static_cast<unsigned>(std::atoi(argv[2]))));
   QCoreApplication app(argc, argv);
+  if (!LimitDescriptors()) return 4;
   if (argc >= 3 && std::strcmp(argv[1], "serve") == 0)
     return Serve(QString::fromLocal8Bit(argv[2]), argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
   if (argc >= 2 && std::strcmp(argv[1], "mark") == 0) return HoldMark();

@@ -1,4 +1,6 @@
 #include "recmgr.h"
+#include "heldfile.h"
+#include "recmgr_testhooks.h"
 #include "scratchtest.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -556,7 +559,7 @@ TEST_F(RecMgr, CorruptAndForeignFiles) {
   std::ofstream("EMPTY.DB").close();
   EXPECT_EQ(f.Open("EMPTY.DB"), kNotARecordManagerFile);
 
-  // A table whose pages were overwritten.
+  // A table whose page (the records' root, with its header) was overwritten.
   ASSERT_EQ(Create("DAMAGED.DB", kPlain), kOk);
   ASSERT_EQ(f.Open("DAMAGED.DB"), kOk);
   for (int32_t id = 0; id < 300; ++id) ASSERT_EQ(f.Insert(PlainRec(id, "N" + std::to_string(id))), kOk);
@@ -564,8 +567,8 @@ TEST_F(RecMgr, CorruptAndForeignFiles) {
   EXPECT_EQ(RecMgrCheckFile("DAMAGED.DB"), kOk);
   {
     std::fstream io("DAMAGED.DB", std::ios::binary | std::ios::in | std::ios::out);
-    io.seekp(3 * 4096 + 100);
-    for (int i = 0; i < 3000; ++i) io.put('\xA5');
+    io.seekp(3 * 4096);
+    for (int i = 0; i < 4096; ++i) io.put('\xA5');
   }
   EXPECT_EQ(RecMgrCheckFile("DAMAGED.DB"), kIoError);
   if (f.Open("DAMAGED.DB") == kOk) {
@@ -768,27 +771,13 @@ TEST_F(RecMgr, BusyFileAnswersInUse) {
   ASSERT_EQ(f.Open("BUSY.DB"), kOk);
   ASSERT_EQ(f.Insert(PlainRec(1, "A")), kOk);
   ASSERT_EQ(f.Close(), kOk);  // a child must not share its parent's open files
-  int ready[2], done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    sqlite3* db = nullptr;
-    char b = sqlite3_open("BUSY.DB", &db) == SQLITE_OK &&
-             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    (void)!write(ready[1], &b, 1);
-    (void)!read(done[0], &b, 1);
-    _exit(0);
-  }
-  char b = 0;
-  ASSERT_EQ(read(ready[0], &b, 1), 1);
-  ASSERT_EQ(b, 1);
+  testsupport::HeldFile held("BUSY.DB");
+  ASSERT_TRUE(held.Held());
   ASSERT_EQ(f.Open("BUSY.DB"), kOk);
   EXPECT_EQ(f.Insert(PlainRec(2, "B")), kFileInUse);
   Bytes r;
   EXPECT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(1)), kOk);  // readers go on
-  (void)!write(done[1], &b, 1);
-  waitpid(pid, nullptr, 0);
+  held.Release();
   EXPECT_EQ(f.Insert(PlainRec(2, "B")), kOk);
 }
 
@@ -1298,7 +1287,7 @@ TEST_F(RecMgr, FirstFormatFilesOpenAndKeepTheirOrder) {
   EXPECT_EQ(RecMgrCheckFile("OLD.DB"), kOk);
   File f, g;
   ASSERT_EQ(f.Open("OLD.DB"), kOk);
-  EXPECT_EQ(UserVersion("OLD.DB"), 2);
+  EXPECT_EQ(UserVersion("OLD.DB"), 3);
   EXPECT_EQ(WalkGroups(f), "BB DD AA CC");
   ASSERT_EQ(f.Insert(GroupRec(5, "EE", 10)), kOk);
   Bytes r;
@@ -1420,62 +1409,280 @@ TEST_F(RecMgr, TransactionCommitsTogetherOrNotAtAll) {
   EXPECT_EQ(later.Run(), 7);
 }
 
-// A child killed again and again while it writes transactions of a header
-// (and a count of headers) in one file and its lines in another: the files
-// stay sound, every transaction it was answered 0 for is there, and every
-// header there has all its lines. Lines without their header are only
-// those of a kill during the End, between the two files' commits.
+namespace {
+
+// The child's transactions in the kill loops: a header n in ORDER.DB and
+// the count of headers (record -1) updated there; in ORDRITEM.DB lines
+// 0..k-1 of n inserted, line 0 deleted again and line 1 updated (fill 7).
+// So every kind of write is in both files' parts.
+int LinesOf(int32_t n) { return 2 + n % 9; }
+int32_t LineId(int32_t n, int j) { return n * 16 + j; }
+
+int WriteTransaction(File& head, File& line, int32_t n) {
+  Bytes r;
+  if (int s = Tx(kBeginTransaction)) return s;
+  if (int s = head.Insert(PlainRec(n, "HEAD"))) return s;
+  for (int j = 0; j < LinesOf(n); ++j)
+    if (int s = line.Insert(PlainRec(LineId(n, j), "LINE"))) return s;
+  if (int s = line.Get(kGetEqual, r, 0, LE(LineId(n, 0)))) return s;
+  if (int s = line.Delete()) return s;
+  if (int s = line.Get(kGetEqual, r, 0, LE(LineId(n, 1)))) return s;
+  if (int s = line.Update(PlainRec(LineId(n, 1), "LINE", 7))) return s;
+  if (int s = head.Get(kGetEqual, r, 0, LE<int32_t>(-1))) return s;
+  int32_t count;
+  std::memcpy(&count, r.data() + 24, 4);
+  ++count;
+  std::memcpy(r.data() + 24, &count, 4);
+  if (int s = head.Update(r)) return s;
+  return Tx(kEndTransaction);
+}
+
+// The kills aimed between the two files' commits: the child's hook kills
+// it at the End it was told.
+std::atomic<int> g_killAtEnd{0};
+void KillBetweenCommits(int, int) {
+  if (--g_killAtEnd == 0) kill(getpid(), SIGKILL);
+}
+
+// Every transaction whose header is there has all of its lines as written,
+// every group of lines has its header, the count is the number of headers,
+// and every transaction answered 0 is there.
+void ExpectWholeTransactions(const std::set<int32_t>& reported) {
+  EXPECT_EQ(RecMgrCheckFile("ORDER.DB"), kOk);
+  EXPECT_EQ(RecMgrCheckFile("ORDRITEM.DB"), kOk);
+  const std::vector<int32_t> heads = Ids("ORDER.DB");
+  ASSERT_FALSE(heads.empty());
+  ASSERT_EQ(heads.front(), -1);
+  const std::set<int32_t> headSet(heads.begin() + 1, heads.end());
+  std::map<int32_t, std::set<int>> lines;
+  File f;
+  ASSERT_EQ(f.Open("ORDRITEM.DB"), kOk);
+  Bytes r;
+  for (int s = f.Get(kGetFirst, r, 0); s == kOk; s = f.Get(kGetNext, r, 0)) {
+    const int32_t id = IdOf(r);
+    lines[id / 16].insert(id % 16);
+    if (id % 16 == 1) {
+      EXPECT_EQ(r[20], 7) << "line 1 of " << id / 16 << " lacks its update";
+    }
+  }
+  int mixed = 0;
+  for (int32_t n : headSet) {
+    std::set<int> expected;
+    for (int j = 1; j < LinesOf(n); ++j) expected.insert(j);
+    if (lines[n] != expected) ++mixed;
+  }
+  for (const auto& [n, js] : lines)
+    if (!headSet.count(n)) ++mixed;
+  EXPECT_EQ(mixed, 0) << "transactions in one file but not in the other";
+  File h;
+  ASSERT_EQ(h.Open("ORDER.DB"), kOk);
+  ASSERT_EQ(h.Get(kGetEqual, r, 0, LE<int32_t>(-1)), kOk);
+  int32_t count;
+  std::memcpy(&count, r.data() + 24, 4);
+  EXPECT_EQ(count, static_cast<int32_t>(headSet.size()));
+  size_t missing = 0;
+  for (int32_t n : reported) missing += headSet.count(n) == 0;
+  EXPECT_EQ(missing, 0u) << "transactions answered 0 that are not there";
+}
+
+}  // namespace
+
+// A child killed again and again while it writes transactions over two
+// files: at a random moment (two thirds of the kills) or between the two
+// files' commits of its End (a third). Every transaction ends up in both
+// files or in neither; the next child, or this process, finishes the
+// half-committed ones when it opens the files. Without that, the kills
+// between the commits leave lines without their header.
 TEST_F(RecMgr, KilledInsideTransactionsLeavesWholeTransactions) {
   ASSERT_EQ(Fill("ORDER.DB", {-1}), kOk);  // -1: the count of headers, at 24
   ASSERT_EQ(Create("ORDRITEM.DB", kPlain), kOk);
-  auto linesOf = [](int32_t n) { return 1 + n % 5; };
   std::set<int32_t> reported;
-  constexpr int kRounds = 24;
+  constexpr int kRounds = 420;
+  int aimed = 0;
+  std::mt19937 pick(7);
+  std::vector<int> killAt(kRounds, 0);
+  for (int round = 0; round < kRounds; round += 3) {
+    killAt[static_cast<size_t>(round)] = 1 + static_cast<int>(pick() % 12);
+    ++aimed;
+  }
   KillWhileWriting(
-      kRounds, 19, 40, 2000,
+      kRounds, 19, 30, 1500,
       [&](int round, int fd) {
+        if (killAt[static_cast<size_t>(round)]) {
+          g_killAtEnd = killAt[static_cast<size_t>(round)];
+          RecMgrSetBetweenCommitsHook(KillBetweenCommits);
+        }
         File head, line;
         if (head.Open("ORDER.DB") || line.Open("ORDRITEM.DB")) return 1;
-        Bytes r;
         for (int32_t i = 0;; ++i) {
-          const int32_t n = round * 10000 + i;
-          if (int s = Tx(kBeginTransaction)) return 10 + s;
-          if (int s = head.Insert(PlainRec(n, "HEAD"))) return 10 + s;
-          for (int j = 0; j < linesOf(n); ++j)
-            if (int s = line.Insert(PlainRec(n * 8 + j, "LINE"))) return 10 + s;
-          if (int s = head.Get(kGetEqual, r, 0, LE<int32_t>(-1))) return 10 + s;
-          int32_t count;
-          std::memcpy(&count, r.data() + 24, 4);
-          ++count;
-          std::memcpy(r.data() + 24, &count, 4);
-          if (int s = head.Update(r)) return 10 + s;
-          if (int s = Tx(kEndTransaction)) return 10 + s;
+          const int32_t n = round * 1000 + i;
+          if (int s = WriteTransaction(head, line, n)) return 10 + s;
           if (write(fd, &n, sizeof n) != sizeof n) return 2;
         }
       },
       [&](int32_t n) { reported.insert(n); });
   if (HasFatalFailure()) return;
+  EXPECT_EQ(aimed, kRounds / 3);
   EXPECT_GT(reported.size(), size_t{kRounds});
-  EXPECT_EQ(RecMgrCheckFile("ORDER.DB"), kOk);
-  EXPECT_EQ(RecMgrCheckFile("ORDRITEM.DB"), kOk);
-  const std::vector<int32_t> heads = Ids("ORDER.DB");
-  std::map<int32_t, int> lines;  // per transaction
-  for (int32_t id : Ids("ORDRITEM.DB")) ++lines[id / 8];
-  ASSERT_FALSE(heads.empty());
-  File f;
-  Bytes r;
-  ASSERT_EQ(f.Open("ORDER.DB"), kOk);
-  ASSERT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(-1)), kOk);
-  int32_t count;
-  std::memcpy(&count, r.data() + 24, 4);
-  EXPECT_EQ(count, static_cast<int32_t>(heads.size() - 1));
-  std::set<int32_t> headSet(heads.begin() + 1, heads.end());
-  for (int32_t n : reported) EXPECT_TRUE(headSet.count(n)) << n;
-  for (int32_t n : headSet) EXPECT_EQ(lines[n], linesOf(n)) << n;
-  int orphans = 0;
-  for (const auto& [n, k] : lines) {
-    EXPECT_EQ(k, linesOf(n)) << n;
-    if (!headSet.count(n)) ++orphans;
+  ExpectWholeTransactions(reported);
+}
+
+// A power loss keeps of each file only a prefix of its commits, each file
+// on its own: one file may keep a transaction that the other lost, or the
+// folder may lose the note of an End under way. After the restart (the
+// folder's lock file last saw another start of the machine) the first
+// Open in the folder gives the file its part from the other's redo.
+TEST_F(RecMgr, FileThatLostItsCommitInAPowerLossGetsItBack) {
+  enum class Lost { kAnnouncement, kLinesCommit, kHeaderCommit };
+  for (Lost lost : {Lost::kAnnouncement, Lost::kLinesCommit, Lost::kHeaderCommit}) {
+    SCOPED_TRACE(static_cast<int>(lost));
+    RecMgrStop();
+    for (const char* name : {"ORDER.DB", "ORDRITEM.DB", "RECMGR.TXN"}) fs::remove(name);
+    ASSERT_EQ(Fill("ORDER.DB", {-1}), kOk);
+    ASSERT_EQ(Create("ORDRITEM.DB", kPlain), kOk);
+    // A first transaction, so that both files have taken part before.
+    {
+      File head, line;
+      ASSERT_EQ(head.Open("ORDER.DB"), kOk);
+      ASSERT_EQ(line.Open("ORDRITEM.DB"), kOk);
+      ASSERT_EQ(WriteTransaction(head, line, 1), kOk);
+    }
+    RecMgrStop();
+    const std::string copyOf = lost == Lost::kLinesCommit ? "ORDRITEM.DB" : "ORDER.DB";
+    const int result = InChild([&] {
+      File head, line;
+      if (head.Open("ORDER.DB") || line.Open("ORDRITEM.DB")) return 1;
+      if (lost == Lost::kAnnouncement) {
+        g_killAtEnd = 1;  // dies with only the lines' file committed
+        RecMgrSetBetweenCommitsHook(KillBetweenCommits);
+      } else {
+        // The file as it was before the End, to put back as the lost commit.
+        for (const char* suffix : {"", "-wal"}) {
+          std::error_code ec;
+          fs::copy_file(copyOf + suffix, copyOf + suffix + ".before", fs::copy_options::overwrite_existing, ec);
+          if (ec) return 3;
+        }
+      }
+      return WriteTransaction(head, line, 2) == kOk ? 0 : 2;
+    });
+    if (lost == Lost::kAnnouncement) {
+      ASSERT_EQ(result, -1);  // killed
+    } else {
+      ASSERT_EQ(result, 0);
+      for (const char* suffix : {"", "-wal"}) {
+        std::error_code ec;
+        fs::remove(copyOf + suffix);
+        fs::rename(copyOf + suffix + ".before", copyOf + suffix, ec);
+      }
+      fs::remove(copyOf + "-shm");
+    }
+    // The restart: the End's note is gone with the rest of what was not on
+    // disk, and the lock file saw another start of the machine.
+    {
+      std::fstream io("RECMGR.TXN", std::ios::binary | std::ios::in | std::ios::out);
+      ASSERT_TRUE(io);
+      const char idle[4] = {};
+      io.seekp(8);
+      io.write(idle, 4);
+      const char otherStart[16] = {1};
+      io.seekp(24);
+      io.write(otherStart, 16);
+    }
+    // A program started after the restart opens one of the files.
+    ASSERT_EQ(InChild([] {
+                File f;
+                return f.Open("ORDRITEM.DB");
+              }),
+              kOk);
+    ExpectWholeTransactions({1, 2});
   }
-  EXPECT_LE(orphans, kRounds);
+}
+
+// A transaction over files of two folders (and a folder named two ways):
+// End takes each folder once, and a kill between the commits is finished by
+// the next Open in either folder.
+TEST_F(RecMgr, TransactionOverTwoFoldersIsFinishedFromEither) {
+  for (const char* opener : {"A/HEAD.DB", "B/LINE.DB"}) {
+    SCOPED_TRACE(opener);
+    RecMgrStop();
+    for (const char* d : {"A", "B"}) {
+      fs::remove_all(d);
+      fs::create_directory(d);
+    }
+    ASSERT_EQ(Fill("A/HEAD.DB", {}), kOk);
+    ASSERT_EQ(Fill("B/LINE.DB", {}), kOk);
+    ASSERT_EQ(Fill("A/OTHER.DB", {}), kOk);
+    // Two spellings of folder A in one transaction.
+    {
+      File head, other, line;
+      ASSERT_EQ(head.Open("A/HEAD.DB"), kOk);
+      ASSERT_EQ(other.Open("./A/OTHER.DB"), kOk);
+      ASSERT_EQ(line.Open("B/LINE.DB"), kOk);
+      ASSERT_EQ(Tx(kBeginTransaction), kOk);
+      ASSERT_EQ(head.Insert(PlainRec(1, "H")), kOk);
+      ASSERT_EQ(other.Insert(PlainRec(1, "O")), kOk);
+      ASSERT_EQ(line.Insert(PlainRec(10, "L")), kOk);
+      ASSERT_EQ(Tx(kEndTransaction), kOk);
+    }
+    RecMgrStop();
+    const int killed = InChild([] {
+      File head, line;
+      if (head.Open("A/HEAD.DB") || line.Open("B/LINE.DB")) return 1;
+      g_killAtEnd = 1;  // after the lines' commit, before the header's
+      RecMgrSetBetweenCommitsHook(KillBetweenCommits);
+      if (Tx(kBeginTransaction) || head.Insert(PlainRec(2, "H")) || line.Insert(PlainRec(20, "L"))) return 2;
+      return Tx(kEndTransaction) == kOk ? 3 : 4;
+    });
+    ASSERT_EQ(killed, -1);
+    ASSERT_EQ(InChild([opener] {
+                File f;
+                return f.Open(opener);
+              }),
+              kOk);
+    EXPECT_EQ(Ids("A/HEAD.DB"), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(Ids("B/LINE.DB"), (std::vector<int32_t>{10, 20}));
+    EXPECT_EQ(Ids("A/OTHER.DB"), (std::vector<int32_t>{1}));
+  }
+}
+
+// A process that has the files open reads with one prefix read after
+// another process was killed between the commits of its End: the read
+// finishes that End first, as every other read does, so it never sees the
+// transaction in one file but not in the other.
+TEST_F(RecMgr, PrefixReadAfterAKilledEndSeesTheWholeTransaction) {
+  ASSERT_EQ(Fill("HEAD.DB", {}), kOk);
+  ASSERT_EQ(Fill("LINE.DB", {}), kOk);
+  File head, line;
+  ASSERT_EQ(head.Open("HEAD.DB"), kOk);
+  ASSERT_EQ(line.Open("LINE.DB"), kOk);
+  ASSERT_EQ(Tx(kBeginTransaction), kOk);
+  ASSERT_EQ(head.Insert(PlainRec(1, "H")), kOk);
+  ASSERT_EQ(line.Insert(PlainRec(10, "L")), kOk);
+  ASSERT_EQ(Tx(kEndTransaction), kOk);
+  const int killed = InChild([] {
+    File h, l;
+    if (h.Open("HEAD.DB") || l.Open("LINE.DB")) return 1;
+    g_killAtEnd = 1;  // with one of the two files committed
+    RecMgrSetBetweenCommitsHook(KillBetweenCommits);
+    if (Tx(kBeginTransaction) || h.Insert(PlainRec(2, "H")) || l.Insert(PlainRec(20, "L"))) return 2;
+    return Tx(kEndTransaction) == kOk ? 3 : 4;
+  });
+  ASSERT_EQ(killed, -1);
+  auto readAll = [](File& f) {
+    std::vector<int32_t> ids;
+    std::memset(f.key, 0, sizeof f.key);
+    const int s = RecMgrReadPrefix(
+        f.pos, f.key, 0, 0,
+        [](void* ctx, const void* record, uint32_t) {
+          int32_t id;
+          std::memcpy(&id, record, 4);
+          static_cast<std::vector<int32_t>*>(ctx)->push_back(id);
+          return 0;
+        },
+        &ids);
+    if (s != kOk) ids.push_back(-s);
+    return ids;
+  };
+  EXPECT_EQ(readAll(head), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(readAll(line), (std::vector<int32_t>{10, 20}));
 }

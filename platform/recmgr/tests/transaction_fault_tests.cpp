@@ -1,8 +1,9 @@
 // Transactions over two files on a disk that fails: reads, writes or syncs
 // of either file fail after 0, 1, 2, ... calls, until the work gets through
-// without meeting a fault. Whatever End answers, the files hold all of a
-// transaction's part or nothing of it, and the header's file (written
-// first) is never committed without the lines' file.
+// without meeting a fault. The files hold the whole transaction when End
+// answers 0 and nothing of it otherwise, also when the second file's commit
+// failed after the first one's (that file gets its part once the disk
+// works again).
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -126,8 +127,8 @@ TEST_F(TransactionFaults, FilesHoldAWholeTransactionOrNothing) {
             EXPECT_EQ(heads, 1);
             EXPECT_EQ(lines, acked);
           } else {
-            EXPECT_EQ(heads, 0);                                 // the header never alone
-            EXPECT_TRUE(lines == 0 || lines == acked) << lines;  // the lines' part whole or not at all
+            EXPECT_EQ(heads, 0);
+            EXPECT_EQ(lines, 0);
           }
           if (HasFailure()) return;
           if (!met) break;
