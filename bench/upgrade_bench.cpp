@@ -23,14 +23,12 @@
 #include "bench_common.h"
 #include "catalogue.h"
 #include "halcrestdlg.h"
-#include "rawtable.h"
 #include "recmgr.h"
 #include "settings.h"
 #include "upgrade.h"
+#include "upgradebench.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kLines = 200000;
 constexpr int kCustomers = 400;  // of 500 lines each
@@ -92,17 +90,7 @@ std::vector<std::vector<uint8_t>> MakeOldFile() {
   return records;
 }
 
-// The database and the profile as the older release left them.
-void ResetDatabase() {
-  RecMgrStop();
-  std::error_code ec;
-  fs::remove_all("SAVEDB", ec);
-  if (RecMgrDeleteFile("INVITEM.DB") != 0 || RecMgrCopyFile(kOldCopy, "INVITEM.DB") != 0) Fail("copy");
-  settings::DeleteProfileSection(kPrefix);
-  settings::WriteProfileInt(CString(kPrefix) + "Generic", "DBVersion", 0x208);
-  settings::WriteProfileInt(CString(kPrefix) + "Generic", "Build", 2);
-  RecMgrStop();  // the file comes from the disk, as when the program starts
-}
+void ResetDatabase() { bench::ResetOldDatabase("INVITEM.DB", kOldCopy, kPrefix, 0x208, 2); }
 
 void Rebuild(benchmark::State& state) {
   for (auto _ : state) {
@@ -110,10 +98,7 @@ void Rebuild(benchmark::State& state) {
     ResetDatabase();
     state.ResumeTiming();
 
-    halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(kPrefix);
-    run.progress = [] {};
-    if (halcrest::RunUpgrade(run).end != halcrest::RunResult::End::Completed) Fail("upgrade");
-    if (run.recordsConverted != kLines) Fail("records converted");
+    bench::RunUpgradeOnce(kPrefix, kLines);
   }
 }
 
@@ -135,14 +120,7 @@ void Dialog(benchmark::State& state) {
 }
 
 void RawInsert(benchmark::State& state, const std::vector<std::vector<uint8_t>>& records) {
-  for (auto _ : state) {
-    bench::RawFile raw;
-    raw.Make("RAWINV.DB", CInventoryItemDB::Def());
-    sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const auto& r : records) raw.Insert(r);
-    if (sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("raw commit");
-    raw.Close();
-  }
+  for (auto _ : state) bench::RawInsertAll("RAWINV.DB", CInventoryItemDB::Def(), records);
 }
 
 }  // namespace
@@ -153,11 +131,7 @@ int main(int argc, char** argv) {
   char name[] = "upgrade_bench";
   char* qargv[] = {name, nullptr};
   QApplication app(qargc, qargv);
-  char tmpl[] = "/tmp/quintar-upgrade-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const fs::path old = fs::current_path();
-  fs::current_path(tmpl);
-  settings::SetSettingsFile(QString::fromLocal8Bit(tmpl) + "/Quintar 32.ini");
+  bench::ScratchFolder folder("quintar-upgrade");
   const std::vector<std::vector<uint8_t>> records = MakeOldFile();
 
   bench::RegisterPass("UpgradeRebuild", Rebuild, kLines);
@@ -178,9 +152,5 @@ int main(int argc, char** argv) {
     std::printf("Median times through the dialog %.1f ms, the engine alone %.1f ms\n", dialog, ours);
     std::printf("ratio engine / dialog: %.2f (goal >= 0.90)\n", ours / dialog);
   }
-  RecMgrStop();
-  fs::current_path(old);
-  std::error_code ec;
-  fs::remove_all(tmpl, ec);
   return 0;
 }

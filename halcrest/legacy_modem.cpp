@@ -95,10 +95,9 @@ void ConvertModemProfile0300(const CModemProfile0300& from, CModemProfile& to) {
 namespace halcrest {
 
 ConversionMaker ModemProfiles0208() {
-  return Convert<CModemProfile0208DB, CModemProfileDB>(
-      {.convert = ConvertModemProfile0208,
-       .carry = [](const CModemProfile0208& p) { return p.CarryOver; },
-       .insert = AddProfile});
+  return Convert<CModemProfile0208DB, CModemProfileDB>({.convert = ConvertModemProfile0208,
+                                                        .carry = [](const CModemProfile0208& p) { return p.CarryOver; },
+                                                        .insert = AddProfile});
 }
 
 ConversionMaker ModemProfiles0300() {

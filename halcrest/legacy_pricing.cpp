@@ -24,8 +24,7 @@ const legacy::Layout<CPriceContract0200>& CPriceContract0200DB::Def() {
       .fileName = "PCONT.DB",
       .displayName = "Price Contracts",
       .recordLength = kRecordLength,
-      .keys = {Key{{Segment{1, 6, 0}}},
-               Key{{Segment{7, 6, kDupMod}, Segment{17, 15, kDupMod}}},
+      .keys = {Key{{Segment{1, 6, 0}}}, Key{{Segment{7, 6, kDupMod}, Segment{17, 15, kDupMod}}},
                Key{{Segment{13, 19, kDupMod}}}},
       .fields = {{0, 6, Codec::TextUpper, &C::ContractId},
                  {6, 6, Codec::TextUpper, &C::CustomerNumber},
@@ -58,7 +57,9 @@ const legacy::Layout<CPriceContract0202>& CPriceContract0202DB::Def() {
       .keys = CPriceContractDB::Def().keys,  // the current file's four keys
       .fields = legacy::CurrentFieldsAt<CPriceContract0202>(
           CPriceContractDB::Def(),
-          [](int offset) -> legacy::Place { return offset == kPriceCode ? legacy::Place{offset, 2} : legacy::Place{offset}; }),
+          [](int offset) -> legacy::Place {
+            return offset == kPriceCode ? legacy::Place{offset, 2} : legacy::Place{offset};
+          }),
       .readKey = 1,
   };
   return def;

@@ -92,9 +92,7 @@ class CKeyedLegacyTable : public CLegacyTable<R, Derived> {
   }
 
  private:
-  static bool HasKey(int keyNum) {
-    return keyNum >= 0 && static_cast<size_t>(keyNum) < Base::Def().keys.size();
-  }
+  static bool HasKey(int keyNum) { return keyNum >= 0 && static_cast<size_t>(keyNum) < Base::Def().keys.size(); }
   // Makes the current record current on `keyNum` too, so that Get Next on
   // it goes on from that record.
   int TakeCurrentOnto(int keyNum) {

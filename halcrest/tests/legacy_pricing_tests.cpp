@@ -178,7 +178,8 @@ TEST_F(LegacyPricing, MarkupsOf0200MakeRoomForTheFlagAt44) {
                        {52, "ABCDEFGHIJ"},
                        {64, first + second}});
   };
-  ASSERT_EQ(MakeFile("WHSMRKUP.DB", 144, CWhsMarkup0200DB::Def().keys, {old("100003"), old("100001"), old("100002")}), 0);
+  ASSERT_EQ(MakeFile("WHSMRKUP.DB", 144, CWhsMarkup0200DB::Def().keys, {old("100003"), old("100001"), old("100002")}),
+            0);
   halcrest::UpgradeRun run;
   ASSERT_EQ(RunStep(6, run).end, halcrest::TableResult::End::Committed);
   EXPECT_EQ(run.recordsConverted, 3);

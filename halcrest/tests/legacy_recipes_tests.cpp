@@ -122,7 +122,8 @@ TEST_F(LegacyRecipes, HeadersMoveBehindTheRecipeIdWithTheirNotesAsStored) {
 // The reader refuses a record shorter than its fixed part (22) and leaves
 // the object as it was.
 TEST_F(LegacyRecipes, RecordShorterThanItsFixedPartIsRefused) {
-  const std::string shortRecord = Header0403({"C", "100110  ", "AA00000000001 ", "", "Soup", 1.0, 2.0}, "", "").substr(0, 110);
+  const std::string shortRecord =
+      Header0403({"C", "100110  ", "AA00000000001 ", "", "Soup", 1.0, 2.0}, "", "").substr(0, 110);
   ASSERT_EQ(MakeFile("MENUHDR.DB", 100, CMenuHdr0403DB::Def().keys, {shortRecord}, true), 0);
   CMenuHdr0403DB t;
   ASSERT_EQ(t.Open(), 0);
