@@ -266,7 +266,7 @@ bool COrderApp::HasUnreadMail() {
   CMailMsg msg;
   if (status == 0) status = mail.GetFirstRecord(msg, 0);
   while (status == 0) {
-    if (!msg.OutgoingFlag && !msg.ReceiptFlag) return true;
+    if (!msg.Outgoing && !msg.Read) return true;  // received and not read yet
     status = mail.GetNextRecord(msg, 0);
   }
   if (status != kStatusKeyNotFound && status != kStatusEndOfFile && status != kStatusFileNotFound)

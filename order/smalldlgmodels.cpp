@@ -64,11 +64,13 @@ CMailSelModel::CMailSelModel() {
   if (db.Open() != 0) return;
   CMailMsg m;
   for (int s = db.GetFirstRecord(m, 0); s == 0; s = db.GetNextRecord(m, 0)) {
-    if (m.OutgoingFlag && m.TransmitFlag) {
+    // A message written here and not sent yet is offered; a received one
+    // that was read and whose receipt was not sent goes along unasked.
+    if (m.Outgoing && !m.Transmitted) {
       m_entries.push_back({CString::Formatted("%s\t%s\t%s\t%s", m.AddresseeId.c_str(), m.GetDateText().c_str(),
                                               m.GetTimeText().c_str(), m.Subject.c_str()),
                            m.MessageId});
-    } else if (!m.OutgoingFlag && m.TransmitFlag && m.ReceiptFlag) {
+    } else if (!m.Outgoing && !m.Transmitted && m.Read) {
       m_result.push_back(m.MessageId);
     }
   }

@@ -40,6 +40,18 @@ int CBtrieveDB::Call(int op, void* data, uint16_t* length, void* key, int keyNum
   return BTRV(op, m_pos, data, length, key, keyNum);
 }
 
+int CBtrieveDB::ReadPrefix(void* key, int keyNum, int prefixLength,
+                           const std::function<int(const uint8_t*, uint32_t)>& each) {
+  if (!m_open) return kStatusNotOpen;
+  auto call = [](void* ctx, const void* record, uint32_t length) {
+    return (*static_cast<const std::function<int(const uint8_t*, uint32_t)>*>(ctx))(static_cast<const uint8_t*>(record),
+                                                                                    length);
+  };
+  return static_cast<uint16_t>(RecMgrReadPrefix(m_pos, key, static_cast<int8_t>(keyNum),
+                                                static_cast<uint8_t>(prefixLength), call,
+                                                const_cast<std::function<int(const uint8_t*, uint32_t)>*>(&each)));
+}
+
 int CBtrieveDB::CallScratch(int op, void* key, int keyNum) {
   if (!m_open) return kStatusNotOpen;
   m_scratchLen = sizeof m_scratch;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 
 #include "cstring.h"
 
@@ -138,6 +139,12 @@ class CBtrieveDB {
   // Gives the last byte read back to the import file, so that the engine
   // reads it next (a line that runs into the next section's 0xFF).
   void UnreadImportByte();
+  // Every record whose key keyNum begins with the first prefixLength bytes
+  // of `key`, in key order, read at once (RecMgrReadPrefix): each(record,
+  // length) for each, its non-zero answer stops the read and is answered.
+  // The last record is current afterwards, its key in `key`; 4 when there
+  // is none.
+  int ReadPrefix(void* key, int keyNum, int prefixLength, const std::function<int(const uint8_t*, uint32_t)>& each);
   // A key-only probe (a Get operation plus 50): whether the key exists,
   // without reading the record. Answers 3 on a closed table.
   int ProbeKey(int getOp, void* key, int keyNum);

@@ -124,6 +124,14 @@ int CHistOrderItemDB::GetRecordForItem(COrderItem& out, int32_t orderNumber, con
   return ReadLine(recmgr::kGetEqual, out, 1);
 }
 
+int CHistOrderItemDB::GetItemLine(COrderItem& out, int32_t orderNumber, const char* item) {
+  uint8_t* key = KeyBuffer(2);
+  fields::PutI32(key, 0, orderNumber);
+  // Item numbers are stored blank-padded.
+  PutKeyPart(key, 4, 12, item, true, fields::Pad::Blank);
+  return FirstCarrying(*this, out, key, 2, 0, 16);
+}
+
 // ---- MNPRICE.DB ---------------------------------------------------------------
 
 int CManualPriceDB::GetFirstForKey(CManualPrice& out, const char* chain, const char* franchise,

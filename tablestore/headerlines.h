@@ -47,6 +47,41 @@ bool MergeLine(std::vector<std::unique_ptr<Line>>& lines, const Line& line) {
   return true;
 }
 
+// The in-memory line lists' lookups by line key and position, alike for
+// order and pickup lines.
+template <class Line>
+int IndexOfKey(const std::vector<std::unique_ptr<Line>>& lines, int32_t lineKey) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i]->LineKey == lineKey) return static_cast<int>(i);
+  return -1;
+}
+// Copies the line at that position into out; false when there is none.
+template <class Line>
+bool CopyAt(const std::vector<std::unique_ptr<Line>>& lines, int index, Line& out) {
+  if (index < 0 || index >= static_cast<int>(lines.size())) return false;
+  out.CopyFrom(*lines[static_cast<size_t>(index)]);
+  return true;
+}
+// Removes and destroys the line at that position; false when there is none.
+template <class Line>
+bool EraseAt(std::vector<std::unique_ptr<Line>>& lines, int index) {
+  if (index < 0 || index >= static_cast<int>(lines.size())) return false;
+  lines.erase(lines.begin() + index);
+  return true;
+}
+// The first line for which same(line) holds gets the display sequence (and,
+// with alsoKey, the line key) `value`; false when none does.
+template <class Line, class Same>
+bool SetSequenceOfFirst(std::vector<std::unique_ptr<Line>>& lines, Same same, int32_t value, bool alsoKey) {
+  for (auto& l : lines)
+    if (same(*l)) {
+      l->Sequence = value;
+      if (alsoKey) l->LineKey = value;
+      return true;
+    }
+  return false;
+}
+
 // Whether an operation through the line table needs the line file.
 enum class LineFile {
   Required,  // its open's failure is the answer
@@ -96,6 +131,20 @@ class CLineTable : public CTable<Line, Derived> {
     }
     return status == kStatusEndOfFile || status == kStatusKeyNotFound ? 0 : status;
   }
+  // Calls each(line) for every stored line of a header in line-number order,
+  // all read at once (each may not use this table); its first failure is the
+  // answer. A header without lines is success.
+  template <class Each>
+  int ReadLinesOf(int32_t number, Each&& each) {
+    SetLineKey(number, 0);
+    Line line;
+    const int status = this->ReadPrefix(m_keys[0], 0, 4, [&](const uint8_t* rec, uint32_t len) -> int {
+      if (len != Derived::kRecordLength) return kStatusWrongLength;
+      this->FromRecord(rec, line);
+      return each(line);
+    });
+    return status == kStatusKeyNotFound ? 0 : status;
+  }
 
  protected:
   // The header's first line; 4 when the first line found is another header's.
@@ -140,6 +189,30 @@ class CLineTable : public CTable<Line, Derived> {
 // declared keys).
 template <class Header, class LineTable, class Derived>
 class CHeaderLinesTable : public CTable<Header, Derived> {
+ public:
+  // Calls each(header) for every header in number order, without its lines,
+  // all read at once (each may not use this table); its first non-zero
+  // answer is the answer. An empty table is success.
+  template <class Each>
+  int ForEachHeader(Each&& each) {
+    Header h;
+    const int status = this->ReadPrefix(self().KeyBuffer(0), 0, 0, [&](const uint8_t* rec, uint32_t len) -> int {
+      if (len != Derived::kRecordLength) return kStatusWrongLength;
+      this->FromRecord(rec, h);
+      return each(h);
+    });
+    return status == kStatusKeyNotFound ? 0 : status;
+  }
+  // Replaces the header's lines by its stored ones, merged in line order,
+  // read through a line table the caller has open.
+  int LoadLinesFrom(LineTable& items, Header& header) {
+    header.Items.clear();
+    return items.ReadLinesOf(header.Number, [&](const typename LineTable::Record& line) {
+      header.MergeItem(line);
+      return 0;
+    });
+  }
+
  protected:
   using Line = typename LineTable::Record;
   using LineFile = headerlines::LineFile;
@@ -238,12 +311,7 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
   // Replaces the header's lines by its stored ones, merged in line order.
   int LoadLines(Header& header) {
     header.Items.clear();
-    return WithLineTable(LineFile::Required, [&](LineTable& items) {
-      return items.ForEachLineOf(header.Number, [&](const Line& line) {
-        header.MergeItem(line);
-        return 0;
-      });
-    });
+    return WithLineTable(LineFile::Required, [&](LineTable& items) { return LoadLinesFrom(items, header); });
   }
 
  private:

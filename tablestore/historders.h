@@ -28,6 +28,10 @@ class CHistOrderItemDB : public COrderItemDB {
   // The line of an order with an item and unit (15 characters, upper-cased),
   // by key 1.
   int GetRecordForItem(COrderItem& out, int32_t orderNumber, const char* itemKey);
+  // The first line of an order with an item number (the first 12 characters
+  // of item, upper-cased), by key 2; 4 when the order holds no such line,
+  // even when a later order does.
+  int GetItemLine(COrderItem& out, int32_t orderNumber, const char* item);
 
  private:
   // The order of a host order number (nine characters and five blanks).

@@ -13,10 +13,15 @@ namespace {
 constexpr char kSeparator = '\xfe';  // between text lines and recipients in the EMAIL record
 constexpr unsigned char kSectionMark = 0xff;
 
-// Cleaned so that a typed tab, line break or separator byte cannot shift
-// the host's fields, then trimmed.
-CString Clean(const CString& s) {
-  CString r = CleanTransmissionField(s);
+// A typed mail text: commas, double quotes and every control byte (a typed
+// tab or line break would shift the host's fields) become blanks, and so
+// does a typed separator byte; letters above 0x7F stay. Then trimmed.
+CString MailClean(const CString& s) {
+  CString r(s);
+  for (char& ch : r.str()) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == ',' || c == '"' || c < 0x20 || ch == kSeparator) ch = ' ';
+  }
   TrimRightBlanks(r);
   return r;
 }
@@ -41,12 +46,11 @@ CString CMailMsg::GetDateText() const { return Sent < 0 ? CString("?") : CString
 CString CMailMsg::GetTimeText() const { return Sent < 0 ? CString("?") : CString(qclock::FormatLocal(Sent, "%H:%M")); }
 
 void CMailMsg::WriteTransmitLines(FILE* out) const {
-  std::vector<CString> f;
-  if (TransmitFlag) {
+  if (Outgoing) {
     CString text;
     for (int start = 0;;) {
       int at = Text.Find("\r\n", start);
-      text += Clean(at < 0 ? Text.Mid(start) : Text.Mid(start, at - start));
+      text += MailClean(at < 0 ? Text.Mid(start) : Text.Mid(start, at - start));
       text += kSeparator;
       if (at < 0) break;
       start = at + 2;
@@ -54,19 +58,18 @@ void CMailMsg::WriteTransmitLines(FILE* out) const {
     CString recipients;
     for (int start = 0;;) {
       int at = Recipients.Find(',', start);
-      recipients += Clean(at < 0 ? Recipients.Mid(start) : Recipients.Mid(start, at - start));
+      recipients += MailClean(at < 0 ? Recipients.Mid(start) : Recipients.Mid(start, at - start));
       if (at < 0) break;
       recipients += kSeparator;
       start = at + 1;
     }
-    f = {"EMAIL", "N", Clean(Subject.Left(30)), text, "U", recipients, GetDateText(), GetTimeText(),
-         SenderId, MessageId, AddresseeId};
-  } else if (ReceiptFlag) {
-    f = {"EMAIL", "R", MessageId, GetDateText(), GetTimeText()};
-  } else {
-    return;
+    orderfmt::CFieldLine f("EMAIL");
+    f.Add("N").Add(MailClean(Subject.Left(30))).Add(text).Add("U").Add(recipients).Add(GetDateText());
+    f.Add(GetTimeText()).Add(SenderId).Add(MessageId).Add(AddresseeId).Write(out, false);
+  } else if (Read) {
+    orderfmt::CFieldLine f("EMAIL");
+    f.Add("R").Add(MessageId).Add(GetDateText()).Add(GetTimeText()).Write(out, false);
   }
-  orderfmt::WriteFields(out, f, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -89,9 +92,9 @@ const TableDef<CMailMsg>& CMailMsgDB::Def() {
               {27, 12, Codec::Text, &CMailMsg::AddresseeId},
               {39, 30, Codec::Text, &CMailMsg::Subject},
               {72, 4, Codec::Time32, &CMailMsg::Created},
-              {80, 1, Codec::Flag, &CMailMsg::TransmitFlag},
-              {81, 1, Codec::Flag, &CMailMsg::OutgoingFlag},
-              {82, 1, Codec::Flag, &CMailMsg::ReceiptFlag},
+              {80, 1, Codec::Flag, &CMailMsg::Outgoing},
+              {81, 1, Codec::Flag, &CMailMsg::Transmitted},
+              {82, 1, Codec::Flag, &CMailMsg::Read},
           },
       // A message line: its kind, then 102 fixed characters, the text and
       // the recipients, each up to '\n'; a receipt line is shorter.
@@ -139,15 +142,15 @@ int CMailMsgDB::GetRecord(CMailMsg& out, const char* messageId) {
   return ReadRecord(recmgr::kGetEqual, out, m_key.data(), 0);
 }
 
-int CMailMsgDB::UpdateRecord(CMailMsg& msg, bool keepStoredReceipt) {
+int CMailMsgDB::UpdateRecord(CMailMsg& msg, bool keepStoredRead) {
   int status = ReadForUpdate(msg, 0);
   if (status != 0) return status;
-  if (keepStoredReceipt) msg.ReceiptFlag = fields::GetFlag(m_record.data(), 82);
+  if (keepStoredRead) msg.Read = fields::GetFlag(m_record.data(), 82);
   return RewriteCurrent(msg, 0);
 }
 
 int CMailMsgDB::InsertRecord(CMailMsg& msg) {
-  msg.ReceiptFlag = false;
+  msg.Read = false;
   return CTable::InsertRecord(msg);
 }
 
@@ -171,11 +174,11 @@ int CMailMsgDB::ImportReceipt(char firstByte) {
     AddImportError(FormatMessage(kUpdateMessage, status, id));
     return 0;
   }
-  if (msg.ReceiptFlag) {
+  if (msg.Read) {
     AddImportError(FormatMessage(kUpdateMessage, 0, id));
     return 0;
   }
-  msg.ReceiptFlag = true;
+  msg.Read = true;
   msg.Sent = ParseDateTime(line + 16);
   status = UpdateRecord(msg, false);
   if (status != 0 && status != kStatusKeyNotFound) AddImportError(FormatMessage(kUpdateMessage, status, id));
@@ -198,8 +201,10 @@ int CMailMsgDB::ImportMessage(char kind) {
   msg.Subject = CString(p + 39, 30);
   msg.Created = ParseDateTime(p + 69);
   msg.Sent = ParseDateTime(p + 85);
-  msg.ReceiptFlag = p[101] == 'Y';
-  msg.OutgoingFlag = msg.TransmitFlag = kind == 'O';
+  msg.Read = p[101] == 'Y';
+  // A message of kind 'O' is stored outgoing and transmitted already (it is
+  // never sent back); any other kind is a received message.
+  msg.Outgoing = msg.Transmitted = kind == 'O';
 
   // The text, then the recipients, each up to '\n'. The host's texts are
   // cut at the sizes of their fields.

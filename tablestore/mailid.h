@@ -19,9 +19,12 @@ class CMailMsg {
   CString GetDateText() const;
   CString GetTimeText() const;
 
-  // A message to send writes its "N" record, else a read receipt to send
-  // its "R" record; neither ends with a line feed.
+  // An outgoing message writes its "N" record, else a read message its
+  // receipt's "R" record; neither ends with a line feed. The caller chooses
+  // which messages still wait (not transmitted).
   virtual void WriteTransmitLines(FILE* out) const;
+  // Whether WriteTransmitLines writes anything.
+  bool HasTransmitRecord() const { return Outgoing || Read; }
 
   CString MessageId;    // the key, up to 15 characters
   CString SenderId;     // an ID.DB identifier
@@ -31,9 +34,10 @@ class CMailMsg {
   CString Text;         // lines separated by "\r\n"
   qclock::Time Created = qclock::Now();
   qclock::Time Sent = qclock::Now();  // not stored: a read keeps the object's
-  bool OutgoingFlag = false;
-  bool TransmitFlag = false;  // waits for transmission
-  bool ReceiptFlag = false;   // read: a receipt exists or must be sent
+  // The record's three flags, bytes 80 to 82.
+  bool Outgoing = false;     // written on this laptop (or the host's copy of one)
+  bool Transmitted = false;  // sent: the message, or the read receipt of a received one
+  bool Read = false;         // read: a received message's receipt exists or must be sent
 };
 
 // MAIL.DB: an 86-byte fixed part, then the text and the recipients, each
@@ -52,10 +56,10 @@ class CMailMsgDB : public CTable<CMailMsg, CMailMsgDB> {
 
   // The message with that ID (used unchanged, up to 15 characters).
   int GetRecord(CMailMsg& out, const char* messageId);
-  // Rewrites the stored message; with keepStoredReceipt the message first
-  // takes the stored receipt flag.
-  int UpdateRecord(CMailMsg& msg, bool keepStoredReceipt);
-  // Clears the message's receipt flag, then inserts it.
+  // Rewrites the stored message; with keepStoredRead the message first
+  // takes the stored read flag.
+  int UpdateRecord(CMailMsg& msg, bool keepStoredRead);
+  // Clears the message's read flag, then inserts it.
   int InsertRecord(CMailMsg& msg);
 
   int ImportRecord(char firstByte) override;

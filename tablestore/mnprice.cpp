@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "clock.h"
+#include "orders.h"
 #include "valuehelpers.h"
 
 using namespace tbl;
@@ -30,6 +31,21 @@ void PutKeyPart(uint8_t* key, int off, int width, const char* text) {
   fields::PutText(key, off, width, s, fields::Pad::Nul);
 }
 }  // namespace
+
+void CManualPrice::WriteTransmitLines(FILE* out) const {
+  // A part stored NUL-padded (an empty chain or franchise) goes as blanks,
+  // and so does an unset type.
+  auto padded = [](const CString& s, int width) {
+    CString r = s.Left(width);
+    while (r.GetLength() < width) r += ' ';
+    return r;
+  };
+  orderfmt::CFieldLine f("PRQUOTE");
+  f.Add(padded(CustomerNumber, 6)).Add(padded(ItemNumber, 12)).Add(padded(UnitCode, 3));
+  f.Add(padded(ChangeStamp, CManualPriceDB::kStampLength)).Add(CString(MarkupType ? MarkupType : ' '));
+  f.Add(padded(PriceCode, 4)).Add(Deleted ? "Y" : "N").Fixed(Amount, 4, 2).Add(padded(Chain, 4));
+  f.Add(padded(Franchise, 8)).Write(out, true);
+}
 
 const TableDef<CManualPrice>& CManualPriceDB::Def() {
   static const TableDef<CManualPrice> def{

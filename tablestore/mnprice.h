@@ -6,10 +6,16 @@
 // PTNSIZE.DB: the laptop's own count of portions a unit yields, per
 // customer, item and unit.
 #pragma once
+#include <cstdio>
+
 #include "tabledef.h"
 
 class CManualPrice {
  public:
+  // The PRQUOTE line of the transmission file: every text at its stored
+  // width, blank-padded, neither trimmed nor cleaned.
+  void WriteTransmitLines(FILE* out) const;
+
   CString CustomerNumber;  // customer part: set for a customer-level price, blank otherwise
   CString Chain;           // chain part of a chain or franchise price
   CString Franchise;       // franchise part of a franchise price

@@ -1,6 +1,7 @@
 #include "orders.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "valuehelpers.h"
 
@@ -8,14 +9,6 @@ using namespace tbl;
 
 using orderfmt::Clean;
 using orderfmt::Trimmed;
-
-namespace {
-
-// A cleaned transmission field that keeps its trailing blanks (the fields
-// the host reads at full width).
-CString CleanKeep(const CString& s, int cut) { return CleanTransmissionField(s.Left(cut)); }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Record forms
@@ -64,12 +57,67 @@ CString DateText(qclock::Time t) {
   return CString::Formatted("%.2d/%.2d/%.4d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
 }
 
-void WriteFields(FILE* out, const std::vector<CString>& fields, bool newline) {
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) std::fputc('\t', out);
-    std::fwrite(fields[i].c_str(), 1, static_cast<size_t>(fields[i].GetLength()), out);
-  }
-  if (newline) std::fputc('\n', out);
+CFieldLine::CFieldLine(const char* first) {
+  m_s.reserve(256);
+  m_s += first;
+}
+
+size_t CFieldLine::Begin() {
+  m_s += '\t';
+  m_last = m_s.size();
+  return m_last;
+}
+
+CFieldLine& CFieldLine::Add(const char* s, size_t n) {
+  Begin();
+  m_s.append(s, n);
+  return *this;
+}
+
+CFieldLine& CFieldLine::Cut(const CString& s, int cut, bool clean, bool trim) {
+  const size_t at = Begin();
+  const size_t n = cut < 0 ? s.str().size() : std::min(s.str().size(), static_cast<size_t>(cut));
+  m_s.append(s.c_str(), n);
+  if (clean)
+    for (size_t i = at; i < m_s.size(); ++i)
+      if (IsTransmissionBlank(static_cast<unsigned char>(m_s[i]))) m_s[i] = ' ';
+  if (trim)
+    while (m_s.size() > at && m_s.back() == ' ') m_s.pop_back();
+  return *this;
+}
+
+CFieldLine& CFieldLine::Trimmed(const CString& s, int cut) { return Cut(s, cut, false, true); }
+CFieldLine& CFieldLine::Clean(const CString& s, int cut) { return Cut(s, cut, true, true); }
+CFieldLine& CFieldLine::CleanKeep(const CString& s, int cut) { return Cut(s, cut, true, false); }
+
+namespace {
+// Appends text right-aligned in `width`.
+void Padded(std::string& out, const char* text, size_t n, int width) {
+  if (static_cast<int>(n) < width) out.append(static_cast<size_t>(width) - n, ' ');
+  out.append(text, n);
+}
+}  // namespace
+
+CFieldLine& CFieldLine::Int(int32_t v, int width) {
+  Begin();
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  Padded(m_s, buf, static_cast<size_t>(r.ptr - buf), width);
+  return *this;
+}
+
+CFieldLine& CFieldLine::Fixed(double v, int decimals, int width) {
+  Begin();
+  // to_chars rounds as printf does, and knows no locale.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  Padded(m_s, buf, static_cast<size_t>(r.ptr - buf), width);
+  return *this;
+}
+
+void CFieldLine::Write(FILE* out, bool newline) {
+  if (newline) m_s += '\n';
+  std::fwrite(m_s.data(), 1, m_s.size(), out);
 }
 
 }  // namespace orderfmt
@@ -108,24 +156,37 @@ bool COrderItem::IsEqual(const COrderItem& o) const {
 }
 
 void COrderItem::WriteTransmitLines(FILE* out, const CString& orderKey) const {
-  CString comment = Clean(Comment);
-  std::vector<CString> f;
-  f.reserve(13);
-  f.emplace_back("ORDITEM");
-  f.push_back(orderKey);
-  f.push_back(Trimmed(ItemKey.Left(12)));
-  f.push_back(CString::Formatted("%d", Quantity));
-  f.push_back(Trimmed(ItemKey.Mid(12)));
-  // A no-charge price of 0.00 is a price too; only "none" (-1) is left out.
-  f.push_back(ManualPrice >= 0.0f ? CString::Formatted("%7.2f", static_cast<double>(ManualPrice)) : CString());
-  f.push_back(Trimmed(ManualPriceCode));
-  f.push_back(TaxFlag != ' ' && TaxFlag != '\0' ? CString(TaxFlag) : CString());
-  f.push_back(comment);
-  f.push_back(!comment.IsEmpty() ? CString::Formatted("%2d", CommentKind) : CString());
-  f.push_back(SourceIndex >= 0 ? CString::Formatted("%d", SourceIndex + 1) : CString());
-  f.push_back(Clean(Description));
-  f.push_back(Cost > 0.0f ? CString::Formatted("%2.2f", static_cast<double>(Cost)) : CString());
-  orderfmt::WriteFields(out, f, true);
+  orderfmt::CFieldLine f("ORDITEM");
+  f.Add(orderKey).Trimmed(ItemKey, 12).Int(Quantity);
+  // The unit, the price code and the comment can be typed (the line's
+  // dialogs): cleaned like every other text, so that a typed tab or line
+  // break cannot shift the host's fields.
+  f.Clean(ItemKey.Mid(12));
+  // No price (-1) and a price of 0 both leave the field empty.
+  if (ManualPrice > 0.0f)
+    f.Fixed(ManualPrice, 2, 7);
+  else
+    f.Empty();
+  f.Clean(ManualPriceCode);
+  if (TaxFlag != ' ' && TaxFlag != '\0')
+    f.Add(&TaxFlag, 1);
+  else
+    f.Empty();
+  const bool comment = f.Clean(Comment).LastLength() > 0;
+  if (comment)
+    f.Int(CommentKind, 2);
+  else
+    f.Empty();
+  if (SourceIndex >= 0)
+    f.Int(SourceIndex + 1);
+  else
+    f.Empty();
+  f.Clean(Description);
+  if (Cost > 0.0f)
+    f.Fixed(Cost, 2, 2);
+  else
+    f.Empty();
+  f.Write(out, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,11 +327,7 @@ void COrder::RemoveZeroQuantityItems() {
   }
 }
 
-bool COrder::DeleteItemAt(int index) {
-  if (index < 0 || index >= GetItemCount()) return false;
-  Items.erase(Items.begin() + index);
-  return true;
-}
+bool COrder::DeleteItemAt(int index) { return headerlines::EraseAt(Items, index); }
 
 bool COrder::FindItemByKey(int32_t lineKey, COrderItem& out) const {
   const COrderItem* l = FindLine(lineKey);
@@ -279,11 +336,7 @@ bool COrder::FindItemByKey(int32_t lineKey, COrderItem& out) const {
   return true;
 }
 
-int COrder::FindItemIndexByKey(int32_t lineKey) const {
-  for (size_t i = 0; i < Items.size(); ++i)
-    if (Items[i]->LineKey == lineKey) return static_cast<int>(i);
-  return -1;
-}
+int COrder::FindItemIndexByKey(int32_t lineKey) const { return headerlines::IndexOfKey(Items, lineKey); }
 
 bool COrder::GetItemAt(int index, COrderItem& out) const {
   if (index < 0 || index >= GetItemCount()) return false;
@@ -302,22 +355,13 @@ bool COrder::HasItem(const CString& itemNumber, const CString& unit) const {
 }
 
 bool COrder::SetItemSequence(const COrderItem& like, int32_t sequence) {
-  for (auto& l : Items)
-    if (l->IsEqual(like)) {
-      l->Sequence = sequence;
-      return true;
-    }
-  return false;
+  return headerlines::SetSequenceOfFirst(
+      Items, [&like](const COrderItem& l) { return l.IsEqual(like); }, sequence, false);
 }
 
 bool COrder::SetItemSequenceAndKey(const COrderItem& like, int32_t value) {
-  for (auto& l : Items)
-    if (l->IsEqual(like)) {
-      l->Sequence = value;
-      l->LineKey = value;
-      return true;
-    }
-  return false;
+  return headerlines::SetSequenceOfFirst(
+      Items, [&like](const COrderItem& l) { return l.IsEqual(like); }, value, true);
 }
 
 void COrder::MergeItem(const COrderItem& line) {
@@ -403,32 +447,16 @@ COrder& COrder::CopyFrom(const COrder& o) {
 }
 
 void COrder::WriteTransmitLines(FILE* out) const {
-  const CString key = Clean(OrderKey, 14);
-  std::vector<CString> f;
-  f.reserve(24);
-  f.emplace_back("ORDER");
-  f.push_back(key);
-  f.push_back(Clean(CustomerNumber, 6));
-  f.push_back(Clean(CustomerName, 25));
-  f.push_back(Clean(PONumber));
-  f.push_back(orderfmt::DateText(ShipDate));
-  f.push_back(Clean(ShipInstructions));
-  f.push_back(Clean(ARInstructions));
-  f.push_back(CleanKeep(ShipToCode, 2));
-  f.push_back(Clean(ShipToName, 25));
-  f.push_back(Clean(ShipToAttention, 15));
-  for (int i = 0; i < 3; ++i) f.push_back(Clean(ShipToAddress[i], 25));
-  f.push_back(Clean(ShipToCity, 15));
-  f.push_back(Clean(ShipToState, 2));
-  f.push_back(CleanKeep(ShipToTaxJurisdiction, 6));
-  f.push_back(Clean(ShipToZip, 10));
-  f.push_back(Clean(ShipToPhone, 25));
-  f.push_back(Clean(ShipToFax, 25));
-  f.push_back(Clean(FaxBackNumber, 20));
-  f.push_back(CString::Formatted("%d", GetItemCount()));
-  f.push_back(CleanKeep(CString(ShipViaCode), 1));
-  f.push_back(CleanKeep(CString(CashFlag), 1));
-  orderfmt::WriteFields(out, f, true);
+  const CString key = Trimmed(OrderKey, 14);
+  orderfmt::CFieldLine f("ORDER");
+  f.Add(key).Trimmed(CustomerNumber, 6).Clean(CustomerName, 25).Clean(PONumber).Add(orderfmt::DateText(ShipDate));
+  f.Clean(ShipInstructions).Clean(ARInstructions).CleanKeep(ShipToCode, 2).Clean(ShipToName, 25);
+  f.Clean(ShipToAttention, 15);
+  for (const CString& line : ShipToAddress) f.Clean(line, 25);
+  f.Clean(ShipToCity, 15).Clean(ShipToState, 2).CleanKeep(ShipToTaxJurisdiction, 6).Clean(ShipToZip, 10);
+  f.Clean(ShipToPhone, 25).Clean(ShipToFax, 25).Clean(FaxBackNumber, 20).Int(GetItemCount());
+  f.CleanKeep(CString(ShipViaCode), 1).CleanKeep(CString(CashFlag), 1);
+  f.Write(out, true);
   for (auto& l : Items) l->WriteTransmitLines(out, key);
 }
 

@@ -4,7 +4,9 @@
 // classes (historders.h).
 #pragma once
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "clock.h"
@@ -256,6 +258,37 @@ CString PackPhone(const CString& phone);
 CString UnpackPhone(const CString& stored);
 // The local date as "%.2d/%.2d/%.4d"; zeros when the time has no date.
 CString DateText(qclock::Time t);
-// Writes fields separated by tabs, then '\n' when asked.
-void WriteFields(FILE* out, const std::vector<CString>& fields, bool newline);
+
+// One line of the transmission file: fields separated by tabs, built in
+// one buffer and written with one call.
+class CFieldLine {
+ public:
+  explicit CFieldLine(const char* first);
+  // A field as given.
+  CFieldLine& Add(const char* s, size_t n);
+  CFieldLine& Add(const CString& s) { return Add(s.c_str(), static_cast<size_t>(s.GetLength())); }
+  CFieldLine& Add(const char* s) { return Add(s, std::strlen(s)); }
+  CFieldLine& Empty() { return Add("", 0); }
+  // The text cut to `cut` characters (whole when negative), trailing blanks
+  // removed; Clean also blanks what CleanTransmissionField blanks, and
+  // CleanKeep cleans without trimming.
+  CFieldLine& Trimmed(const CString& s, int cut = -1);
+  CFieldLine& Clean(const CString& s, int cut = -1);
+  CFieldLine& CleanKeep(const CString& s, int cut);
+  // printf's "%<width>d" and "%<width>.<decimals>f" in the C locale.
+  CFieldLine& Int(int32_t v, int width = 0);
+  CFieldLine& Fixed(double v, int decimals, int width = 0);
+  // The length of the last field.
+  size_t LastLength() const { return m_s.size() - m_last; }
+  // Writes the line, then '\n' when asked.
+  void Write(FILE* out, bool newline);
+
+ private:
+  // Starts a field; answers where its text begins.
+  size_t Begin();
+  CFieldLine& Cut(const CString& s, int cut, bool clean, bool trim);
+
+  std::string m_s;
+  size_t m_last = 0;
+};
 }  // namespace orderfmt

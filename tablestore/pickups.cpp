@@ -1,15 +1,36 @@
 #include "pickups.h"
 
+#include <iterator>
+
 #include "orders.h"
 #include "valuehelpers.h"
 
 using namespace tbl;
 
-using orderfmt::Clean;
 using orderfmt::Trimmed;
 
 // ---------------------------------------------------------------------------
 // CPickupItem
+
+CPickupItem::CPickupItem(const CString& itemKey, const CString& invoiceNumber, int32_t invoiceLine, bool partialCase,
+                         int32_t historySequence, const CString& description, const CString& category, int32_t lineKey,
+                         int32_t quantity, float amount, const CString& reasonCode, const CString& comment)
+    : LineKey(lineKey),
+      Quantity(quantity),
+      Amount(amount),
+      ItemKey(itemKey),
+      InvoiceNumber(invoiceNumber),
+      LineValue(invoiceLine),
+      SourceIndex(historySequence),
+      LineFlag(partialCase),
+      Description(description),
+      Category(category),
+      ReasonCode(reasonCode),
+      Comment(comment) {
+  ItemKey.MakeUpper();
+  InvoiceNumber.MakeUpper();
+  Category.MakeUpper();
+}
 
 CPickupItem& CPickupItem::CopyFrom(const CPickupItem& other) {
   if (this != &other) *this = other;
@@ -25,21 +46,14 @@ bool CPickupItem::IsDifferent(const CPickupItem& o) const {
 }
 
 void CPickupItem::WriteTransmitLines(FILE* out, const CString& pickupKey) const {
-  std::vector<CString> f;
-  f.reserve(12);
-  f.emplace_back("PCKUPITM");
-  f.push_back(pickupKey);
-  f.push_back(Trimmed(ItemKey, 12));
-  f.push_back(Trimmed(InvoiceNumber, 8));
-  f.push_back(CString::Formatted("%d", LineValue));
-  f.emplace_back(LineFlag ? "Y" : "N");
-  f.push_back(CString::Formatted("%d", Quantity));
-  f.push_back(CString::Formatted("%f", static_cast<double>(Amount)));
-  f.push_back(Trimmed(ItemKey.Mid(12)));
-  f.push_back(Trimmed(ReasonCode));
-  f.push_back(Clean(Comment));
-  f.push_back(SourceIndex >= 0 ? CString::Formatted("%d", SourceIndex + 1) : CString());
-  orderfmt::WriteFields(out, f, true);
+  orderfmt::CFieldLine f("PCKUPITM");
+  f.Add(pickupKey).Trimmed(ItemKey, 12).Trimmed(InvoiceNumber, 8).Int(LineValue).Add(LineFlag ? "Y" : "N");
+  f.Int(Quantity).Fixed(Amount, 6).Trimmed(ItemKey.Mid(12)).Trimmed(ReasonCode).Clean(Comment);
+  if (SourceIndex >= 0)
+    f.Int(SourceIndex + 1);
+  else
+    f.Empty();
+  f.Write(out, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -86,29 +100,118 @@ void CPickup::MergeItem(const CPickupItem& line) {
   if (headerlines::MergeLine(Items, line)) LinesChanged = true;
 }
 
+void CPickup::SetLine(const CString& itemKey, const CString& invoiceNumber, int32_t invoiceLine, bool partialCase,
+                      int32_t historySequence, const CString& description, const CString& category, int32_t lineKey,
+                      int32_t quantity, float amount, const CString& reasonCode, const CString& comment) {
+  const int at = GetLineIndexByKey(lineKey);
+  if (at >= 0) {
+    CPickupItem& line = *Items[static_cast<size_t>(at)];
+    if (line.Quantity != quantity) {
+      line.Quantity = quantity;
+      line.Changed = true;
+      LinesChanged = true;
+    }
+    return;
+  }
+  auto line = std::make_unique<CPickupItem>(itemKey, invoiceNumber, invoiceLine, partialCase, historySequence,
+                                            description, category, lineKey, quantity, amount, reasonCode, comment);
+  line->Changed = true;
+  Items.push_back(std::move(line));
+  LinesChanged = true;
+}
+
+bool CPickup::RemoveLineByKey(int32_t lineKey) {
+  if (!headerlines::EraseAt(Items, GetLineIndexByKey(lineKey))) return false;
+  LinesChanged = true;
+  return true;
+}
+
+bool CPickup::RemoveLineAt(int index) { return headerlines::EraseAt(Items, index); }
+
+void CPickup::RemoveEmptyLines() {
+  std::erase_if(Items, [](const std::unique_ptr<CPickupItem>& l) { return l->Quantity == 0; });
+}
+
+bool CPickup::GetLineByKey(int32_t lineKey, CPickupItem& out) const {
+  return headerlines::CopyAt(Items, GetLineIndexByKey(lineKey), out);
+}
+
+int CPickup::GetLineIndexByKey(int32_t lineKey) const { return headerlines::IndexOfKey(Items, lineKey); }
+
+bool CPickup::GetLineAt(int index, CPickupItem& out) const { return headerlines::CopyAt(Items, index, out); }
+
+bool CPickup::SetLineReason(int32_t lineKey, const CString& reasonCode, const CString& comment) {
+  const int at = GetLineIndexByKey(lineKey);
+  if (at < 0) return false;
+  CPickupItem& line = *Items[static_cast<size_t>(at)];
+  if (line.ReasonCode != reasonCode || line.Comment != comment) {
+    line.ReasonCode = reasonCode;
+    line.Comment = comment;
+    line.Changed = true;
+    LinesChanged = true;
+  }
+  return true;
+}
+
+bool CPickup::SetLineSequence(const CPickupItem& like, int32_t sequence) {
+  return headerlines::SetSequenceOfFirst(
+      Items, [&like](const CPickupItem& l) { return l.IsSameLine(like); }, sequence, false);
+}
+
+bool CPickup::SetLineSequenceAndKey(const CPickupItem& like, int32_t value) {
+  return headerlines::SetSequenceOfFirst(
+      Items, [&like](const CPickupItem& l) { return l.IsSameLine(like); }, value, true);
+}
+
+void CPickup::ClearLineSequences() {
+  for (auto& l : Items) l->Sequence = -1;
+}
+
+void CPickup::ClearLineKeys() {
+  for (auto& l : Items) l->LineKey = -1;
+}
+
+void CPickup::MarkSaved() {
+  LinesChanged = false;
+  for (auto& l : Items) l->Changed = false;
+}
+
+bool CPickup::SetSchedule(qclock::Time pickupDate, const CString& instructions, const CString& reasonCode) {
+  if (pickupDate == PickupDate && instructions == Instructions && reasonCode == Code) return false;
+  LinesChanged = true;
+  PickupDate = pickupDate;
+  Instructions = CleanTransmissionField(instructions);
+  Code = CleanTransmissionField(reasonCode);
+  return true;
+}
+
+bool CPickup::SetPickupFrom(const CString& shipToCode, const CString& name, const CString& attention,
+                            const CString& address1, const CString& address2, const CString& address3,
+                            const CString& city, const CString& taxJurisdiction, const CString& zip,
+                            const CString& phone, const CString& fax) {
+  const CString* given[] = {&name, &attention,       &address1, &address2, &address3,
+                            &city, &taxJurisdiction, &zip,      &phone,    &fax};
+  CString* held[] = {&AddressName, &Attention,       &Address[0], &Address[1], &Address[2],
+                     &City,        &TaxJurisdiction, &Zip,        &Phone,      &Fax};
+  bool same = shipToCode == AddressCode;
+  for (size_t i = 0; same && i < std::size(held); ++i) same = *given[i] == *held[i];
+  if (same) return false;
+  LinesChanged = true;
+  AddressCode = shipToCode;
+  for (size_t i = 0; i < std::size(held); ++i) *held[i] = CleanTransmissionField(*given[i]);
+  return true;
+}
+
 void CPickup::WriteTransmitLines(FILE* out) const {
   const CString key = Trimmed(PickupKey, 12);
-  std::vector<CString> f;
-  f.reserve(20);
-  f.emplace_back("PCKUPHDR");
-  f.push_back(key);
-  f.push_back(Trimmed(CustomerNumber, 6));
-  f.push_back(Clean(CustomerName, 25));
-  f.push_back(Clean(Code, 2));
-  f.push_back(orderfmt::DateText(PickupDate));
-  f.push_back(Clean(Instructions));
-  f.push_back(AddressCode.Left(2));
-  f.push_back(Clean(AddressName, 25));
-  f.push_back(Clean(Attention, 15));
-  for (int i = 0; i < 3; ++i) f.push_back(Clean(Address[i], 25));
-  f.push_back(Clean(City, 15));
-  f.push_back(Clean(State, 2));
-  f.push_back(TaxJurisdiction.Left(6));
-  f.push_back(Clean(Zip, 10));
-  f.push_back(Clean(Phone, 10));
-  f.push_back(Clean(Fax, 10));
-  f.push_back(CString::Formatted("%d", GetItemCount()));
-  orderfmt::WriteFields(out, f, true);
+  orderfmt::CFieldLine f("PCKUPHDR");
+  f.Add(key).Trimmed(CustomerNumber, 6).Clean(CustomerName, 25).Clean(Code, 2).Add(orderfmt::DateText(PickupDate));
+  f.Clean(Instructions).Add(AddressCode.Left(2)).Clean(AddressName, 25).Clean(Attention, 15);
+  for (const CString& line : Address) f.Clean(line, 25);
+  f.Clean(City, 15).Clean(State, 2).Add(TaxJurisdiction.Left(6)).Clean(Zip, 10);
+  // The phone and fax go cut to ten characters, as the host reads them here.
+  f.Clean(Phone, 10).Clean(Fax, 10).Int(GetItemCount());
+  f.Write(out, true);
   for (auto& l : Items) l->WriteTransmitLines(out, key);
 }
 

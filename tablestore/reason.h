@@ -18,6 +18,10 @@ class CReasonDB : public CTable<CReason, CReasonDB> {
 
   // The code is looked up upper-cased.
   int GetRecord(CReason& out, const char* code);
+  // The reasons in code order (9 after the last; 22 for a record that is
+  // not 24 bytes long).
+  int GetFirstReason(CReason& out) { return GetFirstRecord(out, 0); }
+  int GetNextReason(CReason& out) { return GetNextRecord(out, 0); }
   // A missing code counts as success.
   int DeleteRecord(const char* code);
 };

@@ -195,8 +195,7 @@ void ResetCostCode() { g_cost.loaded = false; }
 CString CleanTransmissionField(const CString& text) {
   CString result(text);
   for (char& ch : result.str()) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c == ',' || c == '"' || c < 0x20 || c >= 0x80) ch = ' ';
+    if (IsTransmissionBlank(static_cast<unsigned char>(ch))) ch = ' ';
   }
   return result;
 }

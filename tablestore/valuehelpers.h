@@ -49,6 +49,8 @@ void ResetCostCode();
 // included), and every byte from 0x80 up, replaced by a blank; the length is
 // kept. Fields of the tab-separated transmission file go through this.
 CString CleanTransmissionField(const CString& text);
+// Whether CleanTransmissionField blanks the byte.
+inline bool IsTransmissionBlank(unsigned char c) { return c == ',' || c == '"' || c < 0x20 || c >= 0x80; }
 
 // Removes leading / trailing space characters (only ' ') in place.
 void TrimLeftBlanks(CString& text);
@@ -87,3 +89,8 @@ class CDataColumn {
 // 3 invoice) may see the column in the list type (display number: 0-4 order,
 // 5-7 pickup, 8 price book, 9 customer item history, 10-11 inventory).
 bool IsColumnAvailable(int costLevel, int columnId, int listType);
+// The pickup view's name for the same rule, applied to every field of the
+// displays it loads.
+inline bool IsDisplayFieldAllowed(int costLevel, int field, int display) {
+  return IsColumnAvailable(costLevel, field, display);
+}

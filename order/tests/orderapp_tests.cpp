@@ -452,28 +452,37 @@ TEST_F(OrderAppTest, MailQuestionWithoutTheMailProgramSaysSo) {
   EXPECT_EQ(m_popupsMade, 1);
 }
 
-// Only a received message that was not read counts; a missing table is
-// quietly no mail.
+// Only a received message that was not read counts: the user's own message,
+// sent or waiting, is never unread mail; a missing table is quietly no mail.
 TEST_F(OrderAppTest, UnreadMailCountsReceivedUnreadMessagesOnly) {
   COrderApp app(Ports());
   msgbox::Script script;
   EXPECT_FALSE(app.HasUnreadMail());
   struct Case {
-    bool outgoing, read, expected;
+    const char* name;
+    bool outgoing, transmitted, read, expected;
   };
-  for (const Case& c : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true}}) {
+  const Case cases[] = {
+      {"own message waiting", true, false, false, false},
+      {"own message sent", true, true, false, false},
+      {"received, read", false, false, true, false},
+      {"received, receipt sent", false, true, true, false},
+      {"received, unread", false, false, false, true},
+  };
+  for (const Case& c : cases) {
     RecMgrDeleteFile("MAIL.DB");
     {
       CMailMsgDB mail;
       ASSERT_EQ(mail.CreateTable("MAIL.DB"), 0);
       CMailMsg msg;
       msg.MessageId = "M1";
-      msg.OutgoingFlag = c.outgoing;
+      msg.Outgoing = c.outgoing;
+      msg.Transmitted = c.transmitted;
       ASSERT_EQ(mail.InsertRecord(msg), 0);
-      msg.ReceiptFlag = c.read;
+      msg.Read = c.read;
       ASSERT_EQ(mail.UpdateRecord(msg, false), 0);
     }
-    EXPECT_EQ(app.HasUnreadMail(), c.expected) << c.outgoing << c.read;
+    EXPECT_EQ(app.HasUnreadMail(), c.expected) << c.name;
   }
   EXPECT_TRUE(script.Shown().empty());
 }

@@ -160,19 +160,24 @@ TEST_F(GuideSave, NewGuideGetsHeaderOfChosenScopeAndMessagesGuardTheButton) {
   EXPECT_EQ(GuideLines("000001").size(), 3u);
 }
 
+void PutMail(const char* id, bool outgoing, bool transmitted, bool read) {
+  CMailMsg m;
+  m.MessageId = id;
+  m.AddresseeId = "OFFICE";
+  m.Subject = CString("Subject ") + id;
+  m.Outgoing = outgoing;
+  m.Transmitted = transmitted;
+  scenario::Put<CMailMsgDB>(m);  // an insert clears the read flag
+  CMailMsgDB db;
+  ASSERT_EQ(db.Open(), 0);
+  m.Read = read;
+  ASSERT_EQ(db.UpdateRecord(m, false), 0);
+}
+
 // The transmission must still carry the read receipts when no message is
 // listed: the dialog says so, cancels, and hands back the receipts' ids.
 TEST_F(DialogModels, MailSelectionWithOnlyReceiptsCancelsWithTheirIds) {
-  for (const char* id : {"R1", "R2"}) {
-    CMailMsg m;
-    m.MessageId = id;
-    m.TransmitFlag = true;
-    scenario::Put<CMailMsgDB>(m);
-    CMailMsgDB db;
-    ASSERT_EQ(db.Open(), 0);
-    m.ReceiptFlag = true;
-    ASSERT_EQ(db.UpdateRecord(m, false), 0);
-  }
+  for (const char* id : {"R1", "R2"}) PutMail(id, false, false, true);
   msgbox::Script answers;
   CMailSelModel m;
   EXPECT_EQ(m.Start(), msgbox::IdCancel);
@@ -180,6 +185,29 @@ TEST_F(DialogModels, MailSelectionWithOnlyReceiptsCancelsWithTheirIds) {
   EXPECT_EQ(answers.Shown()[0].text, "No mail messages to transmit.");
   EXPECT_EQ(m.Result(), (std::vector<CString>{"R1", "R2"}));
   EXPECT_EQ(m.XmitSelected({}), 0);  // nothing selected: the dialog stays
+}
+
+// Only what still waits goes out: the user's new message is offered, one
+// already transmitted is not; a received message's read receipt goes along
+// until it is transmitted, and an unread one sends nothing.
+TEST_F(DialogModels, MailSelectionOffersNewMessagesAndPendingReceiptsOnly) {
+  PutMail("A-NEW", true, false, false);
+  PutMail("B-SENT", true, true, false);
+  PutMail("C-SENT-READ", true, true, true);
+  PutMail("D-RECEIPT", false, false, true);
+  PutMail("E-RECEIPT-SENT", false, true, true);
+  PutMail("F-UNREAD", false, false, false);
+  msgbox::Script answers;
+  CMailSelModel m;
+  EXPECT_EQ(m.Start(), 0);
+  ASSERT_EQ(m.Entries().size(), 1u);
+  EXPECT_EQ(m.Entries()[0].id, "A-NEW");
+  EXPECT_EQ(m.Entries()[0].text.Left(7), "OFFICE\t");
+  EXPECT_EQ(m.InitialSelection(), 0);
+  EXPECT_EQ(m.Result(), std::vector<CString>{"D-RECEIPT"});
+  EXPECT_EQ(m.XmitAll(), msgbox::IdOk);
+  EXPECT_EQ(m.Result(), (std::vector<CString>{"D-RECEIPT", "A-NEW"}));
+  EXPECT_TRUE(answers.Shown().empty());
 }
 
 void AddOrder(const char* customer, double merchandise, double salesman, int second) {

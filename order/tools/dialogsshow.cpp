@@ -113,7 +113,7 @@ void SampleData() {
     m.MessageId = id;
     m.AddresseeId = "OFFICE";
     m.Subject = CString("Delivery change for ") + id;
-    m.OutgoingFlag = m.TransmitFlag = true;
+    m.Outgoing = true;  // waiting to be sent
     Put<CMailMsgDB>(m);
   }
 }

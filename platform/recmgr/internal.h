@@ -167,6 +167,7 @@ bool IdOf(const std::string& path, FileId& out);
 // codes for the key queries.
 enum KeyQuery {
   kqEqual, kqNext, kqPrevious, kqGreater, kqGreaterOrEqual, kqLess, kqLessOrEqual, kqFirst, kqLast,
+  kqPrefix, kqPrefixToEnd,  // RecMgrReadPrefix: a prefix's records, and those of a prefix of 0xFF bytes
   kKeyQueryCount
 };
 enum FileQuery {

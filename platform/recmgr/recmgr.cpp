@@ -349,6 +349,9 @@ sqlite3_stmt* KeyStmt(Handle& h, int key, KeyQuery q, bool keyOnly) {
     case kqLast: sql += down; break;
     case kqNext: sql += " WHERE " + after + up; break;
     case kqPrevious: sql += " WHERE " + before + down; break;
+    // ?1 the prefix, ?2 the first value after every key that begins with it.
+    case kqPrefix: sql += " WHERE " + k + ">=?1 AND " + k + "<?2 ORDER BY " + order; break;
+    case kqPrefixToEnd: sql += " WHERE " + k + ">=?1 ORDER BY " + order; break;
     default: break;
   }
   slot = Prepare(h, sql);
@@ -525,6 +528,63 @@ int GetByKey(Handle& h, KeyQuery q, bool keyOnly, void* data, uint32_t* dataLen,
     }
   }
   sqlite3_reset(st);
+  return status;
+}
+
+// Every record whose key begins with the key's first prefixLength bytes
+// (every record for 0), read by one statement (so in one view of the file),
+// each handed to `each`; the last one handed becomes current.
+int ReadPrefix(Handle& h, int keyNum, void* keyBuf, int prefixLength, RecMgrRecordFn each, void* ctx) {
+  if (keyNum < 0 || keyNum >= h.KeyCount()) return kInvalidKeyNumber;
+  const KeyDef& key = h.Key(keyNum);
+  int whole = 0;
+  for (const Segment& seg : key.segments)
+    if (whole < prefixLength) whole += seg.length;
+  // The stored form orders a segment only as a whole.
+  if (!keyBuf || !each || whole != prefixLength) return kInvalidKeyLength;
+  EncodeFromKeyBuffer(key, static_cast<const uint8_t*>(keyBuf), h.probe);
+  // The first value after the prefix's keys: the prefix without its trailing
+  // 0xFF bytes, its last byte raised by one; none when it is all 0xFF.
+  uint8_t after[kMaxKeyLength];
+  int afterLength = prefixLength;
+  std::memcpy(after, h.probe, static_cast<size_t>(prefixLength));
+  while (afterLength > 0 && after[afterLength - 1] == 0xFF) --afterLength;
+  if (afterLength > 0) ++after[afterLength - 1];
+  sqlite3_stmt* st = KeyStmt(h, keyNum, afterLength > 0 ? kqPrefix : kqPrefixToEnd, false);
+  if (!st) return kIoError;
+  sqlite3_bind_blob(st, 1, h.probe, prefixLength, SQLITE_STATIC);
+  if (afterLength > 0) sqlite3_bind_blob(st, 2, after, afterLength, SQLITE_STATIC);
+  int status = kOk;
+  bool any = false;
+  int64_t rowid = 0, order = 0, version = 0;
+  std::vector<uint8_t> last, lastKey(key.length);
+  int rc;
+  while (status == kOk && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const auto* stored = static_cast<const uint8_t*>(sqlite3_column_blob(st, kcKey));
+    const auto* d = static_cast<const uint8_t*>(sqlite3_column_blob(st, kcRecord));
+    const int n = sqlite3_column_bytes(st, kcRecord);
+    if (!stored || sqlite3_column_bytes(st, kcKey) != key.length || !RecordSound(h, d, n)) {
+      status = kIoError;
+      break;
+    }
+    any = true;
+    rowid = sqlite3_column_int64(st, kcId);
+    order = sqlite3_column_int64(st, kcOrder);
+    version = sqlite3_column_int64(st, kcVersion);
+    last.assign(d, d + n);
+    std::memcpy(lastKey.data(), stored, key.length);
+    status = each(ctx, d, static_cast<uint32_t>(n));
+  }
+  if (status == kOk && rc != SQLITE_DONE) status = MapSqlite(rc);
+  sqlite3_reset(st);
+  if (any) {
+    SetCurrent(h, rowid, last.data(), static_cast<int>(last.size()), version);
+    SetLogical(h, keyNum, lastKey.data(), order, rowid);
+    ExtractKey(key, last.data(), static_cast<uint8_t*>(keyBuf));
+  } else {
+    h.Forget();
+    if (status == kOk) status = kKeyNotFound;
+  }
   return status;
 }
 
@@ -1065,6 +1125,21 @@ RECMGR_API int RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen,
                           uint8_t /*keyLen: every key has its defined length*/, int8_t keyNum) {
   try {
     return recmgr::detail::Call(op, pos, data, dataLen, keyBuf, keyNum);
+  } catch (...) {
+    return recmgr::kIoError;
+  }
+}
+
+RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t prefixLength, RecMgrRecordFn each,
+                                void* ctx) {
+  using namespace recmgr::detail;
+  try {
+    HandlePtr h = Lookup(pos);
+    if (!h) return recmgr::kFileNotOpen;
+    std::lock_guard<std::mutex> lock(h->m);
+    if (!h->open) return recmgr::kFileNotOpen;
+    std::lock_guard<std::mutex> connLock(h->c->m);
+    return ReadPrefix(*h, keyNum, keyBuf, prefixLength, each, ctx);
   } catch (...) {
     return recmgr::kIoError;
   }

@@ -148,6 +148,20 @@ constexpr int kBusyTimeoutMs = 5000;
 RECMGR_API int RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen,
                           void* keyBuf, uint8_t keyLen, int8_t keyNum);
 
+// Reads every record whose key keyNum begins with the first prefixLength
+// bytes of the key in keyBuf (the key buffer's form, the key's whole
+// length; the prefix ends at a segment's end, else kInvalidKeyLength; 0
+// reads every record), in
+// key order and all in one view of the file, and hands each to
+// each(ctx, record, length) (the bytes are valid for the call only; it must
+// not call the record manager on the same file). A non-zero answer of each
+// stops the read and is answered. The last record handed becomes current,
+// as after a Get (Get Next continues after it, its key is in keyBuf);
+// kKeyNotFound when no record has the prefix.
+typedef int (*RecMgrRecordFn)(void* ctx, const void* record, uint32_t length);
+RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t prefixLength, RecMgrRecordFn each,
+                                void* ctx);
+
 // Ends the calling process's session: aborts its transaction and closes
 // every file it has open. Operation 25 (Stop) does the same; 28 (Reset) too,
 // without ending anything.

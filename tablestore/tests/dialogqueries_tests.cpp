@@ -269,6 +269,35 @@ TEST_F(DialogQueries, HistoricalLineOfAnOrderByItemAndUnit) {
   }
 }
 
+// The invoice selection looks for an item on one order: a later order that
+// holds it is no answer.
+TEST_F(DialogQueries, HistoricalLineOfAnOrderByItemNumber) {
+  CHistOrderItemDB db;
+  ASSERT_EQ(db.CreateTable("HORDRITM.DB"), 0);
+  for (auto [order, key, qty] : {std::tuple{7, "ITEM1       CS ", 2}, std::tuple{7, "ITEM3       EA ", 3},
+                                 std::tuple{8, "ITEM2       CS ", 5}}) {
+    COrderItem line;
+    line.OrderNumber = order;
+    line.ItemKey = key;
+    line.Quantity = qty;
+    ASSERT_EQ(db.InsertLine(line), 0);
+  }
+  struct Case {
+    int32_t order;
+    const char* item;
+    int status;
+    int32_t quantity;
+  };
+  for (const Case& c : {Case{7, "item1       cs ", 0, 2}, Case{7, "ITEM3", 0, 3}, Case{8, "ITEM2       ", 0, 5},
+                        Case{7, "ITEM2", 4, -1}, Case{9, "ITEM1", 9, -1}}) {
+    SCOPED_TRACE(std::to_string(c.order) + c.item);
+    COrderItem out;
+    out.Quantity = -1;
+    EXPECT_EQ(db.GetItemLine(out, c.order, c.item), c.status);
+    EXPECT_EQ(out.Quantity, c.quantity);
+  }
+}
+
 // ---- MNPRICE.DB -------------------------------------------------------------------
 
 TEST_F(DialogQueries, ManualPricesOfACustomerFromItsKey) {

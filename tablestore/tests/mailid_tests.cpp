@@ -50,20 +50,20 @@ CMailMsg Stored(const char* id) {
 TEST_F(Mail, RecordIsTheFileLayout) {
   CMailMsgDB db;
   ASSERT_EQ(db.CreateTable("MAIL.DB"), 0);
-  // The flag bytes: 80 transmit, 81 outgoing, 82 receipt.
+  // The flag bytes: 80 outgoing, 81 transmitted, 82 read.
   struct Case {
-    bool transmit, outgoing, receipt;
+    bool outgoing, transmitted, read;
     const char* bytes;
   };
   const Case cases[] = {{true, false, false, "YNN"}, {false, true, true, "NYY"}, {false, false, true, "NNY"}};
   for (const Case& c : cases) {
     CMailMsg m = SampleMessage();
-    m.TransmitFlag = c.transmit;
-    m.OutgoingFlag = c.outgoing;
-    m.ReceiptFlag = true;
+    m.Outgoing = c.outgoing;
+    m.Transmitted = c.transmitted;
+    m.Read = true;
     ASSERT_EQ(db.InsertRecord(m), 0);
-    EXPECT_FALSE(m.ReceiptFlag);  // a new message has no receipt yet
-    m.ReceiptFlag = c.receipt;
+    EXPECT_FALSE(m.Read);  // a new message has no receipt yet
+    m.Read = c.read;
     ASSERT_EQ(db.UpdateRecord(m, false), 0);
     std::string rec = RawRecord(db, "MSG000000000001");
     std::string expected = std::string("MSG000000000001") + Z("JSMITH", 12) + Z("OFFICE", 12) + Z("Price list", 30) +
@@ -101,7 +101,7 @@ TEST_F(Mail, EmailRecords) {
   m.Text = "Line one\r\nLine\ttwo\r\nLine \xfe" "three  ";
   m.Subject = "Re:\tprices,\r\n";
   struct Case {
-    bool transmit, receipt;
+    bool outgoing, read;
     qclock::Time sent;
     std::string expected;
   };
@@ -116,8 +116,8 @@ TEST_F(Mail, EmailRecords) {
       {false, false, kMarch5, ""},
   };
   for (const Case& c : cases) {
-    m.TransmitFlag = c.transmit;
-    m.ReceiptFlag = c.receipt;
+    m.Outgoing = c.outgoing;
+    m.Read = c.read;
     m.Sent = c.sent;
     EXPECT_EQ(Written([&](FILE* f) { m.WriteTransmitLines(f); }), c.expected);
   }
@@ -131,34 +131,42 @@ TEST_F(Mail, HostMessagesAreWrittenByTheirKind) {
   });
   EXPECT_TRUE(errors.empty());
   CMailMsg out = Stored("OUT1           ");
-  EXPECT_TRUE(out.OutgoingFlag);
-  EXPECT_TRUE(out.TransmitFlag);
-  EXPECT_FALSE(out.ReceiptFlag);  // a new message is inserted without a receipt
+  EXPECT_TRUE(out.Outgoing);
+  EXPECT_TRUE(out.Transmitted);
+  EXPECT_FALSE(out.Read);  // a new message is inserted without a receipt
+  {
+    // Kind 'O' sets bytes 80 (outgoing) and 81 (transmitted); the others
+    // are received messages.
+    CMailMsgDB db;
+    ASSERT_EQ(db.Open(), 0);
+    EXPECT_EQ(RawRecord(db, W("OUT1", 15)).substr(80, 3), "YYN");
+    EXPECT_EQ(RawRecord(db, W("IN1", 15)).substr(80, 3), "NNN");
+  }
   EXPECT_EQ(out.Text, "one\r\ntwo");
   EXPECT_EQ(out.Recipients, "A,B");
   EXPECT_EQ(out.Created, qclock::FromLocal(1999, 12, 31, 23, 59));
   EXPECT_EQ(out.Subject, W("Prices", 30).c_str());
   EXPECT_EQ(out.SenderId, "OFFICE      ");
   CMailMsg in = Stored("IN1            ");
-  EXPECT_FALSE(in.OutgoingFlag);
-  EXPECT_FALSE(in.TransmitFlag);
+  EXPECT_FALSE(in.Outgoing);
+  EXPECT_FALSE(in.Transmitted);
   EXPECT_EQ(in.Created, qclock::FromLocal(2007, 3, 9, 8, 15));  // blanks: now
 
   // A rewrite keeps the stored receipt unless the message is outgoing.
   {
     CMailMsgDB db;
     ASSERT_EQ(db.Open(), 0);
-    in.ReceiptFlag = true;
+    in.Read = true;
     ASSERT_EQ(db.UpdateRecord(in, false), 0);
   }
   EXPECT_TRUE(ImportMail({MessageLine('I', "IN1", "hello again", "ME", "", "", 'N'),
                           MessageLine('O', "OUT1", "new", "A", "", "", 'Y')})
                   .empty());
   in = Stored("IN1            ");
-  EXPECT_TRUE(in.ReceiptFlag);
+  EXPECT_TRUE(in.Read);
   EXPECT_EQ(in.Text, "hello again");
   out = Stored("OUT1           ");
-  EXPECT_TRUE(out.ReceiptFlag);
+  EXPECT_TRUE(out.Read);
   EXPECT_EQ(out.Text, "new");
 }
 
@@ -167,7 +175,7 @@ TEST_F(Mail, ReadReceipts) {
   const std::string receipt = "R" + W("IN1", 15) + "03/06/0709:30\n";
   EXPECT_TRUE(ImportMail({"R" + W("NOSUCH", 15) + "03/06/0709:30\n"}).empty());
   EXPECT_TRUE(ImportMail({receipt}).empty());
-  EXPECT_TRUE(Stored("IN1            ").ReceiptFlag);
+  EXPECT_TRUE(Stored("IN1            ").Read);
   auto errors = ImportMail({receipt});
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Error 0 updating mail message " + W("IN1", 15));

@@ -519,7 +519,15 @@ TEST_F(Orders, TransmissionFieldsCannotShiftTheHostsColumns) {
   // The line fields after the order key.
   const Case cases[] = {
       {"bare line", [](COrderItem&) {}, "ITEM1\t2\tCS\t\t\t\t\t\t\tBread\t"},
-      {"no-charge price", [](COrderItem& l) { l.ManualPrice = 0.0f; }, "ITEM1\t2\tCS\t   0.00\t\t\t\t\t\tBread\t"},
+      {"price of 0", [](COrderItem& l) { l.ManualPrice = 0.0f; }, "ITEM1\t2\tCS\t\t\t\t\t\t\tBread\t"},
+      {"price", [](COrderItem& l) { l.ManualPrice = 0.5f; }, "ITEM1\t2\tCS\t   0.50\t\t\t\t\t\tBread\t"},
+      {"typed price code", [](COrderItem& l) { l.ManualPriceCode = "M\tN "; },
+       "ITEM1\t2\tCS\t\tM N\t\t\t\t\tBread\t"},
+      {"unit and description", [](COrderItem& l) {
+         l.ItemKey = "ITEM1       C\n ";
+         l.Description = "Cr\xe8" "me, fra\xee" "che";
+       },
+       "ITEM1\t2\tC\t\t\t\t\t\t\tCr me  fra che\t"},
       {"tab in comment", [](COrderItem& l) { l.Comment = "fragile\tglass\r\n"; },
        "ITEM1\t2\tCS\t\t\t\tfragile glass\t 0\t\tBread\t"},
       {"tax and source", [](COrderItem& l) {
@@ -566,4 +574,37 @@ TEST_F(Orders, WithoutALineTableTheOrderOperationsAnswer1002) {
   EXPECT_EQ(db.AddOrderItem(o, COrderItem()), 1002);
   EXPECT_EQ(db.UpdateOrderItem(COrderItem()), 1002);
   EXPECT_EQ(db.DeleteOrder(1), 1002);
+}
+
+// The reads at once give what the walks give: every header in number order
+// (an answer of `each` stops it), and a header's lines through a line table
+// the caller holds open, quantity 0 left out and another order's lines
+// never taken.
+TEST_F(Orders, HeadersAndLinesReadAtOnce) {
+  StoreOrders({{3, {2, 0, 5}}, {1, {7}}, {2, {}}, {4, {1}}});
+  COrderDB db;
+  ASSERT_EQ(db.Open(), 0);
+  std::vector<int32_t> numbers;
+  EXPECT_EQ(db.ForEachHeader([&numbers](const COrder& o) {
+    numbers.push_back(o.Number);
+    return o.Number == 3 ? 42 : 0;
+  }),
+            42);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3}));
+
+  COrderItemDB items;
+  ASSERT_EQ(items.Open(), 0);
+  COrder o;
+  ASSERT_EQ(db.GetOrder(o, 3, false), 0);
+  ASSERT_EQ(db.LoadLinesFrom(items, o), 0);
+  ASSERT_EQ(o.GetItemCount(), 2);
+  EXPECT_EQ(o.Items[0]->Quantity, 2);
+  EXPECT_EQ(o.Items[1]->Quantity, 5);
+  ASSERT_EQ(db.GetOrder(o, 2, false), 0);
+  EXPECT_EQ(db.LoadLinesFrom(items, o), 0);  // an order without lines
+  EXPECT_EQ(o.GetItemCount(), 0);
+
+  COrderDB empty;
+  ASSERT_EQ(empty.CreateTable("EMPTY.DB"), 0);
+  EXPECT_EQ(empty.ForEachHeader([](const COrder&) { return 1; }), 0);
 }

@@ -266,3 +266,132 @@ TEST_F(Pickups, LinesDifferInWhatThePickupProgramEdits) {
   EXPECT_EQ(p.TransmitState, 'Y');
   EXPECT_EQ(p.PieceCount, -1);
 }
+
+// ---- the pickup program's in-memory edits -----------------------------------
+
+namespace {
+// A pickup of two lines (keys 10 and 20), saved: nothing marked.
+CPickup TwoLinePickup() {
+  CPickup p = SamplePickup();
+  p.SetLine("abc123      cs ", "inv1", 4, false, 0, "Flour", "bk", 10, 2, 3.5f, "DM", "wet");
+  p.SetLine("xyz         ea ", "inv2", 1, true, -1, "Salt", "sp", 20, 1, 0.5f, "OS", "");
+  p.MarkSaved();
+  return p;
+}
+}  // namespace
+
+// A line key already on the pickup takes only the new quantity: a reason or
+// comment passed along is not the line's edit (SetLineReason is).
+TEST_F(Pickups, SetLineChangesOnlyTheQuantityOfAKnownLine) {
+  CPickup p = TwoLinePickup();
+  ASSERT_EQ(p.GetItemCount(), 2);
+  CPickupItem first;
+  ASSERT_TRUE(p.GetLineAt(0, first));
+  EXPECT_EQ(first.ItemKey, "ABC123      CS ");
+  EXPECT_EQ(first.InvoiceNumber, "INV1");
+  EXPECT_EQ(first.Category, "BK");
+  EXPECT_EQ(first.LineValue, 4);
+  EXPECT_EQ(first.LineNumber, -1);
+  EXPECT_EQ(first.Sequence, -1);
+
+  p.SetLine("abc123      cs ", "inv1", 4, false, 0, "Flour", "bk", 10, 2, 3.5f, "XX", "other");
+  EXPECT_FALSE(p.LinesChanged);  // same quantity: nothing changes
+  p.SetLine("abc123      cs ", "inv1", 4, false, 0, "Flour", "bk", 10, 6, 3.5f, "XX", "other");
+  EXPECT_TRUE(p.LinesChanged);
+  CPickupItem line;
+  ASSERT_TRUE(p.GetLineByKey(10, line));
+  EXPECT_EQ(line.Quantity, 6);
+  EXPECT_TRUE(line.Changed);
+  EXPECT_EQ(line.ReasonCode, "DM");
+  EXPECT_EQ(line.Comment, "wet");
+  EXPECT_EQ(p.GetItemCount(), 2);
+
+  EXPECT_TRUE(p.SetLineReason(10, "OS", "torn"));
+  ASSERT_TRUE(p.GetLineByKey(10, line));
+  EXPECT_EQ(line.ReasonCode, "OS");
+  EXPECT_EQ(line.Comment, "torn");
+  EXPECT_FALSE(p.SetLineReason(99, "OS", "torn"));  // no such line: the caller beeps
+}
+
+// Removing by key is an edit of the pickup; by position and of the empty
+// lines it is the program's own tidying, which marks nothing.
+TEST_F(Pickups, RemovalsMarkThePickupOnlyWhenByKey) {
+  CPickup p = TwoLinePickup();
+  EXPECT_FALSE(p.RemoveLineByKey(99));
+  EXPECT_FALSE(p.LinesChanged);
+  EXPECT_FALSE(p.RemoveLineAt(2));
+  EXPECT_TRUE(p.RemoveLineAt(1));
+  EXPECT_FALSE(p.LinesChanged);
+  EXPECT_EQ(p.GetLineIndexByKey(20), -1);
+  EXPECT_TRUE(p.RemoveLineByKey(10));
+  EXPECT_TRUE(p.LinesChanged);
+  EXPECT_EQ(p.GetItemCount(), 0);
+
+  CPickup q = TwoLinePickup();
+  q.SetLine("abc123      cs ", "inv1", 4, false, 0, "Flour", "bk", 10, 0, 3.5f, "DM", "wet");
+  q.MarkSaved();
+  q.RemoveEmptyLines();
+  EXPECT_FALSE(q.LinesChanged);
+  ASSERT_EQ(q.GetItemCount(), 1);
+  EXPECT_EQ(q.GetLineIndexByKey(20), 0);
+}
+
+// The display sequence goes to the line that is the same line, whatever its
+// position; a line that differs in any compared value is another line.
+TEST_F(Pickups, SequencesFollowTheSameLine) {
+  CPickup p = TwoLinePickup();
+  CPickupItem second;
+  ASSERT_TRUE(p.GetLineAt(1, second));
+  EXPECT_TRUE(p.SetLineSequence(second, 7));
+  EXPECT_EQ(p.Items[1]->Sequence, 7);
+  EXPECT_EQ(p.Items[0]->Sequence, -1);
+  EXPECT_TRUE(p.SetLineSequenceAndKey(second, 30));
+  EXPECT_EQ(p.Items[1]->LineKey, 30);
+  second.LineKey = 30;
+  second.Comment = "x";
+  EXPECT_FALSE(p.SetLineSequence(second, 1));
+  p.ClearLineSequences();
+  p.ClearLineKeys();
+  EXPECT_EQ(p.Items[1]->Sequence, -1);
+  EXPECT_EQ(p.Items[1]->LineKey, -1);
+  EXPECT_FALSE(p.LinesChanged);
+}
+
+// The header dialog's values: unchanged values leave the pickup as it was;
+// one changed value stores them all, typed texts cleaned for the host.
+TEST_F(Pickups, ScheduleAndPickupFromStoreOnlyWhatChanged) {
+  CPickup p = TwoLinePickup();
+  EXPECT_FALSE(p.SetSchedule(p.PickupDate, p.Instructions, p.Code));
+  EXPECT_FALSE(p.LinesChanged);
+  EXPECT_TRUE(p.SetSchedule(p.PickupDate + 86400, "back door,\tbell", "DM"));
+  EXPECT_TRUE(p.LinesChanged);
+  EXPECT_EQ(p.Instructions, "back door  bell");
+
+  p.MarkSaved();
+  auto from = [&p](const CString& address1) {
+    return p.SetPickupFrom(p.AddressCode, p.AddressName, p.Attention, address1, p.Address[1], p.Address[2], p.City,
+                           p.TaxJurisdiction, p.Zip, p.Phone, p.Fax);
+  };
+  EXPECT_FALSE(from(p.Address[0]));
+  EXPECT_FALSE(p.LinesChanged);
+  EXPECT_TRUE(from("2 Side St\r\n"));
+  EXPECT_TRUE(p.LinesChanged);
+  EXPECT_EQ(p.Address[0], "2 Side St  ");
+  EXPECT_EQ(p.AddressName, "Back dock");
+}
+
+// A copy over a pickup that held another pickup's lines keeps none of them.
+TEST_F(Pickups, CopyFromReplacesTheLines) {
+  CPickup other = SamplePickup();
+  other.SetLine("old         ea ", "inv9", 1, false, 0, "Old", "", 1, 1, 1.0f, "", "");
+  other.SetLine("old2        ea ", "inv9", 2, false, 0, "Old", "", 2, 1, 1.0f, "", "");
+  CPickup source = TwoLinePickup();
+  source.Code = "RT";
+  other.CopyFrom(source);
+  EXPECT_EQ(other.Code, "RT");
+  EXPECT_EQ(other.State, "IL");
+  ASSERT_EQ(other.GetItemCount(), 2);
+  EXPECT_EQ(other.Items[0]->LineKey, 10);
+  EXPECT_EQ(other.Items[1]->LineKey, 20);
+  EXPECT_NE(other.Items[0].get(), source.Items[0].get());
+}

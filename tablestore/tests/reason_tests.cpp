@@ -55,6 +55,23 @@ TEST_F(ReasonTables, LowerCaseCodesFindTheirRecords) {
   EXPECT_EQ(t.DeleteRecord("zz"), 0);  // missing: success
 }
 
+// The pickup dialogs list the reasons in code order, to the end.
+TEST_F(ReasonTables, ReasonsWalkInCodeOrderToTheEnd) {
+  UpdateFile f;
+  uint32_t start = f.Section(17, 0x309);
+  f.Line(ReasonLine("Short", "sh", "NNNNYNN")).Line(ReasonLine("Damaged", "dm", "NNNNYNN"));
+  std::string path = f.Write();
+  CReasonDB t;
+  ASSERT_EQ(t.CreateTable("REASON.DB"), 0);
+  ASSERT_TRUE(RunImport(t, path, start, 0x309).empty());
+  CReason r;
+  ASSERT_EQ(t.GetFirstReason(r), 0);
+  EXPECT_EQ(r.ReasonCode, "DM");
+  ASSERT_EQ(t.GetNextReason(r), 0);
+  EXPECT_EQ(r.ReasonCode, "SH");
+  EXPECT_EQ(t.GetNextReason(r), 9);
+}
+
 TEST_F(ReasonTables, ShipViaLinesKeepFifteenCharactersAndUpperCaseTheCode) {
   UpdateFile f;
   uint32_t start = f.Section(37, 0x309);

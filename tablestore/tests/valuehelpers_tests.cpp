@@ -262,6 +262,17 @@ TEST(IsColumnAvailable, CostLevelAndListTypeRules) {
         << "level " << c.level << " column " << c.column << " list " << c.list;
 }
 
+// The pickup view applies the same rule under its own name.
+TEST(IsDisplayFieldAllowed, PickupDisplays) {
+  struct Case {
+    int level, field, display;
+    bool allowed;
+  } cases[] = {{1, 9, 6, true}, {0, 9, 6, false}, {3, 4, 6, false}, {0, 4, 5, true}, {3, 75, 5, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsDisplayFieldAllowed(c.level, c.field, c.display), c.allowed)
+        << "level " << c.level << " field " << c.field << " display " << c.display;
+}
+
 // ---------------------------------------------------------------------------
 // The cost-code display reads CONTROL.DB of the current folder.
 

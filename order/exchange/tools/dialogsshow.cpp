@@ -4,12 +4,14 @@
 //   exchange_dialogs_show confirmations     (Review Confirmations over sample data)
 //   exchange_dialogs_show review [xml]      (one sample confirmation's review)
 //   exchange_dialogs_show backup|restore    (over a sample database of 150,000 customers)
+//   exchange_dialogs_show request | orders | pickups   (over the transmission tests' orders and pickups)
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "backupdlg.h"
@@ -22,7 +24,9 @@
 #include "qtmsgbox.h"
 #include "recmgr.h"
 #include "settings.h"
+#include "tests/xmitfixture.h"
 #include "xferconfirmdlg.h"
+#include "xmitseldlgs.h"
 
 namespace {
 
@@ -211,8 +215,23 @@ int main(int argc, char** argv) {
     QDir::setCurrent(QDir::tempPath());
     return 0;
   }
+  if (what == "request" || what == "orders" || what == "pickups") {
+    QTemporaryDir scratch;
+    QDir::setCurrent(scratch.path());
+    xmitfixture::PutOrders();
+    xmitfixture::PutPickups();
+    std::unique_ptr<QDialog> dlg;
+    if (what == "request")
+      dlg = std::make_unique<CReqDBDlg>();
+    else if (what == "orders")
+      dlg = std::make_unique<CXmitSelDlg>();
+    else
+      dlg = std::make_unique<CPickupSelDlg>();
+    std::printf("%d\n", dlg->exec());
+    return 0;
+  }
   std::fprintf(stderr,
                "usage: exchange_dialogs_show xferconfirm | fileview [FILE] | confirmations | review [xml] | backup | "
-               "restore\n");
+               "restore | request | orders | pickups\n");
   return 2;
 }

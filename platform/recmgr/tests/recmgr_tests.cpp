@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace recmgr;
@@ -264,6 +265,82 @@ TEST_F(RecMgr, RangeGetsAndDuplicates) {
     if (c.status == kOk) EXPECT_EQ(IdOf(r), c.id);
     else EXPECT_TRUE(r.empty());
   }
+}
+
+// A prefix read hands over exactly the records whose key begins with the
+// prefix, in key order (duplicates in insertion order), also for a prefix
+// of 0xFF bytes and for the empty prefix (every record); the last one is
+// current afterwards, so Get Next and Update go on from it. A prefix that
+// cuts a segment is refused.
+TEST_F(RecMgr, PrefixReadsAKeysGroupAtOnce) {
+  // Key 0: header number (int4) + line number (int4), unique; key 1 the
+  // 8-byte name with duplicates.
+  const Bytes spec = Spec(32, {{{1, 4, 0, kInteger}, {5, 4, 0, kInteger}}, {{9, 8, kDuplicates | kModifiable}}});
+  ASSERT_EQ(Create("LINES.DB", spec), kOk);
+  File f;
+  ASSERT_EQ(f.Open("LINES.DB"), kOk);
+  auto rec = [](int32_t header, int32_t line, const std::string& name) {
+    return Rec(32, {{0, LE(header)}, {4, LE(line)}, {8, Str(name, 8)}});
+  };
+  for (auto [h, l, n] : {std::tuple{1, 2, "B"}, std::tuple{2, 0, "A"}, std::tuple{1, 0, "B"}, std::tuple{-1, 5, "C"},
+                         std::tuple{INT32_MAX, 1, "B"}, std::tuple{1, 1, "A"}, std::tuple{INT32_MAX, 0, "D"}})
+    ASSERT_EQ(f.Insert(rec(h, l, n)), kOk);
+
+  struct Read {
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    int stopAfter = -1;
+    static int Each(void* ctx, const void* record, uint32_t length) {
+      auto* r = static_cast<Read*>(ctx);
+      if (length != 32) return 99;
+      int32_t h, l;
+      std::memcpy(&h, record, 4);
+      std::memcpy(&l, static_cast<const uint8_t*>(record) + 4, 4);
+      r->seen.push_back({h, l});
+      return static_cast<int>(r->seen.size()) == r->stopAfter ? 77 : 0;
+    }
+  };
+  auto readPrefix = [&f](int keyNum, const Bytes& key, int length, Read& r) {
+    std::memset(f.key, 0, sizeof f.key);
+    if (!key.empty()) std::memcpy(f.key, key.data(), key.size());
+    return RecMgrReadPrefix(f.pos, f.key, static_cast<int8_t>(keyNum), static_cast<uint8_t>(length), &Read::Each, &r);
+  };
+  using Lines = std::vector<std::pair<int32_t, int32_t>>;
+
+  Read one;
+  ASSERT_EQ(readPrefix(0, LE<int32_t>(1), 4, one), kOk);
+  EXPECT_EQ(one.seen, (Lines{{1, 0}, {1, 1}, {1, 2}}));
+  EXPECT_EQ(Bytes(f.key, f.key + 8), Cat(LE<int32_t>(1), LE<int32_t>(2)));
+  Bytes r;
+  ASSERT_EQ(f.Get(kGetNext, r, 0), kOk);
+  EXPECT_EQ(IdOf(r), 2);
+
+  Read last;
+  ASSERT_EQ(readPrefix(0, LE<int32_t>(INT32_MAX), 4, last), kOk);
+  EXPECT_EQ(last.seen, (Lines{{INT32_MAX, 0}, {INT32_MAX, 1}}));
+  ASSERT_EQ(f.Update(rec(INT32_MAX, 1, "E")), kOk);  // the current record
+
+  Read names;
+  ASSERT_EQ(readPrefix(1, Str("B", 8), 8, names), kOk);
+  EXPECT_EQ(names.seen, (Lines{{1, 2}, {1, 0}}));
+
+  Read stop;
+  stop.stopAfter = 1;
+  EXPECT_EQ(readPrefix(0, LE<int32_t>(1), 4, stop), 77);
+  ASSERT_EQ(f.Get(kGetNext, r, 0), kOk);
+  EXPECT_EQ(IdOf(r), 1);  // on from the one record handed over
+
+  Read all;
+  ASSERT_EQ(readPrefix(0, {}, 0, all), kOk);
+  EXPECT_EQ(all.seen, (Lines{{-1, 5}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {INT32_MAX, 0}, {INT32_MAX, 1}}));
+
+  Read none;
+  EXPECT_EQ(readPrefix(0, LE<int32_t>(3), 4, none), kKeyNotFound);
+  EXPECT_TRUE(none.seen.empty());
+  EXPECT_EQ(f.Get(kGetNext, r, 0), kInvalidPositioning);
+  for (int length : {2, 6, 9}) EXPECT_EQ(readPrefix(0, LE<int32_t>(1), length, none), kInvalidKeyLength) << length;
+  EXPECT_EQ(readPrefix(2, LE<int32_t>(1), 4, none), kInvalidKeyNumber);
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(readPrefix(0, LE<int32_t>(1), 4, none), kFileNotOpen);
 }
 
 // Duplicates come back in insertion order; a Delete in the middle of a walk
