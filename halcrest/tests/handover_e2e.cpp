@@ -130,12 +130,4 @@ TEST_F(Handover, SecondStartBringsTheFirstForwardAndEnds) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The programs' runtime folder, Documents and configuration are the test's
-  // own, also for the programs it starts.
-  testsupport::IsolateUserFolders(Scratch().path());
-  QFile::setPermissions(Scratch().path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return progwatch::RunTestsInUserFoldersOf(Scratch().path(), argc, argv); }

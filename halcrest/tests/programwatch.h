@@ -16,6 +16,7 @@
 
 #include "halcrestdlg.h"
 #include "halcrestprogram.h"
+#include "childprocess.h"
 #include "ipcwindow.h"
 #include "launch.h"
 #include "runtimedir.h"
@@ -91,6 +92,17 @@ inline int RunUpgradeProgramWithStart(bool& shown) {
   std::string name = "halcrest";
   char* argv[] = {name.data(), nullptr};
   return RunHalcrestProgram(1, argv, &hooks);
+}
+
+// The main of a test program that starts the programs: their runtime
+// folder, Documents and configuration are the test's own, under `root`,
+// also for the programs it starts.
+inline int RunTestsInUserFoldersOf(const QString& root, int argc, char** argv) {
+  testsupport::IsolateUserFolders(root);
+  QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
 }
 
 }  // namespace progwatch
