@@ -3,7 +3,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 QUINTAR_PACKAGES=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libcrypt-dev qt6-base-dev libcurl4-openssl-dev python3-pyftpdlib poppler-utils
+  libsqlite3-dev libcrypt-dev qt6-base-dev libcurl4-openssl-dev python3-pyftpdlib curl poppler-utils
   ncompress sqlite3)
 
 install_missing() {

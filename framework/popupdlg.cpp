@@ -11,16 +11,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
+#include "placement.h"
 
-// The window a popup without a parent is centred on: the program's main
-// window (its first visible top-level window other than the popup).
-QWidget* MainWindowFor(const QWidget* popup) {
-  if (QWidget* active = QApplication::activeWindow(); active && active != popup) return active;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != popup && w->isVisible() && !qobject_cast<QDialog*>(w)) return w;
-  return nullptr;
-}
+namespace {
 
 QRect FrameOf(const QWidget* w) { return w->frameGeometry(); }
 
@@ -31,15 +24,7 @@ void MoveFrameTo(QWidget* w, const QPoint& frameTopLeft) {
 
 }  // namespace
 
-void framework::CentreOverOwner(QWidget* dialog) {
-  QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : MainWindowFor(dialog);
-  QRect area;
-  if (over)
-    area = FrameOf(over);
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    area = screen->geometry();
-  if (area.isValid()) MoveFrameTo(dialog, framework::CentredPosition(FrameOf(dialog), area));
-}
+void framework::CentreOverOwner(QWidget* dialog) { qdialogs::CentreOverOwner(*dialog); }
 
 void framework::BringForward(QWidget* window) {
   QWidget* w = QApplication::activeModalWidget();
@@ -80,7 +65,7 @@ void CPopupDlg::Close() {
 
 bool CPopupDlg::OnInitDialog() {
   if (m_model.CentreOnParent()) {
-    QWidget* over = parentWidget() ? parentWidget()->window() : MainWindowFor(this);
+    QWidget* over = parentWidget() ? parentWidget()->window() : qdialogs::MainWindowFor(*this);
     if (over) MoveFrameTo(this, framework::CentredPosition(FrameOf(this), FrameOf(over)));
   }
   return true;

@@ -14,8 +14,8 @@ class QLabel;
 namespace framework {
 
 // Moves a dialog so that it is centred over its parent's window, else over
-// the program's main window, else over the screen, never left of or above
-// the screen's origin (CentredPosition).
+// the program's main window, else over the screen, never past the screen's
+// edges (qdialogs::CentreOverOwner, placement.h).
 void CentreOverOwner(QWidget* dialog);
 
 // Another start of the program asked this one to come forward: its modal

@@ -1,5 +1,6 @@
 #include "clock.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <mutex>
@@ -8,6 +9,7 @@ namespace qclock {
 namespace {
 std::mutex g_mu;
 std::function<Time()> g_now;
+std::function<Ticks()> g_ticks;
 }  // namespace
 
 Time Now() {
@@ -25,6 +27,24 @@ void SetNowForTests(std::function<Time()> now) {
 
 void PinNow(Time t) {
   SetNowForTests([t] { return t; });
+}
+
+Ticks TickCount() {
+  {
+    std::lock_guard<std::mutex> lock(g_mu);
+    if (g_ticks) return g_ticks();
+  }
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SetTickCountForTests(std::function<Ticks()> ticks) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  g_ticks = std::move(ticks);
+}
+
+void PinTickCount(Ticks t) {
+  SetTickCountForTests([t] { return t; });
 }
 
 bool ToLocal(Time t, std::tm& out) {

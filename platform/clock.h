@@ -18,6 +18,15 @@ void SetNowForTests(std::function<Time()> now);
 // Convenience: pin to a fixed time.
 void PinNow(Time t);
 
+// Milliseconds of a steady clock that never goes back: the tick count that
+// timers, idle times and activity decay measure with. Only differences
+// between two readings mean anything. Tests pin it as they pin Now.
+using Ticks = int64_t;
+Ticks TickCount();
+// An empty function restores the steady clock.
+void SetTickCountForTests(std::function<Ticks()> ticks);
+void PinTickCount(Ticks t);
+
 // Local time of t; false (and tm untouched) for a negative time.
 bool ToLocal(Time t, std::tm& out);
 // The time of a local calendar date and time (daylight saving decided by the

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "dlu.h"
 #include "msgbox.h"
 #include "priceui.h"
 
@@ -19,10 +20,6 @@ namespace {
 using Model = CPriceSelectionModel;
 
 QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
-
-// The layout is given in dialog units of an 8-point font: four horizontal
-// units to six pixels, eight vertical ones to thirteen.
-QRect Dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
 
 constexpr int kTextLimit = 9;
 

@@ -11,12 +11,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "clock.h"
+#include "placement.h"
 
 namespace {
 
@@ -51,17 +51,7 @@ qclock::Time TimeOf(const QDate& d) { return qclock::FromLocal(d.year(), d.month
 
 void CentreReportDialog(QDialog& dialog) {
   dialog.adjustSize();
-  QRect over;
-  if (QWidget* parent = dialog.parentWidget())
-    over = parent->window()->frameGeometry();
-  else if (QWidget* active = QApplication::activeWindow(); active && active != &dialog)
-    over = active->frameGeometry();
-  else if (QScreen* screen = QGuiApplication::primaryScreen())
-    over = screen->availableGeometry();
-  const QSize own = dialog.frameGeometry().size();
-  const int left = std::max(0, (over.left() + over.right() - own.width() + 1) / 2);
-  const int top = std::max(0, (over.top() + over.bottom() - own.height() + 1) / 2);
-  dialog.move(left, top);
+  qdialogs::CentreOverOwner(dialog);
 }
 
 // --- Select Report -----------------------------------------------------------

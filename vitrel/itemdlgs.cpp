@@ -3,23 +3,23 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFrame>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPainter>
-#include <QScreen>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "item.h"
+#include "placement.h"
 #include "price.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
@@ -91,22 +91,7 @@ QWidget* CIdDialog::Control(int id) const {
   return it == m_controls.end() ? nullptr : it->second;
 }
 
-void CIdDialog::CentreOverOwner() {
-  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-  QRect over = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
-  if (over.isEmpty() && screen()) over = screen()->availableGeometry();
-  if (over.isEmpty()) return;
-  const QRect me = frameGeometry();
-  int left = std::max(0, over.center().x() - me.width() / 2);
-  int top = std::max(0, over.center().y() - me.height() / 2);
-  // Never past the screen's edges.
-  if (screen()) {
-    const QRect avail = screen()->availableGeometry();
-    left = std::max(avail.left(), std::min(left, avail.right() + 1 - me.width()));
-    top = std::max(avail.top(), std::min(top, avail.bottom() + 1 - me.height()));
-  }
-  move(left, top);
-}
+void CIdDialog::CentreOverOwner() { qdialogs::CentreOverOwner(*this); }
 
 // ---- CUnitSel -------------------------------------------------------------------
 

@@ -1,13 +1,20 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "exportcheck.h"
+#include "ftpserver.h"
 #include "scratchtest.h"
 #include "settings.h"
 
@@ -73,4 +80,31 @@ TEST(ExportedFunctions, DataOrNoLibraryFails) {
                           [](const std::string& m) { return m.find("\nSampleData") != std::string::npos; }))
       << data.size() << " failures";
   EXPECT_FALSE(FailuresOf([] { testsupport::ExportedFunctions("/nonexistent/libnothing.so"); }).empty());
+}
+
+// Two servers side by side take a port each and greet a client; a stopped
+// one is gone from its port.
+TEST(FtpServer, ServersTakeTheirOwnPortsAndStop) {
+  QTemporaryDir dir;
+  testsupport::FtpServer a(dir.filePath("a")), b(dir.filePath("b"));
+  ASSERT_TRUE(a.Running()) << a.ErrorText().toStdString();
+  ASSERT_TRUE(b.Running()) << b.ErrorText().toStdString();
+  EXPECT_NE(a.Port(), b.Port());
+  auto greets = [](int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    char greeting[4] = {};
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 &&
+                    ::recv(fd, greeting, 3, MSG_WAITALL) == 3 && std::string(greeting) == "220";
+    ::close(fd);
+    return ok;
+  };
+  EXPECT_TRUE(greets(a.Port()));
+  const int port = b.Port();
+  b.Stop();
+  EXPECT_FALSE(b.Running());
+  EXPECT_FALSE(greets(port));
 }
