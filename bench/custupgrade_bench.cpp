@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kCustomers = 100000;
-constexpr const char* kPrefix = "Profiles\\ID0\\";
 constexpr const char* kOldCopy = "OLDCUST.DB";
 
 // A customer as the host sends them: every text and code set, the amounts
@@ -124,14 +123,14 @@ void Convert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     // The database and the profile as release 3.08 left them.
-    bench::ResetOldDatabase("CUST.DB", kOldCopy, kPrefix, 0x308, 0);
+    bench::ResetOldDatabase("CUST.DB", kOldCopy, 0x308, 0);
     state.ResumeTiming();
-    bench::RunUpgradeOnce(kPrefix, kCustomers);
+    bench::RunUpgradeOnce(kCustomers);
   }
 }
 
 void RawInsert(benchmark::State& state, const std::vector<std::vector<uint8_t>>& records) {
-  for (auto _ : state) bench::RawInsertAll("RAWCUST.DB", CCustomerDB::Def(), records);
+  for (auto _ : state) bench::RawInsertOnce("RAWCUST.DB", CCustomerDB::Def(), records);
 }
 
 }  // namespace

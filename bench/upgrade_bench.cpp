@@ -25,14 +25,14 @@
 #include "halcrestdlg.h"
 #include "recmgr.h"
 #include "settings.h"
-#include "upgrade.h"
 #include "upgradebench.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kLines = 200000;
 constexpr int kCustomers = 400;  // of 500 lines each
-constexpr const char* kPrefix = "Profiles\\ID0\\";
 constexpr const char* kOldCopy = "OLDINV.DB";
 
 void Fail(const char* what) {
@@ -90,15 +90,14 @@ std::vector<std::vector<uint8_t>> MakeOldFile() {
   return records;
 }
 
-void ResetDatabase() { bench::ResetOldDatabase("INVITEM.DB", kOldCopy, kPrefix, 0x208, 2); }
+void ResetDatabase() { bench::ResetOldDatabase("INVITEM.DB", kOldCopy, 0x208, 2); }
 
 void Rebuild(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ResetDatabase();
     state.ResumeTiming();
-
-    bench::RunUpgradeOnce(kPrefix, kLines);
+    bench::RunUpgradeOnce(kLines);
   }
 }
 
@@ -112,7 +111,7 @@ void Dialog(benchmark::State& state) {
     ResetDatabase();
     state.ResumeTiming();
 
-    CHalcrestDlg dlg({folder, folder, folder, kPrefix});
+    CHalcrestDlg dlg({folder, folder, folder, bench::kUpgradePrefix});
     const int result = dlg.Run([](CHalcrestDlg& d) { d.findChild<QPushButton*>(QStringLiteral("id1"))->click(); });
     if (result != halcrest::CHalcrestDlgModel::kIdOk) Fail("dialog");
     if (dlg.Model().Run().recordsConverted != kLines) Fail("records converted through the dialog");
@@ -120,7 +119,7 @@ void Dialog(benchmark::State& state) {
 }
 
 void RawInsert(benchmark::State& state, const std::vector<std::vector<uint8_t>>& records) {
-  for (auto _ : state) bench::RawInsertAll("RAWINV.DB", CInventoryItemDB::Def(), records);
+  for (auto _ : state) bench::RawInsertOnce("RAWINV.DB", CInventoryItemDB::Def(), records);
 }
 
 }  // namespace
@@ -131,7 +130,11 @@ int main(int argc, char** argv) {
   char name[] = "upgrade_bench";
   char* qargv[] = {name, nullptr};
   QApplication app(qargc, qargv);
-  bench::ScratchFolder folder("quintar-upgrade");
+  char tmpl[] = "/tmp/quintar-upgrade-XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  const fs::path old = fs::current_path();
+  fs::current_path(tmpl);
+  settings::SetSettingsFile(QString::fromLocal8Bit(tmpl) + "/Quintar 32.ini");
   const std::vector<std::vector<uint8_t>> records = MakeOldFile();
 
   bench::RegisterPass("UpgradeRebuild", Rebuild, kLines);
@@ -152,5 +155,9 @@ int main(int argc, char** argv) {
     std::printf("Median times through the dialog %.1f ms, the engine alone %.1f ms\n", dialog, ours);
     std::printf("ratio engine / dialog: %.2f (goal >= 0.90)\n", ours / dialog);
   }
+  RecMgrStop();
+  fs::current_path(old);
+  std::error_code ec;
+  fs::remove_all(tmpl, ec);
   return 0;
 }

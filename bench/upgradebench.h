@@ -1,8 +1,9 @@
-// What the upgrade benchmarks share: the database of an older release put
-// back before each repetition, one run as the Start Upgrade button runs it,
-// and the raw SQLite peer inserting the converted records in one
-// transaction.
+// What the upgrade's benchmarks share: the database and the profile as an
+// older release left them (one old file, copied back before each pass), a
+// run of the upgrade as the Start Upgrade button makes it, and its peer,
+// raw SQLite inserting the same current records in one transaction.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "upgrade.h"
 
 namespace bench {
+
+inline constexpr const char* kUpgradePrefix = "Profiles\\ID0\\";
 
 // A new folder under /tmp as the current one, with the settings file in it,
 // for the life of the object; then the folder before and the new one gone.
@@ -47,32 +50,29 @@ class ScratchFolder {
   std::abort();
 }
 
-// The database and the profile as the older release left them: `file`
-// copied again from `oldCopy`, no SAVEDB, the profile stamped with that
-// release and build.
-inline void ResetOldDatabase(const char* file, const char* oldCopy, const char* prefix, int release, int build) {
+// `file` as `oldCopy` holds it and the profile stamped with that release.
+inline void ResetOldDatabase(const char* file, const char* oldCopy, int release, int build) {
   RecMgrStop();
   std::error_code ec;
   std::filesystem::remove_all("SAVEDB", ec);
   if (RecMgrDeleteFile(file) != 0 || RecMgrCopyFile(oldCopy, file) != 0) UpgradeFail("copy");
-  settings::DeleteProfileSection(prefix);
-  settings::WriteProfileInt(CString(prefix) + "Generic", "DBVersion", release);
-  settings::WriteProfileInt(CString(prefix) + "Generic", "Build", build);
+  settings::DeleteProfileSection(kUpgradePrefix);
+  settings::WriteProfileInt(CString(kUpgradePrefix) + "Generic", "DBVersion", release);
+  settings::WriteProfileInt(CString(kUpgradePrefix) + "Generic", "Build", build);
   RecMgrStop();  // the file comes from the disk, as when the program starts
 }
 
-// One run over the profile, as the button runs it; it must convert
-// `records` records.
-inline void RunUpgradeOnce(const char* prefix, int records) {
-  halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(prefix);
+// The run over the profile, which must convert `records` records.
+inline void RunUpgradeOnce(int records) {
+  halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(kUpgradePrefix);
   run.progress = [] {};
   if (halcrest::RunUpgrade(run).end != halcrest::RunResult::End::Completed) UpgradeFail("upgrade");
   if (run.recordsConverted != records) UpgradeFail("records converted");
 }
 
-// Raw SQLite storing the records in a file of `def`'s keys, one transaction.
+// The peer: the records inserted into a new file with the table's keys.
 template <class Def>
-void RawInsertAll(const char* name, const Def& def, const std::vector<std::vector<uint8_t>>& records) {
+void RawInsertOnce(const char* name, const Def& def, const std::vector<std::vector<uint8_t>>& records) {
   RawFile raw;
   raw.Make(name, def);
   sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -64,9 +64,12 @@ class Ref {
   Ref(float R::*m) : m_kind(Kind::Flt), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
   Ref(double R::*m) : m_kind(Kind::Dbl), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
   Ref(int64_t R::*m) : m_kind(Kind::I64), m_addr([m](R& r) -> void* { return &(r.*m); }) {}
-  // One element of an array member, e.g. {&CReason::Flags, 3}.
-  template <class T, size_t N>
-  Ref(T (R::*m)[N], size_t i) : m_kind(KindOf<T>()), m_addr([m, i](R& r) -> void* { return &((r.*m)[i]); }) {}
+  // One element of an array member, e.g. {&CReason::Flags, 3}, also of one
+  // the record class inherits (the member pointers above convert by
+  // themselves; an array's does not take part in the deduction).
+  template <class T, size_t N, class B>
+    requires std::is_base_of_v<B, R>
+  Ref(T (B::*m)[N], size_t i) : m_kind(KindOf<T>()), m_addr([m, i](R& r) -> void* { return &((r.*m)[i]); }) {}
   // A member of a base class of R, reached through R: so that a record
   // class derived from another can share its declared fields.
   template <class Base>

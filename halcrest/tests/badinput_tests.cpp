@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 #include "faultvfs.h"
@@ -23,24 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 using halcrest::RunResult;
 
-// What a file holds: its records when it can be read as a table, else its
-// bytes.
-std::string Contents(const char* name) {
-  int status = 0;
-  const std::vector<std::string> records = upfix::Records(name, &status);
-  if (status == 0) {
-    std::string all = "records:";
-    for (const std::string& r : records) all += std::to_string(r.size()) + ":" + r;
-    return all;
-  }
-  std::ifstream in(name, std::ios::binary);
-  return "bytes:" + std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<std::string> Folder() {
   RecMgrStop();
   std::vector<std::string> out;
-  for (const char* f : upfix::kOldFiles) out.push_back(Contents(f));
+  for (const char* f : upfix::kOldFiles) out.push_back(upfix::Contents(f));
   return out;
 }
 

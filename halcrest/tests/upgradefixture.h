@@ -5,7 +5,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,8 +18,10 @@
 #include "legacytable.h"
 #include "recmgr.h"
 #include "recordimage.h"
+#include "scratchtest.h"
 #include "settings.h"
 #include "tabledef.h"
+#include "upgrade.h"
 
 namespace upfix {
 
@@ -58,8 +64,23 @@ inline std::vector<std::string> Records(const char* name, int* status = nullptr)
   return out;
 }
 
-// The record length a file was made with (from Stat); -1 when it cannot be opened.
-inline int RecordLengthOf(const char* name) {
+// What a file holds: its records when it can be read as a table, else its
+// bytes (for comparing a folder before and after a run that failed).
+inline std::string Contents(const char* name) {
+  int status = 0;
+  const std::vector<std::string> records = Records(name, &status);
+  if (status == 0) {
+    std::string all = "records:";
+    for (const std::string& r : records) all += std::to_string(r.size()) + ":" + r;
+    return all;
+  }
+  std::ifstream in(name, std::ios::binary);
+  return "bytes:" + std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A 16-bit word of a file's Stat answer (at 0 the record length, at 4 the
+// number of keys); -1 when the file cannot be opened.
+inline int StatWordOf(const char* name, int offset) {
   halcrest::CNamedTable file(name);
   if (file.Open() != 0) return -1;
   uint8_t buf[336] = {};
@@ -67,8 +88,10 @@ inline int RecordLengthOf(const char* name) {
   char ext[256] = {};
   const int s = file.Stat(buf, &len, ext);
   static_cast<void>(file.Close());
-  return s == 0 ? fields::GetU16(buf, 0) : -1;
+  return s == 0 ? fields::GetU16(buf, offset) : -1;
 }
+inline int RecordLengthOf(const char* name) { return StatWordOf(name, 0); }
+inline int KeyCountOf(const char* name) { return StatWordOf(name, 4); }
 
 inline CString Setting(const char* section, const char* value) {
   return settings::GetProfileString(CString(kPrefix) + section, value, "<none>");
@@ -79,6 +102,70 @@ inline int IntSetting(const char* section, const char* value, int fallback = -99
 inline void Stamp(int release, int build) {
   settings::WriteProfileInt(CString(kPrefix) + "Generic", "DBVersion", release);
   settings::WriteProfileInt(CString(kPrefix) + "Generic", "Build", build);
+}
+
+// Each test in a scratch folder, its tables closed before the folder goes.
+class UpgradeTest : public testsupport::ScratchTest {
+ protected:
+  void TearDown() override {
+    RecMgrStop();
+    ScratchTest::TearDown();
+  }
+  // A whole run as the dialog makes it: the work counted, then every step.
+  static halcrest::RunResult Run() {
+    halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(kPrefix);
+    halcrest::CountUpgradeWork(run);
+    return halcrest::RunUpgrade(run);
+  }
+};
+
+// One field of a sentinel record across the layouts of a table: where each
+// older layout stores it (-1: not there), what it holds there, and where
+// the current record has it (-1: not carried) with the bytes the current
+// writer stores for it.
+struct FieldRow {
+  std::array<int, 4> old;
+  std::string stored;
+  int now;
+  std::string converted;
+};
+
+// The record of one layout (a column of `old`), `length` bytes.
+inline std::string Old(const std::vector<FieldRow>& rows, size_t layout, size_t length) {
+  std::vector<At> at;
+  for (const FieldRow& r : rows)
+    if (r.old[layout] >= 0) at.push_back({r.old[layout], r.stored});
+  return Image(length, at);
+}
+
+// The current record that layout's converts into; a field the layout lacks
+// is left zero.
+inline std::string Now(const std::vector<FieldRow>& rows, size_t layout, size_t length) {
+  std::vector<At> at;
+  for (const FieldRow& r : rows)
+    if (r.now >= 0 && r.old[layout] >= 0) at.push_back({r.now, r.converted});
+  return Image(length, at);
+}
+
+// A fresh folder below `base` for one case of a table, made the current
+// folder (the record manager's files of the case before closed first).
+inline void EnterCaseFolder(const std::filesystem::path& base, const std::string& name) {
+  RecMgrStop();
+  const std::filesystem::path folder = base / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+}
+
+// A run of the upgrade over the current folder as the Start button makes it,
+// for a profile stamped with that release and build (its settings made
+// again).
+inline halcrest::RunResult RunFrom(int release, int build) {
+  settings::DeleteProfileSection(kPrefix);
+  Stamp(release, build);
+  halcrest::UpgradeRun run = halcrest::LoadUpgradeRun(kPrefix);
+  halcrest::CountUpgradeWork(run);
+  return halcrest::RunUpgrade(run);
 }
 
 // ---- a layout of an older release: TERMS.DB of 24 bytes -------------------

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "hostlink.h"
 #include "msgbox.h"
 #include "popupdlg.h"
 
@@ -62,4 +63,8 @@ int RunFileXferConfirmDlg(QWidget* parent) {
     throw std::logic_error("the transfer confirmation needs a QApplication");
   CFileXferConfirmDlg dialog(parent);
   return dialog.exec() == QDialog::Accepted ? msgbox::IdOk : msgbox::IdCancel;
+}
+
+void UseHostLinkDialogs(CHostLinkPorts& ports) {
+  ports.confirmFileTransfer = [] { return RunFileXferConfirmDlg(QApplication::activeWindow()) == msgbox::IdOk; };
 }

@@ -38,3 +38,7 @@ class CFileXferConfirmDlg : public QDialog {
 // msgbox::IdCancel for "Don't Receive", Escape or when the countdown ran
 // out. Throws without a QApplication.
 int RunFileXferConfirmDlg(QWidget* parent);
+
+struct CHostLinkPorts;
+// Points the host link's '6' at this dialog, over the active window.
+void UseHostLinkDialogs(CHostLinkPorts& ports);

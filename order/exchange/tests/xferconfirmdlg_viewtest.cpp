@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "clock.h"
+#include "hostlink.h"
 #include "msgbox.h"
 #include "testapp.h"
 #include "xferconfirmdlg.h"
@@ -61,6 +62,21 @@ TEST_F(XferConfirmView, ReceiveNowAcceptsAndDontReceiveDeclines) {
     if (open) open->ReceiveButton()->click();
   });
   EXPECT_EQ(RunFileXferConfirmDlg(nullptr), msgbox::IdOk);
+}
+
+// The host's '6' is answered by the user through this dialog once the
+// program hands the link's ports to it.
+TEST_F(XferConfirmView, HostLinkAsksThroughTheDialog) {
+  CHostLinkPorts ports{CHostLinkFtp{}, CHostLinkLimits{}, {}};
+  UseHostLinkDialogs(ports);
+  ASSERT_TRUE(ports.confirmFileTransfer);
+  for (const bool receive : {true, false}) {
+    QTimer::singleShot(0, [receive] {
+      auto* open = qobject_cast<CFileXferConfirmDlg*>(QApplication::activeModalWidget());
+      if (open) (receive ? open->ReceiveButton() : open->DeclineButton())->click();
+    });
+    EXPECT_EQ(ports.confirmFileTransfer(), receive);
+  }
 }
 
 }  // namespace
