@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include <QString>
 
 #include "rawtable.h"
 #include "recmgr.h"
@@ -17,6 +20,31 @@
 namespace bench {
 
 inline constexpr const char* kUpgradePrefix = "Profiles\\ID0\\";
+
+// A new folder under /tmp as the current one, with the settings file in it
+// (the plain ScratchFolder leaves the settings where they were),
+// for the life of the object; then the folder before and the new one gone.
+class ProfileScratchFolder {
+ public:
+  explicit ProfileScratchFolder(const char* prefix) : m_before(std::filesystem::current_path()) {
+    std::string name = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (!mkdtemp(name.data())) std::abort();
+    m_path = name;
+    std::filesystem::current_path(m_path);
+    settings::SetSettingsFile(QString::fromStdString((m_path / "Quintar 32.ini").string()));
+  }
+  ~ProfileScratchFolder() {
+    RecMgrStop();
+    std::filesystem::current_path(m_before);
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+  }
+  ProfileScratchFolder(const ProfileScratchFolder&) = delete;
+  ProfileScratchFolder& operator=(const ProfileScratchFolder&) = delete;
+
+ private:
+  std::filesystem::path m_before, m_path;
+};
 
 [[noreturn]] inline void UpgradeFail(const char* what) {
   std::fprintf(stderr, "upgrade benchmark: %s\n", what);
