@@ -3,12 +3,42 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// A benchmark's scratch folder "/tmp/<name>-XXXXXX", the current directory
+// from its making; it goes with all it holds when the object does.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const char* name) {
+    std::string tmpl = std::string("/tmp/") + name + "-XXXXXX";
+    if (!mkdtemp(tmpl.data())) return;
+    m_dir = tmpl;
+    std::error_code ec;
+    std::filesystem::current_path(m_dir, ec);
+    if (ec) m_dir.clear();
+  }
+  ~ScratchFolder() {
+    if (m_dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::current_path("/", ec);
+    std::filesystem::remove_all(m_dir, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  // Whether it was made and entered.
+  bool Ok() const { return !m_dir.empty(); }
+
+ private:
+  std::string m_dir;
+};
 
 // Keeps the median real time of each benchmark by its name (the time of its
 // single run when there are no repetitions).

@@ -13,7 +13,6 @@
 // the ratio search/reads (goal: at most 1.5), the time per keystroke and the
 // reads each keystroke makes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -21,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -29,69 +27,18 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "btrievedb.h"
+#include "callrecorder.h"
 #include "custselmodel.h"
 #include "custside.h"
 #include "customer.h"
-#include "recmgr.h"
-
-extern "C" int __real_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf,
-                                 uint8_t keyLen, int8_t keyNum);
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kCustomers = 20000;
 constexpr int kScheduled = 3000;
 
-// ---- The recorder -------------------------------------------------------
-
-struct Call {
-  uint16_t op;
-  int block;
-  uint32_t capacity;
-  std::vector<uint8_t> name;  // Open: the file name and its NUL
-  int8_t keyNum;
-  int status;
-  uint32_t length;
-};
-
-bool g_recording = false;
-std::vector<Call> g_calls;
-std::unordered_map<const void*, int> g_blocks;
+bench::CallRecorder& g_recorder = bench::Recorder();
 size_t g_keystrokeCalls = 0;  // calls made while typing, not opening
-
-bool Replayable(uint16_t op) {
-  return op == recmgr::kOpen || op == recmgr::kClose || op == recmgr::kGetFirst || op == recmgr::kGetNext ||
-         op == recmgr::kStat;
-}
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) int __wrap_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf,
-                                 uint8_t keyLen, int8_t keyNum) {
-  if (!g_recording) return __real_RecMgrCall(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
-  if (!Replayable(op)) {
-    std::fprintf(stderr, "custsearch_bench: the search made a call the reads cannot replay (operation %d)\n", op);
-    std::abort();
-  }
-  Call c{};
-  c.op = op;
-  c.block = g_blocks.try_emplace(pos, static_cast<int>(g_blocks.size())).first->second;
-  c.capacity = dataLen ? *dataLen : 0;
-  c.keyNum = keyNum;
-  if (op == recmgr::kOpen) {
-    const char* name = static_cast<const char*>(keyBuf);
-    c.name.assign(name, name + std::strlen(name) + 1);
-  }
-  c.status = __real_RecMgrCall(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
-  c.length = dataLen ? *dataLen : 0;
-  g_calls.push_back(std::move(c));
-  return c.status;
-}
-
-namespace {
 
 // ---- The database --------------------------------------------------------
 
@@ -178,28 +125,12 @@ void Search() {
   CCustSelectModel m({false, "Order", true}, g_ui);
   if (m.Open(nullptr) != CCustSelectModel::kStay) std::abort();
   m.ListButton(CCustSelectModel::kIdAll);
-  const size_t before = g_calls.size();
+  const size_t before = g_recorder.calls.size();
   TypeNames(m);
-  g_keystrokeCalls = g_calls.size() - before;
+  g_keystrokeCalls = g_recorder.calls.size() - before;
 }
 
-// ---- The replay ------------------------------------------------------------
-
-std::vector<std::array<uint8_t, recmgr::kPositionBlockSize>> g_replayBlocks;
-std::vector<uint8_t> g_replayData;
-
-int ReplayReads() {
-  int mismatches = 0;
-  uint8_t key[256];
-  for (const Call& c : g_calls) {
-    if (!c.name.empty()) std::memcpy(key, c.name.data(), c.name.size());
-    uint16_t len = static_cast<uint16_t>(c.capacity);
-    const int s =
-        BTRV(c.op, g_replayBlocks[static_cast<size_t>(c.block)].data(), g_replayData.data(), &len, key, c.keyNum);
-    if (s != c.status || (c.op != recmgr::kOpen && c.op != recmgr::kClose && len != c.length)) ++mismatches;
-  }
-  return mismatches;
-}
+// ---- The benchmarks --------------------------------------------------------
 
 void SearchBench(benchmark::State& state) {
   for (auto _ : state) Search();
@@ -207,7 +138,7 @@ void SearchBench(benchmark::State& state) {
 
 void ReadsBench(benchmark::State& state) {
   for (auto _ : state)
-    if (ReplayReads() != 0) state.SkipWithError("the reads did not answer as for the search");
+    if (g_recorder.Replay() != 0) state.SkipWithError("the reads did not answer as for the search");
 }
 
 // The keystrokes alone, on a dialog already open.
@@ -225,10 +156,8 @@ void KeystrokesBench(benchmark::State& state) {
 int main(int argc, char** argv) {
   setenv("TZ", "America/Chicago", 1);
   tzset();
-  char tmpl[] = "/tmp/custsearch-bench-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const fs::path dir = tmpl;
-  fs::current_path(dir);
+  const bench::ScratchFolder scratch("custsearch-bench");
+  if (!scratch.Ok()) return 1;
 
   const auto started = std::chrono::steady_clock::now();
   if (!BuildDatabase()) {
@@ -239,23 +168,13 @@ int main(int argc, char** argv) {
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kCustomers,
               kScheduled);
 
-  Search();  // warm
-  g_calls.clear();
-  g_blocks.clear();
-  g_recording = true;
-  Search();
-  g_recording = false;
-  g_replayBlocks.assign(g_blocks.size(), {});
-  uint32_t capacity = 4;
-  for (const Call& c : g_calls) capacity = std::max(capacity, c.capacity);
-  g_replayData.resize(capacity);
-  if (int bad = ReplayReads()) {
+  if (int bad = g_recorder.RecordRun(Search)) {
     std::fprintf(stderr, "custsearch_bench: %d replayed calls answered otherwise than for the search\n", bad);
     return 1;
   }
   std::map<int, int> ops;
-  for (const Call& c : g_calls) ++ops[c.op];
-  std::printf("Record-manager calls of one search: %zu (", g_calls.size());
+  for (const bench::RecordedCall& c : g_recorder.calls) ++ops[c.op];
+  std::printf("Record-manager calls of one search: %zu (", g_recorder.calls.size());
   for (const auto& [op, count] : ops) std::printf(" op %d: %d", op, count);
   std::printf(" ); while typing its %d keystrokes: %zu\n\n", Keystrokes(), g_keystrokeCalls);
 
@@ -271,8 +190,5 @@ int main(int argc, char** argv) {
               reads > 0 ? search / reads : 0.0, search, reads);
   std::printf("Per keystroke: %.1f us of searching, %zu record-manager reads\n", keys / Keystrokes(),
               g_keystrokeCalls / static_cast<size_t>(Keystrokes()));
-  std::error_code ec;
-  fs::current_path("/", ec);
-  fs::remove_all(dir, ec);
   return 0;
 }

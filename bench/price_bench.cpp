@@ -32,13 +32,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "btrievedb.h"
-#include "recmgr.h"
+#include "callrecorder.h"
 #include "pricebench_db.h"
 #include "scenario.h"
-
-extern "C" int __real_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf,
-                                 uint8_t keyLen, int8_t keyNum);
 
 namespace {
 
@@ -48,97 +44,8 @@ using namespace pricebench;
 
 const int kLineCounts[] = {100, 250, 500};
 
-// ---- The recorder -------------------------------------------------------
-
-// One record-manager call as the pricing made it.
-struct Call {
-  uint16_t op;
-  int block;             // the position block, numbered in order of appearance
-  uint32_t capacity;     // the data length given
-  std::vector<uint8_t> data;  // data read by the operation (Get Direct's position)
-  std::vector<uint8_t> key;   // the key (or, for Open, the file name and its NUL)
-  int8_t keyNum;
-  int status;
-  uint32_t length;  // the data length answered
-};
-
-bool g_recording = false;
-std::vector<Call> g_calls;
-std::unordered_map<const void*, int> g_blocks;
-// The key lengths of the file open in each recorded position block.
-std::unordered_map<int, std::vector<uint16_t>> g_keyLengths;
-
-int BlockOf(const void* pos) {
-  auto [it, added] = g_blocks.try_emplace(pos, static_cast<int>(g_blocks.size()));
-  return it->second;
-}
-
-// The defined length of each key, from the file's specification.
-std::vector<uint16_t> KeyLengths(void* pos) {
-  std::vector<uint8_t> spec(4096);
-  uint32_t len = static_cast<uint32_t>(spec.size());
-  char ext[256] = {};
-  std::vector<uint16_t> lengths;
-  if (__real_RecMgrCall(recmgr::kStat, pos, spec.data(), &len, ext, 255, 0) != recmgr::kOk) return lengths;
-  auto get16 = [&](size_t at) { return static_cast<uint16_t>(spec[at] | (spec[at + 1] << 8)); };
-  const int keys = get16(4);
-  size_t at = 16;
-  for (int k = 0; k < keys && at + 16 <= len; ++k) {
-    uint16_t total = 0;
-    for (;;) {
-      total = static_cast<uint16_t>(total + get16(at + 2));
-      const bool more = get16(at + 4) & recmgr::kSegmented;
-      at += 16;
-      if (!more || at + 16 > len) break;
-    }
-    lengths.push_back(total);
-  }
-  return lengths;
-}
-
-bool IsGet(uint16_t op) {
-  const uint16_t base = op >= recmgr::kKeyOnly ? op - recmgr::kKeyOnly : op;
-  return base >= recmgr::kGetEqual && base <= recmgr::kGetLast;
-}
-
-}  // namespace
-
-// Every RecMgrCall of the program (tables, pricing) comes here
-// (-Wl,--wrap=RecMgrCall); recording is off while anything is timed.
-extern "C" int __wrap_RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf,
-                                 uint8_t keyLen, int8_t keyNum) {
-  if (!g_recording) return __real_RecMgrCall(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
-  Call c{};
-  c.op = op;
-  c.block = BlockOf(pos);
-  c.capacity = dataLen ? *dataLen : 0;
-  c.keyNum = keyNum;
-  if (op == recmgr::kOpen) {
-    const char* name = static_cast<const char*>(keyBuf);
-    c.key.assign(name, name + std::strlen(name) + 1);
-  } else if (IsGet(op) && keyBuf) {
-    const auto& lengths = g_keyLengths[c.block];
-    if (keyNum >= 0 && static_cast<size_t>(keyNum) < lengths.size()) {
-      const auto* k = static_cast<const uint8_t*>(keyBuf);
-      c.key.assign(k, k + lengths[static_cast<size_t>(keyNum)]);
-    }
-  } else if (op == recmgr::kGetDirect && data && c.capacity >= 4) {
-    const auto* d = static_cast<const uint8_t*>(data);
-    c.data.assign(d, d + 4);
-  } else if (op != recmgr::kClose && op != recmgr::kStat) {
-    std::fprintf(stderr, "price_bench: the pricing made a call the reads cannot replay (operation %d)\n", op);
-    std::abort();
-  }
-  const int status = __real_RecMgrCall(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
-  c.status = status;
-  c.length = dataLen ? *dataLen : 0;
-  if (op == recmgr::kOpen && status == recmgr::kOk) g_keyLengths[c.block] = KeyLengths(pos);
-  g_calls.push_back(std::move(c));
-  return status;
-}
-
-namespace {
-
+bench::CallRecorder& g_recorder = bench::Recorder();
+std::vector<bench::RecordedCall>& g_calls = g_recorder.calls;
 
 // The scenario's request builder and CONTROL.DB (the system sequence).
 struct Scenario : PriceScenario {
@@ -175,8 +82,6 @@ void PriceOrder(int lines) {
 // end (the closes), and the end.
 std::vector<size_t> g_lineStart;
 size_t g_sessionEnd = 0;
-std::vector<std::array<uint8_t, recmgr::kPositionBlockSize>> g_replayBlocks;
-std::vector<uint8_t> g_replayData;
 
 // The calls an order of `lines` lines makes: those of its lines, then the
 // closes of the tables they opened.
@@ -196,20 +101,7 @@ std::map<int, std::vector<size_t>> g_orderCalls;  // by the number of lines
 
 // Replays the calls of an order of `lines` lines; answers the calls that
 // did not answer as they did for the pricing.
-int ReplayReads(int lines) {
-  int mismatches = 0;
-  uint8_t key[256];
-  for (size_t i : g_orderCalls[lines]) {
-    const Call& c = g_calls[i];
-    if (!c.key.empty()) std::memcpy(key, c.key.data(), c.key.size());
-    if (!c.data.empty()) std::memcpy(g_replayData.data(), c.data.data(), c.data.size());
-    uint16_t len = static_cast<uint16_t>(c.capacity);
-    const int s = BTRV(c.op, g_replayBlocks[static_cast<size_t>(c.block)].data(), g_replayData.data(), &len, key,
-                       c.keyNum);
-    if (s != c.status || len != c.length) ++mismatches;
-  }
-  return mismatches;
-}
+int ReplayReads(int lines) { return g_recorder.Replay(&g_orderCalls[lines]); }
 
 // ---- Benchmarks --------------------------------------------------------------
 
@@ -335,7 +227,7 @@ int main(int argc, char** argv) {
   // The pricing's own record-manager calls: one order of all the lines in
   // one session, the customer already prepared (as by the order's opening).
   PriceOrder(kOrderLines);
-  g_recording = true;
+  g_recorder.recording = true;
   if (BeginPricingSession(OrderCustomerNumber()) != 0) return 1;
   for (int n = 0; n < kOrderLines; ++n) {
     g_lineStart.push_back(g_calls.size());
@@ -344,13 +236,10 @@ int main(int argc, char** argv) {
   g_lineStart.push_back(g_calls.size());
   g_sessionEnd = g_calls.size();
   EndPricingSession();
-  g_recording = false;
+  g_recorder.recording = false;
   for (int lines : kLineCounts) g_orderCalls[lines] = OrderCalls(lines);
   g_orderCalls[kOrderLines] = OrderCalls(kOrderLines);
-  g_replayBlocks.resize(g_blocks.size());
-  uint32_t capacity = 4;
-  for (const Call& c : g_calls) capacity = std::max(capacity, c.capacity);
-  g_replayData.resize(capacity);
+  g_recorder.PrepareReplay();
   if (int bad = ReplayReads(kOrderLines)) {
     std::fprintf(stderr, "price_bench: %d replayed calls answered otherwise than for the pricing\n", bad);
     return 1;
@@ -358,7 +247,7 @@ int main(int argc, char** argv) {
   std::map<int, int> opCounts;
   std::map<std::string, std::pair<int, int>> fileCalls;  // calls and opens by table file
   std::unordered_map<int, std::string> fileOfBlock;
-  for (const Call& c : g_calls) {
+  for (const bench::RecordedCall& c : g_calls) {
     ++opCounts[c.op];
     if (c.op == recmgr::kOpen) fileOfBlock[c.block] = reinterpret_cast<const char*>(c.key.data());
     auto& [calls, opens] = fileCalls[fileOfBlock[c.block]];

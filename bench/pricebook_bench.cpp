@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "fixedorder.h"
 #include "pricebench_db.h"
 #include "pricebookmodel.h"
 #include "pricecolumns.h"
@@ -146,10 +147,8 @@ int main(int argc, char** argv) {
        {std::pair{1, "D 0.000000"}, std::pair{2, "B P1  "}, std::pair{3, "C 1.500000"}, std::pair{4, "M 20.000000"}})
     settings::WriteProfileString(kProfile + "PriceBook", CString::Formatted("Column%d", n), value);
   pricebook::PriceBookPorts ports = pricebook::PriceBookPorts::Default();
-  ports.askOrderProgram = [](CString& customer, int& host) {
-    customer = g_customer;
-    host = 0;
-  };
+  booktest::CFixedOrderProgram order(g_customer);
+  ports.programs = order.Link();
   ports.showSplash = {};
   g_book = std::make_unique<pricebook::CPriceBookModel>(kProfile, ports);
   if (g_book->Columns().size() != 4) return 1;

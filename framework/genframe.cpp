@@ -92,6 +92,12 @@ void CGenFrame::ShowPriceBook() {
   if (m_ports.startProgram) m_ports.startProgram(QLatin1String(kPriceBookProgram), {});
 }
 
+void CGenFrame::ShowPriceBookAs(qipc::WParam showCommand) {
+  const qipc::WindowRef book =
+      m_ports.findWindow ? m_ports.findWindow(QLatin1String(kPriceBookClass)) : qipc::WindowRef();
+  if (!book.IsNull() && m_ports.sendMessage) m_ports.sendMessage(book, qipc::WM_PRICEBOOKSHOW, showCommand, 0);
+}
+
 void CGenFrame::ToggleCostDisplay() {
   // When CONTROL.DB cannot be opened the mode stays; the frame is redrawn
   // either way.

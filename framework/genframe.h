@@ -74,6 +74,9 @@ class CGenFrame : public QMainWindow {
   // Runs one of the frame's commands; false for one it does not know.
   virtual bool OnCommand(int id);
   void ShowPriceBook();
+  // Sends a running price book the show command (SW_MINIMIZE after an item
+  // was taken from it); nothing when none runs.
+  void ShowPriceBookAs(qipc::WParam showCommand);
   void ToggleCostDisplay();
   qipc::LResult OnSharedRequest(qipc::WParam code, qipc::LParam lParam);
   qipc::LResult OnRefreshView(qipc::WParam wParam, qipc::LParam lParam);

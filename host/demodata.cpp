@@ -1,8 +1,10 @@
 #include "demodata.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -789,6 +791,32 @@ void History(Writer& w) {
   }
 }
 
+// The search words of the item descriptions: each word with the number of
+// items that carry it, and each item filed under each of its words, as the
+// host builds them for the price book's Find.
+void Dictionary(Writer& w) {
+  std::map<std::string, std::vector<int>> words;
+  for (int i = 0; i < kItems; ++i) {
+    const std::string name = ItemName(i);
+    for (size_t at = 0; at < name.size();) {
+      const size_t end = std::min(name.find(' ', at), name.size());
+      std::vector<int>& items = words[name.substr(at, std::min<size_t>(end - at, 20))];
+      if (items.empty() || items.back() != i) items.push_back(i);
+      at = end + 1;
+    }
+  }
+  w.Section(CItemDictDB::Def().tableNumber);
+  for (const auto& [word, items] : words) {
+    CItemDict r;
+    r.Word = word;
+    r.Number40 = static_cast<int32_t>(items.size());
+    w.Record<CItemDictDB>(r);
+  }
+  w.Section(CItemLookupDB::Def().tableNumber);
+  for (const auto& [word, items] : words)
+    for (int i : items) w.Line("A" + W(word, 20) + W(ItemNo(i), 12) + "\n");
+}
+
 void Mail(Writer& w) {
   w.Section(21);
   struct Message {
@@ -819,6 +847,7 @@ std::string UpdateFile() {
   Reference(w);
   Customers(w);
   Items(w);
+  Dictionary(w);
   Prices(w);
   History(w);
   Mail(w);

@@ -9,6 +9,7 @@
 
 #include "demodata.h"
 #include "displaylayout.h"
+#include "modem.h"
 #include "recmgr.h"
 #include "settings.h"
 #include "suitepassword.h"
@@ -199,6 +200,55 @@ Result Make(const std::string& folder, const std::function<void(const std::strin
   }
   tell("Demo ready: " + std::to_string(imported.sections) + " tables in " + database.string());
   r.ok = true;
+  return r;
+}
+
+Result PointAtHost(const std::string& folder, int ftpPort, const std::string& password) {
+  Result r;
+  std::error_code ec;
+  const fs::path root = fs::absolute(folder, ec);
+  if (ec || !IsComplete(root.string())) {
+    r.messages.push_back("No complete demo in " + folder);
+    return r;
+  }
+  CModemProfile profile;
+  profile.ProfileNumber = "000001";
+  profile.ProfileName = "Demo host";
+  profile.HostAddress = "127.0.0.1";
+  profile.FtpLoginName = "quintar";
+  profile.FtpPassword = CString(password);
+  profile.Port = ftpPort;
+  profile.ActiveFtp = 0;
+  profile.BlockSize = 4096;
+  if (!CModemProfileDB::PasswordFits(profile)) {
+    r.messages.push_back("The host's FTP password is longer than a profile holds");
+    return r;
+  }
+  const fs::path before = fs::current_path(ec);
+  fs::current_path(root / kDatabaseFolderName, ec);
+  if (ec) {
+    r.messages.push_back("Cannot enter the demo's database folder");
+    return r;
+  }
+  int status = 0;
+  {
+    CModemProfileDB db;
+    status = fs::exists("MODEM.DB", ec) ? db.Open("MODEM.DB") : db.CreateTable("MODEM.DB");
+    if (status == 0) status = db.UpdateRecord(profile);
+    db.Close();
+  }
+  RecMgrStop();
+  fs::current_path(before, ec);
+  if (status != 0) {
+    r.messages.push_back("Error " + std::to_string(status) + " writing the demo's communication profile");
+    return r;
+  }
+  const QString file = QString::fromStdString((root / kSettingsFileName).string());
+  const QString previous = settings::SettingsFile();
+  settings::SetSettingsFile(file);
+  r.ok = settings::WriteProfileString(CString(kProfileSection) + "Communications", "DefaultProfile", "000001");
+  settings::SetSettingsFile(previous);
+  if (!r.ok) r.messages.push_back("Cannot write the demo's default communication profile");
   return r;
 }
 

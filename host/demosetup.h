@@ -43,6 +43,13 @@ const std::vector<const char*>& PriceColumns();
 // progress lines.
 Result Make(const std::string& folder, const std::function<void(const std::string&)>& say = {});
 
+// Points the demo's communication profile at the demo host on loopback:
+// profile 000001 "Demo host" in MODEM.DB (127.0.0.1, the FTP port, login
+// "quintar", the password, passive FTP) made or rewritten, and the
+// profile's default communication profile set to it. The FTP port changes
+// with each start of the host, so this runs after every start.
+Result PointAtHost(const std::string& folder, int ftpPort, const std::string& password);
+
 // Whether `folder` holds a complete demo.
 bool IsComplete(const std::string& folder);
 

@@ -447,12 +447,16 @@ qipc::LResult CMainFrame::OnSharedAddItem(qipc::WParam wParam, qipc::LParam lPar
     qipc::PostMessage(Window(), qipc::WM_SHAREDADDITEM, wParam, qipc::kRepostedParam);
     return 1;
   }
+  bool added = false;
   while (!m_pending.isEmpty()) {
     const CString key = CString::FromQString(m_pending.takeFirst());
     if (!m_doc.IsOrderOpen() || !m_doc.IsOrderEditable()) continue;
     const int row = m_doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
     if (COrderView* view = OrderView(); view && row >= 0) view->GoToRow(row);
+    added = added || row >= 0;
   }
+  // The price book steps aside once it gave the order an item.
+  if (added) ShowPriceBookAs(qipc::SW_MINIMIZE);
   return 1;
 }
 

@@ -61,6 +61,10 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     UseOrderDialogs(docPorts);
     // The report selection's parent and the receiver of its print command.
     docPorts.MainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
+    // The price book steps aside while the order asks about an item.
+    docPorts.PriceBookShow = [&](int command) {
+      if (frame) frame->ShowPriceBookAs(static_cast<qipc::WParam>(command));
+    };
     doc = std::make_unique<COrderDoc>(docPorts);
     MainFramePorts framePorts = MainFramePorts::Default();
     framePorts.appCommand = [&](int id) { return COrderApp::HandlesCommand(id) && app.OnCommand(id); };

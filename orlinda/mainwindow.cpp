@@ -42,17 +42,12 @@ qipc::LResult CMainWindow::OnPriceBookShow(qipc::WParam showCommand) {
   return 1;
 }
 
-qipc::LResult CMainWindow::RelaySharedRequest(qipc::WParam code, qipc::LParam) {
-  return code == qipc::SRQ_ACCEPTITEM ? 1 : 0;
-}
-
-qipc::LResult CMainWindow::RelaySharedAddItem(qipc::WParam, qipc::LParam) { return 0; }
-
 qipc::LResult CMainWindow::WindowProc(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam) {
   switch (msg) {
     case qipc::WM_PRICEBOOKSHOW: return OnPriceBookShow(wParam);
-    case qipc::WM_SHAREDREQUEST: return RelaySharedRequest(wParam, lParam);
-    case qipc::WM_SHAREDADDITEM: return RelaySharedAddItem(wParam, lParam);
+    // The questions and items of the dialogs the price book hosts.
+    case qipc::WM_SHAREDREQUEST: return RelaySharedRequest(m_ports.programs, wParam, lParam);
+    case qipc::WM_SHAREDADDITEM: return RelaySharedAddItem(m_ports.programs, m_ports.handOff, wParam, lParam);
     case qipc::WM_CLOSE:
       if (m_ports.endProgram) m_ports.endProgram();
       return 0;

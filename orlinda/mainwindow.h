@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "handoff.h"
 #include "ipcmessages.h"
 #include "ipcwindow.h"
 
@@ -36,6 +37,10 @@ struct MainWindowPorts {
   // Ends the record-manager session and the program (after the message was
   // answered).
   std::function<void()> endProgram;
+  // Where the questions and items of the dialogs the price book hosts go;
+  // empty: no program runs.
+  ProgramLink programs;
+  HandOffUi handOff;
 };
 
 class CMainWindow {
@@ -58,11 +63,6 @@ class CMainWindow {
 
  private:
   qipc::LResult OnPriceBookShow(qipc::WParam showCommand);
-  // The questions and items of the dialogs the price book hosts go on to the
-  // order or pickup program; with neither running, an item may be sold and
-  // every other question is answered no.
-  qipc::LResult RelaySharedRequest(qipc::WParam code, qipc::LParam lParam);
-  qipc::LResult RelaySharedAddItem(qipc::WParam wParam, qipc::LParam lParam);
 
   qipc::Receiver& m_receiver;
   MainWindowPorts m_ports;

@@ -10,12 +10,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "beep.h"
+#include "categorydlg.h"
 #include "popupdlg.h"
 #include "pricebooklistview.h"
 #include "priceconfigdlg.h"
+#include "smalldlgs.h"
 
 using pricebook::CPriceBookModel;
 
@@ -34,6 +38,41 @@ pricebook::PriceBookPorts WithDialogs(pricebook::PriceBookPorts ports, const CSt
       return config.exec() == QDialog::Accepted;
     };
   if (!ports.beep) ports.beep = [] { framework::Beep(); };
+  if (!ports.runCategoryDialog)
+    ports.runCategoryDialog = [dialog](pricebook::CCategoryModel& categories) {
+      CCategoryDlg dlg(categories, dialog);
+      return dlg.exec() == QDialog::Accepted;
+    };
+  if (!ports.askFindText)
+    ports.askFindText = [dialog](CString& text) {
+      CItemNameDlg dlg(dialog);
+      if (dlg.exec() != QDialog::Accepted) return false;
+      text = dlg.Text();
+      return true;
+    };
+  if (!ports.handOff.askAddTo)
+    ports.handOff.askAddTo = [dialog](const pricebook::AddToQuestion& q) { return CItemAddSell::Ask(q, dialog); };
+  if (!ports.waitCursor)
+    ports.waitCursor = [](bool on) {
+      if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+      else
+        QApplication::restoreOverrideCursor();
+    };
+  if (!ports.categoryUi.showStatus) {
+    // The one-line status window while the categories are counted.
+    auto status = std::make_shared<std::unique_ptr<CInfoDlg>>();
+    ports.categoryUi.showStatus = [status, dialog](const CString& text) {
+      if (!*status) *status = std::make_unique<CInfoDlg>(dialog);
+      (*status)->SetMessage(text);
+      (*status)->Show(dialog);
+    };
+    ports.categoryUi.closeStatus = [status] {
+      if (*status) (*status)->Close();
+      status->reset();
+    };
+  }
+  if (!ports.categoryUi.waitCursor) ports.categoryUi.waitCursor = ports.waitCursor;
   return ports;
 }
 
@@ -45,6 +84,9 @@ pricebook::MainWindowPorts DialogWindowPorts(CPriceBookDlg& dialog, std::functio
   p.raiseDialog = [&dialog] { dialog.RaiseToTop(); };
   p.bringForward = [&dialog] { dialog.BringForward(); };
   p.endProgram = std::move(endProgram);
+  // The display dialogs' questions and items go where the dialog's own do.
+  p.programs = dialog.Model().Ports().programs;
+  p.handOff = dialog.Model().Ports().handOff;
   return p;
 }
 
@@ -69,6 +111,11 @@ CPriceBookDlg::CPriceBookDlg(const CString& profileSection, pricebook::PriceBook
   m_listView->List()->setObjectName(IdName(CPriceBookModel::kIdList));
   m_controls[CPriceBookModel::kIdList] = m_listView->List();
   m_listView->onSelect = [this](int row) { m_model.OnSelectEntry(row); };
+  m_listView->onActivate = [this](int row) {
+    m_model.OnSelectEntry(row);
+    m_model.OnAddToOrder();
+  };
+  m_progress = new CSearchProgress(m_model.Progress(), this);
 
   auto* headingRow = new QHBoxLayout;
   headingRow->addWidget(m_label);
@@ -76,9 +123,15 @@ CPriceBookDlg::CPriceBookDlg(const CString& profileSection, pricebook::PriceBook
   headingRow->addWidget(m_count);
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(AddButton(CPriceBookModel::kIdNewItems, QStringLiteral("New Items")));
-  buttons->addWidget(AddButton(CPriceBookModel::kIdCategory, QStringLiteral("Category ...")));
-  buttons->addWidget(AddButton(CPriceBookModel::kIdFind, QStringLiteral("Find ...")));
+  QPushButton* newItems = AddButton(CPriceBookModel::kIdNewItems, QStringLiteral("New Items"));
+  connect(newItems, &QPushButton::clicked, this, [this] { m_model.ShowNewItems(); });
+  buttons->addWidget(newItems);
+  QPushButton* category = AddButton(CPriceBookModel::kIdCategory, QStringLiteral("Category ..."));
+  connect(category, &QPushButton::clicked, this, [this] { m_model.OnCategory(); });
+  buttons->addWidget(category);
+  QPushButton* find = AddButton(CPriceBookModel::kIdFind, QStringLiteral("Find ..."));
+  connect(find, &QPushButton::clicked, this, [this] { m_model.OnFind(); });
+  buttons->addWidget(find);
   QPushButton* configure = AddButton(CPriceBookModel::kIdConfigure, QStringLiteral("Configure ..."));
   configure->setVisible(m_model.ConfigureShown());
   connect(configure, &QPushButton::clicked, this, [this] {
@@ -89,7 +142,9 @@ CPriceBookDlg::CPriceBookDlg(const CString& profileSection, pricebook::PriceBook
   QPushButton* detail = AddButton(CPriceBookModel::kIdItemDetail, QStringLiteral("Item Detail..."));
   connect(detail, &QPushButton::clicked, this, [this] { m_model.OnItemDetail(static_cast<QWidget*>(this), m_host); });
   buttons->addWidget(detail);
-  buttons->addWidget(AddButton(CPriceBookModel::kIdAddToOrder, QStringLiteral("Add To Order")));
+  QPushButton* add = AddButton(CPriceBookModel::kIdAddToOrder, QStringLiteral("Add To Order"));
+  connect(add, &QPushButton::clicked, this, [this] { m_model.OnAddToOrder(); });
+  buttons->addWidget(add);
   buttons->addStretch(1);
   QPushButton* close = AddButton(CPriceBookModel::kIdClose, QStringLiteral("Close"));
   connect(close, &QPushButton::clicked, this, [this] { m_model.OnClose(); });
@@ -114,6 +169,19 @@ CPriceBookDlg::CPriceBookDlg(const CString& profileSection, pricebook::PriceBook
   m_model.OnCreate(static_cast<QWidget*>(this));
 }
 
+void CPriceBookDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_opened) return;
+  m_opened = true;
+  // Once the window is up and the program serves its messages: the
+  // categories are counted (a message about their tables shows over the
+  // window), then the word search opens.
+  QTimer::singleShot(0, this, [this] {
+    m_model.LoadCategories();
+    if (m_model.Ports().findOnOpen) m_model.OnFind();
+  });
+}
+
 void CPriceBookDlg::FitWidth() {
   // Wide enough for the layout's columns at their full width and the
   // prices, within the screen.
@@ -133,8 +201,6 @@ QPushButton* CPriceBookDlg::AddButton(int id, const QString& text) {
   // No button answers Return: the list takes it.
   b->setAutoDefault(false);
   b->setDefault(false);
-  b->setEnabled(CPriceBookModel::IsCommandAvailable(id));
-  if (!b->isEnabled()) b->setToolTip(QStringLiteral("Not available in this version."));
   m_controls[id] = b;
   return b;
 }

@@ -1,6 +1,10 @@
 // The price book's window ("Item Selection"): a thin modeless view over
-// CPriceBookModel. Cancel (Escape) and the close box minimise it; Close ends
-// the program. About is in its context menu. Each control's object name is
+// CPriceBookModel, with its category, find, "Add To?" and progress dialogs.
+// When the window first shows, the categories are counted and the word
+// search opens (when the ports say so); a double
+// click on an entry adds it as Add To Order does. Cancel (Escape) and the
+// close box minimise it; Close ends the program. About is in its context
+// menu. Each control's object name is
 // "id<number>" after its control id (CPriceBookModel::ControlId).
 #pragma once
 
@@ -13,6 +17,7 @@
 class QLabel;
 class QPushButton;
 class CPriceBookListView;
+class CSearchProgress;
 
 class CPriceBookDlg;
 
@@ -43,6 +48,7 @@ class CPriceBookDlg : public QDialog {
  protected:
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
@@ -56,4 +62,6 @@ class CPriceBookDlg : public QDialog {
   QLabel* m_heading = nullptr;
   QLabel* m_count = nullptr;
   CPriceBookListView* m_listView = nullptr;
+  CSearchProgress* m_progress = nullptr;
+  bool m_opened = false;
 };

@@ -4,11 +4,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "clock.h"
 #include "item.h"
 #include "itemunit.h"
 #include "msgbox.h"
+#include "price.h"
 #include "velocity.h"
 #include "vitrel.h"
+#include "wordsearch.h"
 
 namespace pricebook {
 
@@ -103,11 +106,42 @@ PriceBookPorts PriceBookPorts::Default() {
   p.itemInfo = [](const char* itemAndUnit, const char* heading, void* parent, void* host) {
     return ::VitrelItemInfo(itemAndUnit, heading, parent, host);
   };
+  p.programs = ProgramLink::Default();
+  p.handOff.noSpecialOrderItems = [] { return ::NoSpecialOrderItems(); };
+  p.findOnOpen = true;
   return p;
 }
 
+namespace {
+PriceBookPorts Completed(PriceBookPorts ports) {
+  if (!ports.handOff.beep) ports.handOff.beep = ports.beep;
+  return ports;
+}
+
+// The wait cursor for as long as it lives.
+class WaitCursor {
+ public:
+  explicit WaitCursor(const std::function<void(bool)>& set) : m_set(set) {
+    if (m_set) m_set(true);
+  }
+  ~WaitCursor() {
+    if (m_set) m_set(false);
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  const std::function<void(bool)>& m_set;
+};
+
+constexpr qclock::Time kNewItemDays = 7;
+}  // namespace
+
 CPriceBookModel::CPriceBookModel(const CString& profileSection, PriceBookPorts ports)
-    : m_profile(profileSection), m_ports(std::move(ports)) {
+    : m_profile(profileSection),
+      m_ports(Completed(std::move(ports))),
+      m_questions(m_ports.programs),
+      m_categories(profileSection, m_ports.categoryUi) {
   m_costLevel = m_ports.costLevel ? m_ports.costLevel() : 0;
   ReadColumns();
   m_list.LoadLayout(m_costLevel);
@@ -137,7 +171,7 @@ void CPriceBookModel::BeginList() {
   m_hostAnswer = 0;
   m_list.ResetContent();
   m_tables.reset();
-  if (m_ports.askOrderProgram) m_ports.askOrderProgram(m_customer, m_hostAnswer);
+  m_questions.Begin(m_customer, m_hostAnswer);
   if (m_inSession && m_ports.endPricingSession) m_ports.endPricingSession();
   m_inSession = false;
   if (!m_customer.IsEmpty() && m_ports.beginPricingSession) {
@@ -148,7 +182,7 @@ void CPriceBookModel::BeginList() {
 
 void CPriceBookModel::AddItemLines(const CItem& item) {
   if (!item.Flag171) return;  // not listed in the price book
-  if (m_ports.acceptItem && !m_ports.acceptItem(item)) return;
+  if (!m_questions.AcceptItem(item)) return;
   if (!m_tables) m_tables = std::make_unique<FillTables>();
   FillTables& t = *m_tables;
   if (!t.unitsOpen) return;
@@ -190,20 +224,88 @@ void CPriceBookModel::EndList(const CString& label, const CString& text) {
     m_list.SetCurSel(0);
   }
   m_tables.reset();
+  m_questions.End();
   if (m_inSession && m_ports.endPricingSession) m_ports.endPricingSession();
   m_inSession = false;
   if (listChanged) listChanged();
   if (m_list.GetCount() > 0 && focusList) focusList();
 }
 
-bool CPriceBookModel::IsCommandAvailable(int id) {
-  switch (id) {
-    case kIdNewItems:
-    case kIdCategory:
-    case kIdFind:
-    case kIdAddToOrder: return false;
-    default: return true;
+// ---- The fills ---------------------------------------------------------------
+
+void CPriceBookModel::OnCategory() {
+  if (!m_ports.runCategoryDialog || !m_ports.runCategoryDialog(m_categories)) return;
+  const CategoryEntry* chosen = m_categories.Chosen();
+  if (!chosen) return;
+  m_selectedCategory = chosen->code;
+  LoadCategory(chosen->description, chosen->count);
+}
+
+void CPriceBookModel::LoadCategory(const CString& name, int count) {
+  SetReload([this, name, count] { LoadCategory(name, count); });
+  WaitCursor wait(m_ports.waitCursor);
+  BeginList();
+  CItemDB items;
+  CItem item;
+  int status = items.Open();
+  if (status == 0) status = items.FindFirstInCategory(item, m_selectedCategory);
+  m_progress.SetRange(0, count);
+  m_progress.SetMessage("Loading Category: " + name);
+  m_progress.Show();
+  const CString code = CString(m_selectedCategory).TrimRight(' ');
+  int done = 0;
+  for (; status == 0 && CString(item.Category).TrimRight(' ') == code; status = items.GetNextItem(item)) {
+    if (!item.Flag171) continue;
+    m_progress.SetPos(++done);
+    AddItemLines(item);
   }
+  EndList("Category:", name);
+  m_progress.Close();
+}
+
+void CPriceBookModel::ShowNewItems() {
+  SetReload([this] { ShowNewItems(); });
+  const qclock::Time since = qclock::Now() - kNewItemDays * 24 * 60 * 60;
+  const CString cutoff = qclock::FormatLocal(since, "%Y/%m/%d");
+  BeginList();
+  CItemDB items;
+  CItem item;
+  if (items.Open() == 0)
+    for (int s = items.FindFirstSince(item, cutoff); s == 0; s = items.GetNextItem(item)) AddItemLines(item);
+  EndList("New Items:", "Items created since: " + CString(qclock::FormatLocal(since, "%A, %B %d, %Y")));
+}
+
+void CPriceBookModel::OnFind() {
+  CString text;
+  if (!m_ports.askFindText || !m_ports.askFindText(text)) return;
+  Find(text);
+}
+
+void CPriceBookModel::Find(const CString& text) {
+  SetReload([this, text] { Find(text); });
+  WaitCursor wait(m_ports.waitCursor);
+  BeginList();
+  m_progress.SetRange(0, 100);
+  m_progress.SetMessage("Loading Words: " + text);
+  m_progress.Show();
+  int tested = 0;
+  wordsearch::Events events;
+  events.candidates = [&](int count) { m_progress.SetRange(0, count); };
+  events.testing = [&] { m_progress.SetPos(++tested); };
+  events.found = [&](const CItem& item) { AddItemLines(item); };
+  wordsearch::CItemWordSearch(wordsearch::Policy::PriceBook()).Search(text, events);
+  EndList("Item Srch:", text);
+  m_progress.Close();
+}
+
+void CPriceBookModel::OnAddToOrder() {
+  const PriceBookEntry* entry = m_list.Selected();
+  if (!entry) {
+    if (m_ports.beep) m_ports.beep();
+    return;
+  }
+  HandOffItem(m_ports.programs, m_ports.handOff, Padded(entry->positions[kPosItemNumber], 12),
+              Padded(entry->positions[kPosUnit], 3), entry->positions[kPosStockStatus]);
 }
 
 void CPriceBookModel::OnCreate(void* window) {
@@ -214,7 +316,8 @@ void CPriceBookModel::OnConfigure() {
   if (!ConfigureShown() || !m_ports.runConfigDialog) return;
   if (!m_ports.runConfigDialog()) return;
   ReadColumns();
-  if (m_reload) m_reload();
+  // A copy: the fill sets the reload afresh while it runs.
+  if (const std::function<void()> reload = m_reload) reload();
   if (listChanged) listChanged();
 }
 
@@ -229,6 +332,7 @@ void CPriceBookModel::OnItemDetail(void* parent, void* host) {
 }
 
 void CPriceBookModel::OnClose() {
+  m_questions.End();
   if (m_inSession && m_ports.endPricingSession) m_ports.endPricingSession();
   m_inSession = false;
   m_tables.reset();

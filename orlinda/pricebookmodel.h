@@ -14,9 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include "categorymodel.h"
 #include "cstring.h"
+#include "handoff.h"
 #include "pricebooklist.h"
 #include "pricecolumns.h"
+#include "progressmodel.h"
 
 class CItem;
 
@@ -29,12 +32,21 @@ struct PriceBookPorts {
   // tables open from entry to entry); empty: none.
   std::function<void(const CString& customer)> beginPricingSession;
   std::function<void()> endPricingSession;
-  // At the start of a fill: the open order's customer (empty: none) and the
-  // order program's host-kind answer. Empty: no order program.
-  std::function<void(CString& customer, int& hostAnswer)> askOrderProgram;
-  // Whether the order program lets the item be sold to its customer; empty:
-  // every item.
-  std::function<bool(const CItem& item)> acceptItem;
+  // The order, pickup and inventory programs and the block between them;
+  // empty: none runs.
+  ProgramLink programs;
+  // The question which program takes an item, and whether special-order
+  // items may be sold (its beep is `beep` when not set).
+  HandOffUi handOff;
+  // The category dialog (modal) over its rules; true after OK.
+  std::function<bool(CCategoryModel& categories)> runCategoryDialog;
+  // The find dialog ("Find:"); true after Search, with the text typed.
+  std::function<bool(CString& text)> askFindText;
+  // The category loading's status window.
+  CategoryUi categoryUi;
+  std::function<void(bool on)> waitCursor;
+  // The word search opens with the window.
+  bool findOnOpen = false;
   // The display library's item information dialog ("item(12) unit(3)", the
   // heading text, parent, host).
   std::function<int(const char* itemAndUnit, const char* heading, void* parent, void* host)> itemInfo;
@@ -106,9 +118,21 @@ class CPriceBookModel {
   // Called when the view should give the list the focus.
   std::function<void()> focusList;
 
-  // Whether a button's command is part of this build: the fills (New
-  // Items, Category ..., Find ...) and Add To Order are not yet.
-  static bool IsCommandAvailable(int id);
+  // The categories and their dialog's rules, loaded (counts rewritten) once
+  // when the window is made.
+  CCategoryModel& Categories() { return m_categories; }
+  void LoadCategories() { m_categories.LoadCategories(); }
+  CSearchProgressModel& Progress() { return m_progress; }
+  const CString& SelectedCategory() const { return m_selectedCategory; }
+
+  // The fills. Category ...: the dialog, then the chosen category's items.
+  void OnCategory();
+  void LoadCategory(const CString& name, int count);
+  // New Items: the items created in the last seven days.
+  void ShowNewItems();
+  // Find ...: the dialog, then the search for the typed text.
+  void OnFind();
+  void Find(const CString& text);
 
   // Events.
   // The dialog's window was made.
@@ -119,7 +143,11 @@ class CPriceBookModel {
   void OnConfigure();
   // Item Detail for the selected entry: "Please Select An Item" without one.
   void OnItemDetail(void* parent, void* host);
+  // Add To Order (and a double click on an entry): the selected item unit
+  // goes to the program that takes it; a beep without a selected entry.
+  void OnAddToOrder();
   void OnClose();
+  const PriceBookPorts& Ports() const { return m_ports; }
 
   // The columns as the profile's values give them for the cost level.
   void ReadColumns();
@@ -142,6 +170,10 @@ class CPriceBookModel {
   bool m_inSession = false;
   std::unique_ptr<FillTables> m_tables;
   std::function<void()> m_reload;
+  COrderQuestions m_questions;
+  CCategoryModel m_categories;
+  CSearchProgressModel m_progress;
+  CString m_selectedCategory;
 };
 
 }  // namespace pricebook

@@ -219,6 +219,18 @@ int CItemLookupDB::EntryExists(const char* word, const char* item) {
   return ProbeKey(recmgr::kGetEqual, m_key.data(), 1);
 }
 
+int CItemLookupDB::GetFirstForWord(CItemLookup& out, const char* word) {
+  const CString w = CString(word ? word : "").Left(20).MakeUpper();
+  std::fill(m_key.begin(), m_key.end(), 0);
+  fields::PutText(m_key.data(), 0, 20, w);
+  m_keyNumber = 0;
+  CItemLookup found;
+  int status = ReadRecord(recmgr::kGetEqual, found, m_key.data(), 0);
+  if (status != 0) return status;
+  out = found;
+  return 0;
+}
+
 int CItemLookupDB::DeleteRecord(const char* word, const char* item) {
   BuildFilingKey(word, item);
   m_keyNumber = 1;
@@ -290,6 +302,24 @@ int CItemDictDB::GetRecord(CItemDict& out, const char* word) {
 }
 
 int CItemDictDB::DeleteRecord(const char* word) { return DeleteByCode(*this, &CItemDict::Word, word); }
+
+int CItemDictDB::FindWordByPrefix(CItemDict& out, const char* text) {
+  const CString given = CString(text ? text : "").Left(20);
+  CString prefix = given;
+  prefix.TrimRight(' ');
+  if (prefix.IsEmpty()) return kStatusKeyNotFound;
+  std::fill(m_key.begin(), m_key.end(), 0);
+  std::memcpy(m_key.data(), given.c_str(), static_cast<size_t>(given.GetLength()));
+  CItemDict found;
+  int status = ReadRecord(recmgr::kGetEqual, found, m_key.data(), 0);
+  if (status == kStatusKeyNotFound) status = ReadRecord(recmgr::kGetGreaterOrEqual, found, m_key.data(), 0);
+  // Past the last word: no word begins with the text.
+  if (status == kStatusEndOfFile) return kStatusKeyNotFound;
+  if (status != 0) return status;
+  if (found.Word.Left(prefix.GetLength()) != prefix) return kStatusKeyNotFound;
+  out = found;
+  return 0;
+}
 
 void CItemDictDB::ToRecord(const CItemDict& obj, uint8_t* rec) {
   CTable::ToRecord(obj, rec);

@@ -104,6 +104,10 @@ class CItemLookupDB : public CTable<CItemLookup, CItemLookupDB> {
 
   // 0 when the item is filed under the word, 4 when not.
   int EntryExists(const char* word, const char* item);
+  // The first item filed under the word (its first 20 characters,
+  // upper-cased): 0 found, 4 none. GetNextRecord then walks on along the
+  // word's key; the caller stops where the word changes.
+  int GetFirstForWord(CItemLookup& out, const char* word);
   // A filing that is not there counts as deleted.
   int DeleteRecord(const char* word, const char* item);
   int InsertRecord(CItemLookup& obj);
@@ -139,6 +143,10 @@ class CItemDictDB : public CTable<CItemDict, CItemDictDB> {
 
   int GetRecord(CItemDict& out, const char* word);
   int DeleteRecord(const char* word);
+  // The first word that begins with the text (its first 20 characters,
+  // trailing blanks aside; compared case for case): 0 found, 4 when no
+  // word begins with it or the text is empty, else the read's status.
+  int FindWordByPrefix(CItemDict& out, const char* text);
 
   void ToRecord(const CItemDict& obj, uint8_t* rec) override;
   void Normalise(CItemDict& obj) override;

@@ -185,6 +185,45 @@ int CItemDB::GetRecord(CItem& out, const char* itemNo) {
   return ReadRecord(recmgr::kGetEqual, out, m_key.data(), 0);
 }
 
+namespace {
+CString CategoryCode(const char* category) {
+  CString code = CString(category ? category : "").Left(5);
+  return code.MakeUpper().TrimRight(' ');
+}
+}  // namespace
+
+int CItemDB::FindFirstInCategory(CItem& out, const char* category) {
+  // The code, then the smallest item number (twelve zero bytes).
+  const CString code = CString(category ? category : "").Left(5).MakeUpper();
+  std::fill(m_key.begin(), m_key.end(), 0);
+  std::memcpy(m_key.data(), code.c_str(), static_cast<size_t>(code.GetLength()));
+  m_walkKey = 1;
+  CItem found;
+  int status = ReadRecord(recmgr::kGetGreaterOrEqual, found, m_key.data(), 1);
+  if (status == kStatusEndOfFile) return kStatusKeyNotFound;
+  if (status != 0) return status;
+  out = found;
+  return CString(found.Category).TrimRight(' ') == CategoryCode(category) ? 0 : kStatusKeyNotFound;
+}
+
+int CItemDB::FindFirstSince(CItem& out, const char* date) {
+  const CString day = CString(date ? date : "").Left(10);
+  std::fill(m_key.begin(), m_key.end(), 0);
+  std::memcpy(m_key.data(), day.c_str(), static_cast<size_t>(day.GetLength()));
+  m_walkKey = 2;
+  return ReadRecord(recmgr::kGetGreaterOrEqual, out, m_key.data(), 2);
+}
+
+int CItemDB::CountCategoryItems(const char* category) {
+  const CString code = CategoryCode(category);
+  int count = 0;
+  CItem item;
+  for (int status = FindFirstInCategory(item, category);
+       status == 0 && CString(item.Category).TrimRight(' ') == code; status = GetNextItem(item))
+    if (item.Flag171) ++count;
+  return count;
+}
+
 int CItemDB::UpdateRecord(const CItem& item, CItem* previous) {
   int status = ReadForUpdate(item, 0);
   if (status != 0) return status;

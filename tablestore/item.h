@@ -81,6 +81,16 @@ class CItemDB : public CTable<CItem, CItemDB> {
   // An item that is not there is nothing to delete: 0.
   int DeleteRecord(const char* itemNo);
 
+  // The walks of the price book. The first item of a category (key 1): 4
+  // when the item found belongs to another category. The first item created
+  // on or after a date ("%Y/%m/%d", key 2). GetNextItem goes on along the
+  // key of the last of them.
+  int FindFirstInCategory(CItem& out, const char* category);
+  int FindFirstSince(CItem& out, const char* date);
+  int GetNextItem(CItem& out) { return GetNextRecord(out, m_walkKey); }
+  // The items of a category that the price book lists.
+  int CountCategoryItems(const char* category);
+
   void ToRecord(const CItem& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CItem& obj) override;
 
@@ -89,4 +99,7 @@ class CItemDB : public CTable<CItem, CItemDB> {
 
  protected:
   uint16_t RecordLengthFor(const CItem& obj) override;
+
+ private:
+  int m_walkKey = 0;
 };

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "clock.h"
 #include "customer.h"
@@ -11,6 +13,7 @@
 #include "guides.h"
 #include "item.h"
 #include "itemunit.h"
+#include "modem.h"
 #include "recmgr.h"
 #include "registry.h"
 #include "scratchtest.h"
@@ -20,6 +23,7 @@
 #include "updateimport.h"
 #include "valuehelpers.h"
 #include "velocity.h"
+#include "wordsearch.h"
 
 namespace {
 
@@ -130,6 +134,18 @@ TEST_F(DemoTest, SpotChecksOfTheImportedDistributor) {
   EXPECT_EQ(live, 12);
 }
 
+// The dictionary comes from the item descriptions: the price book's Find
+// "CHICKEN BREAST" lists the chicken breasts, and only them.
+TEST_F(DemoTest, FindOfTheReadmeListsTheItemsOfBothWords) {
+  ASSERT_TRUE(ImportDemo().ok);
+  std::vector<std::string> found;
+  wordsearch::Events events;
+  events.found = [&](const CItem& item) { found.push_back(CString(item.Description).TrimRight().str()); };
+  wordsearch::CItemWordSearch().Search("CHICKEN BREAST", events);
+  ASSERT_EQ(found.size(), 7u);  // the product in each of its grades
+  for (const std::string& d : found) EXPECT_EQ(d.rfind("CHICKEN BREAST", 0), 0u) << d;
+}
+
 // The set-up writes a profile the start-up gate lets through without a
 // prompt, does nothing when the demo is complete, and makes a half-made one
 // again.
@@ -175,6 +191,35 @@ TEST_F(DemoTest, SetUpIsCompleteOnceAndRebuildsWhatWasLeftHalfMade) {
   CCustomerDB customers;
   ASSERT_EQ(customers.Open(), 0);
   EXPECT_EQ(customers.GetRecordCount(), 40);
+}
+
+// Each start of the demo host takes another FTP port: the profile follows it.
+TEST_F(DemoTest, CommunicationProfilePointsAtTheHost) {
+  const fs::path demo = Dir() / "demo";
+  EXPECT_FALSE(demosetup::PointAtHost(demo.string(), 2121, "pw").ok);
+  fs::create_directories(demo / demosetup::kDatabaseFolderName);
+  std::ofstream(demo / demosetup::kSettingsFileName) << "";
+  for (int port : {2121, 40123}) {
+    const demosetup::Result r = demosetup::PointAtHost(demo.string(), port, "Demo-Pass");
+    for (const std::string& m : r.messages) ADD_FAILURE() << m;
+    ASSERT_TRUE(r.ok);
+  }
+  EXPECT_FALSE(demosetup::PointAtHost(demo.string(), 1, std::string(30, 'x')).ok);
+  fs::current_path(demo / demosetup::kDatabaseFolderName);
+  CModemProfileDB db;
+  ASSERT_EQ(db.Open("MODEM.DB"), 0);
+  EXPECT_EQ(db.GetRecordCount(), 1);
+  CModemProfile p;
+  ASSERT_EQ(db.GetRecord(p, "000001"), 0);
+  EXPECT_EQ(p.HostAddress, CString("127.0.0.1"));
+  EXPECT_EQ(p.Port, 40123);
+  EXPECT_EQ(p.FtpPassword, CString("Demo-Pass"));
+  EXPECT_EQ(p.ActiveFtp, 0);
+  db.Close();
+  settings::SetSettingsFile(QString::fromStdString((demo / demosetup::kSettingsFileName).string()));
+  EXPECT_EQ(settings::GetProfileString(CString(demosetup::kProfileSection) + "Communications", "DefaultProfile"),
+            CString("000001"));
+  settings::SetSettingsFile(SettingsPath());
 }
 
 }  // namespace

@@ -70,6 +70,14 @@ class MainFrameTest : public OrderTest {
     m_block = qipc::SharedBlock::Create();
     m_receiver.emplace(QLatin1String(CMainFrame::kWindowClass));
     FramePorts fp;
+    // A price book runs: the frame's show commands to it are kept.
+    fp.findWindow = [](const QString& name) {
+      return name == QLatin1String(CGenFrame::kPriceBookClass) ? qipc::WindowRef(7, 1) : qipc::WindowRef();
+    };
+    fp.sendMessage = [this](qipc::WindowRef, std::uint32_t msg, qipc::WParam w, qipc::LParam) -> qipc::LResult {
+      if (msg == qipc::WM_PRICEBOOKSHOW) m_bookShows.push_back(w);
+      return 1;
+    };
     m_frame = std::make_unique<CMainFrame>(m_app, *m_doc, &*m_receiver, MainFramePorts{}, fp);
     m_view = new COrderView(m_doc.get());
     m_doc->Ports().UpdateAllViews = [this](int hint, int arg) { m_view->OnUpdate(hint, arg); };
@@ -98,11 +106,13 @@ class MainFrameTest : public OrderTest {
   COrderView* m_view = nullptr;
   int m_frameBeeps = 0;
   bool m_saveResult = true;
+  std::vector<qipc::WParam> m_bookShows;
 };
 
 // The price book sends two items in quick succession: each must be taken
 // from the block while its sender waits and added after, in the order sent,
-// with quantity 1, and the view must end on the second one.
+// with quantity 1, and the view must end on the second one; the price book
+// is then minimised, so that the order comes forward.
 TEST_F(MainFrameTest, ItemsSentByAnotherProgramAreAddedInOrderWithQuantityOne) {
   OpenNew();
   ASSERT_EQ(m_receiver->status(), qipc::Receiver::Status::Listening);
@@ -119,6 +129,8 @@ TEST_F(MainFrameTest, ItemsSentByAnotherProgramAreAddedInOrderWithQuantityOne) {
   const int second = m_doc->RowOfLineKey(items[1]->LineKey);
   EXPECT_EQ(m_view->GetSelectedRow(), second);
   EXPECT_TRUE(m_frame->PendingItems().isEmpty());
+  ASSERT_FALSE(m_bookShows.empty());
+  for (qipc::WParam command : m_bookShows) EXPECT_EQ(command, qipc::SW_MINIMIZE);
 }
 
 // Without an open order the key is dropped, and nothing waits for a later order.
@@ -128,6 +140,7 @@ TEST_F(MainFrameTest, ItemSentWithoutAnOrderIsDropped) {
   QApplication::processEvents();
   EXPECT_TRUE(m_frame->PendingItems().isEmpty());
   EXPECT_FALSE(m_doc->IsOrderOpen());
+  EXPECT_TRUE(m_bookShows.empty());
 }
 
 // An order asked for while the header dialog is up would replace the order

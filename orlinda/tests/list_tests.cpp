@@ -10,6 +10,7 @@
 #include "booktables.h"
 #include "displaylayout.h"
 #include "msgbox.h"
+#include "scratchruntime.h"
 #include "scratchtest.h"
 #include "settings.h"
 
@@ -22,17 +23,27 @@ const CString kProfile = "Profiles\\ID0\\";
 
 class PriceBookFill : public testsupport::ScratchTest {
  protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    m_runtime = std::make_unique<ScratchRuntime>(m_dir.path());
+    m_block = qipc::SharedBlock::Create();
+    // The order program runs; it does not let its customers buy the
+    // proprietary items.
+    m_programs.order.running = true;
+    m_programs.order.accept = [](const QByteArray& text) { return !text.startsWith("PROP"); };
+  }
+  void TearDown() override {
+    m_block = {};
+    m_runtime.reset();
+    ScratchTest::TearDown();
+  }
   PriceBookPorts Ports() {
     PriceBookPorts p;
     p.costLevel = [this] { return m_level; };
     p.prices = m_fake.Library();
     p.beginPricingSession = [this](const CString& c) { m_calls.push_back("session " + c.str()); };
     p.endPricingSession = [this] { m_calls.push_back("end session"); };
-    p.askOrderProgram = [this](CString& customer, int& host) {
-      customer = m_orderCustomer;
-      host = m_hostAnswer;
-    };
-    p.acceptItem = [this](const CItem& item) { return item.ItemNumber.Left(4) != "PROP"; };
+    p.programs = m_programs.Link();
     p.itemInfo = [this](const char* key, const char* heading, void* parent, void* host) {
       m_calls.push_back("info [" + std::string(key) + "] " + heading + (parent ? " parent" : "") +
                         (host ? " host" : ""));
@@ -72,8 +83,9 @@ class PriceBookFill : public testsupport::ScratchTest {
   }
 
   int m_level = 1;
-  CString m_orderCustomer;
-  int m_hostAnswer = 0;
+  std::unique_ptr<ScratchRuntime> m_runtime;
+  qipc::SharedBlock m_block;
+  booktest::FakePrograms m_programs;
   bool m_configAnswer = true;
   booktest::FakePrices m_fake;
   std::vector<std::string> m_calls;
@@ -103,6 +115,7 @@ TEST_F(PriceBookFill, UnlistedRefusedAndUnorderableAreLeftOut) {
   Put<CItemUnitDB>(withdrawn);
 
   CPriceBookModel m(kProfile, Ports());
+  m.BeginList();  // the order program is asked only within a fill
   CItem unlisted = booktest::Item("ITEM1");
   unlisted.Flag171 = false;
   m.AddItemLines(unlisted);
@@ -110,7 +123,7 @@ TEST_F(PriceBookFill, UnlistedRefusedAndUnorderableAreLeftOut) {
   m.AddItemLines(booktest::Item("ITEM3"));
   EXPECT_EQ(m.List().GetCount(), 0);
 
-  m_hostAnswer = 1;
+  m_programs.order.hostFlag = 1;
   m.BeginList();
   m.AddItemLines(booktest::Item("ITEM3"));
   EXPECT_EQ(Units(m), std::vector<CString>{"ITEM3/CS"});
@@ -133,7 +146,7 @@ TEST_F(PriceBookFill, LevelZeroShowsOneDefaultColumnOnlyWithACustomer) {
   EXPECT_EQ(Prices(m, 0), (std::vector<CString>{" ", " ", " ", " "}));
   EXPECT_TRUE(m_fake.defaultAsked.empty());
 
-  m_orderCustomer = "100101";
+  m_programs.order.customer = "100101";
   m.BeginList();
   m.AddItemLines(booktest::Item("ITEM1"));
   m.EndList("Category:", "CANNED");
@@ -150,7 +163,7 @@ TEST_F(PriceBookFill, EveryColumnIsPricedByItsRule) {
   booktest::History("100101", "ITEM1", "CS", 14.0f, 9.0f);
   booktest::History("100102", "ITEM1", "EA", 15.0f, 8.0f);
   StoreColumns({"D 0.000000", "B P1  ", "C 2.000000", "M 20.000000"});
-  m_orderCustomer = "100101";
+  m_programs.order.customer = "100101";
   CPriceBookModel m(kProfile, Ports());
   EXPECT_TRUE(m.ConfigureShown());
   m.BeginList();
@@ -199,7 +212,7 @@ TEST_F(PriceBookFill, EndOfAFillSetsTheHeadingAndTheCount) {
 // are no rows, without STOCKST.DB no status text, without VELOCITY.DB no
 // history in the price request.
 TEST_F(PriceBookFill, MissingTablesLeaveRowsOrTheirPartsEmpty) {
-  m_orderCustomer = "100101";
+  m_programs.order.customer = "100101";
   msgbox::Script script;
   {
     CPriceBookModel m(kProfile, Ports());
@@ -283,7 +296,7 @@ TEST_F(PriceBookFill, ItemDetailForTheSelectedEntry) {
 
 // Close ends the program once the fill's pricing session is over.
 TEST_F(PriceBookFill, CloseEndsTheProgram) {
-  m_orderCustomer = "100101";
+  m_programs.order.customer = "100101";
   PriceBookPorts ports = Ports();
   ports.endProgram = [this] { m_calls.push_back("end program"); };
   CPriceBookModel m(kProfile, ports);

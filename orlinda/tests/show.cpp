@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fixedorder.h"
 #include "item.h"
 #include "price.h"
 #include "pricebookdlg.h"
@@ -31,10 +32,9 @@ int main(int argc, char** argv) {
   const int count = argc > 3 ? std::atoi(argv[3]) : 60;
 
   pricebook::PriceBookPorts ports = pricebook::PriceBookPorts::Default();
-  ports.askOrderProgram = [customer](CString& c, int& host) {
-    c = customer;
-    host = 0;
-  };
+  booktest::CFixedOrderProgram order(customer);
+  ports.programs = order.Link();
+  ports.findOnOpen = false;
   ports.endProgram = [] { QCoreApplication::exit(0); };
   ports.showSplash = {};
   CPriceBookDlg dlg(section, ports);

@@ -1,4 +1,5 @@
 #include "recmgr.h"
+#include "heldfile.h"
 #include "scratchtest.h"
 
 #include <gtest/gtest.h>
@@ -768,27 +769,13 @@ TEST_F(RecMgr, BusyFileAnswersInUse) {
   ASSERT_EQ(f.Open("BUSY.DB"), kOk);
   ASSERT_EQ(f.Insert(PlainRec(1, "A")), kOk);
   ASSERT_EQ(f.Close(), kOk);  // a child must not share its parent's open files
-  int ready[2], done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    sqlite3* db = nullptr;
-    char b = sqlite3_open("BUSY.DB", &db) == SQLITE_OK &&
-             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    (void)!write(ready[1], &b, 1);
-    (void)!read(done[0], &b, 1);
-    _exit(0);
-  }
-  char b = 0;
-  ASSERT_EQ(read(ready[0], &b, 1), 1);
-  ASSERT_EQ(b, 1);
+  testsupport::HeldFile held("BUSY.DB");
+  ASSERT_TRUE(held.Held());
   ASSERT_EQ(f.Open("BUSY.DB"), kOk);
   EXPECT_EQ(f.Insert(PlainRec(2, "B")), kFileInUse);
   Bytes r;
   EXPECT_EQ(f.Get(kGetEqual, r, 0, LE<int32_t>(1)), kOk);  // readers go on
-  (void)!write(done[1], &b, 1);
-  waitpid(pid, nullptr, 0);
+  held.Release();
   EXPECT_EQ(f.Insert(PlainRec(2, "B")), kOk);
 }
 
