@@ -161,7 +161,7 @@ void CHostSession::Run(bool transmit, bool request, bool interactive, bool useDe
   }
   if (!ConnectToHost()) {
     m_lists.Clear();
-    DropLink();
+    End();
     return;
   }
   m_link->SetCommInfo("Building Header");
@@ -200,7 +200,6 @@ void CHostSession::Run(bool transmit, bool request, bool interactive, bool useDe
 
   m_link->SetCommInfo("Waiting For Data From Host");
   int type = 5;
-  CString removeAfter;
   bool failed = false;
   auto canceled = [this] { return m_ports.link.ftp.commCanceled && m_ports.link.ftp.commCanceled(); };
   while (true) {
@@ -256,5 +255,4 @@ void CHostSession::Run(bool transmit, bool request, bool interactive, bool useDe
   if (userCancelled) msgbox::Error("Communication Activity Canceled.");
   DropLink();
   if (m_ports.focusMainWindow) m_ports.focusMainWindow();
-  (void)removeAfter;
 }
