@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "dialer.h"
@@ -29,8 +30,6 @@ QPushButton* AddButton(QBoxLayout* box, const char* text, QWidget* owner, const 
   return b;
 }
 
-// A row shows its tab-separated columns spaced out, the number first.
-QString RowText(const CString& row) { return row.ToQString().replace('\t', QStringLiteral("    ")); }
 
 }  // namespace
 
@@ -45,8 +44,11 @@ CSelProfileDlg::CSelProfileDlg(QWidget* parent)
                [] { QApplication::beep(); }}) {
   setWindowTitle(QStringLiteral("Modem Profile Selection"));
   auto* outer = new QHBoxLayout(this);
-  m_list = new QListWidget(this);
-  m_list->setMinimumWidth(420);
+  m_list = new QTreeWidget(this);
+  m_list->setRootIsDecorated(false);
+  m_list->setHeaderLabels({QStringLiteral("Number"), QStringLiteral("Default"), QStringLiteral("Name"),
+                           QStringLiteral("Host")});
+  m_list->setMinimumWidth(520);
   outer->addWidget(m_list, 1);
   auto* buttons = new QVBoxLayout;
   outer->addLayout(buttons);
@@ -69,20 +71,25 @@ CSelProfileDlg::CSelProfileDlg(QWidget* parent)
     const int row = Row();
     m_model.ToggleDefault(row);
     Refill();
-    if (row >= 0 && row < m_list->count()) m_list->setCurrentRow(row);
+    if (row >= 0 && row < m_list->topLevelItemCount()) m_list->setCurrentItem(m_list->topLevelItem(row));
   });
   AddButton(buttons, "Cancel", this, [this] { reject(); });
   buttons->addStretch();
-  connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+  connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (m_model.Select(Row()) == msgbox::IdOk) accept();
   });
 }
 
-int CSelProfileDlg::Row() const { return m_list->currentItem() && m_list->currentItem()->isSelected() ? m_list->currentRow() : -1; }
+int CSelProfileDlg::Row() const {
+  QTreeWidgetItem* item = m_list->currentItem();
+  return item && item->isSelected() ? m_list->indexOfTopLevelItem(item) : -1;
+}
 
 void CSelProfileDlg::Refill() {
   m_list->clear();
-  for (const CString& row : m_model.Rows()) m_list->addItem(RowText(row));
+  // The model's row is its columns joined by tabs.
+  for (const CString& row : m_model.Rows()) m_list->addTopLevelItem(new QTreeWidgetItem(row.ToQString().split('\t')));
+  for (int c = 0; c < m_list->columnCount(); ++c) m_list->resizeColumnToContents(c);
 }
 
 int CSelProfileDlg::exec() {

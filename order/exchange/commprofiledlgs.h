@@ -15,6 +15,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTreeWidget;
 
 class CSelProfileDlg : public QDialog {
   Q_OBJECT
@@ -23,14 +24,14 @@ class CSelProfileDlg : public QDialog {
   // IDCANCEL at once when the list is empty and no profile was made.
   int exec() override;
   const CString& Selected() const { return m_model.Selected(); }
-  QListWidget* List() const { return m_list; }
+  QTreeWidget* List() const { return m_list; }
   CSelProfileModel& Model() { return m_model; }
   void Refill();
 
  private:
   int Row() const;
   CSelProfileModel m_model;
-  QListWidget* m_list;
+  QTreeWidget* m_list;
 };
 
 class CEditProfileDlg : public QDialog {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 
 #include "commprofiledlgs.h"
@@ -51,12 +52,13 @@ TEST_F(CommProfileDialogs, SelectionShowsRowsAndToggleKeepsTheRowSelected) {
   CSelProfileDlg dlg;
   ASSERT_EQ(dlg.Model().Start(), 0);
   dlg.Refill();
-  ASSERT_EQ(dlg.List()->count(), 1);
-  EXPECT_TRUE(dlg.List()->item(0)->text().startsWith("000001"));
-  dlg.List()->setCurrentRow(0);
+  ASSERT_EQ(dlg.List()->topLevelItemCount(), 1);
+  EXPECT_EQ(dlg.List()->topLevelItem(0)->text(0), "000001");
+  EXPECT_EQ(dlg.List()->topLevelItem(0)->text(3), "10.0.0.1");
+  dlg.List()->setCurrentItem(dlg.List()->topLevelItem(0));
   Button(&dlg, "Toggle Default")->click();
-  EXPECT_TRUE(dlg.List()->item(0)->text().contains("(D)"));
-  EXPECT_EQ(dlg.List()->currentRow(), 0);
+  EXPECT_EQ(dlg.List()->topLevelItem(0)->text(1), "(D)");
+  EXPECT_EQ(dlg.List()->indexOfTopLevelItem(dlg.List()->currentItem()), 0);
   Button(&dlg, "Select Profile")->click();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.Selected(), "000001");
