@@ -21,29 +21,18 @@ namespace bench {
 
 inline constexpr const char* kUpgradePrefix = "Profiles\\ID0\\";
 
-// A new folder under /tmp as the current one, with the settings file in it
-// (the plain ScratchFolder leaves the settings where they were),
-// for the life of the object; then the folder before and the new one gone.
+// The benchmarks' scratch folder with the settings file in it, for the life
+// of the object; the record manager's files are closed before the folder goes.
 class ProfileScratchFolder {
  public:
-  explicit ProfileScratchFolder(const char* prefix) : m_before(std::filesystem::current_path()) {
-    std::string name = std::string("/tmp/") + prefix + "-XXXXXX";
-    if (!mkdtemp(name.data())) std::abort();
-    m_path = name;
-    std::filesystem::current_path(m_path);
-    settings::SetSettingsFile(QString::fromStdString((m_path / "Quintar 32.ini").string()));
+  explicit ProfileScratchFolder(const char* prefix) : m_folder(prefix) {
+    if (!m_folder.Ok()) std::abort();
+    settings::SetSettingsFile(QString::fromStdString((std::filesystem::current_path() / "Quintar 32.ini").string()));
   }
-  ~ProfileScratchFolder() {
-    RecMgrStop();
-    std::filesystem::current_path(m_before);
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  ProfileScratchFolder(const ProfileScratchFolder&) = delete;
-  ProfileScratchFolder& operator=(const ProfileScratchFolder&) = delete;
+  ~ProfileScratchFolder() { RecMgrStop(); }
 
  private:
-  std::filesystem::path m_before, m_path;
+  ScratchFolder m_folder;
 };
 
 [[noreturn]] inline void UpgradeFail(const char* what) {
