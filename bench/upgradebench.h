@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
+
+#include <QString>
 
 #include "rawtable.h"
 #include "recmgr.h"
@@ -17,6 +20,20 @@
 namespace bench {
 
 inline constexpr const char* kUpgradePrefix = "Profiles\\ID0\\";
+
+// The benchmarks' scratch folder with the settings file in it, for the life
+// of the object; the record manager's files are closed before the folder goes.
+class ProfileScratchFolder {
+ public:
+  explicit ProfileScratchFolder(const char* prefix) : m_folder(prefix) {
+    if (!m_folder.Ok()) std::abort();
+    settings::SetSettingsFile(QString::fromStdString((std::filesystem::current_path() / "Quintar 32.ini").string()));
+  }
+  ~ProfileScratchFolder() { RecMgrStop(); }
+
+ private:
+  ScratchFolder m_folder;
+};
 
 [[noreturn]] inline void UpgradeFail(const char* what) {
   std::fprintf(stderr, "upgrade benchmark: %s\n", what);

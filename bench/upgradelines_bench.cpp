@@ -120,11 +120,7 @@ void RawInsert(benchmark::State& state, const std::vector<std::vector<uint8_t>>&
 }  // namespace
 
 int main(int argc, char** argv) {
-  char tmpl[] = "/tmp/quintar-upgradelines-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const fs::path old = fs::current_path();
-  fs::current_path(tmpl);
-  settings::SetSettingsFile(QString::fromLocal8Bit(tmpl) + "/Quintar 32.ini");
+  bench::ProfileScratchFolder folder("quintar-upgradelines");
   const std::vector<std::vector<uint8_t>> records = MakeOldFile();
 
   bench::RegisterPass("UpgradeHistLines", Convert, kLines);
@@ -140,9 +136,5 @@ int main(int argc, char** argv) {
                 ours, raw);
     std::printf("ratio raw (one transaction) / upgrade: %.2f (goal >= 0.70)\n", raw / ours);
   }
-  RecMgrStop();
-  fs::current_path(old);
-  std::error_code ec;
-  fs::remove_all(tmpl, ec);
   return 0;
 }

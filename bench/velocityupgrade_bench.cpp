@@ -22,6 +22,7 @@
 #include "settings.h"
 #include "transaction.h"
 #include "upgrade.h"
+#include "upgradebench.h"
 #include "velocity.h"
 
 namespace {
@@ -144,24 +145,13 @@ std::vector<std::vector<uint8_t>> ConvertedRecords() {
 }
 
 void RawInsert(benchmark::State& state, const std::vector<std::vector<uint8_t>>& records) {
-  for (auto _ : state) {
-    bench::RawFile raw;
-    raw.Make("RAWVEL.DB", CVelocityDB::Def());
-    sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const auto& r : records) raw.Insert(r);
-    if (sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("raw commit");
-    raw.Close();
-  }
+  for (auto _ : state) bench::RawInsertOnce("RAWVEL.DB", CVelocityDB::Def(), records);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  char tmpl[] = "/tmp/quintar-velupgrade-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const fs::path old = fs::current_path();
-  fs::current_path(tmpl);
-  settings::SetSettingsFile(QString::fromLocal8Bit(tmpl) + "/Quintar 32.ini");
+  bench::ProfileScratchFolder folder("quintar-velupgrade");
   MakeOldFile();
   const std::vector<std::vector<uint8_t>> records = ConvertedRecords();
 
@@ -177,9 +167,5 @@ int main(int argc, char** argv) {
     std::printf("\nMedian times for %d history lines: upgrade %.1f ms, raw SQLite %.1f ms\n", kLines, ours, raw);
     std::printf("ratio raw (one transaction) / upgrade: %.2f (goal >= 0.70)\n", raw / ours);
   }
-  RecMgrStop();
-  fs::current_path(old);
-  std::error_code ec;
-  fs::remove_all(tmpl, ec);
   return 0;
 }

@@ -82,7 +82,8 @@ class CConversion {
   // The first and the next record of the old file, into the old record.
   virtual int ReadFirst() = 0;
   virtual int ReadNext() = 0;
-  // Converts the record read and inserts it into the new table.
+  // Converts the record read and inserts it into the new table (unless
+  // the step does not carry it over).
   virtual int InsertConverted() = 0;
 };
 
@@ -96,6 +97,9 @@ struct Converter {
   using OldRecord = typename OldDB::Record;
   using NewRecord = typename NewDB::Record;
   std::function<void(const OldRecord&, NewRecord&)> convert{};
+  // Whether a record read goes into the new file (none: every one). One
+  // that does not still counts as read and converted.
+  std::function<bool(const OldRecord&)> carry{};
   std::function<int(OldDB&, OldRecord&)> first = [](OldDB& t, OldRecord& r) { return t.GetFirstRecord(r); };
   std::function<int(OldDB&, OldRecord&)> next = [](OldDB& t, OldRecord& r) { return t.GetNextRecord(r); };
   std::function<int(NewDB&, NewRecord&)> insert = [](NewDB& t, NewRecord& r) { return t.InsertRecord(r); };
@@ -110,6 +114,7 @@ class CConversionOf : public CConversion {
   int ReadFirst() override { return m_how.first(m_old, m_oldRecord); }
   int ReadNext() override { return m_how.next(m_old, m_oldRecord); }
   int InsertConverted() override {
+    if (m_how.carry && !m_how.carry(m_oldRecord)) return 0;
     // A fresh record each time: nothing of the record before can stay in
     // a member the converter does not set.
     m_newRecord = typename NewDB::Record{};

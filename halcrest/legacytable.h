@@ -106,7 +106,8 @@ void ReadField(const Field<R>& f, const uint8_t* rec, int length, R& obj);
 
 // The base of the legacy table classes: Derived provides
 //   static const legacy::Layout<Record>& Def();
-// and may add readers of its own (plain members) beside the two here.
+// and may add readers of its own (plain members) beside the two here, and a
+// FromRecord of its own that the readers then call.
 template <class R, class Derived>
 class CLegacyTable : public CBtrieveDB {
  public:
@@ -163,7 +164,9 @@ class CLegacyTable : public CBtrieveDB {
     }
     if (status != 0) return status;
     if (!LengthOk(len)) return kStatusWrongLength;
-    FromRecord(m_record.data(), len, obj);
+    // The derived class's own FromRecord where it adds to the declared
+    // fields (a value stored scrambled, say).
+    static_cast<Derived&>(*this).FromRecord(m_record.data(), len, obj);
     return 0;
   }
   bool LengthOk(uint16_t len) const {

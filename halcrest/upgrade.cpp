@@ -2,8 +2,12 @@
 
 #include "catalogue.h"
 #include "guides.h"
-#include "legacy_orders.h"
+#include "legacy_customers.h"
 #include "legacy_items.h"
+#include "legacy_modem.h"
+#include "legacy_orders.h"
+#include "legacy_pricing.h"
+#include "legacy_recipes.h"
 #include "legacy_velocity.h"
 #include "msgbox.h"
 #include "settings.h"
@@ -92,9 +96,12 @@ std::vector<UpgradeStep> MakeSteps() {
       {1, nullptr, Below(0x303), 5, k9, nullptr},
       {2, "GDEITEM.DB", Below(0x201), 29, k9, "CGuideItemDB", RebuildGuideItems()},
       Row(3, "LGDEITM.DB", Below(0x201), kNoHostTable, k9, "CGuideItemDB", RebuildGuideItems()).SecondFileOfTable(),
-      {4, "PCONT.DB", Below(0x201), 22, k9, "CPriceContract0200DB"},
-      {5, "PCONT.DB", Below(0x203), 22, k9, "CPriceContract0202DB"},
-      {6, "WHSMRKUP.DB", Below(0x201), 36, k9And4, "CWhsMarkup0200DB"},
+      {4, "PCONT.DB", Below(0x201), 22, k9, "CPriceContract0200DB",
+       Convert<CPriceContract0200DB, CPriceContractDB>({.convert = ConvertPriceContract0200})},
+      {5, "PCONT.DB", Below(0x203), 22, k9, "CPriceContract0202DB",
+       Convert<CPriceContract0202DB, CPriceContractDB>({.convert = ConvertPriceContract0202})},
+      {6, "WHSMRKUP.DB", Below(0x201), 36, k9And4, "CWhsMarkup0200DB",
+       Convert<CWhsMarkup0200DB, CWhsMarkupDB>({.convert = ConvertWhsMarkup0200})},
       Row(7, "SPECIAL.DB", BelowOrBuild(0x203, 2), 12, k9, "CSpecialDB", RebuildSpecials()).FirstEndedCounts(),
       {8, "ORDRITEM.DB", BelowOrBuild(0x203, 2), kNoHostTable, k9And4, "COrderItem0202DB",
        ConvertOrderLines<COrderItem0202DB, COrderItemDB>(ConvertOrderItem0202)},
@@ -104,7 +111,8 @@ std::vector<UpgradeStep> MakeSteps() {
        ConvertOrderLines<CHistOrderItem0202DB, CHistOrderItemDB>(ConvertOrderItem0202)},
       {11, "HORDRITM.DB", Below(0x305), 8, k9And4, "CHistOrderItem0304DB",
        ConvertOrderLines<CHistOrderItem0304DB, CHistOrderItemDB>(ConvertOrderItem0304)},
-      {12, "PRICESEQ.DB", Below(0x202), 39, k9And4, "CPriceSeq0201DB"},
+      {12, "PRICESEQ.DB", Below(0x202), 39, k9And4, "CPriceSeq0201DB",
+       Convert<CPriceSeq0201DB, CPriceSeqDB>({.convert = ConvertPriceSeq0201})},
       {13, "VELOCITY.DB", Below(0x202), 9, k9And4, "CVelocity0201DB",
        Convert<CVelocity0201DB, CVelocityDB>({.convert = ConvertVelocity0201})},
       {14, "VELOCITY.DB", BelowOrBuild(0x209, 2), 9, k9And4, "CVelocity0208DB",
@@ -113,13 +121,17 @@ std::vector<UpgradeStep> MakeSteps() {
        Convert<CVelocity0304DB, CVelocityDB>({.convert = ConvertVelocity0304})).SkipWrongLength(),
       Row(16, "VELOCITY.DB", Below(0x402), 9, k9And4, "CVelocity0401DB",
        Convert<CVelocity0401DB, CVelocityDB>({.convert = ConvertVelocity0401})).SkipWrongLength(),
-      {17, "MNPRICE.DB", Below(0x203), kNoHostTable, k9And4, "CManualPrice0202DB"},
-      {18, "MNPRICE.DB", Below(0x204), kNoHostTable, k9And4, "CManualPrice0203DB"},
-      {19, "TERMS.DB", Below(0x205), 14, k9And4, "CTerms0204DB"},
-      {20, "AR.DB", Below(0x205), kNoHostTable, k9And4, "CAr0204DB"},
+      {17, "MNPRICE.DB", Below(0x203), kNoHostTable, k9And4, "CManualPrice0202DB",
+       Convert<CManualPrice0202DB, CManualPriceDB>({.convert = ConvertManualPrice0202})},
+      {18, "MNPRICE.DB", Below(0x204), kNoHostTable, k9And4, "CManualPrice0203DB",
+       Convert<CManualPrice0203DB, CManualPriceDB>({.convert = ConvertManualPrice0203})},
+      {19, "TERMS.DB", Below(0x205), 14, k9And4, "CTerms0204DB",
+       Convert<CTerms0204DB, CTermsDB>({.convert = ConvertTerms0204})},
+      {20, "AR.DB", Below(0x205), kNoHostTable, k9And4, "CAr0204DB",
+       Convert<CAr0204DB, CArDB>({.convert = ConvertAr0204})},
       {21, "INVITEM.DB", BelowOrBuild(0x208, 3), kNoHostTable, k9And4, "CInventoryItemDB", RebuildInventoryItems()},
-      {22, "MODEM.DB", Below(0x209), kNoHostTable, k9, "CModemProfile0208DB"},
-      {23, "MODEM.DB", Below(0x301), kNoHostTable, k9, "CModemProfile0300DB"},
+      {22, "MODEM.DB", Below(0x209), kNoHostTable, k9, "CModemProfile0208DB", ModemProfiles0208()},
+      {23, "MODEM.DB", Below(0x301), kNoHostTable, k9, "CModemProfile0300DB", ModemProfiles0300()},
       {24, "ITEM.DB", BelowOrBuild(0x209, 2), 4, k9And4, "CItem0208DB",
        Convert<CItem0208DB, CItemDB>({.convert = ConvertItem0208})},
       {25, "ITEM.DB", Below(0x309), 4, k9And4, "CItem0308DB",
@@ -156,11 +168,16 @@ std::vector<UpgradeStep> MakeSteps() {
        Convert<CItemUnit03094DB, CItemUnitDB>({.convert = ConvertItemUnit03094})},
       {41, "ITEMUNIT.DB", Below(0x401), 6, k9And4, "CItemUnit0400DB",
        Convert<CItemUnit0400DB, CItemUnitDB>({.convert = ConvertItemUnit0400})},
-      {42, "CUST.DB", Below(0x303), 3, k9And4, "CCustomer0302DB"},
-      {43, "CUST.DB", Below(0x309), 3, k9And4, "CCustomer0308DB"},
-      {44, "CATEGORY.DB", BelowOrBuild(0x309, 4), 2, k9And4, "CCategory0308DB"},
-      {45, "DEVCOST.DB", Below(0x403), 46, k9And4, "CDevCost0402DB"},
-      {46, "MENUHDR.DB", Below(0x404), kNoHostTable, k9And4, "CMenuHdr0403DB"},
+      {42, "CUST.DB", Below(0x303), 3, k9And4, "CCustomer0302DB",
+       Convert<CCustomer0302DB, CCustomerDB>({.convert = ConvertCustomer0302})},
+      {43, "CUST.DB", Below(0x309), 3, k9And4, "CCustomer0308DB",
+       Convert<CCustomer0308DB, CCustomerDB>({.convert = ConvertCustomer0308})},
+      {44, "CATEGORY.DB", BelowOrBuild(0x309, 4), 2, k9And4, "CCategory0308DB",
+       Convert<CCategory0308DB, CCategoryDB>({.convert = ConvertCategory0308})},
+      {45, "DEVCOST.DB", Below(0x403), 46, k9And4, "CDevCost0402DB",
+       Convert<CDevCost0402DB, CDevCostDB>({.convert = ConvertDevCost0402})},
+      {46, "MENUHDR.DB", Below(0x404), kNoHostTable, k9And4, "CMenuHdr0403DB",
+       Convert<CMenuHdr0403DB, CMenuHdrDB>({.convert = ConvertMenuHdr0403})},
   };
   // clang-format on
   std::vector<UpgradeStep> steps;

@@ -13,14 +13,29 @@ struct PendingCommand {
   const char* name;
 };
 constexpr PendingCommand kPending[] = {
-    {kCmdSync, "Sync"},
-    {kCmdSyncOrders, "Sync Orders"},
-    {kCmdSyncUpdates, "Sync Updates"},
-    {kCmdTransmitOrders, "Transmit Orders"},
-    {kCmdRequestUpdates, "Request Updates"},
     {kCmdContinueUpdates, "Continue Updates"},
-    {kCmdCommunications, "Communications"},
 };
+
+// The host session's commands: what they send, ask for, whether they ask
+// the user, and whether the default profile is taken.
+struct SessionCommand {
+  int id;
+  const char* name;
+  bool transmit, request, interactive, useDefault;
+};
+constexpr SessionCommand kSessions[] = {
+    {kCmdSync, "Sync", true, true, false, true},
+    {kCmdSyncOrders, "Sync Orders", true, false, false, true},
+    {kCmdSyncUpdates, "Sync Updates", false, true, false, true},
+    {kCmdTransmitOrders, "Transmit Orders", true, false, true, false},
+    {kCmdRequestUpdates, "Request Updates", false, true, true, false},
+};
+
+const SessionCommand* SessionOf(int id) {
+  for (const SessionCommand& c : kSessions)
+    if (c.id == id) return &c;
+  return nullptr;
+}
 
 const char* PendingName(int id) {
   for (const PendingCommand& c : kPending)
@@ -38,13 +53,20 @@ constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,         kCmdPickup
 }  // namespace
 
 bool COrderApp::HandlesCommand(int id) {
-  if (PendingName(id)) return true;
+  if (PendingName(id) || SessionOf(id) || id == kCmdCommunications) return true;
   for (int c : kLaunchers)
     if (c == id) return true;
   return false;
 }
 
-bool COrderApp::IsCommandEnabled(int id) const { return HandlesCommand(id); }
+bool COrderApp::IsCommandEnabled(int id) const {
+  if (!HandlesCommand(id)) return false;
+  if (!SessionOf(id) && id != kCmdCommunications && id != kCmdContinueUpdates) return true;
+  // Not while a session runs, an order is open or its save is pending.
+  if (m_ports.sessionRunning && m_ports.sessionRunning()) return false;
+  CGenDoc* doc = m_ports.document ? m_ports.document() : nullptr;
+  return !doc || !doc->IsOrderOpen();
+}
 
 bool COrderApp::OnCommand(int id) {
   if (!HandlesCommand(id)) return false;
@@ -54,6 +76,13 @@ bool COrderApp::OnCommand(int id) {
   };
   if (const char* name = PendingName(id)) {
     notAvailable(name);
+    return true;
+  }
+  if (const SessionCommand* c = SessionOf(id)) {
+    if (m_ports.hostSession)
+      m_ports.hostSession(c->transmit, c->request, c->interactive, c->useDefault);
+    else
+      notAvailable(c->name);
     return true;
   }
   auto runDialog = [&notAvailable](const std::function<void()>& dialog, const char* name) {
@@ -87,6 +116,7 @@ bool COrderApp::OnCommand(int id) {
     case kCmdOutsAndSubs: runDialog(m_ports.outsAndSubs, "Outs & Subs List"); break;
     case kCmdPaymentSummary: runDialog(m_ports.paymentSummary, "Payment Summary"); break;
     case kCmdDailySummary: runDialog(m_ports.dailySummary, "Daily Summary"); break;
+    case kCmdCommunications: runDialog(m_ports.communications, "Communications"); break;
     case kCmdReviewConfirmations: runDialog(m_ports.reviewConfirmations, "Review Confirmations"); break;
     case kCmdBackupDatabases: runDialog(m_ports.backupDatabases, "Backup Databases"); break;
     case kCmdRestoreDatabases: runDialog(m_ports.restoreDatabases, "Restore Databases"); break;

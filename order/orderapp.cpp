@@ -167,6 +167,8 @@ void COrderApp::ShowStatus(const CString& text) {
 }
 
 int COrderApp::ExitInstance() {
+  // A session still up says so in its status window and is shut down.
+  if (m_ports.terminateSession) m_ports.terminateSession();
   // The price book closes with the order program.
   if (m_ports.findWindow) {
     const qipc::WindowRef book = m_ports.findWindow(QString::fromLatin1(kPriceBookAppClass));

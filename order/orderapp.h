@@ -97,6 +97,15 @@ struct COrderAppPorts {
   // either mode.
   std::function<void()> backupDatabases;
   std::function<void()> restoreDatabases;
+  // A host session (transmit, request, interactive, use the default
+  // profile); the program runs it over the host link and queues what it
+  // receives with QueueReceivedFile. Its end of run and WM_TRANSFERDONE.
+  std::function<void(bool transmit, bool request, bool interactive, bool useDefault)> hostSession;
+  std::function<bool()> sessionRunning;
+  std::function<void(int result)> transferDone;
+  std::function<void()> terminateSession;
+  // Setup's Communications: the communication profile selection.
+  std::function<void()> communications;
   // The report library's clean-up of a print run left behind.
   std::function<void()> cleanupPrint;
 
@@ -135,8 +144,10 @@ class COrderApp : public CGenApp {
   int IsItemAuthorized(const char* item) override;
   int GetHostFlag() override { return 0; }
   bool MustSelectProfile() override { return true; }
-  // No host link exists in this build: nothing to tell.
-  void OnTransferDone(int result) { (void)result; }
+  // WM_TRANSFERDONE: to the host link while a session runs.
+  void OnTransferDone(int result) {
+    if (m_ports.transferDone) m_ports.transferDone(result);
+  }
 
   // The application's menu commands: whether the id is one of them, whether
   // it is enabled, and running it (false for an id that is not one).

@@ -8,7 +8,13 @@
 #include <memory>
 
 #include "backupdlg.h"
+#include "commprofiledlgs.h"
 #include "confreviewdlgs.h"
+#include "hostmessage.h"
+#include "hostsession.h"
+#include "ipcmessages.h"
+#include "xferconfirmdlg.h"
+#include "xmitseldlgs.h"
 #include "genapplication.h"
 #include "mainframe.h"
 #include "orderapp.h"
@@ -110,6 +116,64 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   p.paymentSummary = [&] { CPaymentViewDlg(frame.get()).exec(); };
   p.dailySummary = [&] { CDailySummaryDlg(frame.get()).exec(); };
   p.reviewConfirmations = [&] { RunReviewConfirmations(frame.get()); };
+  p.communications = [&] {
+    CString number;
+    RunSelProfileDlg(frame.get(), number);
+  };
+  // The host session: Sendrix and the transfer confirmation on the link,
+  // the profile, request and transmission selections as dialogs over the
+  // frame, the host's messages in the frame's popup.
+  std::unique_ptr<CHostSession> session;
+  p.sessionRunning = [&] { return session && session->Running(); };
+  p.transferDone = [&](int result) {
+    if (session) session->OnTransferDone(result);
+  };
+  p.terminateSession = [&] { session.reset(); };
+  p.hostSession = [&](bool transmit, bool request, bool interactive, bool useDefault) {
+    if (session && session->Running()) {
+      msgbox::Show("Communications function already running.");
+      return;
+    }
+    CHostSessionPorts ports;
+    UseHostLinkDialogs(ports.link);
+    ports.selectProfile = [&](CString& number) { return RunSelProfileDlg(frame.get(), number) == msgbox::IdOk; };
+    ports.requestDialog = [&](CReqDBModel& choices) {
+      CReqDBDlg dlg(frame.get());
+      if (dlg.exec() != QDialog::Accepted) return false;
+      choices = dlg.Model();
+      return true;
+    };
+    ports.build.costLevel = [] { return CostLevel(); };
+    ports.build.writePendingLine = [&] { return doc && doc->WritePendingLine(); };
+    ports.build.selectOrders = [&](std::vector<int>& numbers) {
+      CXmitSelDlg dlg([&] { return doc && doc->WritePendingLine(); }, frame.get());
+      if (dlg.exec() != QDialog::Accepted) return false;
+      numbers = dlg.Selection();
+      return true;
+    };
+    ports.build.selectPickups = [&](std::vector<int>& numbers) {
+      CPickupSelDlg dlg(frame.get());
+      if (dlg.exec() != QDialog::Accepted) return false;
+      numbers = dlg.Selection();
+      return true;
+    };
+    ports.mainWindow = [&]() -> void* { return frame.get(); };
+    ports.focusMainWindow = [&] {
+      if (frame) frame->activateWindow();
+    };
+    ports.showOrderList = [&] {
+      if (doc) doc->ShowOrderList();
+    };
+    ports.hostMessage = [&](const CString& text) {
+      const qipc::WindowRef main = app.AppPorts().mainWindow ? app.AppPorts().mainWindow() : qipc::WindowRef();
+      if (main && app.AppPorts().sendMessage)
+        app.AppPorts().sendMessage(main, qipc::WM_HOSTMESSAGE, 0, hostmessage::Leave(text));
+    };
+    session = std::make_unique<CHostSession>(std::move(ports));
+    std::vector<CString> queue;
+    session->Run(transmit, request, interactive, useDefault, queue);
+    for (const CString& entry : queue) app.QueueReceivedFile(entry);
+  };
   // Whole-file work needs every table of the program closed: the order's
   // tables (opened again when next needed), the price library's, and the
   // rest with the record manager's session.

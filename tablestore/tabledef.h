@@ -70,6 +70,13 @@ class Ref {
   template <class T, size_t N, class B>
     requires std::is_base_of_v<B, R>
   Ref(T (B::*m)[N], size_t i) : m_kind(KindOf<T>()), m_addr([m, i](R& r) -> void* { return &((r.*m)[i]); }) {}
+  // A member of a base class of R, reached through R: so that a record
+  // class derived from another can share its declared fields.
+  template <class Base>
+    requires(std::is_base_of_v<Base, R> && !std::is_same_v<Base, R>)
+  explicit Ref(const Ref<Base>& base)
+      : m_kind(static_cast<Kind>(base.kind())),
+        m_addr([base](R& r) -> void* { return base.Address(static_cast<Base&>(r)); }) {}
 
   Kind kind() const { return m_kind; }
   explicit operator bool() const { return m_kind != Kind::None; }

@@ -23,6 +23,7 @@
 #include "launch.h"
 #include "mainframe.h"
 #include "orderprogram.h"
+#include "programwatch.h"
 #include "recmgr.h"
 #include "runtimedir.h"
 #include "scratchtest.h"
@@ -38,30 +39,8 @@ QTemporaryDir& Scratch() {
   return dir;
 }
 
-// Waits without an event loop of this process (the programs in-process make
-// their own application).
-template <class F>
-bool WaitUntil(F cond, int ms) {
-  for (int waited = 0; !cond(); waited += 10) {
-    if (waited > ms) return false;
-    usleep(10000);
-  }
-  return true;
-}
-
-// The process that holds a window class: the holder of its lock file.
-pid_t HolderOf(const char* className) {
-  const QString lock = qipc::RuntimeFolder() + QLatin1Char('/') + QLatin1String(className) + QStringLiteral(".lock");
-  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool number = false;
-    const pid_t p = static_cast<pid_t>(pid.toInt(&number));
-    if (!number || p == getpid()) continue;
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
-      if (QFile::symLinkTarget(fds.filePath(fd)) == lock) return p;
-  }
-  return 0;
-}
+using progwatch::HolderOf;
+using progwatch::WaitUntil;
 
 class Handover : public testsupport::ScratchTest {
  protected:
@@ -97,22 +76,11 @@ class Handover : public testsupport::ScratchTest {
 // The real order program on an old database starts the user's upgrade
 // program and ends; the upgrade program waits for the user.
 TEST_F(Handover, OrderProgramEndsAndTheUpgradeProgramComesUp) {
-  const QString bin = qipc::ProgramFolder();
-  ASSERT_TRUE(QFile::exists(bin + "/order") && QFile::exists(bin + "/halcrest"));
-  QProcess order;
-  order.setProcessChannelMode(QProcess::ForwardedChannels);
-  order.start(bin + "/order", {});
-  ASSERT_TRUE(order.waitForFinished(30000));
-  EXPECT_EQ(order.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(order.exitCode(), 0);
-
-  ASSERT_TRUE(WaitUntil([] { return !qipc::FindWindow(kHalcrestAppClass).IsNull(); }, 30000));
+  const pid_t upgrade = progwatch::OrderProgramHandsOver();
+  ASSERT_GT(upgrade, 0);
   // Its dialog has set up: the folder of the files it replaces is there.
   EXPECT_TRUE(WaitUntil([&] { return std::filesystem::is_directory(Dir() / "db" / "SAVEDB"); }, 30000));
-  const pid_t upgrade = HolderOf(kHalcrestAppClass);
-  ASSERT_GT(upgrade, 0);
-  kill(upgrade, SIGTERM);
-  EXPECT_TRUE(WaitUntil([] { return qipc::FindWindow(kHalcrestAppClass).IsNull(); }, 10000));
+  EXPECT_TRUE(progwatch::EndProgram(upgrade, kHalcrestAppClass));
   EXPECT_EQ(Version(), 0x404);
   EXPECT_EQ(Build(), 3);  // nothing was run
 }
@@ -120,13 +88,8 @@ TEST_F(Handover, OrderProgramEndsAndTheUpgradeProgramComesUp) {
 // The upgrade program with Start pressed makes the database current; the
 // order program then starts and shows its frame.
 TEST_F(Handover, UpgradeStampsTheProfileAndTheOrderProgramThenShowsItsFrame) {
-  HalcrestProgramHooks hooks;
   bool started = false;
-  hooks.dialogShown = [&](CHalcrestDlg& dlg) {
-    started = true;
-    dlg.findChild<QPushButton*>(QStringLiteral("id1"))->click();
-  };
-  EXPECT_EQ(RunUpgradeProgram(hooks), 0);
+  EXPECT_EQ(progwatch::RunUpgradeProgramWithStart(started), 0);
   EXPECT_TRUE(started);
   EXPECT_EQ(Version(), GetProgramVersion());
   EXPECT_EQ(Build(), GetProgramBuild());
@@ -167,12 +130,4 @@ TEST_F(Handover, SecondStartBringsTheFirstForwardAndEnds) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The programs' runtime folder, Documents and configuration are the test's
-  // own, also for the programs it starts.
-  testsupport::IsolateUserFolders(Scratch().path());
-  QFile::setPermissions(Scratch().path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return progwatch::RunTestsInUserFoldersOf(Scratch().path(), argc, argv); }

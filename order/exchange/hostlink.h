@@ -116,6 +116,11 @@ int WinsockError(int qtSocketError);
 // The text OnConnect shows for a connect error.
 CString ConnectErrorText(int winsockError);
 
+// A name the host gives a file travels in the tab-separated queue of
+// received files and ends up in a path, so only a plain name is taken: no
+// control byte, blank, 0x7F, 0xFF, '/', '\\' or "..".
+bool IsSafeHostFileName(const CString& name);
+
 class CFtpSocket : public QObject {
   Q_OBJECT
  public:

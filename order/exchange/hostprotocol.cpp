@@ -180,11 +180,25 @@ int CFtpSocket::RequestRemoteFileName(char code, std::uint16_t type) {
                                 return reply.size() >= 7u + U16(reply, 5);
                               });
   if (r != kOk) return r;
-  m_announced = U32(m_payload, 1);
   const std::uint16_t n = U16(m_payload, 5);
-  m_remoteName = CString(reinterpret_cast<const char*>(m_payload.data()) + 7, n);
+  const CString name(reinterpret_cast<const char*>(m_payload.data()) + 7, n);
+  // The name goes into the queue of received files and into paths: a host
+  // that sends anything but a plain file name gets nothing moved.
+  if (!IsSafeHostFileName(name)) return kGaveUp;
+  m_announced = U32(m_payload, 1);
+  m_remoteName = name;
   return kOk;
 }
+
+bool IsSafeHostFileName(const CString& name) {
+  if (name.IsEmpty() || name.Find("..") >= 0) return false;
+  for (int i = 0; i < name.GetLength(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c <= 0x20 || c == 0x7f || c == 0xff || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
 
 int CFtpSocket::SendFileToHost(const CString& localPath, char code, std::uint16_t type) {
   return Transfer(true, localPath, code, type);

@@ -607,6 +607,38 @@ TEST_F(OrderAppTest, MissingProgramsAndCommandsAreSaidOnce) {
   EXPECT_FALSE(app.OnCommand(32853));
 }
 
+// Each Comms command runs the session with its own choices; none runs while
+// an order is open or a session is up, and the link hears WM_TRANSFERDONE.
+TEST_F(OrderAppTest, CommsCommandsRunTheSessionWithTheirChoices) {
+  COrderAppPorts ports = Ports();
+  std::vector<std::string> runs;
+  bool running = false;
+  std::vector<int> done;
+  int terminated = 0;
+  ports.hostSession = [&](bool t, bool r, bool i, bool d) {
+    runs.push_back(std::string(t ? "T" : "-") + (r ? "R" : "-") + (i ? "I" : "-") + (d ? "D" : "-"));
+  };
+  ports.sessionRunning = [&] { return running; };
+  ports.transferDone = [&](int result) { done.push_back(result); };
+  ports.terminateSession = [&] { ++terminated; };
+  COrderApp app(ports);
+  for (int id : {kCmdSync, kCmdSyncOrders, kCmdSyncUpdates, kCmdTransmitOrders, kCmdRequestUpdates})
+    EXPECT_TRUE(app.OnCommand(id));
+  EXPECT_EQ(runs, (std::vector<std::string>{"TR-D", "T--D", "-R-D", "T-I-", "-RI-"}));
+  EXPECT_TRUE(app.IsCommandEnabled(kCmdSync));
+  m_doc.open = true;
+  EXPECT_FALSE(app.IsCommandEnabled(kCmdSync));
+  EXPECT_FALSE(app.IsCommandEnabled(kCmdCommunications));
+  EXPECT_TRUE(app.IsCommandEnabled(kCmdPickup));
+  m_doc.open = false;
+  running = true;
+  EXPECT_FALSE(app.IsCommandEnabled(kCmdRequestUpdates));
+  app.OnTransferDone(3);
+  EXPECT_EQ(done, std::vector<int>{3});
+  app.ExitInstance();
+  EXPECT_EQ(terminated, 1);
+}
+
 // Open Order Summary sends the chosen order to the frame with the frame as
 // its sender; Cancel sends nothing. The summaries, the confirmation
 // review and the backup and restore run their dialogs.

@@ -5,6 +5,7 @@
 //   exchange_dialogs_show review [xml]      (one sample confirmation's review)
 //   exchange_dialogs_show backup|restore    (over a sample database of 150,000 customers)
 //   exchange_dialogs_show request | orders | pickups   (over the transmission tests' orders and pickups)
+#include "commprofiledlgs.h"
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -231,8 +232,36 @@ int main(int argc, char** argv) {
     std::printf("%d\n", dlg->exec());
     return 0;
   }
+  if (what == "profiles" || what == "profile") {
+    QTemporaryDir scratch;
+    settings::SetSettingsFile(scratch.filePath("quintar.ini"));
+    QDir::setCurrent(scratch.path());
+    CModemProfileDB db;
+    if (db.CreateTable(db.GetFileName()) == 0) {
+      CModemProfile p;
+      p.ProfileName = "Distributor (office network)";
+      p.HostAddress = "192.168.10.20";
+      p.FtpLoginName = "rep0042";
+      p.FtpPassword = "secret";
+      db.AddProfile(p);
+      p.ProfileName = "Distributor (hotel, VPN)";
+      p.HostAddress = "ftp.distributor.example";
+      p.UseDialUp = 1;
+      p.DialUpEntry = "Office VPN";
+      db.AddProfile(p);
+      db.Close();
+    }
+    if (what == "profiles") {
+      CString number;
+      std::printf("%d %s\n", RunSelProfileDlg(nullptr, number), number.c_str());
+    } else {
+      std::printf("%d\n", CEditProfileDlg("000002").exec());
+    }
+    QDir::setCurrent(QDir::tempPath());
+    return 0;
+  }
   std::fprintf(stderr,
                "usage: exchange_dialogs_show xferconfirm | fileview [FILE] | confirmations | review [xml] | backup | "
-               "restore | request | orders | pickups\n");
+               "restore | request | orders | pickups | profiles | profile\n");
   return 2;
 }

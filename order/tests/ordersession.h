@@ -1,0 +1,321 @@
+// The user of the order program's end-to-end tests: over the real program
+// on the demo distributor's database, a new order through the Order menu,
+// the customer chosen and the header confirmed in their dialogs, three items
+// sent by another program the way the price book sends them, the order
+// saved through the menu and the program left through its Exit command.
+#pragma once
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <filesystem>
+
+#include "childprocess.h"
+#include "demosetup.h"
+#include "mainframe.h"
+#include "msgbox.h"
+#include "orderdoc.h"
+#include "orderprogram.h"
+#include "orders.h"
+#include "settings.h"
+
+namespace ordersession {
+
+// "Blue Door Cafe" of the demo: no chain, typed by the start of its name.
+inline constexpr const char* kCustomer = "100110";
+inline constexpr const char* kCustomerTyped = "BLUE DOOR";
+// Three items of the demo by the case, keyed as the price book sends them:
+// the item number padded to 12, then the unit padded to 3.
+inline const std::vector<std::string> kItemKeys = {"200001      CS ", "200002      CS ", "200003      CS "};
+// The display library's control ids: OK, Cancel, the customer selection's
+// find field and list.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdFindCustomer = 112;
+inline constexpr int kIdCustomerList = 1000;
+// Bound on every wait: a step that never comes fails the test, it does not hang.
+inline constexpr int kStepLimitMs = 15000;
+
+// The menu item of the frame's bar by the texts a user reads.
+inline QAction* MenuAction(CMainFrame& frame, const QString& menu, const QString& item) {
+  for (QAction* top : frame.menuBar()->actions()) {
+    if (top->text() != menu || !top->menu()) continue;
+    for (QAction* a : top->menu()->actions())
+      if (a->text().section('\t', 0, 0) == item) return a;
+  }
+  return nullptr;
+}
+
+// Plays the user: watches for the program's modal dialogs and the frame's
+// state on a timer and answers each step. Every action is posted, so that a
+// dialog the action opens runs its own loop outside this timer's slot and the
+// watching goes on.
+class User : public QObject {
+ public:
+  enum class Step { CancelFirstSelection, NewOrder, ChooseCustomer, ConfirmHeader, SendItems, Save, Exit, Done };
+
+  explicit User(CMainFrame& frame) : m_frame(frame) {
+    connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+    m_timer.start(10);
+    m_clock.start();
+  }
+
+  Step At() const { return m_step; }
+  const std::vector<std::string>& Faults() const { return m_faults; }
+
+ private:
+  void Fault(const std::string& what) {
+    m_faults.push_back(what);
+    m_step = Step::Done;
+    // Every loop ends: the program's exec and any dialog's.
+    QCoreApplication::exit(1);
+  }
+  void Post(std::function<void()> action) { QTimer::singleShot(0, this, std::move(action)); }
+
+  void Tick() {
+    if (m_step == Step::Done) return;
+    if (m_clock.elapsed() > kStepLimitMs)
+      return Fault("no progress at step " + std::to_string(static_cast<int>(m_step)));
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_handled) return OnDialog(modal);
+    if (!modal) OnFrame();
+  }
+
+  void Next(Step s) {
+    m_step = s;
+    m_clock.restart();
+  }
+
+  // A control of the display library's dialogs by its control id (the
+  // dialogs live in a shared library of their own: their classes are known
+  // here by name only).
+  template <class W>
+  static W* Control(QWidget* dialog, int id) {
+    return dialog->findChild<W*>(QStringLiteral("id%1").arg(id));
+  }
+  void Click(QWidget* dialog, int id) {
+    auto* button = Control<QPushButton>(dialog, id);
+    if (!button) return Fault("no button " + std::to_string(id) + " in " + dialog->metaObject()->className());
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  void OnDialog(QWidget* modal) {
+    m_handled = modal;
+    QPointer<QWidget> dialog(modal);
+    if (modal->inherits("CGetCustDlg")) {
+      if (m_step == Step::CancelFirstSelection) {
+        // The program offers a new order at start; the user goes through
+        // the menu instead.
+        Next(Step::NewOrder);
+        Post([this, dialog] {
+          if (dialog) Click(dialog, kIdCancel);
+        });
+        return;
+      }
+      if (m_step != Step::ChooseCustomer) return Fault("customer selection out of turn");
+      Next(Step::ConfirmHeader);
+      Post([this, dialog] {
+        if (!dialog) return;
+        auto* name = Control<QLineEdit>(dialog, kIdFindCustomer);
+        auto* list = Control<QTreeView>(dialog, kIdCustomerList);
+        if (!name || !list) return Fault("customer selection without its find field or list");
+        QTest::keyClicks(name, QString::fromLatin1(kCustomerTyped));
+        if (!list->currentIndex().isValid()) return Fault("typing the name selected no customer");
+        Click(dialog, kIdOk);
+      });
+      return;
+    }
+    if (modal->inherits("CHdrDlg")) {
+      if (m_step != Step::ConfirmHeader) return Fault("header dialog out of turn");
+      Next(Step::SendItems);
+      Post([this, dialog] {
+        if (dialog) Click(dialog, kIdOk);
+      });
+      return;
+    }
+    if (auto* guide = qobject_cast<QDialog*>(modal); guide && modal->inherits("CGuideSelDlg")) {
+      // No guide: the order starts blank (the question that follows is
+      // answered by the message handler).
+      Post([dialog] {
+        if (dialog) static_cast<QDialog*>(dialog.data())->reject();
+      });
+      return;
+    }
+    if (modal->inherits("CCommMatrixDlg")) {
+      // The commission figures of the saved order: read and closed.
+      if (m_step != Step::Exit) return Fault("commission figures before the save");
+      Post([dialog] {
+        if (dialog) static_cast<QDialog*>(dialog.data())->accept();
+      });
+      return;
+    }
+    Fault("unexpected dialog " + std::string(modal->metaObject()->className()) + " \"" +
+          modal->windowTitle().toStdString() + "\"");
+    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+  }
+
+  void OnFrame() {
+    COrderDoc& doc = m_frame.Doc();
+    switch (m_step) {
+      case Step::NewOrder: {
+        QAction* newOrder = MenuAction(m_frame, "&Order", "&New");
+        if (!newOrder) return Fault("no Order > New");
+        if (!newOrder->isEnabled()) return;
+        Next(Step::ChooseCustomer);
+        Post([newOrder] { newOrder->trigger(); });
+        return;
+      }
+      case Step::SendItems:
+        if (!doc.IsOrderOpen() || doc.IsBusy()) return;
+        if (doc.GetCustomerNumber() != kCustomer) return Fault("the order is not the chosen customer's");
+        if (!m_peer) {
+          QStringList requests;
+          for (const std::string& key : kItemKeys) requests << QString::fromStdString("add:" + key);
+          m_peer = std::make_unique<testsupport::LineProcess>("order_frame_peer", requests);
+          return;
+        }
+        if (doc.CurrentOrder().GetItemCount() < static_cast<int>(kItemKeys.size())) return;
+        Next(Step::Save);
+        return;
+      case Step::Save: {
+        QAction* save = MenuAction(m_frame, "&Order", "&Save");
+        if (!save || !save->isEnabled()) return Fault("Order > Save not there or disabled");
+        Next(Step::Exit);
+        Post([save] { save->trigger(); });
+        return;
+      }
+      case Step::Exit: {
+        // Saved: nothing is left to write.
+        if (doc.IsBusy() || (doc.IsOrderOpen() && doc.IsDocModified())) return;
+        QAction* exit = MenuAction(m_frame, "&Order", "E&xit");
+        if (!exit || !exit->isEnabled()) return Fault("Order > Exit not there or disabled");
+        Next(Step::Done);
+        Post([exit] { exit->trigger(); });
+        return;
+      }
+      default: return;
+    }
+  }
+
+  CMainFrame& m_frame;
+  QTimer m_timer;
+  QElapsedTimer m_clock;
+  Step m_step = Step::CancelFirstSelection;
+  QPointer<QWidget> m_handled;
+  std::unique_ptr<testsupport::LineProcess> m_peer;
+  std::vector<std::string> m_faults;
+};
+
+// The demo distributor's database in `root`/demo, its settings file the one
+// of this process and of the programs started from here.
+inline void MakeDemo(const std::filesystem::path& root) {
+  const demosetup::Result demo = demosetup::Make((root / "demo").string());
+  for (const std::string& m : demo.messages) ADD_FAILURE() << m;
+  ASSERT_TRUE(demo.ok);
+  const QString demoSettings = QString::fromStdString((root / "demo" / demosetup::kSettingsFileName).string());
+  qputenv("QUINTAR_SETTINGS_FILE", QFile::encodeName(demoSettings));
+  settings::SetSettingsFile(demoSettings);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The demo, and the programs' runtime folder and home pointed into `root`.
+inline void UseDemo(const std::filesystem::path& root) {
+  MakeDemo(root);
+  const QString rootText = QString::fromStdString(root.string());
+  QDir().mkpath(rootText + "/run");
+  QFile::setPermissions(rootText + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", (rootText + "/run").toLocal8Bit());
+  qputenv("HOME", (rootText + "/home").toLocal8Bit());
+}
+
+// Runs the real order program in-process and takes the order as the user
+// above; then looks for it where the host exchange will read it, in the
+// order and line tables of `dbFolder`: one order of the three items, each
+// priced, the header's total theirs.
+inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder) {
+  std::vector<msgbox::Request> shown;
+  msgbox::SetHandler([&](const msgbox::Request& r) {
+    shown.push_back(r);
+    // The user starts from a blank guide and sends the order as it is.
+    if (r.text.Find("BLANK guide") >= 0 || r.text.Find("minimum for shipment") >= 0) return int(msgbox::IdYes);
+    if (r.buttons == msgbox::Buttons::YesNo || r.buttons == msgbox::Buttons::YesNoCancel) return int(msgbox::IdNo);
+    return msgbox::FirstButton(r.buttons);
+  });
+
+  std::vector<std::string> faults;
+  bool done = false;
+  std::unique_ptr<User> user;
+  OrderProgramHooks hooks;
+  hooks.frameShown = [&](CMainFrame& frame) {
+    user = std::make_unique<User>(frame);
+    return true;
+  };
+  std::string arg0 = "order";
+  char* argv[] = {arg0.data(), nullptr};
+  const int code = RunOrderProgram(1, argv, &hooks);
+  msgbox::SetHandler({});
+  const bool user_made = user != nullptr;
+  if (user) {
+    faults = user->Faults();
+    done = user->At() == User::Step::Done;
+  }
+  user.reset();
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  bool savedSaid = false;
+  for (const msgbox::Request& r : shown) {
+    EXPECT_NE(r.icon, msgbox::Icon::Error) << r.text.c_str();
+    savedSaid = savedSaid || r.text == "Order has been saved.";
+  }
+  EXPECT_TRUE(savedSaid);
+  ASSERT_TRUE(user_made) << "the frame was never shown";
+  ASSERT_TRUE(done);
+  EXPECT_EQ(code, 0);
+
+  // The stored order, read back from the database.
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dbFolder.string())));
+  COrderDB orders;
+  ASSERT_EQ(orders.Open(), 0);
+  COrder header;
+  ASSERT_EQ(orders.GetFirstOrder(header, false), 0);
+  COrder other;
+  EXPECT_NE(orders.GetNextOrder(other, false), 0) << "one order only";
+  EXPECT_EQ(header.CustomerNumber, kCustomer);
+  EXPECT_EQ(header.TotalPieces, 3);
+
+  COrderItemDB lines;
+  ASSERT_EQ(lines.Open(), 0);
+  std::vector<COrderItem> stored;
+  COrderItem line;
+  for (int s = lines.GetFirstForOrder(line, header.Number); s == 0 && line.OrderNumber == header.Number;
+       s = lines.GetNextRecord(line, 0))
+    stored.push_back(line);
+  ASSERT_EQ(stored.size(), kItemKeys.size());
+  double merchandise = 0;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    EXPECT_EQ(std::string(stored[i].ItemKey.c_str()), kItemKeys[i]) << i;
+    EXPECT_EQ(stored[i].Quantity, 1) << i;
+    // Priced from the demo's price tables on the way in.
+    EXPECT_GT(stored[i].CurrentPrice, 0.0f) << i;
+    merchandise += stored[i].CurrentPrice * stored[i].Quantity;
+  }
+  EXPECT_GT(header.MerchandiseTotal, 0.0);
+  EXPECT_NEAR(header.MerchandiseTotal, merchandise, 0.011);
+}
+
+}  // namespace ordersession
