@@ -4,7 +4,8 @@
 # never the user's real settings). Arguments are passed on to the program.
 source "$(cd "$(dirname "$0")" && pwd)/scripts_common.sh"
 install_missing
-build_tree "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase "Building"
+build_tree "$here/build" "${QUINTAR_BUILD_OPTIONS[@]}"
 demo="${QUINTAR_DEMO_DIR:-$here/demo}"
 "$here/build/bin/demosetup" "$demo"
 export QUINTAR_SETTINGS_FILE="$demo/quintar.ini"

@@ -23,6 +23,7 @@
 #include "confmatch.h"
 #include "confread.h"
 #include "orders.h"
+#include "transaction.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ void MakeOrders() {
   COrderDB orders;
   COrderItemDB items;
   if (orders.CreateTable("ORDER.DB") != 0 || items.CreateTable("ORDRITEM.DB") != 0) Fail("create the order tables");
-  if (orders.Open() != 0 || orders.BeginTransaction() != 0) Fail("open ORDER.DB");
+  if (orders.Open() != 0) Fail("open ORDER.DB");
+  CTableTransaction transaction(orders);
+  if (transaction.Status() != 0) Fail("open ORDER.DB");
   for (int o = 0; o < kOrders; ++o) {
     COrder order;
     order.Number = o + 1;
@@ -71,7 +74,7 @@ void MakeOrders() {
       if (orders.AddOrderItem(order, line) != 0) Fail("add an order line");
     }
   }
-  if (orders.EndTransaction() != 0) Fail("commit the orders");
+  if (transaction.Commit() != 0) Fail("commit the orders");
 }
 
 // The host's view of the same orders: the last two laptop lines dropped,

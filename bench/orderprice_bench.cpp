@@ -76,7 +76,7 @@ int StoreOrder(int lines) {
 
 COrderPorts BenchPorts() {
   COrderPorts p = COrderPorts::Defaults();
-  p.UpdateCostManager = [](const char*, const char*, float) {};
+  p.updateCostManager = [](const char*, const char*, float) {};
   return p;
 }
 

@@ -18,6 +18,7 @@
 #include "orders.h"
 #include "rawtable.h"
 #include "recmgr.h"
+#include "transaction.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ COrder NumberedHeader(int32_t number) {
 }
 
 void SaveThroughTables(Tables& t, int32_t number) {
-  if (t.orders.BeginTransaction() != 0) Fail("begin");
+  CTableTransaction transaction(t.orders);
+  if (transaction.Status() != 0) Fail("begin");
   COrder order = NumberedHeader(number);
   if (t.orders.AddOrder(order, kLines, 100, 5, 50, 50, 0, false) != 0) Fail("header");
   for (int i = 0; i < kLines; ++i) {
@@ -73,7 +75,7 @@ void SaveThroughTables(Tables& t, int32_t number) {
     line.OrderNumber = order.Number;
     if (t.items.InsertRecord(line) != 0) Fail("line");
   }
-  if (t.orders.EndTransaction() != 0) Fail("end");
+  if (transaction.Commit() != 0) Fail("end");
 }
 
 void OrderSave(benchmark::State& state) {

@@ -32,9 +32,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "btrievedb.h"
 #include "callrecorder.h"
 #include "pricebench_db.h"
-#include "scenario.h"
+#include "pricefixture.h"
+#include "recmgr.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "pricefixture.h"
 #include "recmgr.h"
-#include "scenario.h"
 #include "settings.h"
 #include "tamsel.h"
 
@@ -149,7 +149,7 @@ inline void BuildDatabase() {
       CItemUnit box = StandardUnit(item.c_str(), PricingKeyOf((i / 10) % kPricingKeys).c_str());
       box.UnitCode = "BOX";
       box.Description = "Box";
-      Put<CItemUnitDB>(box);
+      testdata::Put<CItemUnitDB>(box);
     }
   }
 

@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "item.h"
 #include "itemunit.h"
 #include "paintercanvas.h"
+#include "records.h"
 #include "reportapp.h"
 #include "reportmodels.h"
 #include "reportprint.h"
@@ -31,6 +33,8 @@
 namespace {
 
 constexpr int kLines = 500;
+
+using testdata::Must;
 
 class OkUi : public ReportUi {
  public:
@@ -178,8 +182,8 @@ int main(int argc, char** argv) {
   settings::WriteProfileString(section + "Generic", "CompanyName", "Morvenith Foods");
   settings::WriteProfileString(section + "Generic", "LaptopId", "LAP07");
   ReportServices services;
-  services.ProfileLocation = [section] { return section; };
-  services.PostPrintCommand = [](void*) {};
+  services.profileLocation = [section] { return section; };
+  services.postPrintCommand = [](void*) {};
   ReportApp().SetServices(services);
   ReportApp().InitInstance();
   static OkUi ui;
@@ -198,13 +202,13 @@ int main(int argc, char** argv) {
       item.ItemNumber = number;
       item.Brand = CString::Formatted("BRAND %d", i % 37);
       item.Description = "BENCH ITEM";
-      items.InsertRecord(item);
+      Must(items.InsertRecord(item));
       CItemUnit unit;
       unit.ItemNumber = number;
       unit.UnitCode = "CS ";
       unit.PricingKey = number + "C";
       unit.Description = CString::Formatted("%d/%d OZ", 4 + i % 8, 10 + i % 20);
-      units.InsertRecord(unit);
+      Must(units.InsertRecord(unit));
       auto line = std::make_unique<COrderItem>();
       line->ItemKey = number + "CS ";
       line->Description = CString::Formatted("ORDER LINE %d OF THE BENCHMARK", i + 1);

@@ -25,6 +25,7 @@
 #include "halcrestdlg.h"
 #include "recmgr.h"
 #include "settings.h"
+#include "transaction.h"
 #include "upgradebench.h"
 
 namespace {
@@ -73,13 +74,14 @@ std::vector<std::vector<uint8_t>> MakeOldFile() {
   std::shuffle(customers.begin(), customers.end(), std::mt19937(208));
   CInventoryItemDB t;
   if (t.CreateTable(kOldCopy) != 0) Fail("create");
-  if (t.BeginTransaction() != 0) Fail("begin");
+  CTableTransaction transaction(t);
+  if (transaction.Status() != 0) Fail("begin");
   for (int c : customers)
     for (int n = 0; n < kLines / kCustomers; ++n) {
       CInventoryItem line = Line(c, n);
       if (t.InsertRecord(line) != 0) Fail("insert");
     }
-  if (t.EndTransaction() != 0) Fail("end");
+  if (transaction.Commit() != 0) Fail("end");
   InventoryImage image;
   std::vector<std::vector<uint8_t>> records;
   CInventoryItem line;

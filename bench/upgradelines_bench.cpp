@@ -19,6 +19,7 @@
 #include "conversion.h"
 #include "historders.h"
 #include "legacy_orders.h"
+#include "transaction.h"
 #include "upgradebench.h"
 
 namespace {
@@ -79,7 +80,8 @@ std::vector<std::vector<uint8_t>> MakeOldFile() {
   CHistOrderItemDB current;  // only its record writer
   std::vector<uint8_t> rec(CHistOrderItemDB::kRecordLength, 0);
   std::vector<uint8_t> key(256, 0);
-  if (old.BeginTransaction() != 0) bench::UpgradeFail("begin");
+  CTableTransaction transaction(old);
+  if (transaction.Status() != 0) bench::UpgradeFail("begin");
   for (int o : orders)
     for (int n = 0; n < kLinesPerOrder; ++n) {
       std::fill(rec.begin(), rec.end(), 0);
@@ -87,7 +89,7 @@ std::vector<std::vector<uint8_t>> MakeOldFile() {
       uint16_t len = static_cast<uint16_t>(def.recordLength);  // the 2.02 record: without the last eight bytes
       if (old.Insert(rec.data(), &len, key.data(), 0) != 0) bench::UpgradeFail("insert");
     }
-  if (old.EndTransaction() != 0) bench::UpgradeFail("end");
+  if (transaction.Commit() != 0) bench::UpgradeFail("end");
   static_cast<void>(old.Close());
   RecMgrStop();
 

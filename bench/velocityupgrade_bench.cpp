@@ -20,6 +20,7 @@
 #include "rawtable.h"
 #include "recmgr.h"
 #include "settings.h"
+#include "transaction.h"
 #include "upgrade.h"
 #include "upgradebench.h"
 #include "velocity.h"
@@ -85,14 +86,15 @@ void MakeOldFile() {
   std::vector<uint8_t> spec = tbl::BuildSpec(kOldLength, 1024, false, CVelocityDB::Def().keys);
   if (t.Create(spec.data(), static_cast<uint16_t>(spec.size()), kOldCopy, 0) != 0 || t.Open() != 0) Fail("create");
   std::vector<uint8_t> key(256, 0);
-  if (t.BeginTransaction() != 0) Fail("begin");
+  CTableTransaction transaction(t);
+  if (transaction.Status() != 0) Fail("begin");
   for (int c : customers)
     for (int n = 0; n < kLines / kCustomers; ++n) {
       std::vector<uint8_t> rec = OldLine(c, n);
       uint16_t len = kOldLength;
       if (t.Insert(rec.data(), &len, key.data(), 0) != 0) Fail("insert");
     }
-  if (t.EndTransaction() != 0) Fail("end");
+  if (transaction.Commit() != 0) Fail("end");
   if (t.Close() != 0) Fail("close");
   RecMgrStop();
 }

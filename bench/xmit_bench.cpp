@@ -27,6 +27,7 @@
 #include "recmgr.h"
 #include "settings.h"
 #include "tamsel.h"
+#include "transaction.h"
 #include "xmitfile.h"
 
 namespace {
@@ -77,7 +78,8 @@ void MakeData() {
     o.ShipToPhone = "(217) 555-0100";
     o.ShipToFax = "(217) 555-0199";
     o.Status = 'Y';
-    if (orders.BeginTransaction() != 0) Fail("begin");
+    CTableTransaction tx(orders);
+    if (tx.Status() != 0) Fail("begin");
     if (orders.AddOrder(o, kLinesPerOrder, 100, 5, 60, 70, 100, false) != 0) Fail("order");
     for (int i = 0; i < kLinesPerOrder; ++i) {
       COrderItem l;
@@ -95,7 +97,7 @@ void MakeData() {
       l.Cost = i % 11 ? -1.0f : 4.25f;
       if (items.InsertRecord(l) != 0) Fail("order line");
     }
-    if (orders.EndTransaction() != 0) Fail("end");
+    if (tx.Commit() != 0) Fail("end");
   }
 
   CPickupDB pickups;
@@ -119,7 +121,8 @@ void MakeData() {
     p.TaxJurisdiction = "IL001";
     p.Zip = "62701-1234";
     p.Phone = "(217) 555-0100";
-    if (pickups.BeginTransaction() != 0) Fail("begin");
+    CTableTransaction tx(pickups);
+    if (tx.Status() != 0) Fail("begin");
     if (pickups.AddPickup(p, kLinesPerPickup, false) != 0) Fail("pickup");
     for (int i = 0; i < kLinesPerPickup; ++i) {
       CPickupItem l("ITEM" + CString::Formatted("%06d  ", 100 + i) + kUnits[i % 4],
@@ -129,7 +132,7 @@ void MakeData() {
       l.LineNumber = i;
       if (pickupItems.InsertRecord(l) != 0) Fail("pickup line");
     }
-    if (pickups.EndTransaction() != 0) Fail("end");
+    if (tx.Commit() != 0) Fail("end");
   }
   RecMgrStop();  // both sides start from closed files
 }

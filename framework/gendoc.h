@@ -7,6 +7,17 @@
 
 #include "cstring.h"
 
+// What changed in a document, for its views to follow (with the row it
+// names, where it names one).
+enum class DocHint : int {
+  ListLoaded = 1,      // the list of saved documents was loaded
+  RowsRebuilt = 2,     // a document was opened, or its rows were built again
+  SummaryToggled = 3,  // the summary mode went on or off
+  ShowRow = 4,         // the row (argument) is to be brought into view
+  Resorted = 5,        // the rows were sorted again
+  RowDeleted = 6,      // the row (argument) was taken out of the list
+};
+
 class CGenDoc {
  public:
   virtual ~CGenDoc() = default;
@@ -19,24 +30,26 @@ class CGenDoc {
   virtual bool IsOrderOpen() = 0;
   // FALSE for a historical order shown read-only.
   virtual bool IsOrderEditable() = 0;
-  // Adds the item (12 characters) in the unit (3) to the open order; answers its row.
-  virtual int AddItemWithUnit(const CString& item, const CString& unit, int quantity, int flags) = 0;
+  // Adds the item (12 characters) in the unit (3) to the open order; answers
+  // its row. scroll: the views bring the row into view; force: added without
+  // the questions (already on the order, stock status).
+  virtual int AddItemWithUnit(const CString& item, const CString& unit, int scroll, int force) = 0;
   virtual void SetLineQuantity(int row, int quantity) = 0;
-  // A row's price, its three costs and its 4-character pricing method code
-  // after a price change.
-  virtual void SetLinePrice(int row, float price, float cost1, float cost2, float cost3,
-                            const CString& methodCode, bool flag) = 0;
+  // A row's price, its three costs (salesman, office, invoice), its
+  // 4-character pricing method code and its taxable flag after a price change.
+  virtual void SetLinePrice(int row, float price, float salesmanCost, float officeCost, float invoiceCost,
+                            const CString& priceCode, bool taxable) = 0;
   // Opens the saved order with that number for editing.
   virtual int OpenByNumber(int number) = 0;
   // Shows a historical order read-only.
   virtual int ShowHistoricalOrder(int orderNumber) = 0;
   // The Escape key of the row list: close the open order (offering to save it).
   virtual void CloseCurrent() = 0;
-  // The first row whose item number begins with the text; with move the
+  // The first row whose item number begins with the text; with scroll the
   // views go to that row. -1 when none (also for documents that have no items).
-  virtual int FindItemRow(const CString& text, bool move) {
+  virtual int FindItemRow(const CString& text, bool scroll) {
     (void)text;
-    (void)move;
+    (void)scroll;
     return -1;
   }
 

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "settings.h"
+#include "transaction.h"
 
 namespace halcrest {
 
@@ -19,14 +21,16 @@ void CloseTable(CBtrieveDB& table) { static_cast<void>(table.Close()); }
 class CBatchedInserts {
  public:
   CBatchedInserts(CBtrieveDB& table, int batchMs) : m_table(table), m_batch(batchMs) {}
-  ~CBatchedInserts() { Abort(); }
   CBatchedInserts(const CBatchedInserts&) = delete;
   CBatchedInserts& operator=(const CBatchedInserts&) = delete;
 
   int Insert(CConversion& conversion) {
-    if (!m_open) {
-      if (int status = m_table.BeginTransaction()) return status;
-      m_open = true;
+    if (!m_transaction) {
+      m_transaction.emplace(m_table);
+      if (int status = m_transaction->Status()) {
+        m_transaction.reset();
+        return status;
+      }
       m_begun = std::chrono::steady_clock::now();
     }
     if (int status = conversion.InsertConverted()) return status;
@@ -37,25 +41,23 @@ class CBatchedInserts {
   }
   // Commits what is pending.
   int Finish() {
-    if (!m_open) return 0;
-    m_open = false;
+    if (!m_transaction) return 0;
     m_pending = 0;
-    return m_table.EndTransaction();
+    const int status = m_transaction->Commit();
+    m_transaction.reset();
+    return status;
   }
   // Drops what is pending (the table must still be open).
   void Abort() {
-    if (!m_open) return;
-    m_open = false;
     m_pending = 0;
-    // An abort that fails leaves nothing to undo: the record manager ends
-    // the transaction with the file's close at the latest.
-    static_cast<void>(m_table.AbortTransaction());
+    m_transaction.reset();
   }
 
  private:
   CBtrieveDB& m_table;
   const std::chrono::milliseconds m_batch;
-  bool m_open = false;
+  // The batch's transaction, rolled back when it goes without its commit.
+  std::optional<CTableTransaction> m_transaction;
   int m_pending = 0;
   std::chrono::steady_clock::time_point m_begun;
 };

@@ -72,7 +72,7 @@ const std::vector<legacy::FieldAcross<CItem0208, kItemReleases>>& ItemFields() {
       {{256, 248, 268, 264}, 4, Codec::Float32, {&I::UnitValues, 1}},
       {{260, 252, 272, 268}, 4, Codec::Float32, {&I::UnitValues, 2}},
       {{264, 256, 276, 272}, 4, Codec::Time32, &I::DueDate},
-      {{268, 260, 280, 276}, 2, Codec::TextUpper, &I::Code276},
+      {{268, 260, 280, 276}, 2, Codec::TextUpper, &I::TaxClass},
       {{-1, -1, 282, 278}, 50, Codec::Text, &I::Description2},
       {{-1, -1, 332, 328}, 15, Codec::Text, &I::ManufacturerNumber},
       // From 3.08 on the item text is the rest of the record: it ends at the
@@ -130,14 +130,14 @@ const std::vector<legacy::FieldAcross<CItemUnit0301, kUnitReleases>>& UnitFields
         {{12, 12, 12, 12}, 1, Codec::CharUpper, &U::UnitSuffix},
         {{13, 13, 13, 13}, 3, Codec::TextUpper, &U::UnitCode},
         {{16, 16, 16, 16}, 10, Codec::TextUpper, &U::Bin},
-        {{28, 28, 28, 28}, 4, Codec::Float32, &U::Amount28},
+        {{28, 28, 28, 28}, 4, Codec::Float32, &U::AverageWeeklyMovement},
         {{32, 32, 32, 32}, 4, Codec::Float32, &U::Cube},
-        {{36, 36, 36, 36}, 8, Codec::Text, &U::Text36},
+        {{36, 36, 36, 36}, 8, Codec::Text, &U::NextCostChangeDate},
         {{44, 44, 44, 44}, 4, Codec::Float32, &U::FutureCost},
         {{48, 48, 48, 48}, 8, Codec::Text, &U::Text48},
-        {{56, 56, 56, 56}, 4, Codec::Int32, &U::Number56},
+        {{56, 56, 56, 56}, 4, Codec::Int32, &U::MaximumQuantity},
         {{60, 60, 60, 60}, 4, Codec::Float32, &U::OfficeCost},
-        {{64, 64, 64, 64}, 4, Codec::Float32, &U::Amount64},
+        {{64, 64, 64, 64}, 4, Codec::Float32, &U::MinimumMargin},
         {{68, 68, 68, 68}, 30, Codec::Text, &U::Description},
         {{98, 98, 98, 98}, 13, Codec::TextUpper, &U::PricingKey},
         {{111, 111, 111, 111}, 1, Codec::FlagY, &U::SellingUnit},
@@ -159,9 +159,9 @@ const std::vector<legacy::FieldAcross<CItemUnit0301, kUnitReleases>>& UnitFields
         {{280, 284, 284, 284}, 1, Codec::CharUpper, &U::RoundingCode},
         {{284, 288, 288, 288}, 4, Codec::Float32, &U::AlternateCost},
         {{288, 292, 292, 292}, 4, Codec::Float32, &U::Amount292},
-        {{-1, -1, 296, 296}, 4, Codec::Float32, &U::Amount296},
-        {{-1, -1, 300, 300}, 4, Codec::Float32, &U::Amount300},
-        {{-1, -1, 304, 304}, 4, Codec::Float32, &U::Amount304},
+        {{-1, -1, 296, 296}, 4, Codec::Float32, &U::AverageSellingPrice},
+        {{-1, -1, 300, 300}, 4, Codec::Float32, &U::SupplementalPrice1},
+        {{-1, -1, 304, 304}, 4, Codec::Float32, &U::SupplementalPrice2},
         {{-1, -1, 308, 308}, 8, Codec::Text, &U::Text308},
         {{-1, -1, -1, 316}, 20, Codec::TextUpper, &U::Barcode},
     };
@@ -249,7 +249,7 @@ void ConvertItemUnit0301(const CItemUnit0301& from, CItemUnit& to) {
 }
 void ConvertItemUnit0308(const CItemUnit0308& from, CItemUnit& to) {
   ConvertItemUnit03094(from, to);
-  to.Amount296 = to.Amount300 = to.Amount304 = 0;
+  to.AverageSellingPrice = to.SupplementalPrice1 = to.SupplementalPrice2 = 0;
   to.Text308.Empty();
 }
 void ConvertItemUnit03094(const CItemUnit03094& from, CItemUnit& to) {

@@ -33,7 +33,8 @@ bool CMailDoc::OnOpenDocument(const CString& id) {
     // Opened counts as read; the read notice goes with the next transmission.
     m_msg.Read = true;
     m_msg.Transmitted = false;
-    db.UpdateRecord(m_msg, false);
+    // The message opens either way; a flag not stored is set at the next open.
+    static_cast<void>(db.UpdateRecord(m_msg, false));
   }
   db.Close();
   return true;

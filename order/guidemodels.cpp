@@ -6,6 +6,7 @@
 #include "guides.h"
 #include "lineitem.h"
 #include "msgbox.h"
+#include "transaction.h"
 #include "velocity.h"
 
 namespace {
@@ -246,8 +247,8 @@ int CGuideSaveModel::Write(const CString& guideNumber, bool newHeader) {
     number = hdrs.NextGuideNumber(&status);
     if (number.IsEmpty()) return status != 0 ? status : kStatusKeyNotFound;
   }
-  status = items.BeginTransaction();
-  if (status != 0) return status;
+  CTableTransaction transaction(items);
+  if (const int begun = transaction.Status()) return begun;
   if (newHeader) {
     CGuideHdr h;
     h.GuideNumber = number;
@@ -269,11 +270,8 @@ int CGuideSaveModel::Write(const CString& guideNumber, bool newHeader) {
     g.Date = line.m_removed ? now : qclock::kNoTime;
     status = items.InsertRecord(g);
   }
-  if (status != 0) {
-    items.AbortTransaction();
-    return status;
-  }
-  status = items.EndTransaction();
+  if (status != 0) return status;
+  status = transaction.Commit();
   if (status == 0) m_saved = number;
   return status;
 }

@@ -32,6 +32,8 @@ class CLineItem {
   virtual ~CLineItem() = default;
   CLineItem(const CLineItem& other) = default;
   CLineItem& operator=(const CLineItem& other) = default;
+  CLineItem(CLineItem&& other) = default;
+  CLineItem& operator=(CLineItem&& other) = default;
 
   // Every field but the scratch text.
   virtual CLineItem& CopyFrom(const CLineItem& other);
@@ -95,10 +97,10 @@ class CLineItem {
   float m_price = -1.0f;
   float m_salesmanCost = -1.0f;
   float m_officeCost = -1.0f;
-  float m_unitValueA = 0.0f;
+  float m_aCost = 0.0f;
   float m_invoiceCost = -1.0f;
-  float m_unitValueB = 0.0f;
-  float m_unitValueC = 0.0f;
+  float m_minimumMargin = 0.0f;
+  float m_alternateCost = 0.0f;
   float m_minimumSalesPrice = 0.0f;
   float m_weight = -1.0f;
   float m_lastCost = 0.0f;

@@ -481,7 +481,7 @@ bool CMainFrame::OnQueryEndSession() {
     const int answer = msgbox::Show(kSaveOnSessionEnd, msgbox::Buttons::YesNoCancel, msgbox::Icon::Question);
     if (answer == msgbox::IdCancel) return false;
     if (answer == msgbox::IdYes) {
-      const bool saved = m_doc.Ports().SaveOrder ? m_doc.Ports().SaveOrder(m_doc) : m_doc.OnOrderSave();
+      const bool saved = m_doc.Ports().saveOrder ? m_doc.Ports().saveOrder(m_doc) : m_doc.OnOrderSave();
       // An order that could not be saved keeps the session: ending it
       // would lose the order.
       if (!saved) return false;

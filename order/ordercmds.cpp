@@ -15,58 +15,56 @@ void CopyText(char* out, size_t size, const CString& text) {
 }  // namespace
 
 void COrderDoc::OnSelectGuide() {
-  int kind = m_guideKind, sortType = m_sortType;
-  CString name = m_guideName;
+  OrderGuide chosen = m_guide;
   bool offered = false;
-  if (!m_ports.SelectGuide || !m_ports.SelectGuide(m_customer.CustomerNumber, m_customer.Chain, m_customer.Franchise,
-                                                   kind, name, sortType, offered))
+  if (!m_ports.selectGuide || !m_ports.selectGuide(m_customer.CustomerNumber, m_customer.Chain, m_customer.Franchise,
+                                                   chosen.kind, chosen.name, chosen.sortType, offered))
     return;
-  m_busy = true;
-  m_order.ClearItemSequences();
-  m_order.ClearItemKeys();
-  BuildRows(kind, name);
-  MergeOrderLines();
-  SetSortType(sortType, false);
-  m_busy = false;
-  Hint(2);
+  {
+    const BusyScope busy(m_busy);
+    m_order.ClearItemSequences();
+    m_order.ClearItemKeys();
+    BuildRows(chosen.kind, chosen.name);
+    MergeOrderLines();
+    SetSortType(chosen.sortType, false);
+  }
+  Hint(DocHint::RowsRebuilt);
 }
 
 void COrderDoc::OnViewSuggestedItems() {
   if (!HasMissingSuggestions()) return;
-  m_busy = true;
-  m_order.ClearItemSequences();
-  m_order.ClearItemKeys();
-  m_summaryMode = false;
-  if (m_guideKind == 4) {
-    BuildRows(m_previousGuideKind, m_previousGuideName);
+  {
+    const BusyScope busy(m_busy);
+    m_order.ClearItemSequences();
+    m_order.ClearItemKeys();
+    m_summary = false;
+    // The suggestions go on and off over the guide the order was on.
+    OrderGuide next{4, "", 6};
+    if (m_guide.kind == 4)
+      next = m_guideBeforeSuggestions;
+    else
+      m_guideBeforeSuggestions = m_guide;
+    BuildRows(next.kind, next.name);
     MergeOrderLines();
-    SetSortType(m_previousSortType, false);
-  } else {
-    m_previousSortType = m_sortType;
-    m_previousGuideKind = m_guideKind;
-    m_previousGuideName = m_guideName;
-    BuildRows(4, "");
-    MergeOrderLines();
-    SetSortType(6, false);
+    SetSortType(next.sortType, false);
   }
-  m_busy = false;
-  Hint(2);
+  Hint(DocHint::RowsRebuilt);
 }
 
 void COrderDoc::OnManualItemSort() {
-  if (m_guideKind != 3 && msgbox::Show("This is not a local custom order guide.\nWould you like to modify it anyway?",
-                                       msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes)
+  if (m_guide.kind != 3 && msgbox::Show("This is not a local custom order guide.\nWould you like to modify it anyway?",
+                                        msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes)
     return;
   std::vector<CLineItem*> order;
   for (auto& r : m_rows) order.push_back(r.get());
-  if (!m_ports.SortGuide || !m_ports.SortGuide(order)) return;
+  if (!m_ports.sortGuide || !m_ports.sortGuide(order)) return;
   for (size_t i = 0; i < order.size(); ++i) order[i]->m_lineKey = static_cast<int>(i);
   SetSortType(6, true);
   m_guideChanged = true;
 }
 
 void COrderDoc::OnSaveGuide() {
-  if (m_orderOpen && m_editable && !m_rows.empty() && m_ports.SaveGuide) m_ports.SaveGuide(*this);
+  if (m_state == OrderState::Editing && !m_rows.empty() && m_ports.saveGuide) m_ports.saveGuide(*this);
 }
 
 void COrderDoc::ApplyQuotes() {
@@ -86,18 +84,17 @@ void COrderDoc::ApplyQuotes() {
     row.m_priceCode = q.MethodCode;
     m_order.SetItemPrice(row.m_itemKey, row.m_historySequence, row.m_description, row.m_category, row.m_lineKey,
                          row.m_catchWeight, q.Price, "QU  ", row.m_taxable);
-    if (m_ports.UpdateCostManager)
-      m_ports.UpdateCostManager(row.m_itemKey.Left(12).c_str(), row.m_itemKey.Mid(12).c_str(), q.Price);
+    TellCostManager(row, q.Price);
   }
-  Hint(5);
+  Hint(DocHint::Resorted);
 }
 
 void COrderDoc::OnReports() {
   CReportOrder& report = *m_reportOrder;
   report.Clear();
   report.CopyFrom(m_order);
-  report.OrderOpen = m_orderOpen;
-  report.CurrentOrder = m_editable;
+  report.OrderOpen = IsOrderOpen();
+  report.CurrentOrder = IsOrderEditable();
   report.ReportMerchandise = static_cast<float>(GetMerchandiseTotal(false));
   report.ReportTax = static_cast<float>(GetTaxTotal());
   // The reports pick the cost of the user's cost level: 1 salesman, 2 office,
@@ -105,17 +102,17 @@ void COrderDoc::OnReports() {
   report.ReportCost[0] = static_cast<float>(GetSalesmanCostTotal());
   report.ReportCost[1] = static_cast<float>(GetOfficeCostTotal());
   report.ReportCost[2] = static_cast<float>(GetInvoiceCostTotal());
-  report.CallerWindow = m_ports.MainWindow ? m_ports.MainWindow() : nullptr;
+  report.CallerWindow = m_ports.mainWindow ? m_ports.mainWindow() : nullptr;
   // Lines saved without a price print the price their row shows now.
   for (int i = 0; i < report.GetItemCount(); ++i) {
     COrderItem& line = *report.Items[static_cast<size_t>(i)];
     if (line.ManualPrice != -1.0f) continue;
     CLineItem* row = RowOfOrderLine(i);
     if (!row) continue;
-    if (!row->m_priced) PriceLine(row);
+    Priced(*row);
     line.ManualPrice = row->m_price;
     line.ManualPriceCode = row->GetPriceCode();
     line.TaxFlag = row->m_taxable ? 'Y' : 'N';
   }
-  if (m_ports.SelectReport) m_ports.SelectReport(&report);
+  if (m_ports.selectReport) m_ports.selectReport(&report);
 }

@@ -562,7 +562,7 @@ void CCommMatrixDlg::Build() {
 // ---------------------------------------------------------------- outs and subs
 
 COutSubListDlg::COutSubListDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Outs && Subs List");
+  setWindowTitle("Outs & Subs List");  // a title shows "&&" as it stands
   m_from = MakeDate(m_model.From(), this);
   m_to = MakeDate(m_model.To(), this);
   m_list = MakeList({"Order", "Line", "Ship Date", "Typ", "Qty", "Comment", "Customer", "Name"}, this);
@@ -692,7 +692,7 @@ void CPaymentViewDlg::PrintReport() {
 // ---------------------------------------------------------------- the document's ports
 
 void UseOrderGuideDialogs(COrderPorts& ports) {
-  ports.SelectGuide = [](const CString& customer, const CString& chain, const CString& franchise, int& kind,
+  ports.selectGuide = [](const CString& customer, const CString& chain, const CString& franchise, int& kind,
                          CString& name, int& sortType, bool& offered) {
     CGuideSelDlg dlg(customer, franchise, chain, name, kind, sortType, QApplication::activeWindow());
     offered = true;
@@ -702,7 +702,7 @@ void UseOrderGuideDialogs(COrderPorts& ports) {
     sortType = dlg.Model().ResultSort();
     return true;
   };
-  ports.SaveGuide = [](COrderDoc& doc) {
+  ports.saveGuide = [](COrderDoc& doc) {
     std::vector<CLineItem*> rows;
     for (int i = 0; i < doc.GetLineCount(); ++i)
       if (CLineItem* row = doc.GetRow(i)) rows.push_back(row);
@@ -738,18 +738,15 @@ struct SavingPopup {
 
 void UseOrderDialogs(COrderPorts& ports) {
   UseOrderGuideDialogs(ports);
-  ports.MainWindow = []() -> void* { return static_cast<QObject*>(MainWindowNow()); };
-  ports.ChooseUnit = [](CLineItem& row) {
-    CItemDB items;
-    CItem item;
-    // Without the item record the dialog offers no unit: Delete and Skip remain.
-    if (items.Open() != 0 || items.GetRecord(item, row.m_itemKey.Left(12).c_str()) != 0) item = CItem();
+  ports.mainWindow = []() -> void* { return static_cast<QObject*>(MainWindowNow()); };
+  // Without the item's record the dialog offers no unit: Delete and Skip remain.
+  ports.chooseUnit = [](CLineItem& row, const CItem& item) {
     CInvItemDlg dlg(row, item, QApplication::activeWindow());
     const int answer = dlg.exec();
     // Closing the window is Skip: it must never take the row off the guide.
     return answer == msgbox::IdOk || answer == kIdDeleteFromGuide ? answer : static_cast<int>(msgbox::IdCancel);
   };
-  ports.SortGuide = [](std::vector<CLineItem*>& rows) {
+  ports.sortGuide = [](std::vector<CLineItem*>& rows) {
     CGuideSortDlg dlg(rows, QApplication::activeWindow());
     if (dlg.exec() != QDialog::Accepted) return false;
     rows = dlg.Lines();
@@ -757,13 +754,13 @@ void UseOrderDialogs(COrderPorts& ports) {
   };
   // The daily summary's figures: the matrix asks for the commission that the
   // summary shows for the stored order.
-  ports.CommissionMatrix = [](double merchandise, double salesmanCost, double officeCost, double /*invoiceCost*/,
+  ports.commissionMatrix = [](double merchandise, double salesmanCost, double officeCost, double /*invoiceCost*/,
                               double orderSize) {
     CCommMatrixDlg dlg(merchandise, salesmanCost, officeCost, orderSize);
     dlg.exec();
   };
   auto popup = std::make_shared<SavingPopup>();
-  ports.ShowSaving = [popup](bool shown) {
+  ports.showSaving = [popup](bool shown) {
     if (!shown) {
       if (popup->dlg) popup->dlg->Close();
       return;

@@ -7,6 +7,7 @@
 #include "control.h"
 #include "custside.h"
 #include "guides.h"
+#include "historders.h"
 #include "item.h"
 #include "msgbox.h"
 #include "price.h"
@@ -18,12 +19,6 @@
 namespace {
 
 constexpr const char* kSaveQuestion = "Current order is not saved.\nWould you like to save it?\n";
-
-bool IsBlank(const CString& s) {
-  for (int i = 0; i < s.GetLength(); ++i)
-    if (s[i] != ' ') return false;
-  return true;
-}
 
 // The guide of that kind and number when it belongs to the customer or to
 // the customer's chain.
@@ -37,7 +32,50 @@ bool GuideBelongs(int kind, const CString& name, const CCustomer& customer) {
   return IsBlank(hdr.CustomerNumber) && !IsBlank(customer.Chain) && TrimBlanks(hdr.Chain) == TrimBlanks(customer.Chain);
 }
 
+// The guide and sort the customer's note keeps.
+OrderGuide GuideOfNote(const CString& customer) {
+  CCustNoteDB notes;
+  CCustNote note;
+  if (notes.Open() != 0 || notes.GetRecord(note, customer) != 0) note = CCustNote();
+  return {note.GuideKind, note.GuideId, note.GuideSortType};
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The saved-order list's rows
+
+CSavedOrder CSavedOrder::Of(const COrder& order) {
+  CSavedOrder o;
+  o.Number = order.Number;
+  o.CustomerNumber = order.CustomerNumber;
+  o.CustomerName = order.CustomerName;
+  // A confirmed order goes by the host's number for it.
+  o.Reference = order.Status == 'P' ? order.ConfirmationReference : order.PONumber;
+  o.ShipDate = order.ShipDate;
+  o.Total = static_cast<float>(order.MerchandiseTotal + order.TaxTotal);
+  o.Cost = static_cast<float>(order.CostTotal1);
+  o.Pieces = order.TotalPieces;
+  o.Status = order.Status;
+  return o;
+}
+
+CLineItem CSavedOrder::AsRow(int position) const {
+  CLineItem row;
+  row.m_priced = true;
+  row.m_itemKey = CustomerNumber;
+  row.m_orderNumber = Number;
+  row.m_description = CustomerName;
+  row.m_lastInvoiceNumber = Reference;
+  row.m_lastPurchaseDate = ShipDate;
+  row.m_price = Total;
+  row.m_officeCost = Cost;
+  row.m_salesmanCost = 0.0f;
+  row.m_quantityOrdered = Pieces;
+  row.m_orderStatus = Status;
+  row.m_rowPosition = row.m_lineKey = row.m_creationPosition = position;
+  return row;
+}
 
 COrderDoc::COrderDoc(COrderPorts ports) : m_ports(std::move(ports)), m_reportOrder(std::make_unique<CReportOrder>()) {
   m_showShipped = settings::GetProfileInt(ProfileLocation() + "Generic", "DisplayConfirmed", 0) == 1;
@@ -48,14 +86,33 @@ COrderDoc::~COrderDoc() {
   m_reportOrder.reset();
 }
 
-void COrderDoc::Hint(int hint, int argument) {
-  if (m_ports.UpdateAllViews) m_ports.UpdateAllViews(hint, argument);
+void COrderDoc::Hint(DocHint hint, int argument) {
+  if (m_ports.updateAllViews) m_ports.updateAllViews(hint, argument);
 }
+
+void COrderDoc::EnterState(OrderState state) {
+  m_state = state;
+  m_summary = false;
+  if (state == OrderState::List) {
+    // The list is loaded again when it is shown.
+    m_order.Clear();
+    m_guideChanged = false;
+    m_rows.clear();
+    m_savedOrders.clear();
+    CloseTables();
+  }
+  UpdateTitle();
+}
+
+void COrderDoc::CloseTables() { m_pricer.Close(); }
 
 // ---------------------------------------------------------------------------
 // Rows
 
-int COrderDoc::GetLineCount() { return m_summaryMode ? m_order.GetItemCount() : RowCount(); }
+int COrderDoc::GetLineCount() {
+  if (m_state == OrderState::List) return static_cast<int>(m_savedOrders.size());
+  return m_summary ? m_order.GetItemCount() : RowCount();
+}
 
 CLineItem* COrderDoc::RowWithKey(int lineKey) const {
   for (const auto& r : m_rows)
@@ -71,7 +128,7 @@ CLineItem* COrderDoc::RowWithItem(const CString& itemKey) const {
 
 CLineItem* COrderDoc::RowOfOrderLine(int index) const {
   if (index < 0 || index >= m_order.GetItemCount()) return nullptr;
-  if (m_summaryMode) return RowAt(index);
+  if (m_summary) return RowAt(index);
   const COrderItem& line = *m_order.Items[static_cast<size_t>(index)];
   if (line.Sequence >= 0 && line.Sequence < RowCount()) return m_rows[static_cast<size_t>(line.Sequence)].get();
   return RowWithKey(line.LineKey);
@@ -79,7 +136,7 @@ CLineItem* COrderDoc::RowOfOrderLine(int index) const {
 
 CLineItem* COrderDoc::RowAt(int index) const {
   if (index < 0) return nullptr;
-  if (m_summaryMode) {
+  if (m_summary) {
     if (index >= m_order.GetItemCount()) return nullptr;
     return RowWithKey(m_order.Items[static_cast<size_t>(index)]->LineKey);
   }
@@ -89,15 +146,25 @@ CLineItem* COrderDoc::RowAt(int index) const {
 
 CLineItem* COrderDoc::GetRow(int index) {
   CLineItem* row = RowAt(index);
-  if (row && !row->m_priced) PriceLine(row);
-  return row;
+  return row ? &Priced(*row) : nullptr;
 }
 
 bool COrderDoc::CopyRow(int index, CLineItem& out) {
+  if (m_state == OrderState::List) {
+    const CSavedOrder* saved = SavedOrderAt(index);
+    if (!saved) return false;
+    out.CopyFrom(saved->AsRow(index));
+    return true;
+  }
   CLineItem* row = GetRow(index);
   if (!row) return false;
   out.CopyFrom(*row);
   return true;
+}
+
+const CSavedOrder* COrderDoc::SavedOrderAt(int row) const {
+  if (row < 0 || row >= static_cast<int>(m_savedOrders.size())) return nullptr;
+  return &m_savedOrders[static_cast<size_t>(row)];
 }
 
 int COrderDoc::RowOfLineKey(int lineKey) const {
@@ -121,8 +188,8 @@ int COrderDoc::FindItemRow(const CString& text, bool scroll) {
     if (key.Left(wanted.GetLength()) != wanted) continue;
     if (scroll) {
       int shown = i;
-      if (m_summaryMode) shown = m_order.FindItemIndexByKey(m_rows[static_cast<size_t>(i)]->m_lineKey);
-      Hint(4, shown);
+      if (m_summary) shown = m_order.FindItemIndexByKey(m_rows[static_cast<size_t>(i)]->m_lineKey);
+      Hint(DocHint::ShowRow, shown);
     }
     return i;
   }
@@ -130,9 +197,16 @@ int COrderDoc::FindItemRow(const CString& text, bool scroll) {
 }
 
 bool COrderDoc::FindDescription(const CString& text, int afterRow, int& row) const {
+  // The list finds its orders by the customer's name, an order its rows by
+  // their description.
+  const bool list = m_state == OrderState::List;
+  const int count = list ? static_cast<int>(m_savedOrders.size()) : RowCount();
+  auto description = [&](int i) -> const CString& {
+    return list ? m_savedOrders[static_cast<size_t>(i)].CustomerName : m_rows[static_cast<size_t>(i)]->m_description;
+  };
   for (int pass = 0; pass < 2; ++pass)
-    for (int i = pass == 0 ? afterRow + 1 : 0; i < RowCount(); ++i)
-      if (m_rows[static_cast<size_t>(i)]->m_description.Find(text) >= 0) {
+    for (int i = pass == 0 ? afterRow + 1 : 0; i < count; ++i)
+      if (description(i).Find(text) >= 0) {
         row = i;
         return true;
       }
@@ -161,15 +235,15 @@ void COrderDoc::SetLineQuantity(int row, int quantity) {
   CLineItem* line = RowAt(row);
   if (!line) return;
   if (line->m_removed) {
-    if (m_ports.Beep) m_ports.Beep();
+    if (m_ports.beep) m_ports.beep();
     return;
   }
   line->m_quantityOrdered = quantity;
-  if (quantity == 0 && !m_summaryMode) {
+  if (quantity == 0 && !m_summary) {
     m_order.RemoveItemByKey(line->m_lineKey);
     return;
   }
-  if (line->m_maximumQuantity > 0 && quantity > line->m_maximumQuantity && !m_busy && !m_historical) {
+  if (line->m_maximumQuantity > 0 && quantity > line->m_maximumQuantity && !m_busy && !IsHistorical()) {
     msgbox::Show(CString::Formatted("Maximum quantity is %d", line->m_maximumQuantity), msgbox::Buttons::Ok,
                  msgbox::Icon::Error);
     quantity = line->m_maximumQuantity;
@@ -183,31 +257,27 @@ void COrderDoc::ToggleRemoved(int row) {
   CLineItem* line = RowAt(row);
   if (!line) return;
   if (line->m_quantityOrdered > 0) {
-    if (m_ports.Beep) m_ports.Beep();
+    if (m_ports.beep) m_ports.beep();
     return;
   }
   line->m_removed = !line->m_removed;
   m_order.Changed = true;
-  if (m_guideKind != 1) return;
+  if (m_guide.kind != 1) return;
   CVelocityDB history;
   if (history.Open() != 0) return;
   CVelocity record;
   const CString key = line->m_itemKey;
   if (history.GetRecord(record, m_customer.CustomerNumber, key.Left(12), key.Mid(12)) != 0) return;
   record.Active = !line->m_removed;
-  history.UpdateHistory(record, true);
-}
-
-void COrderDoc::DeleteRow(int row) {
-  if (row < 0 || row >= RowCount()) return;
-  m_rows.erase(m_rows.begin() + row);
-  Hint(6, row);
+  if (const int status = history.UpdateHistory(record, true))
+    msgbox::Show(CString::Formatted("Error %d updating Item History Database.", status), msgbox::Buttons::Ok,
+                 msgbox::Icon::Error);
 }
 
 void COrderDoc::OnSummary() {
-  m_summaryMode = !m_summaryMode;
-  if (!m_summaryMode) m_order.RemoveZeroQuantityItems();
-  Hint(3);
+  m_summary = !m_summary;
+  if (!m_summary) m_order.RemoveZeroQuantityItems();
+  Hint(DocHint::SummaryToggled);
 }
 
 // ---------------------------------------------------------------------------
@@ -216,7 +286,7 @@ void COrderDoc::OnSummary() {
 int COrderDoc::CompareRows(const CLineItem& a, const CLineItem& b) const {
   auto cmp = [](const CString& x, const CString& y) { return x.Compare(y); };
   int c = 0;
-  switch (m_sortType) {
+  switch (m_guide.sortType) {
     case 0: c = cmp(a.m_category, b.m_category); return c ? c : cmp(a.m_itemKey, b.m_itemKey);
     case 1: c = cmp(a.m_category, b.m_category); return c ? c : cmp(a.m_description, b.m_description);
     case 2: return cmp(a.m_itemKey, b.m_itemKey);
@@ -228,10 +298,8 @@ int COrderDoc::CompareRows(const CLineItem& a, const CLineItem& b) const {
       return c ? c : cmp(a.m_itemKey, b.m_itemKey);
     case 6: return a.m_lineKey < b.m_lineKey ? -1 : a.m_lineKey > b.m_lineKey ? 1 : 0;
     case 7: c = cmp(a.m_productLine, b.m_productLine); return c ? c : cmp(a.m_itemKey, b.m_itemKey);
-    case 8: {
-      c = cmp(a.GetPurchaseDateText(), b.GetPurchaseDateText());
-      return m_orderOpen ? -c : c;
-    }
+    // The latest purchase first (rows are sorted only while an order is open).
+    case 8: return -cmp(a.GetPurchaseDateText(), b.GetPurchaseDateText());
     default: return 0;
   }
 }
@@ -260,18 +328,19 @@ void COrderDoc::SortOrderLines() {
 }
 
 void COrderDoc::SetSortType(int sortType, bool redraw) {
-  if (m_guideKind != 4 && m_guideKind != 5) {
+  if (m_guide.kind != 4 && m_guide.kind != 5) {
     CCustNoteDB notes;
-    if (notes.Open() != 0 || notes.SaveGuideChoice(m_customer.CustomerNumber, sortType, m_guideKind, m_guideName) != 0)
+    if (notes.Open() != 0 ||
+        notes.SaveGuideChoice(m_customer.CustomerNumber, sortType, m_guide.kind, m_guide.name) != 0)
       msgbox::Show("Error Updating Customer Notes Database", msgbox::Buttons::Ok, msgbox::Icon::Error);
   }
-  m_sortType = sortType;
-  if (!m_orderOpen) return;
+  m_guide.sortType = sortType;
+  if (!IsOrderOpen()) return;
   SortRows();
   m_order.ClearItemSequences();
   SortOrderLines();
   SortLinesByRow(m_order.OffItems);
-  if (redraw) Hint(5);
+  if (redraw) Hint(DocHint::Resorted);
 }
 
 // ---------------------------------------------------------------------------
@@ -282,21 +351,23 @@ void COrderDoc::UpdateTitle() {
   CControlDB control;
   CControl c;
   if (control.Open() == 0 && control.GetControl(c, "REM_CONTROL.REMOTE_MESSAGE") == 0) m_title = c.Value + " : ";
-  m_title += m_orderOpen ? m_customer.Name : CString("NO ORDER IN PROGRESS");
+  m_title += IsOrderOpen() ? m_customer.Name : CString("NO ORDER IN PROGRESS");
 }
 
 CString COrderDoc::StateHeader() const {
-  if (!m_orderOpen) return "ORDER LIST";
-  if (m_historical) return "HISTORICAL";
-  if (!m_editable) return "REV ORDER";
+  switch (m_state) {
+    case OrderState::List: return "ORDER LIST";
+    case OrderState::Historical: return "HISTORICAL";
+    case OrderState::Reviewing: return "REV ORDER";
+    case OrderState::Editing: break;
+  }
   return m_order.OrderKey.IsEmpty() ? "NEW ORDER" : "EDIT ORDER";
 }
 
 bool COrderDoc::WritePendingLine() {
-  // The saving popup stays up from the save until the next idle call.
-  if (m_pendingWrites) {
-    m_pendingWrites = false;
-    if (m_ports.ShowSaving) m_ports.ShowSaving(false);
+  if (m_savingShown) {
+    m_savingShown = false;
+    if (m_ports.showSaving) m_ports.showSaving(false);
   }
   return false;
 }
@@ -307,12 +378,17 @@ bool COrderDoc::WritePendingLine() {
 bool COrderDoc::AskSaveFirst() {
   const int answer = msgbox::Show(kSaveQuestion, msgbox::Buttons::YesNoCancel, msgbox::Icon::Question);
   if (answer == msgbox::IdCancel) return false;
-  if (answer == msgbox::IdYes) return m_ports.SaveOrder && m_ports.SaveOrder(*this);
+  if (answer == msgbox::IdYes) return m_ports.saveOrder && m_ports.saveOrder(*this);
   return true;
 }
 
-bool COrderDoc::NewOrder(const CString& customer, int guideKind, const CString& guideName, int sortType) {
-  m_busy = true;
+bool COrderDoc::ReadCustomer(const CString& number, CCustomer& out) {
+  CCustomerDB customers;
+  return customers.Open() == 0 && customers.GetRecord(out, number, 0) == 0;
+}
+
+void COrderDoc::StartOrder(const CCustomer& customer, const OrderGuide& guide, OrderState state) {
+  const BusyScope busy(m_busy);
   {
     CControlDB control;
     if (control.Open() != 0) {
@@ -323,20 +399,12 @@ bool COrderDoc::NewOrder(const CString& customer, int guideKind, const CString& 
       if (control.GetControl(c, "SLS_CONTROL.WARN_STOCKST") == 0) m_stockWarningCodes = c.Value;
     }
   }
-  CCustomer record;
-  {
-    CCustomerDB customers;
-    if (customers.Open() != 0 || customers.GetRecord(record, customer, 0) != 0) {
-      // A customer that cannot be read opens nothing.
-      m_busy = false;
-      return false;
-    }
-  }
-  if (m_ports.LoadAuthorizations) m_ports.LoadAuthorizations(record.CustomerNumber, record.Chain, record.Franchise);
+  if (m_ports.loadAuthorizations)
+    m_ports.loadAuthorizations(customer.CustomerNumber, customer.Chain, customer.Franchise);
   {
     CSalesTaxDB taxes;
     CSalesTax tax;
-    if (taxes.Open() != 0 || taxes.GetRecord(tax, record.TaxJurisdiction) != 0) {
+    if (taxes.Open() != 0 || taxes.GetRecord(tax, customer.TaxJurisdiction) != 0) {
       msgbox::Show("Error Retrieving Sales Tax, Using default of 6.0%", msgbox::Buttons::Ok, msgbox::Icon::Information);
       m_taxRate = 0.06;
     } else {
@@ -347,34 +415,26 @@ bool COrderDoc::NewOrder(const CString& customer, int guideKind, const CString& 
     m_termsText.Empty();
     CTermsDB terms;
     CTerms t;
-    if (terms.Open() == 0 && terms.GetRecord(t, record.TermsCode) == 0) m_termsText = t.Description;
+    if (terms.Open() == 0 && terms.GetRecord(t, customer.TermsCode) == 0) m_termsText = t.Description;
   }
-  m_customer = record;
+  m_customer = customer;
   m_guideChanged = false;
   if (m_customer.CreditHold) msgbox::Show("WARNING: Customer is on credit hold.");
 
-  m_guideKind = guideKind;
-  m_guideName = guideName;
   m_rows.clear();
-  BuildRows(guideKind, guideName);
+  BuildRows(guide.kind, guide.name);
   MergeOrderLines();
-
-  m_listShown = true;
-  m_orderOpen = true;
-  SetSortType(sortType, false);
-  UpdateTitle();
+  EnterState(state);
+  SetSortType(guide.sortType, false);
   {
     CCustNoteDB notes;
     CCustNote note;
     if (notes.Open() == 0 && notes.GetRecord(note, m_customer.CustomerNumber) == 0 && !note.NoteText.IsEmpty() &&
         msgbox::Show("Customer has notes\nWould you like to review them now?", msgbox::Buttons::YesNo,
                      msgbox::Icon::Question) == msgbox::IdYes &&
-        m_ports.CustomerNotes)
-      m_ports.CustomerNotes(m_customer.CustomerNumber);
+        m_ports.customerNotes)
+      m_ports.customerNotes(m_customer.CustomerNumber);
   }
-  m_busy = false;
-  Hint(2);
-  return true;
 }
 
 std::unique_ptr<CLineItem> COrderDoc::MakeItemRow(const CString& key, const CItem* item) {
@@ -391,7 +451,7 @@ std::unique_ptr<CLineItem> COrderDoc::MakeItemRow(const CString& key, const CIte
   }
   row->m_brand = item->Brand;
   row->m_productLine = item->ProductLine;
-  row->m_taxClass = item->Code276;
+  row->m_taxClass = item->TaxClass;
   row->m_specialOrderItem = item->SpecialOrder;
   row->m_itemPricingFlag = item->UseAlternateCost;
   row->m_description = item->Description;
@@ -419,6 +479,10 @@ std::unique_ptr<CLineItem> COrderDoc::MakeItemRow(const CString& key, const CIte
   return row;
 }
 
+void COrderDoc::AddHistory(CLineItem& row, const CVelocity* history) {
+  row = m_pricer.WithHistory(std::move(row), m_customer.CustomerNumber, history);
+}
+
 void COrderDoc::MergeOrderLines() {
   CItemDB items;
   const bool haveItems = items.Open() == 0;
@@ -434,7 +498,7 @@ void COrderDoc::MergeOrderLines() {
       CItem item;
       const bool known = haveItems && items.GetRecord(item, line->ItemKey.Left(12)) == 0;
       auto row = MakeItemRow(line->ItemKey, known ? &item : nullptr);
-      FillLineHistory(row.get(), nullptr);
+      AddHistory(*row, nullptr);
       row->m_historySequence = line->SourceIndex;
       m_rows.push_back(std::move(row));
       claimed.push_back(false);
@@ -447,137 +511,96 @@ void COrderDoc::MergeOrderLines() {
   }
 }
 
-bool COrderDoc::ChooseGuide(int& kind, CString& name, int& sortType, bool fromNote) {
-  if (kind == 1) return true;
-  if ((kind == 2 || kind == 3) && GuideBelongs(kind, name, m_customer)) {
-    if (fromNote) sortType = 6;
-    return true;
+OrderGuide COrderDoc::ChooseGuide(const CCustomer& customer, OrderGuide guide, bool fromNote) {
+  if (guide.kind == 1) return guide;
+  if ((guide.kind == 2 || guide.kind == 3) && GuideBelongs(guide.kind, guide.name, customer)) {
+    if (fromNote) guide.sortType = 6;
+    return guide;
   }
   for (;;) {
     bool offered = false;
-    int chosenKind = 0, chosenSort = 6;
-    CString chosenName;
-    if (m_ports.SelectGuide && m_ports.SelectGuide(m_customer.CustomerNumber, m_customer.Chain, m_customer.Franchise,
-                                                   chosenKind, chosenName, chosenSort, offered)) {
-      kind = chosenKind;
-      name = chosenName;
-      sortType = chosenSort;
+    OrderGuide chosen;
+    if (m_ports.selectGuide && m_ports.selectGuide(customer.CustomerNumber, customer.Chain, customer.Franchise,
+                                                   chosen.kind, chosen.name, chosen.sortType, offered)) {
+      guide = chosen;
       break;
     }
     if (offered && msgbox::Show("You have not selected an order guide.\nAre you sure you want to use a BLANK guide?",
                                 msgbox::Buttons::YesNo, msgbox::Icon::Question) == msgbox::IdNo)
       continue;
-    kind = 0;
-    name.Empty();
-    sortType = 6;
+    guide = OrderGuide();
     break;
   }
   CCustNoteDB notes;
-  if (notes.Open() == 0) notes.SaveGuideChoice(m_customer.CustomerNumber, sortType, kind, name);
-  return true;
+  if (notes.Open() == 0 && notes.SaveGuideChoice(customer.CustomerNumber, guide.sortType, guide.kind, guide.name) != 0)
+    msgbox::Show("Error Updating Customer Notes Database", msgbox::Buttons::Ok, msgbox::Icon::Error);
+  return guide;
 }
 
 void COrderDoc::OnNewOrder() {
   if (m_order.Changed && !m_order.Items.empty() && !AskSaveFirst()) return;
   char number[7] = {};
-  if (!m_ports.SelectCust || m_ports.SelectCust(CostLevel() > 0 ? 1 : 0, "Order", number, 1) != 1) return;
-  m_busy = true;
+  if (!m_ports.selectCust || m_ports.selectCust(CostLevel() > 0 ? 1 : 0, "Order", number, 1) != 1) return;
+  const BusyScope busy(m_busy);
   CCustomer customer;
-  CCustNote note;
-  {
-    CCustomerDB customers;
-    if (customers.Open() != 0 || customers.GetRecord(customer, number, 0) != 0) {
-      msgbox::Show(CString("Error Retrieving Customer ") + number, msgbox::Buttons::Ok, msgbox::Icon::Error);
-      m_busy = false;
-      return;
-    }
-    CCustNoteDB notes;
-    if (notes.Open() != 0 || notes.GetRecord(note, customer.CustomerNumber) != 0) note = CCustNote();
+  if (!ReadCustomer(number, customer)) {
+    msgbox::Show(CString("Error Retrieving Customer ") + number, msgbox::Buttons::Ok, msgbox::Icon::Error);
+    return;
   }
+  const OrderGuide noted = GuideOfNote(customer.CustomerNumber);
   // The header dialog fills a fresh order of this customer.
   COrder header;
   header.CustomerNumber = customer.CustomerNumber;
   header.CustomerName = customer.Name;
   unsigned char hold = 0;
-  if (!m_ports.CreateOrderHeader || m_ports.CreateOrderHeader(customer.CustomerNumber, &header, &hold, 1) != 1) {
-    m_busy = false;
-    return;
-  }
-  int kind = note.GuideKind, sortType = note.GuideSortType;
-  CString name = note.GuideId;
-  const CCustomer previous = m_customer;
-  m_customer = customer;
-  ChooseGuide(kind, name, sortType, true);
-  m_customer = previous;
+  if (!m_ports.createOrderHeader || m_ports.createOrderHeader(customer.CustomerNumber, &header, &hold, 1) != 1) return;
+  const OrderGuide guide = ChooseGuide(customer, noted, true);
   CloseOrder();
   m_order.CopyFrom(header);
   m_onHold = hold != 0;
-  m_editable = true;
-  m_historical = false;
-  NewOrder(customer.CustomerNumber, kind, name, sortType);
+  StartOrder(customer, guide, OrderState::Editing);
+  Hint(DocHint::RowsRebuilt);
 }
 
 bool COrderDoc::OpenOrder(int number) {
-  m_busy = true;
-  if (m_editable && m_order.Changed && !m_order.Items.empty() && !AskSaveFirst()) {
-    m_busy = false;
-    return false;
-  }
+  const BusyScope busy(m_busy);
+  if (IsOrderEditable() && m_order.Changed && !m_order.Items.empty() && !AskSaveFirst()) return false;
   COrder stored;
   {
     COrderDB orders;
     if (orders.Open() != 0 || orders.GetOrder(stored, number, true) != 0) {
       msgbox::Show(CString::Formatted("Error Retrieving Order %d", number), msgbox::Buttons::Ok, msgbox::Icon::Error);
       CloseOrder();
-      m_busy = false;
       return false;
     }
   }
-  bool editable = true;
+  OrderState state = OrderState::Editing;
   if (stored.Status != 'Y' && stored.Status != 'H') {
     const int answer =
         msgbox::Show("This order has already been transmitted.\nAre you sure you would like to modify it?.",
                      msgbox::Buttons::YesNoCancel, msgbox::Icon::Question);
     if (answer == msgbox::IdCancel) {
-      if (m_editable) {
+      if (IsOrderEditable()) {
         CloseOrder();
         LoadOrderList(true);
-        Hint(1);
+        Hint(DocHint::ListLoaded);
       }
-      m_busy = false;
       return false;
     }
-    editable = answer == msgbox::IdYes;
+    if (answer != msgbox::IdYes) state = OrderState::Reviewing;
   }
   CloseOrder();
   m_order.CopyFrom(stored);
   m_onHold = stored.Status == 'H';
-  m_editable = editable;
-  m_historical = false;
   CCustomer customer;
-  {
-    CCustomerDB customers;
-    if (customers.Open() != 0 || customers.GetRecord(customer, stored.CustomerNumber, 0) != 0) {
-      m_order.Clear();
-      m_busy = false;
-      return false;
-    }
-  }
-  // The guide stored with the order is the one to reopen.
-  CCustNote note;
-  {
-    CCustNoteDB notes;
-    if (notes.Open() != 0 || notes.GetRecord(note, customer.CustomerNumber) != 0) note = CCustNote();
-  }
-  int kind = note.GuideKind, sortType = note.GuideSortType;
-  CString name = note.GuideId;
-  m_customer = customer;
-  ChooseGuide(kind, name, sortType, false);
-  if (!NewOrder(customer.CustomerNumber, kind, name, sortType)) {
-    CloseOrder();
-    m_busy = false;
+  if (!ReadCustomer(stored.CustomerNumber, customer)) {
+    m_order.Clear();
     return false;
   }
+  // The guide stored with the order is the one to reopen.
+  StartOrder(customer, ChooseGuide(customer, GuideOfNote(customer.CustomerNumber), false), state);
+  Hint(DocHint::RowsRebuilt);
+  // Lines taken off the customer's guide were stored with a quantity below 0.
   for (int i = m_order.GetItemCount() - 1; i >= 0; --i) {
     COrderItem& line = *m_order.Items[static_cast<size_t>(i)];
     if (line.Quantity >= 0) continue;
@@ -588,94 +611,49 @@ bool COrderDoc::OpenOrder(int number) {
     m_order.DeleteItemAt(i);
   }
   m_order.ClearModified();
-  m_busy = false;
   return true;
 }
 
 bool COrderDoc::OpenHistoricalOrder(int number) {
-  m_busy = true;
-  if (m_editable && m_order.Changed && !m_order.Items.empty() && !AskSaveFirst()) {
-    m_busy = false;
-    return false;
-  }
+  const BusyScope busy(m_busy);
+  if (IsOrderEditable() && m_order.Changed && !m_order.Items.empty() && !AskSaveFirst()) return false;
   CloseOrder();
-  m_historical = true;
   CCustomer customer;
   {
     CHistOrderDB orders;
-    CCustomerDB customers;
     if (orders.Open() != 0 || orders.GetHistOrder(m_order, CString::Formatted("%d", number), 0, true) != 0 ||
-        customers.Open() != 0 || customers.GetRecord(customer, m_order.CustomerNumber, 0) != 0) {
+        !ReadCustomer(m_order.CustomerNumber, customer)) {
       CloseOrder();
-      m_busy = false;
       return false;
     }
   }
-  m_editable = false;
   m_order.ClearItemSequences();
-  if (!NewOrder(customer.CustomerNumber, 0, "", 6)) {
-    CloseOrder();
-    m_busy = false;
-    return false;
-  }
+  StartOrder(customer, OrderGuide(), OrderState::Historical);
+  Hint(DocHint::RowsRebuilt);
   m_order.ClearModified();
-  m_busy = false;
   return true;
 }
 
-void COrderDoc::CloseTables() {
-  m_orderTable.Close();
-  m_historyTable.Close();
-  m_itemUnits.Close();
-  m_itemSubs.Close();
-  m_portions.Close();
-  m_reasons.Close();
-  m_pricingTablesTried = false;
-}
-
 void COrderDoc::CloseOrder() {
-  if (m_orderOpen && m_editable && m_guideChanged && !m_rows.empty() &&
+  if (m_state == OrderState::Editing && m_guideChanged && !m_rows.empty() &&
       msgbox::Show("Current order guide has been modified.  Would\nyou like to save it as the custom order guide?",
                    msgbox::Buttons::YesNo, msgbox::Icon::Question) == msgbox::IdYes &&
-      m_ports.SaveGuide)
-    m_ports.SaveGuide(*this);
-  m_order.Clear();
-  m_orderOpen = false;
-  m_summaryMode = false;
-  m_historical = false;
-  m_listShown = true;
-  m_editable = true;
-  m_guideChanged = false;
-  m_rows.clear();
-  CloseTables();
-  UpdateTitle();
+      m_ports.saveGuide)
+    m_ports.saveGuide(*this);
+  EnterState(OrderState::List);
 }
 
 int COrderDoc::LoadOrderList(bool ask) {
-  m_rows.clear();
-  if (m_orderTable.Open() != 0) {
+  m_savedOrders.clear();
+  COrderDB orders;
+  if (orders.Open() != 0) {
     msgbox::Show("Error Opening Order Database", msgbox::Buttons::Ok, msgbox::Icon::Error);
     return -1;
   }
-  int chosen = -1;
   COrder order;
-  for (int status = m_orderTable.GetFirstOrder(order, false); status == 0;
-       status = m_orderTable.GetNextOrder(order, false)) {
+  for (int status = orders.GetFirstOrder(order, false); status == 0; status = orders.GetNextOrder(order, false)) {
     if (order.Status == 'C' && !m_showShipped) continue;
-    auto row = std::make_unique<CLineItem>();
-    row->m_priced = true;
-    row->m_itemKey = order.CustomerNumber;
-    row->m_orderNumber = order.Number;
-    row->m_description = order.CustomerName;
-    row->m_lastInvoiceNumber = order.PONumber;
-    row->m_lastPurchaseDate = order.ShipDate;
-    row->m_price = static_cast<float>(order.MerchandiseTotal + order.TaxTotal);
-    row->m_officeCost = static_cast<float>(order.CostTotal1);
-    row->m_salesmanCost = 0.0f;
-    row->m_quantityOrdered = order.TotalPieces;
-    row->m_orderStatus = order.Status;
-    row->m_rowPosition = row->m_lineKey = row->m_creationPosition = RowCount();
-    m_rows.push_back(std::move(row));
+    m_savedOrders.push_back(CSavedOrder::Of(order));
     if (order.Status == 'C') continue;
     // An order whose stored lines do not add up to its piece count lost
     // lines on the way: offer to review it.
@@ -689,17 +667,35 @@ int COrderDoc::LoadOrderList(bool ask) {
     const CString text = CString("Order for ") + order.CustomerName + "\nto be shipped on" +
                          CString(qclock::FormatLocal(order.ShipDate, "%m/%d/%y")) + "\nhas items missing.\n" +
                          "Would you like to review it?";
-    if (ask) {
-      if (msgbox::Show(text, msgbox::Buttons::YesNo, msgbox::Icon::Question) == msgbox::IdYes) {
-        chosen = order.Number;
-        break;
-      }
-    } else {
+    if (!ask) {
       msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::Warning);
+    } else if (msgbox::Show(text, msgbox::Buttons::YesNo, msgbox::Icon::Question) == msgbox::IdYes) {
+      return order.Number;
     }
   }
-  m_orderTable.Close();
-  return chosen;
+  return -1;
+}
+
+bool COrderDoc::DeleteSavedOrder(int row) {
+  const CSavedOrder* saved = SavedOrderAt(row);
+  if (m_state != OrderState::List || !saved) return false;
+  if (saved->Untransmitted() && msgbox::Show("WARNING: This order has not been transmitted\nDelete it anyway?",
+                                             msgbox::Buttons::YesNo, msgbox::Icon::Warning) != msgbox::IdYes)
+    return false;
+  COrderDB orders;
+  int status = orders.Open();
+  if (status == 0) status = orders.DeleteOrder(saved->Number);
+  if (status != 0) {
+    msgbox::Error(CString::Formatted("Error %d %s Database.", status, " accessing order"));
+    return false;
+  }
+  RemoveSavedOrderRow(row);
+  return true;
+}
+
+void COrderDoc::RemoveSavedOrderRow(int row) {
+  m_savedOrders.erase(m_savedOrders.begin() + row);
+  Hint(DocHint::RowDeleted, row);
 }
 
 void COrderDoc::ShowListOrOpen(bool newWhenNone) {
@@ -709,21 +705,15 @@ void COrderDoc::ShowListOrOpen(bool newWhenNone) {
     OpenOrder(chosen);
     return;
   }
-  if (!newWhenNone) {
-    Hint(1);
-    return;
-  }
-  m_editable = true;
-  m_historical = false;
-  Hint(1);
-  OnNewOrder();
+  Hint(DocHint::ListLoaded);
+  if (newWhenNone) OnNewOrder();
 }
 
 void COrderDoc::ShowOrderList() { ShowListOrOpen(false); }
 void COrderDoc::ShowOrderListOrNewOrder() { ShowListOrOpen(true); }
 
 void COrderDoc::OnClearOrder() {
-  if (m_order.Changed && !m_order.Items.empty() && m_editable && !AskSaveFirst()) return;
+  if (m_order.Changed && !m_order.Items.empty() && IsOrderEditable() && !AskSaveFirst()) return;
   ShowOrderList();
 }
 
@@ -744,6 +734,7 @@ bool COrderDoc::OnAppExit() {
 // Commands
 
 bool COrderDoc::IsCommandEnabled(int command) const {
+  const bool open = m_state != OrderState::List;
   switch (command) {
     case kCmdNewOrder:
     case kCmdAppExit:
@@ -756,20 +747,20 @@ bool COrderDoc::IsCommandEnabled(int command) const {
     case kCmdViewSuggestedItems:
     case kCmdManualItemSort:
     case kCmdCustomerInfo:
-    case kCmdViewOverrides: return m_orderOpen;
-    case kCmdSaveOrder: return m_orderOpen && m_editable;
-    case kCmdDump: return m_orderOpen && !m_order.Items.empty();
-    case kCmdUpdated: return !m_orderOpen;
-    case kCmdSelectGuide: return m_orderOpen && !m_historical;
+    case kCmdViewOverrides: return open;
+    case kCmdSaveOrder: return m_state == OrderState::Editing;
+    case kCmdDump: return open && !m_order.Items.empty();
+    case kCmdUpdated: return !open;
+    case kCmdSelectGuide: return open && !IsHistorical();
     default: return false;
   }
 }
 
 bool COrderDoc::IsCommandChecked(int command) const {
   switch (command) {
-    case kCmdSummary: return m_summaryMode;
+    case kCmdSummary: return m_summary;
     case kCmdUpdated: return m_showShipped;
-    case kCmdViewSuggestedItems: return m_guideKind == 4 && !m_summaryMode;
+    case kCmdViewSuggestedItems: return m_guide.kind == 4 && !m_summary;
     default: return false;
   }
 }
@@ -798,10 +789,10 @@ bool COrderDoc::OnCommand(int command) {
 
 void COrderDoc::OnHeader() {
   unsigned char hold = m_onHold ? 1 : 0;
-  if (m_ports.ViewOrderHeader && m_ports.ViewOrderHeader(&m_order, &hold, m_editable ? 1 : 0) == 1)
+  if (m_ports.viewOrderHeader && m_ports.viewOrderHeader(&m_order, &hold, IsOrderEditable() ? 1 : 0) == 1)
     m_onHold = hold != 0;
 }
 
 void COrderDoc::OnCustomerInfo() {
-  if (m_ports.CustInfo) m_ports.CustInfo(m_customer.CustomerNumber);
+  if (m_ports.custInfo) m_ports.custInfo(m_customer.CustomerNumber);
 }

@@ -64,7 +64,7 @@ CString COrderDoc::DumpText() {
   PutFrom(h0, 1, settings::GetProfileString(generic, "LaptopId", "").c_str());
   PutCentred(h0, settings::GetProfileString(generic, "CompanyName", "").c_str());
   const char* word = "HISTORICAL";
-  if (m_editable)
+  if (IsOrderEditable())
     word = m_order.Status == 'Y'   ? "NOT-TRANSMITED"
            : m_order.Status == 'N' ? "TRANSMITED"
            : m_order.Status == 'H' ? "ON HOLD"
@@ -95,11 +95,11 @@ CString COrderDoc::DumpText() {
         out += "\n";
         continue;
       }
-      if (!row->m_priced) PriceLine(row);
+      Priced(*row);
       double extension = static_cast<double>(row->m_price) * row->m_quantityOrdered;
       if (row->m_catchWeight)
-        extension = m_editable ? static_cast<double>(row->m_price) * row->m_weight * row->m_quantityOrdered
-                               : static_cast<double>(row->m_price) * row->m_weight;
+        extension = IsOrderEditable() ? static_cast<double>(row->m_price) * row->m_weight * row->m_quantityOrdered
+                                      : static_cast<double>(row->m_price) * row->m_weight;
       char line[256];
       std::snprintf(line, sizeof line, "%-13.13s %-30.30s %3.3s %8.8s %3.3s  %c %4d %s", row->GetItemNumber().c_str(),
                     row->m_description.c_str(), row->m_itemKey.Mid(12).c_str(),
@@ -115,7 +115,7 @@ CString COrderDoc::DumpText() {
 
 void COrderDoc::OnDump() {
   CString path;
-  if (!m_ports.ChooseDumpFile || !m_ports.ChooseDumpFile(path)) return;
+  if (!m_ports.chooseDumpFile || !m_ports.chooseDumpFile(path)) return;
   FILE* f = std::fopen(path.c_str(), "wb");
   // A file that cannot be opened yields nothing, as the user chose no file.
   if (!f) return;

@@ -89,7 +89,7 @@ bool COrderLineModel::OnKillFocusPrice(const CString& priceText, bool modified, 
   const float ic = m_line.GetInvoiceCost(true);
   const float typed = price;
   const bool ok = !m_context.validate ||
-                  m_context.validate(price, sc, oc, ic, m_special, m_line.m_unitValueC, m_line.m_minimumSalesPrice);
+                  m_context.validate(price, sc, oc, ic, m_special, m_line.m_alternateCost, m_line.m_minimumSalesPrice);
   if (ok && price != typed) shownText = CString::Formatted("%.2f", static_cast<double>(price));
   return ok;
 }

@@ -6,24 +6,24 @@
 
 COrderPorts COrderPorts::Defaults() {
   COrderPorts p;
-  p.SelectCust = [](int allowQuotes, const char* operation, char* customer, int checkCredit) {
+  p.selectCust = [](int allowQuotes, const char* operation, char* customer, int checkCredit) {
     return ::SelectCust(allowQuotes, operation, customer, checkCredit, nullptr);
   };
-  p.CreateOrderHeader = [](const char* customer, COrder* order, unsigned char* hold, int allowOk) {
+  p.createOrderHeader = [](const char* customer, COrder* order, unsigned char* hold, int allowOk) {
     return ::CreateOrderHeader(customer, order, hold, allowOk, nullptr);
   };
-  p.ViewOrderHeader = [](COrder* order, unsigned char* hold, int allowOk) {
+  p.viewOrderHeader = [](COrder* order, unsigned char* hold, int allowOk) {
     return ::ViewOrderHeader(order, hold, allowOk, nullptr);
   };
-  p.CustInfo = [](const char* customer) { return ::CustInfo(customer, nullptr); };
-  p.CustomerNotes = [](const char* customer) { return ::VitrelCustomerNotes(customer, nullptr); };
-  p.UpdateCostManager = [](const char* item, const char* unit, float price) { ::UpdateCostManager(item, unit, price); };
-  p.LoadAuthorizations = [](const CString&, const CString&, const CString&) {};
-  p.PriceBookShow = [](int) {};
-  p.Beep = [] {};
-  p.UpdateAllViews = [](int, int) {};
+  p.custInfo = [](const char* customer) { return ::CustInfo(customer, nullptr); };
+  p.customerNotes = [](const char* customer) { return ::VitrelCustomerNotes(customer, nullptr); };
+  p.updateCostManager = [](const char* item, const char* unit, float price) { ::UpdateCostManager(item, unit, price); };
+  p.loadAuthorizations = [](const CString&, const CString&, const CString&) {};
+  p.priceBookShow = [](int) {};
+  p.beep = [] {};
+  p.updateAllViews = [](DocHint, int) {};
   // Until the guide dialogs exist an order starts on the blank guide.
-  p.SelectGuide = [](const CString&, const CString&, const CString&, int& kind, CString& name, int& sortType,
+  p.selectGuide = [](const CString&, const CString&, const CString&, int& kind, CString& name, int& sortType,
                      bool& offered) {
     kind = 0;
     name.Empty();
@@ -31,15 +31,15 @@ COrderPorts COrderPorts::Defaults() {
     offered = false;
     return true;
   };
-  p.SaveGuide = [](COrderDoc&) {};
-  p.SaveOrder = [](COrderDoc& doc) { return doc.OnOrderSave(); };
+  p.saveGuide = [](COrderDoc&) {};
+  p.saveOrder = [](COrderDoc& doc) { return doc.OnOrderSave(); };
   // Without the unit dialog such a row is left out of the build.
-  p.ChooseUnit = [](CLineItem&) { return 2; };
-  p.CommissionMatrix = [](double, double, double, double, double) {};
-  p.ShowSaving = [](bool) {};
-  p.ChooseDumpFile = [](CString&) { return false; };
-  p.SortGuide = [](std::vector<CLineItem*>&) { return false; };
-  p.SelectReport = [](CReportOrder* order) { return ::SelectReport(order); };
-  p.MainWindow = []() -> void* { return nullptr; };
+  p.chooseUnit = [](CLineItem&, const CItem&) { return 2; };
+  p.commissionMatrix = [](double, double, double, double, double) {};
+  p.showSaving = [](bool) {};
+  p.chooseDumpFile = [](CString&) { return false; };
+  p.sortGuide = [](std::vector<CLineItem*>&) { return false; };
+  p.selectReport = [](CReportOrder* order) { return ::SelectReport(order); };
+  p.mainWindow = []() -> void* { return nullptr; };
   return p;
 }

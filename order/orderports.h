@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "cstring.h"
+#include "gendoc.h"
 
+class CItem;
 class COrder;
 class COrderDoc;
 class CLineItem;
@@ -17,55 +19,55 @@ class CReportOrder;
 struct COrderPorts {
   // The customer selection: 1 when a customer was chosen (6 characters and
   // a NUL written to customer, room for 7).
-  std::function<int(int allowQuotes, const char* operation, char* customer, int checkCredit)> SelectCust;
+  std::function<int(int allowQuotes, const char* operation, char* customer, int checkCredit)> selectCust;
   // The order header dialog of a new order: 1 (OK) fills the header and the
   // hold flag.
-  std::function<int(const char* customer, COrder* order, unsigned char* hold, int allowOk)> CreateOrderHeader;
-  std::function<int(COrder* order, unsigned char* hold, int allowOk)> ViewOrderHeader;
-  std::function<int(const char* customer)> CustInfo;
-  std::function<int(const char* customer)> CustomerNotes;
+  std::function<int(const char* customer, COrder* order, unsigned char* hold, int allowOk)> createOrderHeader;
+  std::function<int(COrder* order, unsigned char* hold, int allowOk)> viewOrderHeader;
+  std::function<int(const char* customer)> custInfo;
+  std::function<int(const char* customer)> customerNotes;
   // The cost manager line of the item and unit takes the new sell price.
-  std::function<void(const char* item, const char* unit, float price)> UpdateCostManager;
+  std::function<void(const char* item, const char* unit, float price)> updateCostManager;
 
   // The order shell: item authorizations of the customer, chain, franchise.
-  std::function<void(const CString& customer, const CString& chain, const CString& franchise)> LoadAuthorizations;
+  std::function<void(const CString& customer, const CString& chain, const CString& franchise)> loadAuthorizations;
   // The price book shown (9) or minimised (6); the main window to the front.
-  std::function<void(int showCommand)> PriceBookShow;
-  std::function<void()> Beep;
-  // A hint to the views (1 list loaded, 2 rows rebuilt, 3 summary toggled,
-  // 4 show a row, 5 re-sorted, 6 a row deleted).
-  std::function<void(int hint, int argument)> UpdateAllViews;
+  std::function<void(int showCommand)> priceBookShow;
+  std::function<void()> beep;
+  // What changed, for the views (the row a hint names as its argument).
+  std::function<void(DocHint hint, int argument)> updateAllViews;
 
   // The guide selection dialog: false when cancelled; on OK the kind, name
   // and sort type chosen. offered: the dialog offered a guide.
   std::function<bool(const CString& customer, const CString& chain, const CString& franchise, int& kind, CString& name,
                      int& sortType, bool& offered)>
-      SelectGuide;
+      selectGuide;
   // The guide save dialog over the document's rows.
-  std::function<void(COrderDoc& doc)> SaveGuide;
+  std::function<void(COrderDoc& doc)> saveGuide;
   // Saves the current order (the Save command); false when it was not saved.
   // The default is the document's own Save.
-  std::function<bool(COrderDoc& doc)> SaveOrder;
-  // The unit dialog for a guide row whose unit the item does not have: 1 (OK,
-  // the row holds the chosen unit), 2 (Cancel: the row is left out of this
-  // build), anything else removes the row from the guide and the history.
-  std::function<int(CLineItem& row)> ChooseUnit;
+  std::function<bool(COrderDoc& doc)> saveOrder;
+  // The unit dialog for a guide row whose unit the item does not have (the
+  // item's record, empty when it has none): 1 (OK, the row holds the chosen
+  // unit), 2 (Cancel: the row is left out of this build), anything else
+  // removes the row from the guide and the history.
+  std::function<int(CLineItem& row, const CItem& item)> chooseUnit;
   // The commission matrix after a save: merchandise, salesman cost, office
   // cost, invoice cost, order size.
-  std::function<void(double, double, double, double, double)> CommissionMatrix;
+  std::function<void(double, double, double, double, double)> commissionMatrix;
   // The guide sort dialog over the rows: on OK (true) the rows are in the
   // order the user gave them.
-  std::function<bool(std::vector<CLineItem*>& rows)> SortGuide;
+  std::function<bool(std::vector<CLineItem*>& rows)> sortGuide;
   // The save-as dialog of the order summary ("*.TXT"): false when cancelled.
-  std::function<bool(CString& path)> ChooseDumpFile;
+  std::function<bool(CString& path)> chooseDumpFile;
   // The saving popup shown (true) or closed (false).
-  std::function<void(bool shown)> ShowSaving;
+  std::function<void(bool shown)> showSaving;
   // The report selection over the report order (the Report library's
   // SelectReport); the library may read the order until its print run ends.
-  std::function<int(CReportOrder* order)> SelectReport;
+  std::function<int(CReportOrder* order)> selectReport;
   // The application's main window (a QObject*), or null: the report
   // selection's parent and the receiver of the print command.
-  std::function<void*()> MainWindow;
+  std::function<void*()> mainWindow;
 
   // The defaults described above.
   static COrderPorts Defaults();

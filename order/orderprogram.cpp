@@ -60,9 +60,9 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     COrderPorts docPorts = COrderPorts::Defaults();
     UseOrderDialogs(docPorts);
     // The report selection's parent and the receiver of its print command.
-    docPorts.MainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
+    docPorts.mainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
     // The price book steps aside while the order asks about an item.
-    docPorts.PriceBookShow = [&](int command) {
+    docPorts.priceBookShow = [&](int command) {
       if (frame) frame->ShowPriceBookAs(static_cast<qipc::WParam>(command));
     };
     doc = std::make_unique<COrderDoc>(docPorts);
@@ -78,7 +78,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver(), framePorts, genFramePorts);
     view = new COrderView(doc.get());
     UseOrderViewDialogs(*view);
-    doc->Ports().UpdateAllViews = [&](int hint, int argument) {
+    doc->Ports().updateAllViews = [&](DocHint hint, int argument) {
       view->OnUpdate(hint, argument);
       frame->UpdateCommandStates();
     };

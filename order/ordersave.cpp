@@ -17,65 +17,33 @@
 #include "pricetables.h"
 #include "settings.h"
 #include "tamsel.h"
+#include "transaction.h"
 
 namespace {
 
 constexpr const char* kRemovalText = "Delete This Item";
 constexpr int64_t kWeekSeconds = 604800;
 
-// Undoes the transaction and hands back the failure.
-int Abandon(COrderDB& orders, COrder& order, int32_t number, const CString& key, const CString& dateKey, int status) {
-  orders.AbortTransaction();
-  order.Number = number;
-  order.OrderKey = key;
-  order.DateKey = dateKey;
-  return status;
-}
-
-bool IsBlankText(const CString& s) {
-  for (int i = 0; i < s.GetLength(); ++i)
-    if (s[i] != ' ') return false;
-  return true;
-}
-
-}  // namespace
-
-int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, OrderWriteStep* step) {
-  auto fail = [&](OrderWriteStep s) {
-    if (step) *step = s;
-  };
-  fail(OrderWriteStep::None);
-  const int32_t number = order.Number;
-  const CString key = order.OrderKey, dateKey = order.DateKey;
-  int status = orders.BeginTransaction();
-  if (status != 0) {
-    fail(OrderWriteStep::Header);
-    return status;
-  }
+// The header, then the lines, in one transaction; `failed` names the write
+// that failed.
+int WriteOrderAndLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, OrderWriteStep& failed) {
+  CTableTransaction transaction(orders);
+  failed = OrderWriteStep::Header;
+  if (const int status = transaction.Status()) return status;
   // Header and lines go in one transaction: End stores both or neither.
-  const bool isNew = IsBlankText(order.OrderKey);
-  status =
+  const bool isNew = IsBlank(order.OrderKey);
+  int status =
       isNew
           ? orders.AddOrder(order, t.pieces, t.merchandise, t.tax, t.officeCost, t.salesmanCost, t.orderSize, true)
           : orders.UpdateOrder(order, t.pieces, t.merchandise, t.tax, t.officeCost, t.salesmanCost, t.orderSize, true);
-  if (status != 0) {
-    fail(OrderWriteStep::Header);
-    return Abandon(orders, order, number, key, dateKey, status);
-  }
+  if (status != 0) return status;
+  failed = OrderWriteStep::Line;
   std::unique_ptr<COrderItemDB> items = orders.CreateItemTable();
   status = items ? items->Open() : kStatusNoLineTable;
-  if (status != 0) {
-    fail(OrderWriteStep::Line);
-    return Abandon(orders, order, number, key, dateKey, status);
-  }
+  if (status != 0) return status;
   // Lines stored under a free number (by a save of an earlier version of
   // the suite killed while committing) go before a new order takes it.
   if (isNew) status = items->DeleteAllLines(order.Number);
-  if (status != 0) {
-    fail(OrderWriteStep::Line);
-    items->Close();
-    return Abandon(orders, order, number, key, dateKey, status);
-  }
   // Numbered lines keep their numbers; new ones follow the highest, so no
   // probe per line is needed.
   int32_t next = 0;
@@ -89,15 +57,25 @@ int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, O
       status = items->InsertRecord(copy);
       if (status != 0) break;
     }
-  if (status != 0) {
-    fail(OrderWriteStep::Line);
-    items->Close();
-    return Abandon(orders, order, number, key, dateKey, status);
-  }
   items->Close();
-  status = orders.EndTransaction();
+  if (status != 0) return status;
+  failed = OrderWriteStep::Commit;
+  status = transaction.Commit();
+  if (status == 0) failed = OrderWriteStep::None;
+  return status;
+}
+
+}  // namespace
+
+int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, OrderWriteStep* step) {
+  // What the order was: a failed save leaves it so (its number and keys
+  // come back), and the transaction leaves the files so.
+  const int32_t number = order.Number;
+  const CString key = order.OrderKey, dateKey = order.DateKey;
+  OrderWriteStep failed = OrderWriteStep::None;
+  const int status = WriteOrderAndLines(orders, order, t, failed);
+  if (step) *step = failed;
   if (status != 0) {
-    fail(OrderWriteStep::Commit);
     order.Number = number;
     order.OrderKey = key;
     order.DateKey = dateKey;
@@ -160,10 +138,10 @@ bool COrderDoc::HasMissingSuggestions() {
   return false;
 }
 
-bool COrderDoc::ShouldShowSuggestions() { return m_guideKind != 4 && HasMissingSuggestions(); }
+bool COrderDoc::ShouldShowSuggestions() { return m_guide.kind != 4 && HasMissingSuggestions(); }
 
 bool COrderDoc::HasSpecialOrderItems() {
-  if (m_guideKind == 4 || m_guideKind == 5) return false;
+  if (m_guide.kind == 4 || m_guide.kind == 5) return false;
   for (const auto& l : m_order.Items) {
     const CLineItem* row = RowWithKey(l->LineKey);
     if (row && row->m_specialOrderItem) return true;
@@ -172,28 +150,33 @@ bool COrderDoc::HasSpecialOrderItems() {
 }
 
 void COrderDoc::ShowRowsOfKind(int kind) {
-  m_busy = true;
-  m_order.ClearItemSequences();
-  m_order.ClearItemKeys();
-  m_summaryMode = false;
-  BuildRows(kind, "");
-  MergeOrderLines();
-  SetSortType(6, false);
-  m_busy = false;
-  Hint(2);
+  {
+    const BusyScope busy(m_busy);
+    m_order.ClearItemSequences();
+    m_order.ClearItemKeys();
+    m_summary = false;
+    BuildRows(kind, "");
+    MergeOrderLines();
+    SetSortType(6, false);
+  }
+  Hint(DocHint::RowsRebuilt);
 }
 
 // ---------------------------------------------------------------------------
 // Save
 
-bool COrderDoc::AskClearUnsaved(const char* text) {
-  if (msgbox::Show(text, msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes) return false;
+void COrderDoc::ReturnToList() {
   CloseOrder();
   const int chosen = LoadOrderList(true);
   if (chosen == -1)
-    Hint(1);
+    Hint(DocHint::ListLoaded);
   else
     OpenOrder(chosen);
+}
+
+bool COrderDoc::AskClearUnsaved(const char* text) {
+  if (msgbox::Show(text, msgbox::Buttons::YesNo, msgbox::Icon::Question) != msgbox::IdYes) return false;
+  ReturnToList();
   return false;
 }
 
@@ -265,17 +248,12 @@ bool COrderDoc::OnOrderSave() {
                  msgbox::Buttons::Ok, msgbox::Icon::Error);
     return false;
   }
-  if (m_ports.ShowSaving) m_ports.ShowSaving(true);
+  if (m_ports.showSaving) m_ports.showSaving(true);
   msgbox::Show("Order has been saved.", msgbox::Buttons::Ok, msgbox::Icon::Information, "ORDER");
-  if (CostLevel() > 0 && !CommLineInv() && m_ports.CommissionMatrix)
-    m_ports.CommissionMatrix(merchandise, totals.salesmanCost, totals.officeCost, invoiceCost, totals.orderSize);
-  CloseOrder();
-  m_pendingWrites = true;
-  const int chosen = LoadOrderList(true);
-  if (chosen == -1)
-    Hint(1);
-  else
-    OpenOrder(chosen);
+  if (CostLevel() > 0 && !CommLineInv() && m_ports.commissionMatrix)
+    m_ports.commissionMatrix(merchandise, totals.salesmanCost, totals.officeCost, invoiceCost, totals.orderSize);
+  m_savingShown = true;
+  ReturnToList();
   return true;
 }
 
@@ -308,7 +286,7 @@ void COrderDoc::OnSavePrices() {
     if (status != 0) break;
     if (l->CurrentPrice == -1.0f) continue;
     const CString code = TrimBlanks(l->CurrentPriceCode);
-    const bool chainLevel = EditQuote() && !IsBlankText(m_customer.Chain) && !m_customer.Chain.IsEmpty();
+    const bool chainLevel = EditQuote() && !IsBlank(m_customer.Chain) && !m_customer.Chain.IsEmpty();
     const CString chain = chainLevel ? m_customer.Chain : CString("    ");
     const CString franchise = chainLevel ? m_customer.Franchise : CString("        ");
     const CString customer = chainLevel ? CString("      ") : m_customer.CustomerNumber;

@@ -51,42 +51,34 @@ constexpr int kCellWidth = 70;
 
 COrderViewPorts COrderViewPorts::Defaults() {
   COrderViewPorts p;
-  p.CostLevel = [] { return ::CostLevel(); };
-  p.AllowContractEdit = [] { return ::AllowContractEdit(); };
-  p.DisplayDealCost = [] { return ::DisplayDealCost(); };
-  p.SubtractAllowance = [] { return ::SubtractAllowance(); };
-  p.CommissionPerLine = [] { return ::CommLineInv(); };
-  p.MatrixPrice = [](const CString& customer, const CLineItem& line, const CString& code, float& price) {
-    DeviatedCostRecord dev{};
-    CopyText(dev.CustomerNumber, customer);
-    CopyText(dev.ItemNumber, line.m_itemKey.Left(12));
-    CopyText(dev.UnitCode, line.GetUnit());
-    ::GetDeviatedCostData(&dev);
-    MatrixPriceRequest r{};
-    CopyText(r.ItemNumber, line.m_itemKey.Left(12));
-    CopyText(r.UnitCode, line.GetUnit());
-    CopyText(r.PriceCode, code);
-    r.UseAlternateCost = line.m_itemPricingFlag ? 1 : 0;
-    if (::MatrixPrice(&r, &dev) != 0 || r.Found != 1) return false;
-    price = r.Price;
-    return true;
+  p.costLevel = [] { return ::CostLevel(); };
+  p.allowContractEdit = [] { return ::AllowContractEdit(); };
+  p.displayDealCost = [] { return ::DisplayDealCost(); };
+  p.subtractAllowance = [] { return ::SubtractAllowance(); };
+  p.commissionPerLine = [] { return ::CommLineInv(); };
+  p.matrixPrice = [](const CString& customer, const CLineItem& line, const CString& code, float& price) {
+    const CString item = line.m_itemKey.Left(12), unit = line.GetUnit();
+    const auto matrix =
+        MatrixAt(item, unit, code, line.m_itemPricingFlag, nullptr, DeviatedCosts(customer, item, unit));
+    if (matrix) price = matrix->price;
+    return matrix.has_value();
   };
-  p.ChangePrice = [](PriceChangeRequest& r, QWidget* parent) { return ::ChangePrice(&r, parent); };
-  p.ValidatePrice = [](QWidget* parent, float& price, float sc, float oc, float ic, bool special, float unitC,
+  p.changePrice = [](PriceChangeRequest& r, QWidget* parent) { return ::ChangePrice(&r, parent); };
+  p.validatePrice = [](QWidget* parent, float& price, float sc, float oc, float ic, bool special, float unitC,
                        float minimum) {
     return ::ValidatePrice(parent, &price, sc, oc, ic, kPriceManual, special ? 1 : 0, unitC, minimum);
   };
   // The layout editor runs as its own program, by absolute path in our bin folder.
-  p.StartLayoutEditor = [](int display) {
+  p.startLayoutEditor = [](int display) {
     return qipc::StartProgram("config", {QStringLiteral("DISPLAY"), QString::number(display)});
   };
-  p.ItemInfo = [](const CString& key) { ::VitrelItemInfo(key.c_str(), "", nullptr, nullptr); };
-  p.ItemHistory = [](const CString& customer, const CString& key) {
+  p.itemInfo = [](const CString& key) { ::VitrelItemInfo(key.c_str(), "", nullptr, nullptr); };
+  p.itemHistory = [](const CString& customer, const CString& key) {
     ::ItemHist(customer.c_str(), key.c_str(), nullptr);
   };
-  p.ItemNotes = [](const CString& key) { ::VitrelItemNotes(key.c_str(), nullptr); };
-  p.PurchaseDetails = [](const CString& key) { ::ItemCustHist(key.c_str(), nullptr); };
-  p.PriceCodes = [] {
+  p.itemNotes = [](const CString& key) { ::VitrelItemNotes(key.c_str(), nullptr); };
+  p.purchaseDetails = [](const CString& key) { ::ItemCustHist(key.c_str(), nullptr); };
+  p.priceCodes = [] {
     std::vector<CString> codes;
     CPriceCodeDB db;
     if (db.Open() != 0) return codes;
@@ -95,13 +87,13 @@ COrderViewPorts COrderViewPorts::Defaults() {
       codes.push_back(PadBlanks(code.Code, 4));
     return codes;
   };
-  p.ChooseFont = [](QFont& font, QWidget* parent) {
+  p.chooseFont = [](QFont& font, QWidget* parent) {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font, parent);
     if (ok) font = chosen;
     return ok;
   };
-  p.PrintReport = [](QWidget* parent, bool preview) {
+  p.printReport = [](QWidget* parent, bool preview) {
     ReportPrintOptions options;
     options.preview = preview;
     return RunReportPrint(parent, {}, options);
@@ -111,7 +103,7 @@ COrderViewPorts COrderViewPorts::Defaults() {
 
 COrderView::COrderView(COrderDoc* document, COrderViewPorts ports, QWidget* parent)
     : CGenView(document, parent), m_doc(document), m_ports(std::move(ports)) {
-  if (m_ports.PriceCodes) m_priceCodes = m_ports.PriceCodes();
+  if (m_ports.priceCodes) m_priceCodes = m_ports.priceCodes();
   viewport()->setMouseTracking(true);
 }
 
@@ -125,7 +117,7 @@ FieldContext COrderView::Context(int row, int width) const {
   c.width = width;
   c.historical = m_doc->IsHistorical();
   c.marginOnSales = m_doc->IsMarginOnSales();
-  c.displayDealCost = m_ports.DisplayDealCost && m_ports.DisplayDealCost();
+  c.displayDealCost = m_ports.displayDealCost && m_ports.displayDealCost();
   c.costCodeMode = GetCostCodeMode();
   return c;
 }
@@ -136,7 +128,7 @@ void COrderView::OnInitialUpdate() {
 }
 
 void COrderView::LoadColumnLayout() {
-  const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  const int level = m_ports.costLevel ? m_ports.costLevel() : 0;
   for (int d = 0; d < kDisplayCount; ++d)
     m_lists[static_cast<size_t>(d)] = displaylayout::LoadColumnList(level, d, displaylayout::HiddenFieldBreaks::Keep);
   MutableColumns() = m_lists[static_cast<size_t>(m_display)];
@@ -289,9 +281,9 @@ void COrderView::DrawTotalsBar(QPainter& p, const QRect& area) {
     right(285, CString::Formatted("%3.2f", m_doc->GetMerchandiseTotal(false)));
     right(350, CString::Formatted("%3.2f", m_doc->GetTaxTotal()));
     right(405, CString::Formatted("%1d", m_doc->GetPieceCount()));
-    const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+    const int level = m_ports.costLevel ? m_ports.costLevel() : 0;
     if (m_commission) {
-      const bool perLine = m_ports.CommissionPerLine && m_ports.CommissionPerLine();
+      const bool perLine = m_ports.commissionPerLine && m_ports.commissionPerLine();
       left(410, perLine ? "Ln:" : "GP$");
       left(530, "Tot:");
       if (perLine) {
@@ -375,22 +367,22 @@ void COrderView::ReloadLayout() {
   if (!m_doc->IsOrderOpen()) m_doc->ShowOrderList();
 }
 
-void COrderView::OnUpdate(int hint, int row) {
+void COrderView::OnUpdate(DocHint hint, int row) {
   const bool summary = m_doc->IsSummaryMode();
   switch (hint) {
-    case 1:
+    case DocHint::ListLoaded:
       PlaceQuantityEdits(0, 0, 0);
       m_display = kOrderList;
       ShowFromTop();
       Relayout();
       break;
-    case 2:
+    case DocHint::RowsRebuilt:
       PlaceQuantityEdits(0, 0, 0);
       m_display = m_doc->IsHistorical() ? kDetailedHistorical : kDetailedGuide;
       ShowFromTop();
       Relayout();
       break;
-    case 3: {
+    case DocHint::SummaryToggled: {
       // Back to the detailed rows, the summary row's order line stays
       // selected; otherwise the list starts at its top with nothing selected.
       int key = -1;
@@ -408,16 +400,17 @@ void COrderView::OnUpdate(int hint, int row) {
       PlaceQuantityEdits(GetEditRowCount(), 0, 1);
       break;
     }
-    case 4:
-    case 6:
+    case DocHint::ShowRow:
+    case DocHint::RowDeleted:
       OnDocumentChanged();
-      if (hint == 4 && row >= 0 && !(row >= FirstRow() && row < FirstRow() + VisibleRows())) GoToRow(row);
-      if (hint == 6 && GetSelectedRow() >= m_doc->GetLineCount()) GoToRow(m_doc->GetLineCount() - 1);
+      if (hint == DocHint::ShowRow && row >= 0 && !(row >= FirstRow() && row < FirstRow() + VisibleRows()))
+        GoToRow(row);
+      if (hint == DocHint::RowDeleted && GetSelectedRow() >= m_doc->GetLineCount()) GoToRow(m_doc->GetLineCount() - 1);
       PlaceQuantityEdits(GetEditRowCount(), 0, 1);
       viewport()->update();
       RepaintTotals();
       break;
-    case 5:
+    case DocHint::Resorted:
       PlaceQuantityEdits(0, 0, 0);
       OnDocumentChanged();
       GoToRow(0);
@@ -563,9 +556,7 @@ void COrderView::TypeAheadKey(int key, int repeat, Qt::KeyboardModifiers modifie
 }
 
 void COrderView::ShowRowOrder() {
-  CLineItem line;
-  const int selected = GetSelectedRow();
-  if (selected >= 0 && m_doc->CopyRow(selected, line)) m_doc->OpenOrder(line.m_orderNumber);
+  if (const CSavedOrder* order = m_doc->SavedOrderAt(GetSelectedRow())) m_doc->OpenOrder(order->Number);
 }
 
 void COrderView::mousePressEvent(QMouseEvent* e) {
@@ -578,7 +569,7 @@ void COrderView::mousePressEvent(QMouseEvent* e) {
 }
 
 void COrderView::mouseDoubleClickEvent(QMouseEvent*) {
-  const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  const int level = m_ports.costLevel ? m_ports.costLevel() : 0;
   if (m_doc->IsOrderOpen() && m_doc->IsOrderEditable() && level >= 1) {
     EditPrice();
   } else if (m_doc->IsOrderOpen()) {
@@ -593,14 +584,14 @@ bool COrderView::EditRow() {
   if (!m_doc->IsOrderEditable() || selected < 0) return false;
   CLineItem before;
   if (!m_doc->CopyRow(selected, before) || before.m_sectionTitle) return false;
-  const bool allowContract = m_ports.AllowContractEdit && m_ports.AllowContractEdit();
-  const bool displayDeal = m_ports.DisplayDealCost && m_ports.DisplayDealCost();
+  const bool allowContract = m_ports.allowContractEdit && m_ports.allowContractEdit();
+  const bool displayDeal = m_ports.displayDealCost && m_ports.displayDealCost();
   COrderLineModel::Context ctx;
-  ctx.costLevel = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  ctx.costLevel = m_ports.costLevel ? m_ports.costLevel() : 0;
   ctx.allowContractEdit = allowContract;
   ctx.displayDealCost = displayDeal;
   ctx.validate = [this](float& price, float sc, float oc, float ic, bool special, float unitC, float minimum) {
-    return !m_ports.ValidatePrice || m_ports.ValidatePrice(this, price, sc, oc, ic, special, unitC, minimum);
+    return !m_ports.validatePrice || m_ports.validatePrice(this, price, sc, oc, ic, special, unitC, minimum);
   };
   const int rowTop = GetCaptionHeight() + (selected - FirstRow()) * RowHeight();
   COrderLine dialog(before, rowTop, viewport()->rect(), viewport(), std::move(ctx));
@@ -628,17 +619,17 @@ bool COrderView::EditRow() {
 bool COrderView::CanEditPrice(CLineItem* out) {
   CLineItem line;
   const int selected = GetSelectedRow();
-  const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  const int level = m_ports.costLevel ? m_ports.costLevel() : 0;
   if (selected < 0 || !m_doc->IsOrderOpen() || !m_doc->IsOrderEditable() || level < 1) return false;
   if (!m_doc->CopyRow(selected, line) || line.m_sectionTitle) return false;
-  if (line.m_pricingResultFlag && !(m_ports.AllowContractEdit && m_ports.AllowContractEdit())) return false;
+  if (line.m_pricingResultFlag && !(m_ports.allowContractEdit && m_ports.allowContractEdit())) return false;
   if (out) *out = line;
   return true;
 }
 
 void COrderView::EditPrice() {
   CLineItem line;
-  if (!CanEditPrice(&line) || !m_ports.ChangePrice) return;
+  if (!CanEditPrice(&line) || !m_ports.changePrice) return;
   PriceChangeRequest r{};
   CopyText(r.CustomerNumber, m_doc->GetCustomerNumber());
   CopyText(r.ItemNumber, line.m_itemKey.Left(12));
@@ -651,11 +642,11 @@ void COrderView::EditPrice() {
   r.LastMargin = line.m_lastInvoiceMargin;
   r.SalesCost = line.m_salesmanCost;
   r.OfficeCost = line.m_officeCost;
-  r.ACost = line.m_unitValueA;
+  r.ACost = line.m_aCost;
   r.InvoiceCost = line.m_invoiceCost;
   r.LastPrice = line.m_lastPricePaid;
   r.LastCost = line.m_lastCost;
-  if (m_ports.ChangePrice(r, this) != 1) return;
+  if (m_ports.changePrice(r, this) != 1) return;
   // The dialog hands the flag back cleared; the line's tax does not depend on
   // how its price was chosen, so the line keeps its own.
   m_doc->SetLinePrice(GetSelectedRow(), r.Price, r.SalesCost, r.OfficeCost, r.InvoiceCost, CString(r.MethodCode),
@@ -667,21 +658,21 @@ void COrderView::EditPrice() {
 void COrderView::BuildPriceLevels() {
   m_levels.clear();
   const int selected = GetSelectedRow();
-  const int level = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  const int level = m_ports.costLevel ? m_ports.costLevel() : 0;
   CLineItem line;
   if (!m_doc->IsOrderEditable() || level < 1 || m_priceCodes.empty() || selected < 0 || !m_doc->CopyRow(selected, line))
     return;
-  const bool locked = line.m_pricingResultFlag && !(m_ports.AllowContractEdit && m_ports.AllowContractEdit());
+  const bool locked = line.m_pricingResultFlag && !(m_ports.allowContractEdit && m_ports.allowContractEdit());
   const CString customer = m_doc->GetCustomerNumber();
   m_levels =
       orderview::BuildPriceLevels(m_priceCodes, line.m_priceCode, locked, [&](const CString& code, float& price) {
-        return m_ports.MatrixPrice && m_ports.MatrixPrice(customer, line, code, price);
+        return m_ports.matrixPrice && m_ports.matrixPrice(customer, line, code, price);
       });
 }
 
 bool COrderView::SetPriceFromLevel(int level) {
   const int selected = GetSelectedRow();
-  const int costLevel = m_ports.CostLevel ? m_ports.CostLevel() : 0;
+  const int costLevel = m_ports.costLevel ? m_ports.costLevel() : 0;
   CLineItem line;
   if (selected < 0 || !m_doc->IsOrderOpen() || !m_doc->IsOrderEditable() || costLevel < 1) return false;
   if (!m_doc->CopyRow(selected, line)) return false;
@@ -689,7 +680,7 @@ bool COrderView::SetPriceFromLevel(int level) {
   const CString code = m_priceCodes[static_cast<size_t>(level)];
   if (code.IsEmpty()) return false;
   float price = 0.0f;
-  if (!m_ports.MatrixPrice || !m_ports.MatrixPrice(m_doc->GetCustomerNumber(), line, code, price)) return false;
+  if (!m_ports.matrixPrice || !m_ports.matrixPrice(m_doc->GetCustomerNumber(), line, code, price)) return false;
   m_doc->SetLinePrice(selected, price, line.m_salesmanCost, line.m_officeCost, line.m_invoiceCost, code,
                       line.m_taxable);
   RepaintTotals();
@@ -701,9 +692,9 @@ CString COrderView::TipText(int row) {
   CLineItem line;
   if (row < 0 || !m_doc->CopyRow(row, line)) return CString();
   TipContext c;
-  c.costLevel = m_ports.CostLevel ? m_ports.CostLevel() : 0;
-  c.subtractAllowance = m_ports.SubtractAllowance && m_ports.SubtractAllowance();
-  c.displayDealCost = m_ports.DisplayDealCost && m_ports.DisplayDealCost();
+  c.costLevel = m_ports.costLevel ? m_ports.costLevel() : 0;
+  c.subtractAllowance = m_ports.subtractAllowance && m_ports.subtractAllowance();
+  c.displayDealCost = m_ports.displayDealCost && m_ports.displayDealCost();
   return BuildPriceTip(line, c);
 }
 
@@ -771,9 +762,9 @@ bool COrderView::IsCommandEnabled(int command) {
     case kCmdPurchaseDetails:
     case kCmdRemoveItem: return haveLine;
     case kCmdItemNotes: return haveLine && !line.m_itemNotes.IsEmpty();
-    case kCmdAddComment: return haveLine && m_ports.LineComment;
+    case kCmdAddComment: return haveLine && m_ports.lineComment;
     case kCmdDeleteOrder: return !open && selected >= 0;
-    case kCmdCommission: return m_totalsBar && m_ports.CostLevel && m_ports.CostLevel() >= 1;
+    case kCmdCommission: return m_totalsBar && m_ports.costLevel && m_ports.costLevel() >= 1;
     case kCmdAddToCostManager: return false;
     default: return true;
   }
@@ -808,7 +799,7 @@ bool COrderView::OnCommand(int command) {
       Relayout();
       return true;
     case kCmdCommission:
-      if (m_ports.CostLevel && m_ports.CostLevel() >= 1) {
+      if (m_ports.costLevel && m_ports.costLevel() >= 1) {
         m_commission = !m_commission;
         RepaintTotals();
       } else {
@@ -816,26 +807,26 @@ bool COrderView::OnCommand(int command) {
       }
       return true;
     case kCmdDisplayFields:
-      if (m_ports.StartLayoutEditor && !m_ports.StartLayoutEditor(m_display))
+      if (m_ports.startLayoutEditor && !m_ports.startLayoutEditor(m_display))
         msgbox::Error("The display layout editor could not be started.");
       return true;
     case kCmdItemDetail:
-      if (m_ports.ItemInfo) m_ports.ItemInfo(line.m_itemKey);
+      if (m_ports.itemInfo) m_ports.itemInfo(line.m_itemKey);
       return true;
     case kCmdItemHistory:
-      if (m_ports.ItemHistory) m_ports.ItemHistory(m_doc->GetCustomerNumber(), line.m_itemKey);
+      if (m_ports.itemHistory) m_ports.itemHistory(m_doc->GetCustomerNumber(), line.m_itemKey);
       return true;
     case kCmdItemNotes:
-      if (m_ports.ItemNotes) m_ports.ItemNotes(line.m_itemKey);
+      if (m_ports.itemNotes) m_ports.itemNotes(line.m_itemKey);
       return true;
     case kCmdPurchaseDetails:
-      if (m_ports.PurchaseDetails) m_ports.PurchaseDetails(line.m_itemKey);
+      if (m_ports.purchaseDetails) m_ports.purchaseDetails(line.m_itemKey);
       return true;
     case kCmdRemoveItem:
       m_doc->ToggleRemoved(selected);
       InvertRow(selected);
       return true;
-    case kCmdDeleteOrder: DeleteSavedOrder(); return true;
+    case kCmdDeleteOrder: m_doc->DeleteSavedOrder(selected); return true;
     case kCmdFont: ChooseFont(); return true;
     case kCmdAddComment: AddComment(); return true;
     case kCmdPrint: Print(false); return true;
@@ -844,28 +835,9 @@ bool COrderView::OnCommand(int command) {
   }
 }
 
-void COrderView::DeleteSavedOrder() {
-  CLineItem line;
-  const int selected = GetSelectedRow();
-  if (selected < 0 || !m_doc->CopyRow(selected, line)) return;
-  if (line.m_orderStatus == 'Y' || line.m_orderStatus == 'H') {
-    if (msgbox::Show("WARNING: This order has not been transmitted\nDelete it anyway?", msgbox::Buttons::YesNo,
-                     msgbox::Icon::Warning) != msgbox::IdYes)
-      return;
-  }
-  COrderDB orders;
-  int status = orders.Open();
-  if (status == 0) status = orders.DeleteOrder(line.m_orderNumber);
-  if (status != 0) {
-    msgbox::Error(CString::Formatted("Error %d %s Database.", status, " accessing order"));
-    return;
-  }
-  m_doc->DeleteRow(selected);
-}
-
 void COrderView::ChooseFont() {
   QFont font = RowFont();
-  if (!m_ports.ChooseFont || !m_ports.ChooseFont(font, this)) return;
+  if (!m_ports.chooseFont || !m_ports.chooseFont(font, this)) return;
   // The character set is not the dialog's to change; the rest is the font's.
   ViewFontSpec spec = LoadViewFontSpec();
   const QFontInfo info(font);
@@ -892,10 +864,10 @@ void COrderView::ChooseFont() {
 void COrderView::AddComment() {
   const int selected = GetSelectedRow();
   CLineItem line;
-  if (!m_ports.LineComment || selected < 0 || !m_doc->IsOrderOpen() || !m_doc->CopyRow(selected, line)) return;
+  if (!m_ports.lineComment || selected < 0 || !m_doc->IsOrderOpen() || !m_doc->CopyRow(selected, line)) return;
   CString comment = line.m_comment;
   int kind = line.m_commentKind;
-  if (!m_ports.LineComment(comment, kind, this)) return;
+  if (!m_ports.lineComment(comment, kind, this)) return;
   // A historical order or one under review shows its comments but keeps them.
   if (!m_doc->IsOrderEditable()) return;
   m_doc->SetLineComment(selected, comment, kind);
@@ -903,7 +875,7 @@ void COrderView::AddComment() {
 }
 
 void COrderView::Print(bool preview) {
-  if (m_ports.PrintReport && m_ports.PrintReport(this, preview) < 0) msgbox::Error("The report could not be printed.");
+  if (m_ports.printReport && m_ports.printReport(this, preview) < 0) msgbox::Error("The report could not be printed.");
 }
 
 bool COrderView::event(QEvent* e) {

@@ -40,36 +40,36 @@ enum OrderViewCommand : int {
 // What the view asks of the world: the price rules and dialogs, the display
 // library's dialogs and the layout editor. The defaults call the libraries.
 struct COrderViewPorts {
-  std::function<int()> CostLevel;
-  std::function<bool()> AllowContractEdit;
-  std::function<bool()> DisplayDealCost;
-  std::function<bool()> SubtractAllowance;
-  std::function<bool()> CommissionPerLine;
+  std::function<int()> costLevel;
+  std::function<bool()> allowContractEdit;
+  std::function<bool()> displayDealCost;
+  std::function<bool()> subtractAllowance;
+  std::function<bool()> commissionPerLine;
   // The matrix price of an item unit at a code for a customer; false without one.
-  std::function<bool(const CString& customer, const CLineItem& line, const CString& code, float& price)> MatrixPrice;
+  std::function<bool(const CString& customer, const CLineItem& line, const CString& code, float& price)> matrixPrice;
   // The price dialog over the request: 1 on OK.
-  std::function<int(PriceChangeRequest& request, QWidget* parent)> ChangePrice;
+  std::function<int(PriceChangeRequest& request, QWidget* parent)> changePrice;
   std::function<bool(QWidget* parent, float& price, float sc, float oc, float ic, bool special, float unitC,
                      float minimum)>
-      ValidatePrice;
+      validatePrice;
   // The layout editor for a display; false when it could not be started.
-  std::function<bool(int display)> StartLayoutEditor;
-  std::function<void(const CString& itemKey)> ItemInfo;
-  std::function<void(const CString& customer, const CString& itemKey)> ItemHistory;
-  std::function<void(const CString& itemKey)> ItemNotes;
-  std::function<void(const CString& itemKey)> PurchaseDetails;
+  std::function<bool(int display)> startLayoutEditor;
+  std::function<void(const CString& itemKey)> itemInfo;
+  std::function<void(const CString& customer, const CString& itemKey)> itemHistory;
+  std::function<void(const CString& itemKey)> itemNotes;
+  std::function<void(const CString& itemKey)> purchaseDetails;
   // The price codes of PRICECD.DB in key order.
-  std::function<std::vector<CString>()> PriceCodes;
+  std::function<std::vector<CString>()> priceCodes;
   // The font dialog, starting from the list font: false on Cancel.
-  std::function<bool(QFont& font, QWidget* parent)> ChooseFont;
+  std::function<bool(QFont& font, QWidget* parent)> chooseFont;
   // The line comment dialog over a line's comment and comment kind: false on
   // Cancel. The dialogs library installs it (UseOrderViewDialogs); without
   // it Add Comment is disabled.
-  std::function<bool(CString& comment, int& kind, QWidget* parent)> LineComment;
+  std::function<bool(CString& comment, int& kind, QWidget* parent)> lineComment;
   // The print loop over the Report library's current report, to a printer
   // (preview false) or through the preview: the pages printed, -1 when the
   // library failed.
-  std::function<int(QWidget* parent, bool preview)> PrintReport;
+  std::function<int(QWidget* parent, bool preview)> printReport;
 
   static COrderViewPorts Defaults();
 };
@@ -85,9 +85,8 @@ class COrderView : public CGenView {
   COrderDoc* Doc() const { return m_doc; }
   // The ports, for the dialogs library to install its dialogs.
   COrderViewPorts& Ports() { return m_ports; }
-  // The document's update hints (1 list, 2 order opened, 3 summary toggled,
-  // 4 show a row, 5 re-sorted, 6 row removed).
-  void OnUpdate(int hint, int row);
+  // What changed in the document (the row a hint names).
+  void OnUpdate(DocHint hint, int row);
 
   // --- CGenView ---------------------------------------------------------------
   void OnInitialUpdate() override;
@@ -144,7 +143,6 @@ class COrderView : public CGenView {
  private:
   bool CanEditPrice(CLineItem* line = nullptr);
   void EditPrice();
-  void DeleteSavedOrder();
   void ChooseFont();
   void AddComment();
   void Print(bool preview);

@@ -71,6 +71,23 @@ double MarginPercent(float price, float cost, bool marginOnSales) {
   return (static_cast<double>(price) - cost) / divisor * 100.0;
 }
 
+namespace {
+
+// The colour a line's description colour code asks for.
+Colour DescriptionColour(char code) {
+  switch (code) {
+    case 'A':
+    case 'a': return Colour::Red;
+    case 'B':
+    case 'b': return Colour::Green;
+    case 'C':
+    case 'c': return Colour::Blue;
+    default: return Colour::Text;
+  }
+}
+
+}  // namespace
+
 FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& c) {
   FieldPaint p;
   const bool deal = c.displayDealCost;
@@ -82,15 +99,7 @@ FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& c) {
       break;
     case 2:
       p.text = line.m_description;
-      switch (line.m_descriptionColour) {
-        case 'A':
-        case 'a': p.colour = Colour::Red; break;
-        case 'B':
-        case 'b': p.colour = Colour::Green; break;
-        case 'C':
-        case 'c': p.colour = Colour::Blue; break;
-        default: break;
-      }
+      p.colour = DescriptionColour(line.m_descriptionColour);
       break;
     case 3: p.text = line.GetUnit(); break;
     case 4:

@@ -4,7 +4,7 @@
 #include "orderview.h"
 
 void UseOrderViewDialogs(COrderView& view) {
-  view.Ports().LineComment = [](CString& comment, int& kind, QWidget* parent) {
+  view.Ports().lineComment = [](CString& comment, int& kind, QWidget* parent) {
     CLineComments dialog(comment, kind, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     comment = dialog.Comment();

@@ -41,7 +41,7 @@ CPriceDlg::CPriceDlg(const PriceDlgLine& line, QWidget* parent) : QDialog(parent
   setFixedSize(Dlu(0, 0, 268, 199).size());
   m_model.Init();
   CreateControls();
-  Show();
+  m_shown = m_model.Notice().Connect([this] { Show(); });
 }
 
 void CPriceDlg::CreateControls() {
@@ -56,9 +56,7 @@ void CPriceDlg::CreateControls() {
   m_price->setGeometry(Dlu(130, 15, 58, 12));
   m_price->setMaxLength(kTextLimit);
   connect(m_price, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (m_showing) return;
-    m_model.PriceTextChanged(CString::FromQString(text));
-    Show();
+    if (!m_model.Notice().Showing()) m_model.PriceTextChanged(CString::FromQString(text));
   });
 
   m_costText = new QLabel(this);
@@ -73,19 +71,14 @@ void CPriceDlg::CreateControls() {
   m_margin->setGeometry(Dlu(132, 47, 52, 12));
   m_margin->setMaxLength(kTextLimit);
   connect(m_margin, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (m_showing) return;
-    Beep(m_model.MarginTextChanged(CString::FromQString(text)));
-    Show();
+    if (!m_model.Notice().Showing()) Beep(m_model.MarginTextChanged(CString::FromQString(text)));
   });
 
   auto* marginButton = new QPushButton(QStringLiteral(".."), this);
   marginButton->setObjectName(IdName(Model::kIdMarginButton));
   marginButton->setGeometry(Dlu(187, 45, 10, 14));
   marginButton->setAutoDefault(false);
-  connect(marginButton, &QPushButton::clicked, this, [this] {
-    m_model.ToggleMargin();
-    Show();
-  });
+  connect(marginButton, &QPushButton::clicked, this, [this] { m_model.ToggleMargin(); });
 
   m_salesCostLabel = new QLabel(QStringLiteral("Sales Cost:"), this);
   m_salesCostLabel->setObjectName(IdName(Model::kIdSalesCostLabel));
@@ -95,9 +88,7 @@ void CPriceDlg::CreateControls() {
   m_salesCost->setGeometry(Dlu(207, 47, 53, 12));
   m_salesCost->installEventFilter(this);
   connect(m_salesCost, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (m_showing) return;
-    m_model.SalesCostChanged(CString::FromQString(text));
-    Show();
+    if (!m_model.Notice().Showing()) m_model.SalesCostChanged(CString::FromQString(text));
   });
 
   auto* codeLabel = new QLabel(QStringLiteral("Price Code:"), this);
@@ -112,9 +103,7 @@ void CPriceDlg::CreateControls() {
   m_priceCodes->installEventFilter(this);
   if (m_priceCodes->lineEdit()) m_priceCodes->lineEdit()->installEventFilter(this);
   connect(m_priceCodes, &QComboBox::activated, this, [this](int index) {
-    if (m_showing) return;
-    m_model.PriceCodeSelected(index);
-    Show();
+    if (!m_model.Notice().Showing()) m_model.PriceCodeSelected(index);
   });
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -149,9 +138,7 @@ void CPriceDlg::CreateMethodButtons() {
     radio->raise();
     const int id = b.Id;
     connect(radio, &QRadioButton::clicked, this, [this, id] {
-      if (m_showing) return;
-      Beep(m_model.ClickMethod(id));
-      Show();
+      if (!m_model.Notice().Showing()) Beep(m_model.ClickMethod(id));
     });
     m_methodButtons[b.Id] = radio;
     top += 22;
@@ -161,7 +148,6 @@ void CPriceDlg::CreateMethodButtons() {
 QWidget* CPriceDlg::Control(int id) const { return findChild<QWidget*>(IdName(id)); }
 
 void CPriceDlg::Show() {
-  m_showing = true;
   SetEditText(m_price, m_model.PriceText());
   SetEditText(m_margin, m_model.MarginText());
   m_margin->setEnabled(m_model.MarginShown());
@@ -174,20 +160,17 @@ void CPriceDlg::Show() {
   if (m_priceCodes->currentIndex() != selected) m_priceCodes->setCurrentIndex(selected);
   if (selected >= 0 && !m_priceCodes->hasFocus() && m_priceCodes->currentText() != m_priceCodes->itemText(selected))
     m_priceCodes->setEditText(m_priceCodes->itemText(selected));
-  m_showing = false;
 }
 
 bool CPriceDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && !m_showing &&
+  if (event->type() == QEvent::FocusOut && !m_model.Notice().Showing() &&
       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
     if (watched == m_salesCost) {
       m_model.SalesCostFocusLost(CString::FromQString(m_salesCost->text()));
-      Show();
     } else if (watched == m_priceCodes || watched == m_priceCodes->lineEdit()) {
       // The box's edit part and the box itself both report the loss.
       if (!m_priceCodes->hasFocus()) {
         m_model.PriceCodeFocusLost(CString::FromQString(m_priceCodes->currentText()));
-        Show();
       }
     }
   }
@@ -201,7 +184,6 @@ void CPriceDlg::Beep(bool accepted) {
 void CPriceDlg::OnCalculator() {
   double value = m_model.CalculatorStart();
   if (PriceUi().Calculate(value, this) == 1) m_model.CalculatorResult(value);
-  Show();
 }
 
 void CPriceDlg::OnOK() {
@@ -216,7 +198,6 @@ void CPriceDlg::OnOK() {
     case Model::OkResult::Refused:
       break;
   }
-  Show();
 }
 
 int RunPriceDlg(const PriceChangeRequest& request, void* parent, pricemethods::PriceSelection& chosen) {

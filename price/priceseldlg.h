@@ -34,15 +34,15 @@ class CPriceDlg : public QDialog {
  private:
   void CreateControls();
   void CreateMethodButtons();
-  // Shows the model's texts, checks and selection; no change notification
-  // of a control is handled meanwhile.
+  // Shows the model's texts, checks and selection (the model's notice runs
+  // it after each change; what the controls report meanwhile is dropped).
   void Show();
   void Beep(bool accepted);
   void OnOK();
   void OnCalculator();
 
   CPriceSelectionModel m_model;
-  bool m_showing = false;
+  CChangeNotice::Connection m_shown;
   std::map<int, QRadioButton*> m_methodButtons;
   QLineEdit* m_price = nullptr;
   QLineEdit* m_margin = nullptr;
@@ -56,3 +56,7 @@ class CPriceDlg : public QDialog {
 // when the user chose a price (then in `chosen`), 2 when cancelled. Throws
 // without a QApplication.
 int RunPriceDlg(const PriceChangeRequest& request, void* parent, pricemethods::PriceSelection& chosen);
+
+// Makes the price selection and the calculator the rules' windows, and the
+// library's messages Qt boxes (the shared library calls it when it is loaded).
+void InstallQtPriceUi();

@@ -177,7 +177,7 @@ void CPriceSelectionModel::PrepareItemUnit() {
   m_itemUnit = unit ? *unit : CItemUnit();
   if (!m_itemUnitRead) return;
   if (m_m.MarketLevel >= 0 && m_m.MarketLevel < kPriceLevels) m_m.MarketPrice = m_itemUnit.PriceLevels[m_m.MarketLevel];
-  m_m.ItemMinimumMargin = m_itemUnit.Amount64;
+  m_m.ItemMinimumMargin = m_itemUnit.MinimumMargin;
   m_m.ItemMinimumPrice = m_itemUnit.MinimumPrice;
 }
 
@@ -474,6 +474,7 @@ void CPriceSelectionModel::ChooseInitialType() {
 }
 
 void CPriceSelectionModel::Init() {
+  const auto notify = m_notice.Begin();
   CreateButtons();
   FillPriceCodes();
   ChooseInitialType();
@@ -527,6 +528,7 @@ double CPriceSelectionModel::MatrixPriceOfSelection() {
 }
 
 void CPriceSelectionModel::RefreshPrice() {
+  const auto notify = m_notice.Begin();
   m_salesCostInUse = m_priceType == kPriceContract && m_m.ContractSalesCost > 0.0f ? m_m.ContractSalesCost
                                                                                     : m_salesCostEntered;
 
@@ -583,6 +585,7 @@ const CPriceSelectionModel::MethodButton* CPriceSelectionModel::Button(int id) c
 }
 
 bool CPriceSelectionModel::ClickMethod(int id) {
+  const auto notify = m_notice.Begin();
   bool available = true;
   int type;
   switch (id) {
@@ -612,6 +615,7 @@ void CPriceSelectionModel::TypedIntoPriceOrMargin() {
 }
 
 void CPriceSelectionModel::PriceTextChanged(const CString& text) {
+  const auto notify = m_notice.Begin();
   m_priceText = OnlyNumberCharacters(text);
   const float typed = TypedPrice();
   m_marginText = m_marginShown ? MarginTextFor(typed) : CString();
@@ -619,6 +623,7 @@ void CPriceSelectionModel::PriceTextChanged(const CString& text) {
 }
 
 bool CPriceSelectionModel::MarginTextChanged(const CString& text) {
+  const auto notify = m_notice.Begin();
   if (!m_marginShown) return false;
   m_marginText = OnlyNumberCharacters(text);
   float m = ReadNumber(m_marginText);
@@ -633,6 +638,7 @@ bool CPriceSelectionModel::MarginTextChanged(const CString& text) {
 }
 
 void CPriceSelectionModel::PriceCodeSelected(int index) {
+  const auto notify = m_notice.Begin();
   if (index < 0 || index >= static_cast<int>(m_priceCodes.size())) return;
   m_selectedCode = index;
   SetType(kPriceMatrix);
@@ -640,6 +646,7 @@ void CPriceSelectionModel::PriceCodeSelected(int index) {
 }
 
 void CPriceSelectionModel::PriceCodeFocusLost(const CString& text) {
+  const auto notify = m_notice.Begin();
   if (m_priceCodes.empty()) return;
   const int before = m_selectedCode;
   int found = 0;
@@ -658,6 +665,7 @@ void CPriceSelectionModel::PriceCodeFocusLost(const CString& text) {
 }
 
 void CPriceSelectionModel::ToggleMargin() {
+  const auto notify = m_notice.Begin();
   m_marginShown = !m_marginShown;
   RefreshPrice();
 }
@@ -668,12 +676,14 @@ void CPriceSelectionModel::SetSalesCostText(const CString& text) {
 }
 
 void CPriceSelectionModel::SalesCostChanged(const CString& text) {
+  const auto notify = m_notice.Begin();
   m_salesCostText = text;
   m_salesCostEntered = ReadNumber(text);
   RefreshPrice();
 }
 
 void CPriceSelectionModel::SalesCostFocusLost(const CString& text) {
+  const auto notify = m_notice.Begin();
   SalesCostChanged(text);
   SetSalesCostText(CString::Formatted("%3.2f", static_cast<double>(m_salesCostEntered)));
 }
@@ -681,12 +691,14 @@ void CPriceSelectionModel::SalesCostFocusLost(const CString& text) {
 double CPriceSelectionModel::CalculatorStart() const { return RoundToCents(m_selectedPrice); }
 
 void CPriceSelectionModel::CalculatorResult(double value) {
+  const auto notify = m_notice.Begin();
   m_selectedPrice = RoundToCents(value);
   m_priceText = PriceTextOf(m_selectedPrice);
   SetType(kPriceManual);
 }
 
 CPriceSelectionModel::OkResult CPriceSelectionModel::Ok(void* parent) {
+  const auto notify = m_notice.Begin();
   m_salesCost = m_salesCostEntered;
   m_officeCost = m_line.OfficeCost;
   m_invoiceCost = m_line.InvoiceCost;

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "changenotice.h"
 #include "cstring.h"
 #include "itemunit.h"
 #include "price.h"
@@ -150,7 +151,8 @@ class CPriceSelectionModel {
   // the margin text from the current price type.
   void RefreshPrice();
 
-  // --- What the view shows. ---
+  // --- What the view shows, and the notice of its changes. ---
+  CChangeNotice& Notice() { return m_notice; }
   const std::vector<MethodButton>& Buttons() const { return m_buttons; }
   const MethodButton* Button(int id) const;
   // The id of the checked method button (one may be checked that the dialog
@@ -232,4 +234,5 @@ class CPriceSelectionModel {
   double m_officeCost = 0.0;
   double m_invoiceCost = 0.0;
   CString m_methodCode;
+  CChangeNotice m_notice;
 };

@@ -1,5 +1,4 @@
-// The Qt dialogs behind the pricing rules' windows, installed when the
-// dialogs library is loaded.
+// The Qt dialogs behind the pricing rules' windows (InstallQtPriceUi).
 #include "calcdlg.h"
 #include "priceseldlg.h"
 #include "priceui.h"
@@ -15,12 +14,11 @@ class CQtPriceUi : public CPriceUi {
   int Calculate(double& value, void* parent) override { return RunCalcDlg(value, parent); }
 };
 
-// Never destroyed: the rules may still reach it while the process ends.
-struct Installer {
-  Installer() {
-    msgbox::UseQtMessageBoxes();
-    InstallPriceUi(new CQtPriceUi);
-  }
-} g_installer;
-
 }  // namespace
+
+void InstallQtPriceUi() {
+  msgbox::UseQtMessageBoxes();
+  // Never destroyed: the rules may still reach it while the process ends.
+  static CQtPriceUi* const ui = new CQtPriceUi;
+  InstallPriceUi(ui);
+}

@@ -366,8 +366,10 @@ void Sequence::Finish() {
         m_request.FinalPrice -= m_request.SpecialDiscount;
       }
     }
+    SetMethodCode(m_request.MethodCode, m_code);
   }
-  SetMethodCode(m_request.MethodCode, m_code);
+  // A final price the caller gave (one set by hand, "MN  ") keeps the
+  // caller's method code: the code found here describes another price.
 }
 
 void Sequence::Run() {

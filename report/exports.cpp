@@ -11,7 +11,7 @@ namespace {
 // window gets the print command.
 void PrepareAndPost(CReportOrder* order) {
   CReportDLL& app = ReportApp();
-  if (app.Current() && app.Current()->Prepare()) app.Services().PostPrintCommand(order->CallerWindow);
+  if (app.Current() && app.Current()->Prepare()) app.Services().postPrintCommand(order->CallerWindow);
 }
 
 }  // namespace

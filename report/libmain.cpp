@@ -10,11 +10,11 @@ namespace {
 const bool kInstalled = [] {
   InstallQtReportUi();
   ReportServices services;
-  services.ProfileLocation = [] { return ::ProfileLocation(); };
-  services.ProfileDatabaseLocation = [] { return ::ProfileDatabaseLocation(); };
-  services.CostLevel = [] { return ::CostLevel(); };
-  services.DefaultPrice = [](PriceRequest* r) { return ::DefaultPrice(r); };
-  services.QuotePrice = [](QuotePriceRequest* r) { return ::QuotePrice(r); };
+  services.profileLocation = [] { return ::ProfileLocation(); };
+  services.profileDatabaseLocation = [] { return ::ProfileDatabaseLocation(); };
+  services.costLevel = [] { return ::CostLevel(); };
+  services.defaultPrice = [](PriceRequest* r) { return ::DefaultPrice(r); };
+  services.quotePrice = [](QuotePriceRequest* r) { return ::QuotePrice(r); };
   ReportApp().SetServices(services);
   // With the services in place the start reads the active profile.
   ReportApp().InitInstance();

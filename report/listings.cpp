@@ -22,7 +22,7 @@ bool CARListing::Prepare() {
   if (!TakeDatabaseFolder()) return false;
   LaptopId = ProfileValue("Generic", "LaptopId");
   CompanyName = ProfileValue("Generic", "CompanyName");
-  CSelCustModel model(false, ReportApp().Services().CostLevel());
+  CSelCustModel model(false, ReportApp().Services().costLevel());
   if (CurrentReportUi().RunCustomer(model, m_order->CallerWindow) != kDialogOk) return false;
   return model.GetCustomer(Customer);
 }

@@ -71,7 +71,7 @@ CString COrderReport::MarginText() const {
     if (OpenReportTable(control) == 0 && control.GetControl(value, "SLS_CONTROL.SALES_COST&") == 0)
       salesBase = value.Flag;
   }
-  const int levels = std::min(ReportApp().Services().CostLevel(), 3);
+  const int levels = std::min(ReportApp().Services().costLevel(), 3);
   CString text;
   for (int level = 1; level <= levels; ++level) {
     const float cost = m_order->ReportCost[level - 1];

@@ -77,7 +77,7 @@ bool CReorderSheet::Prepare() {
   if (!TakeDatabaseFolder()) return false;
   LaptopId = ProfileValue("Generic", "LaptopId");
   CompanyName = ProfileValue("Generic", "CompanyName");
-  CSelCustModel model(true, ReportApp().Services().CostLevel());
+  CSelCustModel model(true, ReportApp().Services().costLevel());
   const int result = CurrentReportUi().RunCustomer(model, m_order->CallerWindow);
   if (result != kDialogOk && result != kDialogExport) return false;
   if (!model.GetCustomer(Customer)) return false;
@@ -181,7 +181,7 @@ ReorderValues CReorderSheet::ValuesOf(const CReorderItem& row, bool forExport, T
     PutField(quote.Chain, Customer.Chain, 4);
     PutField(quote.Franchise, Customer.Franchise, 8);
     quote.ItemUnit = unitFound ? &unit : nullptr;
-    if (prices.QuotePrice(&quote) != -1) price = quote.Price;
+    if (prices.quotePrice(&quote) != -1) price = quote.Price;
   }
   if (!price) {
     PriceRequest request{};
@@ -203,7 +203,7 @@ ReorderValues CReorderSheet::ValuesOf(const CReorderItem& row, bool forExport, T
     request.FinalPrice = -1.0f;
     request.ComputedPrice = -1.0f;
     request.ItemUnit = unitFound ? &unit : nullptr;
-    if (prices.DefaultPrice(&request) != -1) price = request.FinalPrice;
+    if (prices.defaultPrice(&request) != -1) price = request.FinalPrice;
   }
   v.PriceText = reorderrules::PriceText(price);
 

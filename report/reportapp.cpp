@@ -19,12 +19,12 @@ void PostToWindow(void* window) {
 
 ReportServices DefaultServices() {
   ReportServices s;
-  s.ProfileLocation = [] { return CString(); };
-  s.ProfileDatabaseLocation = [] { return CString(); };
-  s.CostLevel = [] { return 0; };
-  s.DefaultPrice = [](PriceRequest*) { return -1; };
-  s.QuotePrice = [](QuotePriceRequest*) { return -1; };
-  s.PostPrintCommand = PostToWindow;
+  s.profileLocation = [] { return CString(); };
+  s.profileDatabaseLocation = [] { return CString(); };
+  s.costLevel = [] { return 0; };
+  s.defaultPrice = [](PriceRequest*) { return -1; };
+  s.quotePrice = [](QuotePriceRequest*) { return -1; };
+  s.postPrintCommand = PostToWindow;
   return s;
 }
 
@@ -60,12 +60,12 @@ int CReportDLL::ExitInstance() {
 void CReportDLL::SetServices(const ReportServices& services) {
   const ReportServices defaults = DefaultServices();
   m_services = services;
-  if (!m_services.ProfileLocation) m_services.ProfileLocation = defaults.ProfileLocation;
-  if (!m_services.ProfileDatabaseLocation) m_services.ProfileDatabaseLocation = defaults.ProfileDatabaseLocation;
-  if (!m_services.CostLevel) m_services.CostLevel = defaults.CostLevel;
-  if (!m_services.DefaultPrice) m_services.DefaultPrice = defaults.DefaultPrice;
-  if (!m_services.QuotePrice) m_services.QuotePrice = defaults.QuotePrice;
-  if (!m_services.PostPrintCommand) m_services.PostPrintCommand = defaults.PostPrintCommand;
+  if (!m_services.profileLocation) m_services.profileLocation = defaults.profileLocation;
+  if (!m_services.profileDatabaseLocation) m_services.profileDatabaseLocation = defaults.profileDatabaseLocation;
+  if (!m_services.costLevel) m_services.costLevel = defaults.costLevel;
+  if (!m_services.defaultPrice) m_services.defaultPrice = defaults.defaultPrice;
+  if (!m_services.quotePrice) m_services.quotePrice = defaults.quotePrice;
+  if (!m_services.postPrintCommand) m_services.postPrintCommand = defaults.postPrintCommand;
 }
 
 void CReportDLL::ResetForTests() {
@@ -75,12 +75,12 @@ void CReportDLL::ResetForTests() {
 }
 
 void CReportDLL::LoadReportParameters() {
-  const CString location = m_services.ProfileLocation();
+  const CString location = m_services.profileLocation();
   if (location == m_location) return;
   m_location = location;
   CString folder;
   if (!location.IsEmpty()) {
-    folder = m_services.ProfileDatabaseLocation().Left(259);
+    folder = m_services.profileDatabaseLocation().Left(259);
   } else {
     const CString documents = settings::DocumentsFolder();
     if (!documents.IsEmpty()) {

@@ -17,16 +17,16 @@ struct QuotePriceRequest;
 // What the library asks of other libraries and of the caller's windows.
 struct ReportServices {
   // Tamsel: the active profile's section and database folder.
-  std::function<CString()> ProfileLocation;
-  std::function<CString()> ProfileDatabaseLocation;
+  std::function<CString()> profileLocation;
+  std::function<CString()> profileDatabaseLocation;
   // Price: the most confidential cost the user may see (0 to 3).
-  std::function<int()> CostLevel;
+  std::function<int()> costLevel;
   // Price: the customer's price of an item unit (-1: none), and the quote
   // or manual price that applies (-1: none).
-  std::function<int(PriceRequest*)> DefaultPrice;
-  std::function<int(QuotePriceRequest*)> QuotePrice;
+  std::function<int(PriceRequest*)> defaultPrice;
+  std::function<int(QuotePriceRequest*)> quotePrice;
   // Hands the print command to the caller's window (a QObject*, or null).
-  std::function<void(void* window)> PostPrintCommand;
+  std::function<void(void* window)> postPrintCommand;
 };
 
 // The report type codes of the selection list and of the factory.

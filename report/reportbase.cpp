@@ -39,7 +39,7 @@ CString CReport::ProfileValue(const char* section, const char* name) {
 
 bool CReport::TakeDatabaseFolder() {
   CReportDLL& app = ReportApp();
-  app.StoreLocation(app.Services().ProfileLocation());
+  app.StoreLocation(app.Services().profileLocation());
   const CString folder = ProfileValue("Directories", "DatabaseDir");
   if (folder.IsEmpty()) {
     m_end = m_unprintable = true;
@@ -78,7 +78,7 @@ bool CReport::AskOptions(const char* titlePrefix, bool marginsAllowed, bool pack
   CString title = titlePrefix + m_order->CustomerName;
   title.TrimRight();
   if (!TakeDatabaseFolder()) return false;
-  model = CRptTitleModel(title, ReportApp().Services().CostLevel());
+  model = CRptTitleModel(title, ReportApp().Services().costLevel());
   model.SetMarginsAllowed(marginsAllowed);
   model.SetOptions(packSizes, false, false, false);
   return CurrentReportUi().RunTitle(model, m_order->CallerWindow) == kDialogOk;

@@ -151,7 +151,8 @@ CSelCustDlg::CSelCustDlg(CSelCustModel& model, QWidget* parent) : QDialog(parent
   fields->addRow("Number:", m_number);
   fields->addRow("Name:", m_name);
   fields->addRow("City:", m_city);
-  connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { OnNameEdited(t); });
+  connect(m_name, &QLineEdit::textEdited, this,
+          [this](const QString& t) { m_model.TypeName(CString::FromQString(t)); });
   layout->addLayout(fields);
 
   auto* boxes = new QGridLayout;
@@ -171,6 +172,7 @@ CSelCustDlg::CSelCustDlg(CSelCustModel& model, QWidget* parent) : QDialog(parent
   m_prices->setChecked(false);
   layout->addLayout(boxes);
   layout->addWidget(Buttons(this, "Continue ...", [this] { OnOK(); }));
+  m_shown = m_model.Notice().Connect([this] { Show(); });
 }
 
 void CSelCustDlg::showEvent(QShowEvent* event) {
@@ -178,32 +180,25 @@ void CSelCustDlg::showEvent(QShowEvent* event) {
   CentreReportDialog(*this);
 }
 
-void CSelCustDlg::ShowFields() {
-  m_showing = true;
-  m_number->setText(m_model.Number.ToQString());
-  m_name->setText(m_model.Name.ToQString());
-  m_city->setText(m_model.City.ToQString());
-  m_showing = false;
+void CSelCustDlg::Show() {
+  QTreeWidgetItem* selected = m_model.Selected() >= 0 ? m_list->topLevelItem(m_model.Selected()) : nullptr;
+  if (!selected || !selected->isSelected()) {
+    m_list->clearSelection();
+    if (selected) {
+      selected->setSelected(true);
+      m_list->scrollToItem(selected);
+    }
+  }
+  // A field the user is typing in keeps its cursor: its text is the model's already.
+  for (auto [edit, text] :
+       {std::pair{m_number, &m_model.Number}, std::pair{m_name, &m_model.Name}, std::pair{m_city, &m_model.City}})
+    if (edit->text() != text->ToQString()) edit->setText(text->ToQString());
 }
 
 void CSelCustDlg::OnSelectionChanged() {
-  if (m_showing) return;
+  if (m_model.Notice().Showing()) return;
   const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
   m_model.Select(selected.isEmpty() ? -1 : m_list->indexOfTopLevelItem(selected.first()));
-  if (m_model.Selected() >= 0) ShowFields();
-}
-
-void CSelCustDlg::OnNameEdited(const QString& text) {
-  m_model.TypeName(CString::FromQString(text));
-  m_showing = true;
-  m_list->clearSelection();
-  if (m_model.Selected() >= 0) {
-    QTreeWidgetItem* item = m_list->topLevelItem(m_model.Selected());
-    item->setSelected(true);
-    m_list->scrollToItem(item);
-  }
-  m_number->setText(m_model.Selected() >= 0 ? m_model.Number.ToQString() : QString());
-  m_showing = false;
 }
 
 void CSelCustDlg::StoreOptions() {

@@ -64,13 +64,13 @@ class CSelCustDlg : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void ShowFields();
+  // Shows the selection and the fields (the model's notice runs it).
+  void Show();
   void OnSelectionChanged();
-  void OnNameEdited(const QString& text);
   void StoreOptions();
 
   CSelCustModel& m_model;
-  bool m_showing = false;
+  CChangeNotice::Connection m_shown;
   QTreeWidget* m_list = nullptr;
   QLineEdit* m_number = nullptr;
   QLineEdit* m_name = nullptr;

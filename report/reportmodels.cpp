@@ -96,6 +96,7 @@ bool CSelCustModel::Load() {
 }
 
 void CSelCustModel::Select(int index) {
+  const auto notify = m_notice.Begin();
   if (index < 0 || index >= static_cast<int>(m_entries.size())) {
     m_selected = -1;
     return;
@@ -108,6 +109,8 @@ void CSelCustModel::Select(int index) {
 }
 
 void CSelCustModel::TypeName(const CString& text) {
+  const auto notify = m_notice.Begin();
+  Name = text;
   const std::string typed = text.Left(30).str();
   for (size_t i = 0; i < m_entries.size(); ++i) {
     const std::string name = NameOf(m_entries[i]).str();
@@ -118,6 +121,7 @@ void CSelCustModel::TypeName(const CString& text) {
     }
   }
   m_selected = -1;
+  Number.Empty();
 }
 
 bool CSelCustModel::GetCustomer(CCustomer& out) const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "changenotice.h"
 #include "clock.h"
 #include "cstring.h"
 
@@ -128,9 +129,12 @@ class CSelCustModel {
 
   void Select(int index);
   int Selected() const { return m_selected; }
-  // Typing in the name: selects the first entry whose name starts with
-  // the text and shows its number; none matching selects nothing.
+  // Typing in the name: the name is the text; selects the first entry
+  // whose name starts with it and shows its number; none matching selects
+  // nothing and shows no number.
   void TypeName(const CString& text);
+  // The notice the view shows the selection and the fields by.
+  CChangeNotice& Notice() { return m_notice; }
 
   // Which option boxes are shown (and enabled).
   bool MarginShown() const { return m_costLevel >= 1 && m_reorder; }
@@ -168,6 +172,7 @@ class CSelCustModel {
   std::vector<CString> m_entries;
   int m_selected = -1;
   GuideChooser m_chooseGuide;
+  CChangeNotice m_notice;
 };
 
 // "Payment Date Range": the two days of the payment listing.

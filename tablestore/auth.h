@@ -28,17 +28,17 @@ class CAuthDB : public CTable<CAuth, CAuthDB> {
   // 2 (customer) or 3 (the whole record but the flag); 6 for another key.
   // On keys 0-2 the value is an owner: a record of another owner answers 4,
   // here and in the GetNextRecord calls that follow along the same key.
-  int GetFirstForKey(CAuth& out, const char* value, int keyNo);
-  int GetNextRecord(CAuth& out, int keyNo);
+  [[nodiscard]] int GetFirstForKey(CAuth& out, const char* value, int keyNo);
+  [[nodiscard]] int GetNextRecord(CAuth& out, int keyNo);
   // A walk of the whole table along a key (no owner to stop at).
-  int GetFirstRecord(CAuth& out, int keyNo);
+  [[nodiscard]] int GetFirstRecord(CAuth& out, int keyNo);
   // Rewrites go by key 3 (the record key). DeleteRecord takes the 40
   // characters of key 3; a missing record is 0.
-  int DeleteRecord(const char* key40);
+  [[nodiscard]] int DeleteRecord(const char* key40);
 
   // Every line opens with an action letter: 'D' deletes by key 3, any other
   // letter rewrites or adds the record.
-  int ImportRecord(char action) override;
+  [[nodiscard]] int ImportRecord(char action) override;
 
  private:
   uint8_t m_keys[kKeyCount][48] = {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recmgr.h"
+#include "transaction.h"
 
 int BTRV(int op, void* pos, void* data, uint16_t* dataLen, void* keyBuf, int keyNum) {
   uint32_t len = dataLen ? *dataLen : 0;
@@ -393,7 +394,7 @@ void CBtrieveDB::RewindToCommitted() {
 bool CBtrieveDB::ImportStep() {
   if (!m_importing) return false;
   // A transaction the process already has is the caller's to commit.
-  const bool own = BTRV(recmgr::kBeginTransaction, m_scratch, m_scratch, nullptr, m_scratch, 0) == 0;
+  CTableTransaction batch(*this, CTableTransaction::Mode::Join);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kImportBatchTimeMs);
   m_inBatch = true;
   bool more = true;
@@ -402,12 +403,14 @@ bool CBtrieveDB::ImportStep() {
       if (std::chrono::steady_clock::now() >= deadline) break;
   } catch (...) {
     m_inBatch = false;
-    if (own) BTRV(recmgr::kAbortTransaction, m_scratch, m_scratch, nullptr, m_scratch, 0);
+    batch.Abort();
     RewindToCommitted();
     throw;
   }
   m_inBatch = false;
-  const int status = own ? BTRV(recmgr::kEndTransaction, m_scratch, m_scratch, nullptr, m_scratch, 0) : 0;
+  // Lines written without a transaction (its begin failed) are stored each
+  // on its own: nothing is left to commit.
+  const int status = batch.Owns() ? batch.Commit() : 0;
   if (status == 0) {
     m_committedOffset = m_importOffset;
     return more;

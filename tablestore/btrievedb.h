@@ -25,7 +25,7 @@ enum TableStatus : int {
 
 // Every record-manager call goes through here; the key length is always 255.
 // dataLen may be null (passed as 0); the returned length is written back.
-int BTRV(int op, void* pos, void* data, uint16_t* dataLen, void* keyBuf, int keyNum);
+[[nodiscard]] int BTRV(int op, void* pos, void* data, uint16_t* dataLen, void* keyBuf, int keyNum);
 
 // A fresh name in the TEMP folder (made when missing) for a table file
 // being built or moved aside; empty when none can be made.
@@ -41,55 +41,55 @@ class CBtrieveDB {
   CBtrieveDB& operator=(const CBtrieveDB&) = delete;
 
   // Slots in the order the table classes override them.
-  virtual int OpenFile(void* data, uint16_t length, const char* name, int mode);
-  virtual int Open(const char* name = nullptr);
+  [[nodiscard]] virtual int OpenFile(void* data, uint16_t length, const char* name, int mode);
+  [[nodiscard]] virtual int Open(const char* name = nullptr);
   virtual int Close();
   virtual int AbortTransaction();
-  virtual int BeginTransaction();
-  virtual int EndTransaction();
+  [[nodiscard]] virtual int BeginTransaction();
+  [[nodiscard]] virtual int EndTransaction();
   virtual const char* GetFileName() const { return "BTRIEVE.DB"; }
   virtual const char* GetTableName() const { return "EMPTY"; }
   virtual bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate);
   virtual bool CanExport() { return GetExportRecordLength() != 0; }
-  virtual int ExportFirst(FILE* out);
-  virtual int ExportNext(FILE* out);
-  virtual int ExportRecord(const uint8_t* record, FILE* out);
-  virtual int GetExportRecordLength() { return 0; }
-  virtual int GetImportLineLength() { return 0; }
-  virtual int GetRecordCount();
-  virtual int ClearOwner();
-  virtual int CreateTable(const char* fileName) = 0;
-  virtual int Create(void* spec, uint16_t length, const char* fileName, int mode);
-  virtual int CreateIndex(void* spec, uint16_t length);
-  virtual int Delete();
-  virtual int DropIndex(int keyNum);
-  virtual int Extend(const char* extensionName, int keyNum);
-  virtual int GetDirectory(char* buffer, int drive);
-  virtual int GetDirectRecord(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int GetEqual(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int GetFirst(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int GetGreater(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int GetGreaterOrEqual(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int GetLast(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int GetLess(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int GetLessOrEqual(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int GetNext(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int GetPosition(void* data, uint16_t* length);
-  virtual int GetPrevious(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int Insert(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int Reset(void* key, int keyNum);
-  virtual int SetDirectory(const char* path);
-  virtual int SetOwner(void* data, uint16_t* length, const char* owner, int mode);
-  virtual int Stat(void* buffer, uint16_t* length, char* extensionName);
-  virtual int StepFirst(void* data, uint16_t* length);
-  virtual int StepLast(void* data, uint16_t* length);
-  virtual int StepNext(void* data, uint16_t* length);
-  virtual int StepPrevious(void* data, uint16_t* length);
-  virtual int Stop();
-  virtual int Unlock(void* data, uint16_t* length, int keyNum);
-  virtual int Update(void* data, uint16_t* length, void* key, int keyNum);
-  virtual int Version(void* data, uint16_t* length);
-  virtual int ImportRecord(char firstByte) = 0;
+  [[nodiscard]] virtual int ExportFirst(FILE* out);
+  [[nodiscard]] virtual int ExportNext(FILE* out);
+  [[nodiscard]] virtual int ExportRecord(const uint8_t* record, FILE* out);
+  [[nodiscard]] virtual int GetExportRecordLength() { return 0; }
+  [[nodiscard]] virtual int GetImportLineLength() { return 0; }
+  [[nodiscard]] virtual int GetRecordCount();
+  [[nodiscard]] virtual int ClearOwner();
+  [[nodiscard]] virtual int CreateTable(const char* fileName) = 0;
+  [[nodiscard]] virtual int Create(void* spec, uint16_t length, const char* fileName, int mode);
+  [[nodiscard]] virtual int CreateIndex(void* spec, uint16_t length);
+  [[nodiscard]] virtual int Delete();
+  [[nodiscard]] virtual int DropIndex(int keyNum);
+  [[nodiscard]] virtual int Extend(const char* extensionName, int keyNum);
+  [[nodiscard]] virtual int GetDirectory(char* buffer, int drive);
+  [[nodiscard]] virtual int GetDirectRecord(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int GetEqual(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int GetFirst(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int GetGreater(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int GetGreaterOrEqual(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int GetLast(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int GetLess(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int GetLessOrEqual(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int GetNext(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int GetPosition(void* data, uint16_t* length);
+  [[nodiscard]] virtual int GetPrevious(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int Insert(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int Reset(void* key, int keyNum);
+  [[nodiscard]] virtual int SetDirectory(const char* path);
+  [[nodiscard]] virtual int SetOwner(void* data, uint16_t* length, const char* owner, int mode);
+  [[nodiscard]] virtual int Stat(void* buffer, uint16_t* length, char* extensionName);
+  [[nodiscard]] virtual int StepFirst(void* data, uint16_t* length);
+  [[nodiscard]] virtual int StepLast(void* data, uint16_t* length);
+  [[nodiscard]] virtual int StepNext(void* data, uint16_t* length);
+  [[nodiscard]] virtual int StepPrevious(void* data, uint16_t* length);
+  [[nodiscard]] virtual int Stop();
+  [[nodiscard]] virtual int Unlock(void* data, uint16_t* length, int keyNum);
+  [[nodiscard]] virtual int Update(void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] virtual int Version(void* data, uint16_t* length);
+  [[nodiscard]] virtual int ImportRecord(char firstByte) = 0;
 
   // The import engine. A step imports a batch of lines in one record-manager
   // transaction of the process (at most kImportBatchLines lines, and no more
@@ -101,17 +101,17 @@ class CBtrieveDB {
   static constexpr int kImportBatchLines = 500;
   static constexpr int kImportBatchTimeMs = 100;
   bool ImportStep();
-  int GetImportProgress() const;
+  [[nodiscard]] int GetImportProgress() const;
   // While a step runs (for the table's own line import) the offset of the
   // next byte to read.
   uint32_t GetImportOffset() const { return m_inBatch ? m_importOffset : m_committedOffset; }
   CString GetNextImportError();
   void AddImportError(const CString& text);
-  int GetImportErrorCount() const { return m_importErrors; }
+  [[nodiscard]] int GetImportErrorCount() const { return m_importErrors; }
 
   // The record count from Stat, and Stat's status: unlike GetRecordCount,
   // whose 1 on failure a caller cannot tell from one record.
-  int StatRecordCount(int32_t& count);
+  [[nodiscard]] int StatRecordCount(int32_t& count);
 
   bool IsOpen() const { return m_open; }
   const CString& GetOpenFileName() const { return m_openName; }
@@ -119,7 +119,7 @@ class CBtrieveDB {
  protected:
   // Reads up to n bytes of the import file into buf, advancing the offset;
   // answers the bytes read.
-  int ReadImport(void* buf, int n);
+  [[nodiscard]] int ReadImport(void* buf, int n);
   // Moves a start inside a section back to the section's first line: a
   // table that the section replaces is built from the whole section again
   // when an interrupted import goes on (the lines already committed went
@@ -127,7 +127,7 @@ class CBtrieveDB {
   void RestartImportAtSectionStart();
   // Reads the rest of a line whose first byte is given until `total` bytes
   // have been read in all; answers the bytes now in line (first included).
-  int ReadImportLine(char firstByte, char* line, int total);
+  [[nodiscard]] int ReadImportLine(char firstByte, char* line, int total);
   // Records the format error and ends the section at the next step.
   void ImportFormatError();
   // Records the format error and skips the rest of the line, up to and
@@ -136,8 +136,8 @@ class CBtrieveDB {
   // Records the format error of a line read whole: the section goes on at
   // the next line.
   void ReportBadImportLine();
-  int ImportVersion() const { return m_importVersion; }
-  int ImportRecreate() const { return m_importRecreate; }
+  [[nodiscard]] int ImportVersion() const { return m_importVersion; }
+  [[nodiscard]] int ImportRecreate() const { return m_importRecreate; }
   bool ImportAtEnd() const { return m_importOffset > m_importEnd; }
   // Gives the last byte read back to the import file, so that the engine
   // reads it next (a line that runs into the next section's 0xFF).
@@ -147,15 +147,16 @@ class CBtrieveDB {
   // length) for each, its non-zero answer stops the read and is answered.
   // The last record is current afterwards, its key in `key`; 4 when there
   // is none.
-  int ReadPrefix(void* key, int keyNum, int prefixLength, const std::function<int(const uint8_t*, uint32_t)>& each);
+  [[nodiscard]] int ReadPrefix(void* key, int keyNum, int prefixLength,
+                               const std::function<int(const uint8_t*, uint32_t)>& each);
   // A key-only probe (a Get operation plus 50): whether the key exists,
   // without reading the record. Answers 3 on a closed table.
-  int ProbeKey(int getOp, void* key, int keyNum);
+  [[nodiscard]] int ProbeKey(int getOp, void* key, int keyNum);
   // Empties a table file by deleting and re-creating it under `name`; a
   // file another program still holds is moved aside to TEMP first, and
   // where it can be neither deleted nor moved the create clears it in
   // place. Answers the create's status.
-  static int RecreateFile(CBtrieveDB& table, const char* name);
+  [[nodiscard]] static int RecreateFile(CBtrieveDB& table, const char* name);
 
  private:
   void EndImport();
@@ -164,9 +165,9 @@ class CBtrieveDB {
   // Puts the import back to the last committed line after a batch that was
   // not committed.
   void RewindToCommitted();
-  int ExportStep(FILE* out, bool first);
-  int Call(int op, void* data, uint16_t* length, void* key, int keyNum);
-  int CallScratch(int op, void* key = nullptr, int keyNum = 0);
+  [[nodiscard]] int ExportStep(FILE* out, bool first);
+  [[nodiscard]] int Call(int op, void* data, uint16_t* length, void* key, int keyNum);
+  [[nodiscard]] int CallScratch(int op, void* key = nullptr, int keyNum = 0);
 
   uint8_t m_pos[128];
   bool m_open = false;

@@ -17,8 +17,8 @@ class CWhscodeDB : public CTable<CWhscode, CWhscodeDB> {
   static constexpr int kRecordLength = 33;
   static const tbl::TableDef<CWhscode>& Def();
 
-  int GetRecord(CWhscode& out, const char* productLine);
-  int DeleteRecord(const char* productLine);
+  [[nodiscard]] int GetRecord(CWhscode& out, const char* productLine);
+  [[nodiscard]] int DeleteRecord(const char* productLine);
   void ParseLineExtra(const char* line, int length, CWhscode& obj) override;
 };
 
@@ -34,8 +34,8 @@ class CMajCatDB : public CTable<CMajCat, CMajCatDB> {
   static constexpr int kRecordLength = 40;
   static const tbl::TableDef<CMajCat>& Def();
 
-  int GetRecord(CMajCat& out, const char* majorCategory);
-  int DeleteRecord(const char* majorCategory);
+  [[nodiscard]] int GetRecord(CMajCat& out, const char* majorCategory);
+  [[nodiscard]] int DeleteRecord(const char* majorCategory);
 };
 
 class CCategory {
@@ -55,8 +55,8 @@ class CCategoryDB : public CTable<CCategory, CCategoryDB> {
   static constexpr int kRecordLength = 48;
   static const tbl::TableDef<CCategory>& Def();
 
-  int GetRecord(CCategory& out, const char* category);
-  int DeleteRecord(const char* category);
+  [[nodiscard]] int GetRecord(CCategory& out, const char* category);
+  [[nodiscard]] int DeleteRecord(const char* category);
   void ParseLineExtra(const char* line, int length, CCategory& obj) override;
 };
 
@@ -71,8 +71,8 @@ class CVendorDB : public CTable<CVendor, CVendorDB> {
   static constexpr int kRecordLength = 31;
   static const tbl::TableDef<CVendor>& Def();
 
-  int GetRecord(CVendor& out, const char* vendorNumber);
-  int DeleteRecord(const char* vendorNumber);
+  [[nodiscard]] int GetRecord(CVendor& out, const char* vendorNumber);
+  [[nodiscard]] int DeleteRecord(const char* vendorNumber);
 };
 
 class CBuyer {
@@ -86,8 +86,8 @@ class CBuyerDB : public CTable<CBuyer, CBuyerDB> {
   static constexpr int kRecordLength = 17;
   static const tbl::TableDef<CBuyer>& Def();
 
-  int GetRecord(CBuyer& out, const char* buyerCode);
-  int DeleteRecord(const char* buyerCode);
+  [[nodiscard]] int GetRecord(CBuyer& out, const char* buyerCode);
+  [[nodiscard]] int DeleteRecord(const char* buyerCode);
 };
 
 // One item filed under one search word.
@@ -103,20 +103,20 @@ class CItemLookupDB : public CTable<CItemLookup, CItemLookupDB> {
   static const tbl::TableDef<CItemLookup>& Def();
 
   // 0 when the item is filed under the word, 4 when not.
-  int EntryExists(const char* word, const char* item);
+  [[nodiscard]] int EntryExists(const char* word, const char* item);
   // The first item filed under the word (its first 20 characters,
   // upper-cased): 0 found, 4 none. GetNextRecord then walks on along the
   // word's key; the caller stops where the word changes.
-  int GetFirstForWord(CItemLookup& out, const char* word);
+  [[nodiscard]] int GetFirstForWord(CItemLookup& out, const char* word);
   // A filing that is not there counts as deleted.
-  int DeleteRecord(const char* word, const char* item);
-  int InsertRecord(CItemLookup& obj);
+  [[nodiscard]] int DeleteRecord(const char* word, const char* item);
+  [[nodiscard]] int InsertRecord(CItemLookup& obj);
   // Walks on along the key the last operation used.
-  int GetNextRecord(CItemLookup& out) { return CTable::GetNextRecord(out, m_keyNumber); }
-  int GetKeyNumber() const { return m_keyNumber; }
+  [[nodiscard]] int GetNextRecord(CItemLookup& out) { return CTable::GetNextRecord(out, m_keyNumber); }
+  [[nodiscard]] int GetKeyNumber() const { return m_keyNumber; }
 
   // The line opens with an action letter; only 'D' deletes.
-  int ImportRecord(char actionLetter) override;
+  [[nodiscard]] int ImportRecord(char actionLetter) override;
 
  private:
   // The 32-byte key 1 (word, item), upper-cased, into the key buffer.
@@ -141,18 +141,18 @@ class CItemDictDB : public CTable<CItemDict, CItemDictDB> {
   static constexpr int kMaxRecordLength = CItemDict::kMaxText + 49;
   static const tbl::TableDef<CItemDict>& Def();
 
-  int GetRecord(CItemDict& out, const char* word);
-  int DeleteRecord(const char* word);
+  [[nodiscard]] int GetRecord(CItemDict& out, const char* word);
+  [[nodiscard]] int DeleteRecord(const char* word);
   // The first word that begins with the text (its first 20 characters,
   // trailing blanks aside; compared case for case): 0 found, 4 when no
   // word begins with it or the text is empty, else the read's status.
-  int FindWordByPrefix(CItemDict& out, const char* text);
+  [[nodiscard]] int FindWordByPrefix(CItemDict& out, const char* text);
 
   void ToRecord(const CItemDict& obj, uint8_t* rec) override;
   void Normalise(CItemDict& obj) override;
   void FromRecord(const uint8_t* rec, CItemDict& obj) override;
   // Older sections carry the text in the line, up to its newline.
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 
  protected:
   uint16_t RecordLengthFor(const CItemDict& obj) override;
@@ -187,7 +187,7 @@ class CInventoryItemDB : public CTable<CInventoryItem, CInventoryItemDB> {
   void ToRecord(const CInventoryItem& obj, uint8_t* rec) override;
   void Normalise(CInventoryItem& obj) override;
   void FromRecord(const uint8_t* rec, CInventoryItem& obj) override;
-  int ImportRecord(char) override { return 0; }
+  [[nodiscard]] int ImportRecord(char) override { return 0; }
 
  private:
   // The customer number as stored: cut to 6, upper-cased.

@@ -34,14 +34,14 @@ class CChainDB : public CTable<CChain, CChainDB> {
   static const tbl::TableDef<CChain>& Def();
 
   // Get Equal with the four characters as given.
-  int GetRecord(CChain& out, const char* chainCode);
+  [[nodiscard]] int GetRecord(CChain& out, const char* chainCode);
   // A missing chain counts as success.
-  int DeleteRecord(const char* chainCode);
+  [[nodiscard]] int DeleteRecord(const char* chainCode);
 
   void FromRecord(const uint8_t* rec, CChain& obj) override;
-  int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
   // Writes the record as its update line.
-  int ExportRecord(const uint8_t* record, FILE* out) override;
+  [[nodiscard]] int ExportRecord(const uint8_t* record, FILE* out) override;
 };
 
 class CTerms {
@@ -56,8 +56,8 @@ class CTermsDB : public CTable<CTerms, CTermsDB> {
   static constexpr int kRecordLength = 40;
   static const tbl::TableDef<CTerms>& Def();
 
-  int GetRecord(CTerms& out, const char* termsCode);
-  int DeleteRecord(const char* termsCode);
+  [[nodiscard]] int GetRecord(CTerms& out, const char* termsCode);
+  [[nodiscard]] int DeleteRecord(const char* termsCode);
 };
 
 // One open receivable item of a customer.
@@ -85,8 +85,8 @@ class CArDB : public CTable<CAr, CArDB> {
 
   // The first item of the customer; then GetNextRecord while the customer
   // number stays the same.
-  int GetFirstForCustomer(CAr& out, const char* customerNo);
-  int GetNextRecord(CAr& out);
+  [[nodiscard]] int GetFirstForCustomer(CAr& out, const char* customerNo);
+  [[nodiscard]] int GetNextRecord(CAr& out);
 
   void FromRecord(const uint8_t* rec, CAr& obj) override;
   bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) override;

@@ -24,13 +24,13 @@ class CCommissionDB : public CTable<CCommission, CCommissionDB> {
   static const tbl::TableDef<CCommission>& Def();
 
   // The bracket whose margin key is the highest at or below the margin.
-  int GetAtOrBelow(CCommission& out, float margin);
+  [[nodiscard]] int GetAtOrBelow(CCommission& out, float margin);
   // The first bracket above the margin; the last bracket when none is above.
-  int GetAbove(CCommission& out, float margin);
-  int GetNextRecord(CCommission& out) { return CTable::GetNextRecord(out, 0); }
+  [[nodiscard]] int GetAbove(CCommission& out, float margin);
+  [[nodiscard]] int GetNextRecord(CCommission& out) { return CTable::GetNextRecord(out, 0); }
 
   // A missing record counts as success.
-  int DeleteRecord(float marginKey);
+  [[nodiscard]] int DeleteRecord(float marginKey);
 
   void ReportDeleteFailure(int status, const char* line, int length) override;
 };
@@ -54,11 +54,11 @@ class CCommSizeDB : public CTable<CCommSize, CCommSizeDB> {
 
   // The first bracket whose size key is above the size; the last bracket
   // when none is.
-  int GetAbove(CCommSize& out, float size);
-  int GetNextRecord(CCommSize& out) { return CTable::GetNextRecord(out, 0); }
-  int GetPreviousRecord(CCommSize& out) { return CTable::GetPreviousRecord(out, 0); }
+  [[nodiscard]] int GetAbove(CCommSize& out, float size);
+  [[nodiscard]] int GetNextRecord(CCommSize& out) { return CTable::GetNextRecord(out, 0); }
+  [[nodiscard]] int GetPreviousRecord(CCommSize& out) { return CTable::GetPreviousRecord(out, 0); }
 
-  int DeleteRecord(float sizeKey);
+  [[nodiscard]] int DeleteRecord(float sizeKey);
 
   void ReportDeleteFailure(int status, const char* line, int length) override;
 };
@@ -76,6 +76,6 @@ class CCommWhsDB : public CTable<CCommWhs, CCommWhsDB> {
   static const tbl::TableDef<CCommWhs>& Def();
 
   // By product line, upper-cased; 4 when the line has no rate.
-  int GetRecord(CCommWhs& out, const char* productLine);
-  int DeleteRecord(const char* productLine);
+  [[nodiscard]] int GetRecord(CCommWhs& out, const char* productLine);
+  [[nodiscard]] int DeleteRecord(const char* productLine);
 };

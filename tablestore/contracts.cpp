@@ -8,12 +8,6 @@ namespace {
 
 constexpr uint16_t kDupMod = recmgr::kDuplicates | recmgr::kModifiable;
 
-bool IsBlank(const CString& s) {
-  for (int i = 0; i < s.GetLength(); ++i)
-    if (s[i] != ' ') return false;
-  return true;
-}
-
 char Upper(char c) { return static_cast<char>(cp1252::ToUpper(static_cast<unsigned char>(c))); }
 
 // A month/day/year field of a line; a text that is no date leaves the time

@@ -44,23 +44,23 @@ class CPriceContractDB : public CTable<CPriceContract, CPriceContractDB> {
   // within the chain (unless the franchise is blank), else the chain's
   // (unless the chain is blank). Only the first record under each key is
   // looked at. 4 when none applies.
-  int FindContract(CPriceContract& out, const char* chain, const char* franchise, const char* customer,
-                   const char* item, const char* unit);
+  [[nodiscard]] int FindContract(CPriceContract& out, const char* chain, const char* franchise, const char* customer,
+                                 const char* item, const char* unit);
 
   // A delete line's text: chain (4), customer (6), item (12), unit (3).
   // With a chain, every contract of the chain for the item unit goes;
   // otherwise every contract of the customer for it.
-  int DeleteRecord(const char* text);
+  [[nodiscard]] int DeleteRecord(const char* text);
 
   void FromRecord(const uint8_t* rec, CPriceContract& obj) override;
   void ParseLineExtra(const char* line, int length, CPriceContract& obj) override;
   // A contract that has already ended is not stored, and a stored one with
   // its id is removed, so that a contract the host shortened no longer prices.
-  int WriteImported(CPriceContract& obj) override;
-  int DeleteImported(CPriceContract& obj) override;
+  [[nodiscard]] int WriteImported(CPriceContract& obj) override;
+  [[nodiscard]] int DeleteImported(CPriceContract& obj) override;
 
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ExportRecord(const uint8_t* record, FILE* out) override;
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ExportRecord(const uint8_t* record, FILE* out) override;
 };
 
 class CPurchContract {
@@ -81,13 +81,13 @@ class CPurchContractDB : public CTable<CPurchContract, CPurchContractDB> {
 
   // The customer's contract for the item unit, else the chain's (unless the
   // chain is blank); the first record under the key.
-  int FindContract(CPurchContract& out, const char* chain, const char* customer, const char* item,
-                   const char* unit);
+  [[nodiscard]] int FindContract(CPurchContract& out, const char* chain, const char* customer, const char* item,
+                                 const char* unit);
   // A delete line's text: chain (4), customer (6), item (12), unit (3),
   // contract number (5); deletes as CPriceContractDB::DeleteRecord does.
-  int DeleteRecord(const char* text);
+  [[nodiscard]] int DeleteRecord(const char* text);
 
-  int DeleteImported(CPurchContract& obj) override;
+  [[nodiscard]] int DeleteImported(CPurchContract& obj) override;
 };
 
 class CPriceSeq {
@@ -115,11 +115,11 @@ class CPriceSeqDB : public CTable<CPriceSeq, CPriceSeqDB> {
   static const tbl::TableDef<CPriceSeq>& Def();
 
   // The customer's own sequence, else the chain's (unless the chain is blank).
-  int GetRecord(CPriceSeq& out, const char* chain, const char* customer);
+  [[nodiscard]] int GetRecord(CPriceSeq& out, const char* chain, const char* customer);
   // Rewrites and deletes of one sequence go by chain and customer (the
   // record key). DeleteRecord takes the 10-character chain and customer
   // text; a missing record is success.
-  int DeleteRecord(const char* key);
+  [[nodiscard]] int DeleteRecord(const char* key);
 
   void ToRecord(const CPriceSeq& obj, uint8_t* rec) override;
   void Normalise(CPriceSeq& obj) override;

@@ -21,13 +21,13 @@ class CControlDB : public CTable<CControl, CControlDB> {
   static const tbl::TableDef<CControl>& Def();
 
   // Looks a parameter up; the key is padded with blanks to 30 and upper-cased.
-  int GetControl(CControl& out, const char* key);
+  [[nodiscard]] int GetControl(CControl& out, const char* key);
   // Rewrites the stored parameter with the object's key.
-  int UpdateRecord(CControl& obj);
+  [[nodiscard]] int UpdateRecord(CControl& obj);
   // A missing key counts as success.
-  int DeleteRecord(const char* key);
+  [[nodiscard]] int DeleteRecord(const char* key);
 
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 
   // The 30-byte lookup form of a key: cut or padded with blanks, upper case.
   static CString NormaliseKey(const char* key);

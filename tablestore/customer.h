@@ -97,12 +97,12 @@ class CCustomerDB : public CTable<CCustomer, CCustomerDB> {
 
   // Get Equal on key 0-4 (number, name, chain, franchise, chain and
   // franchise) with the value at that key's width; 6 for another key.
-  int GetRecord(CCustomer& out, const char* value, int keyNo);
+  [[nodiscard]] int GetRecord(CCustomer& out, const char* value, int keyNo);
   // Walks along key 0-4, each key with its own key buffer; 6 for another key.
-  int GetFirstRecord(CCustomer& out, int keyNo);
-  int GetNextRecord(CCustomer& out, int keyNo);
+  [[nodiscard]] int GetFirstRecord(CCustomer& out, int keyNo);
+  [[nodiscard]] int GetNextRecord(CCustomer& out, int keyNo);
   // A customer that is not there is nothing to delete: 0.
-  int DeleteRecord(const char* customerNo);
+  [[nodiscard]] int DeleteRecord(const char* customerNo);
 
   void ToRecord(const CCustomer& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustomer& obj) override;
@@ -111,8 +111,8 @@ class CCustomerDB : public CTable<CCustomer, CCustomerDB> {
   bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) override;
   void ParseLineExtra(const char* line, int length, CCustomer& obj) override;
 
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ExportRecord(const uint8_t* record, FILE* out) override;
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ExportRecord(const uint8_t* record, FILE* out) override;
 
   // The stored forms of zip codes and phone numbers, shared with SHIPTO.DB:
   // the text without the given characters, blank-filled or cut to width.

@@ -3,6 +3,7 @@
 // (CUSTRTE.DB), ship-to addresses (SHIPTO.DB) and yearly customer item
 // history (VELYR.DB).
 #pragma once
+#include "address.h"
 #include "tabledef.h"
 
 // A time of day of the visit schedule; kept as hour and minute, so that it
@@ -35,25 +36,25 @@ class CCustNoteDB : public CTable<CCustNote, CCustNoteDB> {
 
   // Reads check the stored visit times: a record with an hour above 23 or a
   // minute above 59 answers kStatusBadTime and fills nothing.
-  int GetRecord(CCustNote& out, const char* customerNo);
-  int GetFirstRecord(CCustNote& out);
-  int GetNextRecord(CCustNote& out);
+  [[nodiscard]] int GetRecord(CCustNote& out, const char* customerNo);
+  [[nodiscard]] int GetFirstRecord(CCustNote& out);
+  [[nodiscard]] int GetNextRecord(CCustNote& out);
   // Stores the guide choice in the customer's note record, making a record
   // with no visits and no note when the customer has none.
-  int SaveGuideChoice(const char* customerNo, int sortType, int guideKind, const char* guideId);
+  [[nodiscard]] int SaveGuideChoice(const char* customerNo, int sortType, int guideKind, const char* guideId);
   // Writes the whole note of the customer (upper-cased in the object):
   // rewrites the stored record over the one read, or inserts a new one.
-  int SaveNote(CCustNote& note);
+  [[nodiscard]] int SaveNote(CCustNote& note);
 
   void ToRecord(const CCustNote& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustNote& obj) override;
-  int ImportRecord(char) override { return 0; }  // local: never sent by the host
+  [[nodiscard]] int ImportRecord(char) override { return 0; }  // local: never sent by the host
 
  protected:
   uint16_t RecordLengthFor(const CCustNote& obj) override;
 
  private:
-  int ReadChecked(int op, CCustNote& out);
+  [[nodiscard]] int ReadChecked(int op, CCustNote& out);
 };
 
 class CCustCollection {
@@ -74,18 +75,18 @@ class CCustCollectionDB : public CTable<CCustCollection, CCustCollectionDB> {
 
   // The first payment on or after the date ("%Y%m%d") along key 0; with
   // orLater false, 4 when the payment found has another date.
-  int GetFirstFromDate(CCustCollection& out, const char* date, bool orLater);
+  [[nodiscard]] int GetFirstFromDate(CCustCollection& out, const char* date, bool orLater);
   // Next along key 0 (date) or key 1 (customer and date); 6 for another key.
-  int GetNextRecord(CCustCollection& out, int keyNo);
+  [[nodiscard]] int GetNextRecord(CCustCollection& out, int keyNo);
   // The payment of a customer on a date ("%Y%m%d"), by key 1.
-  int GetRecord(CCustCollection& out, const char* customerNo, const char* date);
+  [[nodiscard]] int GetRecord(CCustCollection& out, const char* customerNo, const char* date);
   // By key 1 (customer and date, upper-cased in the object); 22 when the
   // record read or written is not 4064 bytes.
-  int UpdateRecord(CCustCollection& obj);
-  int InsertRecord(CCustCollection& obj);
+  [[nodiscard]] int UpdateRecord(CCustCollection& obj);
+  [[nodiscard]] int InsertRecord(CCustCollection& obj);
 
   void ToRecord(const CCustCollection& obj, uint8_t* rec) override;
-  int ImportRecord(char) override { return 0; }  // local: never sent by the host
+  [[nodiscard]] int ImportRecord(char) override { return 0; }  // local: never sent by the host
 
  private:
   uint8_t m_keys[2][16] = {};
@@ -107,19 +108,19 @@ class CCustRteDB : public CTable<CCustRte, CCustRteDB> {
   static const tbl::TableDef<CCustRte>& Def();
 
   // The 9 key bytes: customer, ship-to code, weekday digit; missing is 0.
-  int DeleteRecord(const char* key9);
+  [[nodiscard]] int DeleteRecord(const char* key9);
   // The customer's first route day along key 0; 4 when the customer has
   // none. The others follow with GetNextRecord while the customer (and,
   // from GetFirstForShipTo, the ship-to code) stays the same.
-  int GetFirstForCustomer(CCustRte& out, const char* customerNo);
-  int GetFirstForShipTo(CCustRte& out, const char* customerNo, const char* shipToCode);
-  int GetNextRecord(CCustRte& out);
+  [[nodiscard]] int GetFirstForCustomer(CCustRte& out, const char* customerNo);
+  [[nodiscard]] int GetFirstForShipTo(CCustRte& out, const char* customerNo, const char* shipToCode);
+  [[nodiscard]] int GetNextRecord(CCustRte& out);
 
   void ToRecord(const CCustRte& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustRte& obj) override;
   // The update line carries the weekday digit before the ship-to code, the
   // delete line after it, as the key has it.
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 };
 
 class CCustShipTo {
@@ -127,6 +128,10 @@ class CCustShipTo {
   CCustShipTo& CopyFrom(const CCustShipTo& other) {
     *this = other;
     return *this;
+  }
+  // The ship-to as an address block.
+  CAddress GetAddress() const {
+    return {Name, Attention, {Address[0], Address[1], Address[2]}, City, State, Zip, Phone, Fax, TaxJurisdiction};
   }
   CString CustomerNumber;   // 6, upper case
   CString ShipToCode;       // 2, upper case
@@ -147,19 +152,19 @@ class CCustShipToDB : public CTable<CCustShipTo, CCustShipToDB> {
   static const tbl::TableDef<CCustShipTo>& Def();
 
   // Customer number and ship-to code, 8 characters; missing is 0.
-  int DeleteRecord(const char* key8);
+  [[nodiscard]] int DeleteRecord(const char* key8);
   // Get Equal on the customer and code, written over eight blanks.
-  int GetRecord(CCustShipTo& out, const char* customerNo, const char* shipToCode);
+  [[nodiscard]] int GetRecord(CCustShipTo& out, const char* customerNo, const char* shipToCode);
   // The customer's first ship-to along key 0; 4 when it has none. The
   // others follow with GetNextRecord while the customer stays the same.
-  int GetFirstForCustomer(CCustShipTo& out, const char* customerNo);
-  int GetNextRecord(CCustShipTo& out);
+  [[nodiscard]] int GetFirstForCustomer(CCustShipTo& out, const char* customerNo);
+  [[nodiscard]] int GetNextRecord(CCustShipTo& out);
 
   void ToRecord(const CCustShipTo& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CCustShipTo& obj) override;
 
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ExportRecord(const uint8_t* record, FILE* out) override;
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ExportRecord(const uint8_t* record, FILE* out) override;
 };
 
 class CVelYr {

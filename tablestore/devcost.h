@@ -26,7 +26,7 @@ class CDevCostDB : public CTable<CDevCost, CDevCostDB> {
   static const tbl::TableDef<CDevCost>& Def();
 
   // By customer (6), item (12) and unit (3), upper-cased.
-  int GetRecord(CDevCost& out, const char* customer, const char* item, const char* unit);
+  [[nodiscard]] int GetRecord(CDevCost& out, const char* customer, const char* item, const char* unit);
 
   // The section starts from an empty table, re-create flag or not.
   bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) override;
@@ -48,7 +48,7 @@ class CAllowanceDB : public CTable<CAllowance, CAllowanceDB> {
   static const tbl::TableDef<CAllowance>& Def();
 
   // By customer (6), item (12) and unit (3), upper-cased.
-  int GetRecord(CAllowance& out, const char* customer, const char* item, const char* unit);
+  [[nodiscard]] int GetRecord(CAllowance& out, const char* customer, const char* item, const char* unit);
 
   // The section starts from an empty table, re-create flag or not.
   bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) override;

@@ -24,22 +24,22 @@ class CGuideHdrDB : public CTable<CGuideHdr, CGuideHdrDB> {
 
   // Key 0: the guide number (6); key 1: the whole 24-byte key (chain,
   // franchise, customer, guide number). Copied and upper-cased; Get Equal.
-  int GetRecord(CGuideHdr& out, const char* value, int keyNum = 0);
+  [[nodiscard]] int GetRecord(CGuideHdr& out, const char* value, int keyNum = 0);
   // The first guide of a level: the customer's when one is given, else the
   // franchise's (within the chain when one is given), else the chain's, else
   // the first global guide. The given texts are upper-cased in place. 4 when
   // the level has no guide. Continue with GetNextRecord on key 1 while the
   // level still matches.
-  int FindGuide(CGuideHdr& out, CString& customer, CString& franchise, CString& chain);
+  [[nodiscard]] int FindGuide(CGuideHdr& out, CString& customer, CString& franchise, CString& chain);
   // A missing guide counts as success.
-  int DeleteRecord(const char* guideNumber);
+  [[nodiscard]] int DeleteRecord(const char* guideNumber);
   // The first free guide number from "000001"; empty when the table could
   // not be read (or every number is taken), so a caller never takes a number
   // it has not seen to be free.
   CString NextGuideNumber(int* status = nullptr);
 
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ExportRecord(const uint8_t* record, FILE* out) override;
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ExportRecord(const uint8_t* record, FILE* out) override;
 };
 
 class CGuideItem {
@@ -66,23 +66,23 @@ class CGuideItemDB : public CTable<CGuideItem, CGuideItemDB> {
   // Get Greater Or Equal with the guide number (upper-cased) and number 0 on
   // key 0 (sequence) or 1 (line number); 4 when the line found belongs to
   // another guide.
-  int FindFirstItem(CGuideItem& out, const char* guideNumber, int keyNum = 0);
+  [[nodiscard]] int FindFirstItem(CGuideItem& out, const char* guideNumber, int keyNum = 0);
   // Get Equal with the guide and the sequence (key 0) or line number (key 1).
-  int GetRecord(CGuideItem& out, const char* guideNumber, int32_t number, int keyNum);
+  [[nodiscard]] int GetRecord(CGuideItem& out, const char* guideNumber, int32_t number, int keyNum);
   // Rewrites go by the object's guide and line number (key 1, the record
   // key).
   // Deletes every line of the guide (upper-cased in place).
-  int DeleteGuideItems(CString& guideNumber);
+  [[nodiscard]] int DeleteGuideItems(CString& guideNumber);
   // With remove the line is deleted; otherwise its date becomes now. A
   // missing line counts as success.
-  int StampOrDeleteItem(const char* guideNumber, int32_t lineNumber, bool remove);
+  [[nodiscard]] int StampOrDeleteItem(const char* guideNumber, int32_t lineNumber, bool remove);
 
-  int DeleteImported(CGuideItem& obj) override;
+  [[nodiscard]] int DeleteImported(CGuideItem& obj) override;
   CString DeleteKeyText(const char* line, int) override { return CString(line, 6); }
   void ParseLineExtra(const char* line, int length, CGuideItem& obj) override;
 
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ExportRecord(const uint8_t* record, FILE* out) override;
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ExportRecord(const uint8_t* record, FILE* out) override;
 
  private:
   void PutKey(const char* guideNumber, bool upper, int32_t number);

@@ -100,19 +100,19 @@ class CLineTable : public CTable<Line, Derived> {
   static constexpr int32_t Line::*kOwner = Owner;
 
   // Inserts the line; a line number of -1 first becomes the next free one.
-  int InsertLine(Line& line) {
+  [[nodiscard]] int InsertLine(Line& line) {
     if (line.LineNumber == -1) line.LineNumber = NextLineNumber(line.*Owner);
     return this->InsertRecord(line);
   }
   // The first line number from 0 up that the header has no line under.
-  int NextLineNumber(int32_t number) {
+  [[nodiscard]] int NextLineNumber(int32_t number) {
     for (int32_t n = 0;; ++n) {
       SetLineKey(number, n);
       if (this->ProbeKey(recmgr::kGetEqual, m_keys[0], 0) != 0) return n;
     }
   }
   // Deletes every stored line of a header.
-  int DeleteAllLines(int32_t number) {
+  [[nodiscard]] int DeleteAllLines(int32_t number) {
     return ForEachLineOf(number, [this](Line&) { return this->Delete(); });
   }
   // Calls each(line) for every stored line of a header in line-number order
@@ -120,7 +120,7 @@ class CLineTable : public CTable<Line, Derived> {
   // End of file, another header's line and a header without lines end the
   // walk as success.
   template <class Each>
-  int ForEachLineOf(int32_t number, Each&& each) {
+  [[nodiscard]] int ForEachLineOf(int32_t number, Each&& each) {
     Line line;
     int status = FirstLineOf(line, number);
     while (status == 0) {
@@ -135,7 +135,7 @@ class CLineTable : public CTable<Line, Derived> {
   // all read at once (each may not use this table); its first failure is the
   // answer. A header without lines is success.
   template <class Each>
-  int ReadLinesOf(int32_t number, Each&& each) {
+  [[nodiscard]] int ReadLinesOf(int32_t number, Each&& each) {
     SetLineKey(number, 0);
     Line line;
     const int status = this->ReadPrefix(m_keys[0], 0, 4, [&](const uint8_t* rec, uint32_t len) -> int {
@@ -148,7 +148,7 @@ class CLineTable : public CTable<Line, Derived> {
 
  protected:
   // The header's first line; 4 when the first line found is another header's.
-  int FirstLineOf(Line& out, int32_t number) {
+  [[nodiscard]] int FirstLineOf(Line& out, int32_t number) {
     SetLineKey(number, 0);
     Line found;
     int status = ReadLine(recmgr::kGetGreaterOrEqual, found, 0);
@@ -159,7 +159,7 @@ class CLineTable : public CTable<Line, Derived> {
   }
   // Reads with op on keyNum from that key's buffer, checks the length, keeps
   // the key found in the buffer and fills out.
-  int ReadLine(int op, Line& out, int keyNum) {
+  [[nodiscard]] int ReadLine(int op, Line& out, int keyNum) {
     if (keyNum < 0 || keyNum >= KeyCount) return kStatusBadKeyNumber;
     uint16_t len = static_cast<uint16_t>(this->m_record.size());
     int status = this->CallOp(op, this->m_record.data(), &len, m_keys[keyNum], keyNum);
@@ -194,7 +194,7 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
   // all read at once (each may not use this table); its first non-zero
   // answer is the answer. An empty table is success.
   template <class Each>
-  int ForEachHeader(Each&& each) {
+  [[nodiscard]] int ForEachHeader(Each&& each) {
     Header h;
     const int status = this->ReadPrefix(self().KeyBuffer(0), 0, 0, [&](const uint8_t* rec, uint32_t len) -> int {
       if (len != Derived::kRecordLength) return kStatusWrongLength;
@@ -205,7 +205,7 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
   }
   // Replaces the header's lines by its stored ones, merged in line order,
   // read through a line table the caller has open.
-  int LoadLinesFrom(LineTable& items, Header& header) {
+  [[nodiscard]] int LoadLinesFrom(LineTable& items, Header& header) {
     header.Items.clear();
     return items.ReadLinesOf(header.Number, [&](const typename LineTable::Record& line) {
       header.MergeItem(line);
@@ -219,7 +219,7 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
 
   // Reads a record with op on keyNum from that key's buffer into m_record;
   // checks the length and keeps the key found in the buffer.
-  int ReadRaw(int op, int keyNum) {
+  [[nodiscard]] int ReadRaw(int op, int keyNum) {
     uint8_t* key = self().KeyBuffer(keyNum);
     if (!key) return kStatusBadKeyNumber;
     uint16_t len = static_cast<uint16_t>(this->m_record.size());
@@ -231,12 +231,12 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
     return 0;
   }
   // Fills out from the record just read and, when asked, loads its lines.
-  int TakeHeader(Header& out, bool withLines) {
+  [[nodiscard]] int TakeHeader(Header& out, bool withLines) {
     this->FromRecord(this->m_record.data(), out);
     return withLines ? (self().*Derived::kLoadLines)(out) : 0;
   }
   // ReadRaw, then TakeHeader.
-  int ReadHeader(int op, int keyNum, Header& out, bool withLines) {
+  [[nodiscard]] int ReadHeader(int op, int keyNum, Header& out, bool withLines) {
     int status = ReadRaw(op, keyNum);
     return status != 0 ? status : TakeHeader(out, withLines);
   }
@@ -245,31 +245,31 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
   void KeyFromRecord(const uint8_t* rec, int keyNum, uint8_t* key) const { this->KeyOf(rec, keyNum, key); }
 
   // The first number from `first` up whose key-only probe on key 0 finds nothing.
-  int NextFreeNumber(int32_t first) {
+  [[nodiscard]] int NextFreeNumber(int32_t first) {
     for (int32_t n = first;; ++n) {
       SetNumberKey(n);
       if (this->ProbeKey(recmgr::kGetEqual, self().KeyBuffer(0), 0) != 0) return n;
     }
   }
   // The walk in number order, and the read by number, on key 0.
-  int FirstHeader(Header& out, bool withLines) {
+  [[nodiscard]] int FirstHeader(Header& out, bool withLines) {
     SetNumberKey(0);
     return ReadHeader(recmgr::kGetGreaterOrEqual, 0, out, withLines);
   }
-  int NextHeader(Header& out, bool withLines) { return ReadHeader(recmgr::kGetNext, 0, out, withLines); }
-  int HeaderByNumber(Header& out, int32_t number, bool withLines) {
+  [[nodiscard]] int NextHeader(Header& out, bool withLines) { return ReadHeader(recmgr::kGetNext, 0, out, withLines); }
+  [[nodiscard]] int HeaderByNumber(Header& out, int32_t number, bool withLines) {
     SetNumberKey(number);
     return ReadHeader(recmgr::kGetEqual, 0, out, withLines);
   }
   // Rewrites the stored header of the header's number (read, modify, write).
-  int RewriteHeader(Header& header) {
+  [[nodiscard]] int RewriteHeader(Header& header) {
     SetNumberKey(header.Number);
     int status = ReadRaw(recmgr::kGetEqual, 0);
     if (status != 0) return status;
     return this->RewriteCurrent(header, 0, self().KeyBuffer(0));
   }
   // Deletes the stored header found by Derived's reader, then its lines.
-  int DeleteHeader(int32_t number) {
+  [[nodiscard]] int DeleteHeader(int32_t number) {
     Header found;
     int status = (self().*Derived::kReadByNumber)(found, number, false);
     if (status != 0) return status;
@@ -280,7 +280,7 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
 
   // Runs work on a new line table once it is open; the table goes with it.
   template <class Work>
-  int WithLineTable(LineFile file, Work&& work) {
+  [[nodiscard]] int WithLineTable(LineFile file, Work&& work) {
     std::unique_ptr<LineTable> items = self().CreateItemTable();
     if (!items) return kStatusNoLineTable;
     int status = items->Open();
@@ -289,11 +289,11 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
     return work(*items);
   }
   // Deletes the line table's lines of a header (missing line file = success).
-  int DeleteStoredLines(int32_t number) {
+  [[nodiscard]] int DeleteStoredLines(int32_t number) {
     return WithLineTable(LineFile::Optional, [&](LineTable& items) { return items.DeleteAllLines(number); });
   }
   // Rewrites a copy of the stored line.
-  int UpdateLine(const Line& line) {
+  [[nodiscard]] int UpdateLine(const Line& line) {
     return WithLineTable(LineFile::Required, [&](LineTable& items) {
       Line copy(line);
       return items.UpdateRecord(copy);
@@ -301,7 +301,7 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
   }
   // Inserts a copy of the line carrying the header's number; the caller's
   // line keeps its line number.
-  int AddLine(const Header& header, const Line& line) {
+  [[nodiscard]] int AddLine(const Header& header, const Line& line) {
     return WithLineTable(LineFile::Required, [&](LineTable& items) {
       Line copy(line);
       copy.*LineTable::kOwner = header.Number;
@@ -309,7 +309,7 @@ class CHeaderLinesTable : public CTable<Header, Derived> {
     });
   }
   // Replaces the header's lines by its stored ones, merged in line order.
-  int LoadLines(Header& header) {
+  [[nodiscard]] int LoadLines(Header& header) {
     header.Items.clear();
     return WithLineTable(LineFile::Required, [&](LineTable& items) { return LoadLinesFrom(items, header); });
   }

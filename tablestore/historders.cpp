@@ -225,34 +225,43 @@ bool CHistOrderDB::BeginImport(const char* path, uint32_t startOffset, int fileV
     CHistOrderItemDB items;
     return RecreateFile(items, items.GetFileName()) == 0;
   }
-  PurgeOpenOrders();
+  // The import goes on without the purge: a stale open order is only shown
+  // longer, and the next import purges it.
+  if (const int status = PurgeOpenOrders()) AddImportError(FormatMessage(Def().writeMessage, status));
   return true;
 }
 
-void CHistOrderDB::PurgeOpenOrders() {
+int CHistOrderDB::PurgeOpenOrders() {
   const qclock::Time cutoff = qclock::Now() - 24 * 60 * 60;
   const CString name = IsOpen() && !GetOpenFileName().IsEmpty() ? GetOpenFileName() : CString(GetFileName());
   Close();
   std::unique_ptr<COrderItemDB> items = CreateItemTable();
-  if (Open(name) != 0) return;
+  // A history without a file has nothing to purge.
+  if (Open(name) != 0) return 0;
   const bool haveItems = items && items->Open() == 0;
   COrder order;
   int status = GetFirstForStatus(order, 'O', false);
   while (status == 0) {
-    if (order.ShipDate < cutoff && Delete() == 0 && haveItems) items->DeleteAllLines(order.Number);
+    if (order.ShipDate < cutoff) {
+      status = Delete();
+      if (status == 0 && haveItems) status = items->DeleteAllLines(order.Number);
+      if (status != 0) return status;
+    }
     status = GetNextRecord(order, 5, false);
     if (status == 0 && order.Status != 'O') break;
   }
+  return status == kStatusEndOfFile || status == kStatusKeyNotFound || status == 0 ? 0 : status;
 }
 
-void CHistOrderDB::ConfirmLocalOrder(const CString& orderKey) {
+int CHistOrderDB::ConfirmLocalOrder(const CString& orderKey) {
+  // An order that is not (or no longer) on the laptop has nothing to confirm.
   COrderDB local;
-  if (local.Open() != 0) return;
+  if (local.Open() != 0) return 0;
   COrder order;
-  if (local.GetOrderByKey(order, orderKey, false) != 0) return;
+  if (local.GetOrderByKey(order, orderKey, false) != 0) return 0;
   order.Status = 'C';
-  local.UpdateOrder(order, order.TotalPieces, order.MerchandiseTotal, order.TaxTotal, order.CostTotal1,
-                    order.CostTotal2, order.FifthTotal, false);
+  return local.UpdateOrder(order, order.TotalPieces, order.MerchandiseTotal, order.TaxTotal, order.CostTotal1,
+                           order.CostTotal2, order.FifthTotal, false);
 }
 
 int CHistOrderDB::ImportRecord(char firstByte) {
@@ -278,7 +287,8 @@ int CHistOrderDB::ImportRecord(char firstByte) {
   order.FaxBackNumber = orderfmt::UnpackPhone(CString(p + 254, 10));
   ParseShortDate(CString(p + 287, 10), order.ShipDate);
 
-  if (order.OrderKey != CString(' ', 14) && order.Status == 'U') ConfirmLocalOrder(order.OrderKey);
+  if (order.OrderKey != CString(' ', 14) && order.Status == 'U')
+    if (const int status = ConfirmLocalOrder(order.OrderKey)) AddImportError(FormatMessage(Def().writeMessage, status));
 
   int status = ReplaceHistOrder(order);
   if (status == kStatusKeyNotFound) {

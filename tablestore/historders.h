@@ -22,16 +22,16 @@ class CHistOrderItemDB : public COrderItemDB {
 
   const char* GetFileName() const override { return Def().fileName; }
   const char* GetTableName() const override { return Def().displayName; }
-  int GetImportLineLength() override { return Def().LineLengthFor(ImportVersion()); }
+  [[nodiscard]] int GetImportLineLength() override { return Def().LineLengthFor(ImportVersion()); }
   bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) override;
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
   // The line of an order with an item and unit (15 characters, upper-cased),
   // by key 1.
-  int GetRecordForItem(COrderItem& out, int32_t orderNumber, const char* itemKey);
+  [[nodiscard]] int GetRecordForItem(COrderItem& out, int32_t orderNumber, const char* itemKey);
   // The first line of an order with an item number (the first 12 characters
   // of item, upper-cased), by key 2; 4 when the order holds no such line,
   // even when a later order does.
-  int GetItemLine(COrderItem& out, int32_t orderNumber, const char* item);
+  [[nodiscard]] int GetItemLine(COrderItem& out, int32_t orderNumber, const char* item);
 
  private:
   // The order of a host order number (nine characters and five blanks).
@@ -48,26 +48,26 @@ class CHistOrderDB : public COrderDB {
 
   const char* GetFileName() const override { return Def().fileName; }
   const char* GetTableName() const override { return Def().displayName; }
-  int GetImportLineLength() override { return Def().LineLengthFor(ImportVersion()); }
-  int CreateTable(const char* fileName) override;
+  [[nodiscard]] int GetImportLineLength() override { return Def().LineLengthFor(ImportVersion()); }
+  [[nodiscard]] int CreateTable(const char* fileName) override;
   // Re-creating empties both files; otherwise open orders older than a day
   // are purged with their lines before the first line is read.
   bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) override;
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 
   std::unique_ptr<COrderItemDB> CreateItemTable() override;
   // An order number of 0 first becomes the next free one.
-  int InsertOrderRecord(COrder& order) override;
+  [[nodiscard]] int InsertOrderRecord(COrder& order) override;
   // Rewrites the stored order of the same host order number under its old
   // number and removes its old lines; 4 when there is none.
-  virtual int ReplaceHistOrder(COrder& order);
+  [[nodiscard]] virtual int ReplaceHistOrder(COrder& order);
   // Key 0: the value is an order number; 3: the host order number (14
   // characters); any other key: 6 characters (the customer number).
-  virtual int GetHistOrder(COrder& out, const char* value, int keyNum, bool withLines);
+  [[nodiscard]] virtual int GetHistOrder(COrder& out, const char* value, int keyNum, bool withLines);
   // 4 when no order has that status letter.
-  virtual int GetFirstForStatus(COrder& out, char status, bool withLines);
+  [[nodiscard]] virtual int GetFirstForStatus(COrder& out, char status, bool withLines);
   // Get Next on key 0, 3, 5 or (any other number) 4.
-  virtual int GetNextRecord(COrder& out, int keyNum, bool withLines);
+  [[nodiscard]] virtual int GetNextRecord(COrder& out, int keyNum, bool withLines);
 
   // The key 3 value of a host order number: its first nine characters and
   // five blanks.
@@ -78,8 +78,8 @@ class CHistOrderDB : public COrderDB {
   uint8_t* KeyBuffer(int keyNum) override;
 
  private:
-  void PurgeOpenOrders();
-  static void ConfirmLocalOrder(const CString& orderKey);
+  [[nodiscard]] int PurgeOpenOrders();
+  [[nodiscard]] static int ConfirmLocalOrder(const CString& orderKey);
 
   uint8_t m_histKeys[3][16] = {};  // keys 3 (14), 4 (6) and 5 (1)
 };

@@ -28,7 +28,7 @@ class CItem {
   CString VendorNumber;      // 6: VENDOR.DB
   CString VendorItemNumber;  // 15
   CString ProductLine;       // 2
-  CString Code276;           // 2
+  CString TaxClass;          // 2
   CString Description2;      // 50
   CString ManufacturerNumber;  // 15
   CString Text348;           // 25
@@ -75,11 +75,11 @@ class CItemDB : public CTable<CItem, CItemDB> {
   static constexpr int kMaxRecord = 4484;   // 388 + the longest notes
   static const tbl::TableDef<CItem>& Def();
 
-  int GetRecord(CItem& out, const char* itemNo);
+  [[nodiscard]] int GetRecord(CItem& out, const char* itemNo);
   // Rewrites the item's record; `previous` receives the record it replaced.
-  int UpdateRecord(const CItem& item, CItem* previous = nullptr);
+  [[nodiscard]] int UpdateRecord(const CItem& item, CItem* previous = nullptr);
   // An item that is not there is nothing to delete: 0.
-  int DeleteRecord(const char* itemNo);
+  [[nodiscard]] int DeleteRecord(const char* itemNo);
 
   // The walks of the price book. The first item of a category (key 1): 4
   // when the item found belongs to another category. The first item created
@@ -95,7 +95,7 @@ class CItemDB : public CTable<CItem, CItemDB> {
   void FromRecord(const uint8_t* rec, CItem& obj) override;
 
   // A line is its fixed part, then the notes up to the newline.
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 
  protected:
   uint16_t RecordLengthFor(const CItem& obj) override;

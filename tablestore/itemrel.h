@@ -23,16 +23,16 @@ class CItemPropDB : public CTable<CItemProp, CItemPropDB> {
   // 1 when the item may be ordered by the customer or chain, else 0. An item
   // that is not listed at all is allowed, except in mode 'O'/'o'. The table
   // must be open.
-  int IsItemAllowed(const char* item, const char* customer, const char* chain, char mode);
+  [[nodiscard]] int IsItemAllowed(const char* item, const char* customer, const char* chain, char mode);
   // Rewrites go by the whole record (key 3, the record key); an insert
   // leaves the position on key 3.
-  int InsertRecord(CItemProp& obj) { return CTable::InsertRecord(obj, 3); }
+  [[nodiscard]] int InsertRecord(CItemProp& obj) { return CTable::InsertRecord(obj, 3); }
   // key22: chain (4), customer (6), item (12), upper-cased before the lookup.
   // A missing record counts as success.
-  int DeleteRecord(const char* key22);
+  [[nodiscard]] int DeleteRecord(const char* key22);
 
   // The line opens with an action letter.
-  int ImportRecord(char actionLetter) override;
+  [[nodiscard]] int ImportRecord(char actionLetter) override;
 
  private:
   bool KeyExists(int keyNum);
@@ -57,14 +57,14 @@ class CItemPairTable : public CTable<R, D> {
  public:
   // Rewrites go by both items (key 1, the record key). A missing pair
   // counts as success.
-  int DeleteRecord(const char* item, const char* secondItem);
+  [[nodiscard]] int DeleteRecord(const char* item, const char* secondItem);
   // The first pair of an item (key 0); 4 when the item has none. The others
   // follow with GetNextRecord while the item stays the same.
-  int GetFirstForItem(R& out, const char* item);
-  int GetNextRecord(R& out);
+  [[nodiscard]] int GetFirstForItem(R& out, const char* item);
+  [[nodiscard]] int GetNextRecord(R& out);
 
   // The line opens with an action letter; only 'D' deletes.
-  int ImportRecord(char actionLetter) override;
+  [[nodiscard]] int ImportRecord(char actionLetter) override;
 };
 
 class CItemSubDB : public CItemPairTable<CItemSub, CItemSubDB> {
@@ -94,15 +94,15 @@ class CItemPushDB : public CTable<CItemPush, CItemPushDB> {
   static constexpr int kRecordLength = 15;
   static const tbl::TableDef<CItemPush>& Def();
 
-  int GetFirstRecord(CItemPush& out) { return CTable::GetFirstRecord(out, 0); }
-  int GetNextRecord(CItemPush& out) { return CTable::GetNextRecord(out, 0); }
+  [[nodiscard]] int GetFirstRecord(CItemPush& out) { return CTable::GetFirstRecord(out, 0); }
+  [[nodiscard]] int GetNextRecord(CItemPush& out) { return CTable::GetNextRecord(out, 0); }
   // key15: item (12) and unit (3), upper-cased before the lookup. A missing
   // record counts as success.
-  int DeleteRecord(const char* key15);
+  [[nodiscard]] int DeleteRecord(const char* key15);
 
   bool BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) override;
   // The line opens with an action letter.
-  int ImportRecord(char actionLetter) override;
+  [[nodiscard]] int ImportRecord(char actionLetter) override;
 };
 
 // One shorted ("OUT") or substituted ("SUB") line of a shipped order.
@@ -136,9 +136,9 @@ class COutDB : public CTable<COut, COutDB> {
   // The first record of the date's local day on key 2; with anyLaterDate,
   // the first of the next day that has records when that day has none
   // (else 4).
-  int GetFirstFromDate(COut& out, qclock::Time date, bool anyLaterDate);
+  [[nodiscard]] int GetFirstFromDate(COut& out, qclock::Time date, bool anyLaterDate);
   // Get Next along key 0, 1 or 2; any other key answers 4.
-  int GetNextRecord(COut& out, int keyNo);
+  [[nodiscard]] int GetNextRecord(COut& out, int keyNo);
   // By host order and line (key 0).
 
   void ToRecord(const COut& obj, uint8_t* rec) override;
@@ -151,6 +151,6 @@ class COutDB : public CTable<COut, COutDB> {
   static CString DateText(qclock::Time t);
 
  private:
-  int Read(int op, COut& out, int keyNo);
+  [[nodiscard]] int Read(int op, COut& out, int keyNo);
   uint8_t m_keys[3][24] = {};
 };

@@ -13,7 +13,7 @@ class CItemUnit {
   CString UnitCode;     // 3, upper case
   CString Text136[10];  // 8 each
   CString Text216;
-  CString Text36;  // shown as a date text beside the costs
+  CString NextCostChangeDate;  // shown as a date text beside the costs
   CString Text48;  // likewise
   CString Text308;
   CString Barcode;  // 20
@@ -23,24 +23,24 @@ class CItemUnit {
   bool Flag131 = false;
   char UnitSuffix = ' ';
   char RoundingCode = ' ';  // ROUND.DB
-  int32_t Number56 = 0;
-  float Amount28 = 0;
+  int32_t MaximumQuantity = 0;      // on one order line; 0 no limit
+  float AverageWeeklyMovement = 0;  // in base units
   float Cube = 0;
   float FutureCost = 0;
   float Freight = 0;
   float ACost = 0;
   float InvoiceCost = 0;  // cost letter 'I'
   float OfficeCost = 0;   // cost letter 'O'
-  float Amount64 = 0;
+  float MinimumMargin = 0;  // percent, the price check's floor
   float UnitSize = 0;     // base units in this unit
   float SalesCost = 0;    // cost letter 'S'
   float Weight = 0;
   float AlternateCost = 0;
   float Amount292 = 0;
   float MinimumPrice = 0;
-  float Amount296 = 0;
-  float Amount300 = 0;
-  float Amount304 = 0;
+  float AverageSellingPrice = 0;
+  float SupplementalPrice1 = 0;  // two further prices order entry shows
+  float SupplementalPrice2 = 0;
   float PriceLevels[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   float Amount264 = 0;
 };
@@ -51,27 +51,27 @@ class CItemUnitDB : public CTable<CItemUnit, CItemUnitDB> {
   static const tbl::TableDef<CItemUnit>& Def();
 
   // One unit of an item (key 2), both upper-cased.
-  int GetRecord(CItemUnit& out, const char* itemNo, const char* unitCode);
+  [[nodiscard]] int GetRecord(CItemUnit& out, const char* itemNo, const char* unitCode);
   // The same with item (12) and unit (3) as one 15-character text.
-  int GetRecordByKey(CItemUnit& out, const char* key15);
+  [[nodiscard]] int GetRecordByKey(CItemUnit& out, const char* key15);
   // The first unit of an item (key 1); then GetNextRecord along key 1.
-  int GetFirstForItem(CItemUnit& out, const char* itemNo);
+  [[nodiscard]] int GetFirstForItem(CItemUnit& out, const char* itemNo);
   // Get Next along key 0, 1 or 2, each through its own key buffer.
-  int GetNextRecord(CItemUnit& out, int keyNo);
+  [[nodiscard]] int GetNextRecord(CItemUnit& out, int keyNo);
   // Rewrites and deletes of one unit go by key 2 (item and unit, the record
   // key); an insert leaves the position on key 2.
-  int InsertRecord(const CItemUnit& obj) { return CTable::InsertRecord(obj, 2); }
+  [[nodiscard]] int InsertRecord(const CItemUnit& obj) { return CTable::InsertRecord(obj, 2); }
   // The key text upper-cased at the width of the key (0: 13, 1: 12, 2: 15);
   // with key 0 or 1 only the first matching unit goes. Missing: success.
-  int DeleteRecord(const char* key, int keyNo);
+  [[nodiscard]] int DeleteRecord(const char* key, int keyNo);
 
   void ToRecord(const CItemUnit& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CItemUnit& obj) override;
-  int WriteImported(CItemUnit& obj) override;
+  [[nodiscard]] int WriteImported(CItemUnit& obj) override;
 
  private:
-  static int KeyWidth(int keyNo);
-  int Read(int op, CItemUnit& out, int keyNo);
+  [[nodiscard]] static int KeyWidth(int keyNo);
+  [[nodiscard]] int Read(int op, CItemUnit& out, int keyNo);
   uint8_t m_keys[3][16] = {};
 };
 
@@ -87,8 +87,8 @@ class CStockStatusDB : public CTable<CStockStatus, CStockStatusDB> {
   static const tbl::TableDef<CStockStatus>& Def();
 
   // The code is looked up upper-cased, as it is stored.
-  int GetRecord(CStockStatus& out, char code);
-  int DeleteRecord(char code);
+  [[nodiscard]] int GetRecord(CStockStatus& out, char code);
+  [[nodiscard]] int DeleteRecord(char code);
 
   void FromRecord(const uint8_t* rec, CStockStatus& obj) override;
   // The delete message names the code as a character.

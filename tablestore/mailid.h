@@ -64,28 +64,28 @@ class CMailMsgDB : public CTable<CMailMsg, CMailMsgDB> {
   void FromRecord(const uint8_t* rec, CMailMsg& obj) override;
 
   // The message with that ID (used unchanged, up to 15 characters).
-  int GetRecord(CMailMsg& out, const char* messageId);
+  [[nodiscard]] int GetRecord(CMailMsg& out, const char* messageId);
   // Rewrites the stored message; with keepStoredRead the message first
   // takes the stored read flag.
-  int UpdateRecord(CMailMsg& msg, bool keepStoredRead);
+  [[nodiscard]] int UpdateRecord(CMailMsg& msg, bool keepStoredRead);
   // Clears the message's read flag, then inserts it.
-  int InsertRecord(CMailMsg& msg);
+  [[nodiscard]] int InsertRecord(CMailMsg& msg);
   // Deletes the message with that ID; a missing one counts as success.
-  int DeleteRecord(const char* messageId);
+  [[nodiscard]] int DeleteRecord(const char* messageId);
   // Calls each(message) for every message in ID order, all read at once
   // (each may move the message away); its first non-zero answer stops the
   // walk and is the answer. 9 at the
   // end (also of an empty table), as a walk by next would end.
-  int ForEachMessage(const std::function<int(CMailMsg&)>& each);
+  [[nodiscard]] int ForEachMessage(const std::function<int(CMailMsg&)>& each);
 
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 
  protected:
   uint16_t RecordLengthFor(const CMailMsg& obj) override;
 
  private:
-  int ImportReceipt(char firstByte);
-  int ImportMessage(char kind);
+  [[nodiscard]] int ImportReceipt(char firstByte);
+  [[nodiscard]] int ImportMessage(char kind);
 };
 
 class CId {
@@ -103,12 +103,12 @@ class CIdDB : public CTable<CId, CIdDB> {
   // The ID blank-padded (or cut) to 12 characters.
   static CString PadId(const char* id);
 
-  int GetRecord(CId& out, const char* id);
+  [[nodiscard]] int GetRecord(CId& out, const char* id);
   // Pads the entry's ID to 12 (in the object too) and rewrites it.
-  int UpdateRecord(CId& entry);
+  [[nodiscard]] int UpdateRecord(CId& entry);
   // A missing ID counts as success.
-  int DeleteRecord(const char* id);
+  [[nodiscard]] int DeleteRecord(const char* id);
 
-  int WriteImported(CId& entry) override;
-  int DeleteImported(CId& entry) override { return DeleteRecord(entry.Id); }
+  [[nodiscard]] int WriteImported(CId& entry) override;
+  [[nodiscard]] int DeleteImported(CId& entry) override { return DeleteRecord(entry.Id); }
 };

@@ -44,10 +44,10 @@ class CWhsMarkupDB : public CTable<CWhsMarkup, CWhsMarkupDB> {
   // Get Equal on key 0 (chain, 4 characters of the text), 1 (franchise, 8),
   // 2 (customer, 6) or 3 to 5 (up to 31); the text upper-cased. 6 for
   // another key number.
-  int GetRecord(CWhsMarkup& out, const char* keyText, int keyNum);
+  [[nodiscard]] int GetRecord(CWhsMarkup& out, const char* keyText, int keyNum);
   // Rewrites go by the six codes and the three flags (the record key).
   // By the 31-character key 3 text, upper-cased; a missing record is success.
-  int DeleteRecord(const char* key);
+  [[nodiscard]] int DeleteRecord(const char* key);
 
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 };

@@ -43,30 +43,30 @@ class CManualPriceDB : public CTable<CManualPrice, CManualPriceDB> {
 
   // Key 0 from the five parts, each cut or NUL-padded to its width and
   // upper-cased; Get Equal.
-  int GetRecord(CManualPrice& out, const char* chain, const char* franchise, const char* customer,
-                const char* item, const char* unit);
+  [[nodiscard]] int GetRecord(CManualPrice& out, const char* chain, const char* franchise, const char* customer,
+                              const char* item, const char* unit);
   // The first price with a change stamp (above blanks) along key 2.
-  int GetFirstStampedPrice(CManualPrice& out);
+  [[nodiscard]] int GetFirstStampedPrice(CManualPrice& out);
   // The first price at or after the chain, franchise and customer parts
   // (upper-cased, then 15 blanks for item and unit) along key 0; 4 when it
   // has another customer part.
-  int GetFirstForKey(CManualPrice& out, const char* chain, const char* franchise, const char* customer);
+  [[nodiscard]] int GetFirstForKey(CManualPrice& out, const char* chain, const char* franchise, const char* customer);
   // The first price along key 0.
-  int GetFirstRecord(CManualPrice& out);
+  [[nodiscard]] int GetFirstRecord(CManualPrice& out);
   // Get Next along the key used last.
-  int GetNextRecord(CManualPrice& out);
+  [[nodiscard]] int GetNextRecord(CManualPrice& out);
   // Rewrites the price with the object's key, or inserts it.
-  int SaveRecord(CManualPrice& obj);
-  int InsertRecord(CManualPrice& obj);
+  [[nodiscard]] int SaveRecord(CManualPrice& obj);
+  [[nodiscard]] int InsertRecord(CManualPrice& obj);
   // The writer of the order program and the override list: inserts a new
   // price, or updates the stored one; with newStamp a change of amount, price
   // code or type is stamped for sending. Always clears the deleted mark.
-  int SavePrice(const char* chain, const char* franchise, const char* customer, const char* item,
-                const char* unit, float amount, const char* priceCode, char markupType, bool newStamp);
+  [[nodiscard]] int SavePrice(const char* chain, const char* franchise, const char* customer, const char* item,
+                              const char* unit, float amount, const char* priceCode, char markupType, bool newStamp);
   // With remove the price is deleted; otherwise it is marked deleted and
   // stamped, unless it already is.
-  int StampOrDeletePrice(const char* chain, const char* franchise, const char* customer, const char* item,
-                         const char* unit, bool remove);
+  [[nodiscard]] int StampOrDeletePrice(const char* chain, const char* franchise, const char* customer, const char* item,
+                                       const char* unit, bool remove);
   // Writes exactly 35 characters (no terminator): the customer (6), item (12)
   // and unit (3), blank-padded, then the local time now as YYYYMMDDhhmmss.
   static void MakeChangeStamp(const char* customer, const char* item, const char* unit, char* destination);
@@ -74,11 +74,11 @@ class CManualPriceDB : public CTable<CManualPrice, CManualPriceDB> {
   // The host's delete of a quote (69 characters: the five key parts, the
   // change stamp, newline). A local change the host has not seen survives:
   // then 4.
-  int DeleteFromLine(const char* line);
+  [[nodiscard]] int DeleteFromLine(const char* line);
 
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 
-  int GetCurrentKey() const { return m_currentKey; }
+  [[nodiscard]] int GetCurrentKey() const { return m_currentKey; }
 
  private:
   void PutKey0(const char* chain, const char* franchise, const char* customer, const char* item, const char* unit);
@@ -103,11 +103,11 @@ class CPortionSizeDB : public CTable<CPortionSize, CPortionSizeDB> {
   static const tbl::TableDef<CPortionSize>& Def();
 
   // Key 0 from customer (6), item (12) and unit (3), upper-cased; Get Equal.
-  int GetRecord(CPortionSize& out, const char* customer, const char* item, const char* unit);
+  [[nodiscard]] int GetRecord(CPortionSize& out, const char* customer, const char* item, const char* unit);
   // Stores the portions of the customer, item and unit, in the stored
   // record or in a new one.
-  int SavePortions(const char* customer, const char* item, const char* unit, int portions);
+  [[nodiscard]] int SavePortions(const char* customer, const char* item, const char* unit, int portions);
 
   // A local table: nothing to import.
-  int ImportRecord(char) override { return 0; }
+  [[nodiscard]] int ImportRecord(char) override { return 0; }
 };

@@ -33,15 +33,15 @@ class CModemProfileDB : public CTable<CModemProfile, CModemProfileDB> {
   void FromRecord(const uint8_t* rec, CModemProfile& obj) override;
 
   // By the first six characters of the number, upper-cased.
-  int GetRecord(CModemProfile& out, const char* number);
+  [[nodiscard]] int GetRecord(CModemProfile& out, const char* number);
   // Stores the profile under a new number.
-  int AddProfile(CModemProfile& profile);
+  [[nodiscard]] int AddProfile(CModemProfile& profile);
   // Rewrites the profile stored under its number; adds it under a new
   // number when that number is not stored.
-  int UpdateRecord(CModemProfile& profile);
-  int InsertRecord(CModemProfile& profile);
+  [[nodiscard]] int UpdateRecord(CModemProfile& profile);
+  [[nodiscard]] int InsertRecord(CModemProfile& profile);
   // A missing profile counts as success.
-  int DeleteRecord(const char* number);
+  [[nodiscard]] int DeleteRecord(const char* number);
   // The first free "%.6d" number from 000001.
   CString NextProfileNumber();
 

@@ -21,27 +21,41 @@ bool COrder::SetHeaderFields(char shipVia, char cashFlag, const CString& poNumbe
   return true;
 }
 
-bool COrder::SetShipToFields(const CString& code, const CString& name, const CString& attention,
-                             const CString& address1, const CString& address2, const CString& address3,
-                             const CString& city, const CString& state, const CString& taxJurisdiction,
-                             const CString& zip, const CString& phone, const CString& fax) {
-  const bool same = ShipToCode == code && ShipToName == name && ShipToAttention == attention &&
-                    ShipToAddress[0] == address1 && ShipToAddress[1] == address2 && ShipToAddress[2] == address3 &&
-                    ShipToCity == city && ShipToState == state && ShipToTaxJurisdiction == taxJurisdiction &&
-                    ShipToZip == zip && ShipToPhone == phone && ShipToFax == fax;
-  if (same) return false;
+bool COrder::SetShipToFields(const CString& code, const CAddress& shipTo) {
+  if (ShipToCode == code && GetShipTo() == shipTo) return false;
   Changed = true;
   ShipToCode = code;
-  ShipToName = CleanTransmissionField(name);
-  ShipToAttention = CleanTransmissionField(attention);
-  ShipToAddress[0] = CleanTransmissionField(address1);
-  ShipToAddress[1] = CleanTransmissionField(address2);
-  ShipToAddress[2] = CleanTransmissionField(address3);
-  ShipToCity = CleanTransmissionField(city);
-  ShipToState = CleanTransmissionField(state);
-  ShipToTaxJurisdiction = CleanTransmissionField(taxJurisdiction);
-  ShipToZip = CleanTransmissionField(zip);
-  ShipToPhone = CleanTransmissionField(phone);
-  ShipToFax = CleanTransmissionField(fax);
+  CAddress cleaned = shipTo;
+  for (CString* field :
+       {&cleaned.Name, &cleaned.Attention, &cleaned.Lines[0], &cleaned.Lines[1], &cleaned.Lines[2], &cleaned.City,
+        &cleaned.State, &cleaned.TaxJurisdiction, &cleaned.Zip, &cleaned.Phone, &cleaned.Fax})
+    *field = CleanTransmissionField(*field);
+  SetShipTo(cleaned);
   return true;
+}
+
+CAddress COrder::GetShipTo() const {
+  CAddress a;
+  a.Name = ShipToName;
+  a.Attention = ShipToAttention;
+  for (int i = 0; i < 3; ++i) a.Lines[i] = ShipToAddress[i];
+  a.City = ShipToCity;
+  a.State = ShipToState;
+  a.Zip = ShipToZip;
+  a.Phone = ShipToPhone;
+  a.Fax = ShipToFax;
+  a.TaxJurisdiction = ShipToTaxJurisdiction;
+  return a;
+}
+
+void COrder::SetShipTo(const CAddress& a) {
+  ShipToName = a.Name;
+  ShipToAttention = a.Attention;
+  for (int i = 0; i < 3; ++i) ShipToAddress[i] = a.Lines[i];
+  ShipToCity = a.City;
+  ShipToState = a.State;
+  ShipToZip = a.Zip;
+  ShipToPhone = a.Phone;
+  ShipToFax = a.Fax;
+  ShipToTaxJurisdiction = a.TaxJurisdiction;
 }

@@ -427,15 +427,7 @@ COrder& COrder::CopyFrom(const COrder& o) {
   CashFlag = o.CashFlag;
   Flag = o.Flag;
   Changed = o.Changed;
-  ShipToName = o.ShipToName;
-  for (int i = 0; i < 3; ++i) ShipToAddress[i] = o.ShipToAddress[i];
-  ShipToCity = o.ShipToCity;
-  ShipToState = o.ShipToState;
-  ShipToZip = o.ShipToZip;
-  ShipToAttention = o.ShipToAttention;
-  ShipToTaxJurisdiction = o.ShipToTaxJurisdiction;
-  ShipToPhone = o.ShipToPhone;
-  ShipToFax = o.ShipToFax;
+  SetShipTo(o.GetShipTo());
   ShipToCode = o.ShipToCode;
   FaxBackNumber = o.FaxBackNumber;
   ConfirmationReference = o.ConfirmationReference;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "address.h"
 #include "clock.h"
 #include "headerlines.h"
 #include "tabledef.h"
@@ -93,9 +94,9 @@ class COrder {
   bool DeleteItemAt(int index);
 
   bool FindItemByKey(int32_t lineKey, COrderItem& out) const;
-  int FindItemIndexByKey(int32_t lineKey) const;
+  [[nodiscard]] int FindItemIndexByKey(int32_t lineKey) const;
   bool GetItemAt(int index, COrderItem& out) const;
-  int GetItemCount() const { return static_cast<int>(Items.size()); }
+  [[nodiscard]] int GetItemCount() const { return static_cast<int>(Items.size()); }
   bool HasItem(const CString& itemNumber, const CString& unit) const;
   // The first line on the order equal to `like` gets the sequence (and key);
   // nothing is marked.
@@ -123,9 +124,10 @@ class COrder {
   // as given); when all are equal nothing is stored. True when stored.
   bool SetHeaderFields(char shipVia, char cashFlag, const CString& poNumber, qclock::Time shipDate,
                        const CString& shipInstructions, const CString& arInstructions, const CString& faxBack);
-  bool SetShipToFields(const CString& code, const CString& name, const CString& attention, const CString& address1,
-                       const CString& address2, const CString& address3, const CString& city, const CString& state,
-                       const CString& taxJurisdiction, const CString& zip, const CString& phone, const CString& fax);
+  bool SetShipToFields(const CString& code, const CAddress& shipTo);
+  // The ship-to fields as an address block, and stored as given.
+  CAddress GetShipTo() const;
+  void SetShipTo(const CAddress& shipTo);
 
   int32_t Number = -1;
   int32_t TotalPieces = -1;
@@ -184,13 +186,13 @@ class COrderItemDB : public CLineTable<COrderItem, COrderItemDB, &COrderItem::Or
 
   void FromRecord(const uint8_t* rec, COrderItem& obj) override;
 
-  int DeleteLine(const COrderItem& line);
+  [[nodiscard]] int DeleteLine(const COrderItem& line);
   // Deletes every stored line of the list; a missing line is no error.
-  int DeleteItems(const COrderItemList& lines);
+  [[nodiscard]] int DeleteItems(const COrderItemList& lines);
   // The order's first line; 4 when the first line found is another order's.
-  int GetFirstForOrder(COrderItem& out, int32_t orderNumber) { return FirstLineOf(out, orderNumber); }
+  [[nodiscard]] int GetFirstForOrder(COrderItem& out, int32_t orderNumber) { return FirstLineOf(out, orderNumber); }
   // Get Next on key 0 to 3, each from its own key buffer; 6 for another key.
-  int GetNextRecord(COrderItem& out, int keyNum) { return ReadLine(recmgr::kGetNext, out, keyNum); }
+  [[nodiscard]] int GetNextRecord(COrderItem& out, int keyNum) { return ReadLine(recmgr::kGetNext, out, keyNum); }
 };
 
 // ORDER.DB: the local order headers. Owns every order-level operation; the
@@ -205,24 +207,24 @@ class COrderDB : public CHeaderLinesTable<COrder, COrderItemDB, COrderDB> {
 
   // A new line table object for this order table; the caller opens it.
   virtual std::unique_ptr<COrderItemDB> CreateItemTable();
-  virtual int AddOrder(COrder& order, int32_t totalPieces, double merchandise, double tax, double costTotal1,
-                       double costTotal2, double fifthTotal, bool newNumber);
-  virtual int UpdateOrder(COrder& order, int32_t totalPieces, double merchandise, double tax, double costTotal1,
-                          double costTotal2, double fifthTotal, bool deleteAllLines);
-  virtual int UpdateOrderItem(const COrderItem& line);
-  virtual int AddOrderItem(const COrder& order, const COrderItem& line);
-  virtual int GetFirstOrder(COrder& out, bool withLines);
-  virtual int GetFirstOrderForDate(COrder& out, qclock::Time date, bool withLines);
+  [[nodiscard]] virtual int AddOrder(COrder& order, int32_t totalPieces, double merchandise, double tax,
+                                     double costTotal1, double costTotal2, double fifthTotal, bool newNumber);
+  [[nodiscard]] virtual int UpdateOrder(COrder& order, int32_t totalPieces, double merchandise, double tax,
+                                        double costTotal1, double costTotal2, double fifthTotal, bool deleteAllLines);
+  [[nodiscard]] virtual int UpdateOrderItem(const COrderItem& line);
+  [[nodiscard]] virtual int AddOrderItem(const COrder& order, const COrderItem& line);
+  [[nodiscard]] virtual int GetFirstOrder(COrder& out, bool withLines);
+  [[nodiscard]] virtual int GetFirstOrderForDate(COrder& out, qclock::Time date, bool withLines);
   // 27 when the date is not the one of the current walk.
-  virtual int GetNextOrderForDate(COrder& out, qclock::Time date, bool withLines);
-  virtual int InsertOrderRecord(COrder& order);
-  virtual int GetNextOrder(COrder& out, bool withLines);
-  virtual int GetOrderByKey(COrder& out, const char* key, bool withLines);
-  virtual int GetOrder(COrder& out, int32_t number, bool withLines);
-  virtual int DeleteOrder(int32_t number);
-  virtual int LoadOrderItems(COrder& order);
+  [[nodiscard]] virtual int GetNextOrderForDate(COrder& out, qclock::Time date, bool withLines);
+  [[nodiscard]] virtual int InsertOrderRecord(COrder& order);
+  [[nodiscard]] virtual int GetNextOrder(COrder& out, bool withLines);
+  [[nodiscard]] virtual int GetOrderByKey(COrder& out, const char* key, bool withLines);
+  [[nodiscard]] virtual int GetOrder(COrder& out, int32_t number, bool withLines);
+  [[nodiscard]] virtual int DeleteOrder(int32_t number);
+  [[nodiscard]] virtual int LoadOrderItems(COrder& order);
 
-  int NextOrderNumber();
+  [[nodiscard]] int NextOrderNumber();
   static CString MakeTimeStamp();
 
  protected:

@@ -70,7 +70,7 @@ class CPickup {
   CPickup& CopyFrom(const CPickup& other) { return *this = other; }
   // Takes a stored line into the pickup (quantity 0 is ignored).
   void MergeItem(const CPickupItem& line);
-  int GetItemCount() const { return static_cast<int>(Items.size()); }
+  [[nodiscard]] int GetItemCount() const { return static_cast<int>(Items.size()); }
 
   // The pickup program's edits of the lines. "Marks" sets the line's changed
   // flag and the pickup's LinesChanged.
@@ -89,7 +89,7 @@ class CPickup {
   void RemoveEmptyLines();
   // Copies of the first line with that key, or of the line at that position.
   bool GetLineByKey(int32_t lineKey, CPickupItem& out) const;
-  int GetLineIndexByKey(int32_t lineKey) const;
+  [[nodiscard]] int GetLineIndexByKey(int32_t lineKey) const;
   bool GetLineAt(int index, CPickupItem& out) const;
   // The first line with that key takes both texts, marked, when either
   // differs. False when no line has the key (the caller beeps).
@@ -148,9 +148,9 @@ class CPickupItemDB : public CLineTable<CPickupItem, CPickupItemDB, &CPickupItem
   void FromRecord(const uint8_t* rec, CPickupItem& obj) override;
 
   // The pickup's first line; 4 when the first line found is another pickup's.
-  int GetFirstForPickup(CPickupItem& out, int32_t pickupNumber) { return FirstLineOf(out, pickupNumber); }
+  [[nodiscard]] int GetFirstForPickup(CPickupItem& out, int32_t pickupNumber) { return FirstLineOf(out, pickupNumber); }
   // Get Next on key 0.
-  int GetNextLine(CPickupItem& out) { return ReadLine(recmgr::kGetNext, out, 0); }
+  [[nodiscard]] int GetNextLine(CPickupItem& out) { return ReadLine(recmgr::kGetNext, out, 0); }
 };
 
 // PICKUP.DB: the pickup headers. Owns every pickup-level operation.
@@ -163,18 +163,18 @@ class CPickupDB : public CHeaderLinesTable<CPickup, CPickupItemDB, CPickupDB> {
   void FromRecord(const uint8_t* rec, CPickup& obj) override;
 
   virtual std::unique_ptr<CPickupItemDB> CreateItemTable();
-  virtual int AddPickup(CPickup& pickup, int32_t pieceCount, bool newNumber);
-  virtual int UpdatePickup(CPickup& pickup, int32_t pieceCount, bool deleteLines);
-  virtual int UpdatePickupItem(const CPickupItem& line);
-  virtual int AddPickupItem(const CPickup& pickup, const CPickupItem& line);
-  virtual int GetFirstPickup(CPickup& out, bool withLines);
-  virtual int GetNextPickup(CPickup& out, bool withLines);
-  virtual int GetPickupByKey(CPickup& out, const char* key, bool withLines);
-  virtual int GetPickup(CPickup& out, int32_t number, bool withLines);
-  virtual int DeletePickup(int32_t number);
-  virtual int LoadPickupItems(CPickup& pickup);
+  [[nodiscard]] virtual int AddPickup(CPickup& pickup, int32_t pieceCount, bool newNumber);
+  [[nodiscard]] virtual int UpdatePickup(CPickup& pickup, int32_t pieceCount, bool deleteLines);
+  [[nodiscard]] virtual int UpdatePickupItem(const CPickupItem& line);
+  [[nodiscard]] virtual int AddPickupItem(const CPickup& pickup, const CPickupItem& line);
+  [[nodiscard]] virtual int GetFirstPickup(CPickup& out, bool withLines);
+  [[nodiscard]] virtual int GetNextPickup(CPickup& out, bool withLines);
+  [[nodiscard]] virtual int GetPickupByKey(CPickup& out, const char* key, bool withLines);
+  [[nodiscard]] virtual int GetPickup(CPickup& out, int32_t number, bool withLines);
+  [[nodiscard]] virtual int DeletePickup(int32_t number);
+  [[nodiscard]] virtual int LoadPickupItems(CPickup& pickup);
 
-  int NextPickupNumber();
+  [[nodiscard]] int NextPickupNumber();
   // The current local time as month, day, year (two digits), hour, minute,
   // second: twelve digits.
   static CString MakePickupKey();

@@ -26,11 +26,11 @@ class CPriceCodeDB : public CTable<CPriceCode, CPriceCodeDB> {
   static const tbl::TableDef<CPriceCode>& Def();
 
   // By code: its first four characters, upper-cased.
-  int GetRecord(CPriceCode& out, const char* code);
-  int GetFirstRecord(CPriceCode& out) { return CTable::GetFirstRecord(out, 0); }
-  int GetNextRecord(CPriceCode& out) { return CTable::GetNextRecord(out, 0); }
+  [[nodiscard]] int GetRecord(CPriceCode& out, const char* code);
+  [[nodiscard]] int GetFirstRecord(CPriceCode& out) { return CTable::GetFirstRecord(out, 0); }
+  [[nodiscard]] int GetNextRecord(CPriceCode& out) { return CTable::GetNextRecord(out, 0); }
   // A missing code counts as success.
-  int DeleteRecord(const char* code);
+  [[nodiscard]] int DeleteRecord(const char* code);
 
   void ParseLineExtra(const char* line, int length, CPriceCode& obj) override;
 };
@@ -59,14 +59,14 @@ class CPricingDB : public CTable<CPricing, CPricingDB> {
   // The key upper-cased and blank-padded (or cut) to 13 characters.
   static CString NormaliseKey(const char* key);
 
-  int GetRecord(CPricing& out, const char* pricingKey);
-  int DeleteRecord(const char* pricingKey);
+  [[nodiscard]] int GetRecord(CPricing& out, const char* pricingKey);
+  [[nodiscard]] int DeleteRecord(const char* pricingKey);
 
   // The key upper-cased and blank-padded to 13 characters, the form every
   // write (and the rewrite's lookup) uses.
   void Normalise(CPricing& obj) override;
   // Any failed rewrite, not only a missing key, falls back to an insert.
-  int WriteImported(CPricing& obj) override;
+  [[nodiscard]] int WriteImported(CPricing& obj) override;
 };
 
 class CRound {
@@ -82,8 +82,8 @@ class CRoundDB : public CTable<CRound, CRoundDB> {
   static constexpr int kRecordLength = 20;
   static const tbl::TableDef<CRound>& Def();
 
-  int GetRecord(CRound& out, char code);
-  int DeleteRecord(char code);
+  [[nodiscard]] int GetRecord(CRound& out, char code);
+  [[nodiscard]] int DeleteRecord(char code);
 
   void FromRecord(const uint8_t* rec, CRound& obj) override;
   void ReportDeleteFailure(int status, const char* line, int length) override;

@@ -17,13 +17,13 @@ class CReasonDB : public CTable<CReason, CReasonDB> {
   static const tbl::TableDef<CReason>& Def();
 
   // The code is looked up upper-cased.
-  int GetRecord(CReason& out, const char* code);
+  [[nodiscard]] int GetRecord(CReason& out, const char* code);
   // The reasons in code order (9 after the last; 22 for a record that is
   // not 24 bytes long).
-  int GetFirstReason(CReason& out) { return GetFirstRecord(out, 0); }
-  int GetNextReason(CReason& out) { return GetNextRecord(out, 0); }
+  [[nodiscard]] int GetFirstReason(CReason& out) { return GetFirstRecord(out, 0); }
+  [[nodiscard]] int GetNextReason(CReason& out) { return GetNextRecord(out, 0); }
   // A missing code counts as success.
-  int DeleteRecord(const char* code);
+  [[nodiscard]] int DeleteRecord(const char* code);
 };
 
 class CShipVia {
@@ -38,7 +38,7 @@ class CShipViaDB : public CTable<CShipVia, CShipViaDB> {
   static constexpr int kRecordLength = 32;
   static const tbl::TableDef<CShipVia>& Def();
 
-  int DeleteRecord(char code);
+  [[nodiscard]] int DeleteRecord(char code);
   // The code reads upper-cased.
   void FromRecord(const uint8_t* rec, CShipVia& obj) override;
 

@@ -39,30 +39,30 @@ class CMenuHdrDB : public CTable<CMenuHdr, CMenuHdrDB> {
   static constexpr int kMaxRecord = 128 + kMaxNote;  // 4224
   static const tbl::TableDef<CMenuHdr>& Def();
 
-  int GetExportRecordLength() override { return kMaxRecord; }
-  int ImportRecord(char /*firstByte*/) override { return 0; }
-  int ExportRecord(const uint8_t* /*record*/, FILE* /*out*/) override { return 0; }
+  [[nodiscard]] int GetExportRecordLength() override { return kMaxRecord; }
+  [[nodiscard]] int ImportRecord(char /*firstByte*/) override { return 0; }
+  [[nodiscard]] int ExportRecord(const uint8_t* /*record*/, FILE* /*out*/) override { return 0; }
 
   void ToRecord(const CMenuHdr& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CMenuHdr& obj) override;
 
   // The recipe of that key (blank padded to 14, upper-cased).
-  int GetRecord(CMenuHdr& out, const char* recipeKey);
+  [[nodiscard]] int GetRecord(CMenuHdr& out, const char* recipeKey);
   // The first recipe under key 0 for type 'C' and the customer (its first
   // six characters); 4 when the record found belongs to another customer.
-  int GetFirstForCustomer(CMenuHdr& out, const char* customer);
+  [[nodiscard]] int GetFirstForCustomer(CMenuHdr& out, const char* customer);
   // Inserts the header stamped with the current time (the object keeps its own).
-  int InsertRecord(const CMenuHdr& header);
+  [[nodiscard]] int InsertRecord(const CMenuHdr& header);
   // Rewrites the stored recipe of the header's key, stamped with the
   // current time; 4 when there is none yet (the caller then inserts).
-  int UpdateRecord(const CMenuHdr& header);
+  [[nodiscard]] int UpdateRecord(const CMenuHdr& header);
   // A key that is not in the file counts as deleted.
-  int DeleteRecord(const char* recipeKey);
+  [[nodiscard]] int DeleteRecord(const char* recipeKey);
 
   // The customer's recipes of type 'C' in key order (equal keys in the
   // order they were inserted). Answers the status that ended the walk:
   // 0 at its natural end, else the failure.
-  int ReadCustomerRecipes(const char* customer, std::vector<CMenuHdr>& out);
+  [[nodiscard]] int ReadCustomerRecipes(const char* customer, std::vector<CMenuHdr>& out);
 
  protected:
   uint16_t RecordLengthFor(const CMenuHdr& obj) override;
@@ -85,21 +85,21 @@ class CMenuItemDB : public CTable<CMenuItem, CMenuItemDB> {
   static constexpr int kRecordLength = 96;
   static const tbl::TableDef<CMenuItem>& Def();
 
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ImportRecord(char /*firstByte*/) override { return 0; }
-  int ExportRecord(const uint8_t* /*record*/, FILE* /*out*/) override { return 0; }
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ImportRecord(char /*firstByte*/) override { return 0; }
+  [[nodiscard]] int ExportRecord(const uint8_t* /*record*/, FILE* /*out*/) override { return 0; }
 
   // The recipe's first line (the key is blank padded to 14 as given: the
   // caller passes it upper case); 4 when the line found belongs to another
   // recipe. GetNextRecord goes on along key 0.
-  int GetFirstForRecipe(CMenuItem& out, const char* recipeKey);
+  [[nodiscard]] int GetFirstForRecipe(CMenuItem& out, const char* recipeKey);
   // Deletes every line of the recipe. Ends with 4 when the next line belongs
   // to another recipe, 9 at the end of the file, or the first other failure.
-  int DeleteRecipeLines(const char* recipeKey);
+  [[nodiscard]] int DeleteRecipeLines(const char* recipeKey);
 
   // The recipe's lines in the order they were inserted; 0 at the natural
   // end of the walk (also for a recipe without lines), else the failure.
-  int ReadRecipeLines(const char* recipeKey, std::vector<CMenuItem>& out);
+  [[nodiscard]] int ReadRecipeLines(const char* recipeKey, std::vector<CMenuItem>& out);
 };
 
 class CMenuCategory {
@@ -115,16 +115,16 @@ class CMenuCategoryDB : public CTable<CMenuCategory, CMenuCategoryDB> {
   static constexpr int kRecordLength = 53;
   static const tbl::TableDef<CMenuCategory>& Def();
 
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ImportRecord(char /*firstByte*/) override { return 0; }
-  int ExportRecord(const uint8_t* /*record*/, FILE* /*out*/) override { return 0; }
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ImportRecord(char /*firstByte*/) override { return 0; }
+  [[nodiscard]] int ExportRecord(const uint8_t* /*record*/, FILE* /*out*/) override { return 0; }
 
   // As the headers': type 'C' and the customer's first six characters.
-  int GetFirstForCustomer(CMenuCategory& out, const char* customer);
-  int InsertRecord(const CMenuCategory& category);
+  [[nodiscard]] int GetFirstForCustomer(CMenuCategory& out, const char* customer);
+  [[nodiscard]] int InsertRecord(const CMenuCategory& category);
   // Finds the stored category by the first 14 characters of the code as
   // given (zero padded); 4 for a new category.
-  int UpdateRecord(const CMenuCategory& category);
+  [[nodiscard]] int UpdateRecord(const CMenuCategory& category);
 
-  int ReadCustomerCategories(const char* customer, std::vector<CMenuCategory>& out);
+  [[nodiscard]] int ReadCustomerCategories(const char* customer, std::vector<CMenuCategory>& out);
 };

@@ -30,27 +30,27 @@ class CSpecialDB : public CTable<CSpecial, CSpecialDB> {
   // Walks on key 0 or 1. Both fill the object; a special that has ended
   // answers 4 (the position is kept, so the walk can go on), unless
   // includeExpired is set.
-  int GetFirstRecord(CSpecial& out, int keyNum = 0);
-  int GetNextRecord(CSpecial& out, int keyNum = 0, bool includeExpired = false);
+  [[nodiscard]] int GetFirstRecord(CSpecial& out, int keyNum = 0);
+  [[nodiscard]] int GetNextRecord(CSpecial& out, int keyNum = 0, bool includeExpired = false);
   // The first special of the item unit (item and unit blank-padded, upper-
   // cased); 4 when the item unit has none, or, unless includeExpired is set,
   // when that special has ended.
-  int GetFirstForItem(CSpecial& out, const char* item, const char* unit, bool includeExpired = false);
+  [[nodiscard]] int GetFirstForItem(CSpecial& out, const char* item, const char* unit, bool includeExpired = false);
 
   // By the object's special id, item and unit; a missing record is success.
-  int DeleteSpecial(CSpecial& obj) { return DeleteRecordByObjectKey(obj); }
+  [[nodiscard]] int DeleteSpecial(CSpecial& obj) { return DeleteRecordByObjectKey(obj); }
   // By the 21-character special id, item and unit text.
-  int DeleteRecord(const char* key);
+  [[nodiscard]] int DeleteRecord(const char* key);
 
   void ToRecord(const CSpecial& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CSpecial& obj) override;
   void ParseLineExtra(const char* line, int length, CSpecial& obj) override;
   // A special that has already ended (or has no end) is not stored, and a
   // stored one with its key is removed.
-  int WriteImported(CSpecial& obj) override;
+  [[nodiscard]] int WriteImported(CSpecial& obj) override;
 
  private:
-  int ExpiredAs4(int status, const CSpecial& s, bool includeExpired) const;
+  [[nodiscard]] int ExpiredAs4(int status, const CSpecial& s, bool includeExpired) const;
 };
 
 class CSpecialHdr {
@@ -68,12 +68,12 @@ class CSpecialHdrDB : public CTable<CSpecialHdr, CSpecialHdrDB> {
   static const tbl::TableDef<CSpecialHdr>& Def();
 
   // By special id, upper-cased.
-  int GetRecord(CSpecialHdr& out, const char* specialId);
-  int DeleteRecord(const char* specialId);
+  [[nodiscard]] int GetRecord(CSpecialHdr& out, const char* specialId);
+  [[nodiscard]] int DeleteRecord(const char* specialId);
 
   void ParseLineExtra(const char* line, int length, CSpecialHdr& obj) override;
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ExportRecord(const uint8_t* record, FILE* out) override;
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ExportRecord(const uint8_t* record, FILE* out) override;
 };
 
 class CSpecialCust {
@@ -93,10 +93,10 @@ class CSpecialCustDB : public CTable<CSpecialCust, CSpecialCustDB> {
 
   // By the 24-character customer, chain, franchise and special id text,
   // upper-cased.
-  int GetRecord(CSpecialCust& out, const char* key);
+  [[nodiscard]] int GetRecord(CSpecialCust& out, const char* key);
   // Rewrites and deletes of one entry go by the entry key (the record key).
-  int DeleteRecord(const char* key);
+  [[nodiscard]] int DeleteRecord(const char* key);
 
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ExportRecord(const uint8_t* record, FILE* out) override;
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ExportRecord(const uint8_t* record, FILE* out) override;
 };

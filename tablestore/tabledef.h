@@ -255,9 +255,9 @@ class CTable : public CBtrieveDB {
 
   const char* GetFileName() const override { return Def().fileName; }
   const char* GetTableName() const override { return Def().displayName; }
-  int GetImportLineLength() override { return Def().LineLengthFor(ImportVersion()); }
+  [[nodiscard]] int GetImportLineLength() override { return Def().LineLengthFor(ImportVersion()); }
 
-  int CreateTable(const char* fileName) override {
+  [[nodiscard]] int CreateTable(const char* fileName) override {
     const auto& d = Def();
     std::vector<uint8_t> spec = tbl::BuildSpec(d.recordLength, d.pageSize, d.variable, d.keys);
     int status = Create(spec.data(), static_cast<uint16_t>(spec.size()), fileName, 0);
@@ -293,7 +293,7 @@ class CTable : public CBtrieveDB {
 
   // Reads with `op` on key `keyNum` using `key` (at least the key's length),
   // checks the length, and fills obj on success.
-  int ReadRecord(int op, R& obj, void* key, int keyNum) {
+  [[nodiscard]] int ReadRecord(int op, R& obj, void* key, int keyNum) {
     if (keyNum < 0 || static_cast<size_t>(keyNum) >= Def().keys.size()) return kStatusBadKeyNumber;
     uint16_t len = static_cast<uint16_t>(m_record.size());
     int status = CallOp(op, m_record.data(), &len, key, keyNum);
@@ -305,22 +305,28 @@ class CTable : public CBtrieveDB {
   }
 
   // The generic readers: by the object's own key (Get Equal), and walks.
-  int GetRecordByObjectKey(R& obj, int keyNum = 0) {
+  [[nodiscard]] int GetRecordByObjectKey(R& obj, int keyNum = 0) {
     Adopt(obj);
     KeyOfObject(obj, keyNum, m_key.data());
     return ReadRecord(recmgr::kGetEqual, obj, m_key.data(), keyNum);
   }
-  int GetFirstRecord(R& obj, int keyNum = 0) { return ReadRecord(recmgr::kGetFirst, obj, m_key.data(), keyNum); }
-  int GetNextRecord(R& obj, int keyNum = 0) { return ReadRecord(recmgr::kGetNext, obj, m_key.data(), keyNum); }
-  int GetLastRecord(R& obj, int keyNum = 0) { return ReadRecord(recmgr::kGetLast, obj, m_key.data(), keyNum); }
-  int GetPreviousRecord(R& obj, int keyNum = 0) {
+  [[nodiscard]] int GetFirstRecord(R& obj, int keyNum = 0) {
+    return ReadRecord(recmgr::kGetFirst, obj, m_key.data(), keyNum);
+  }
+  [[nodiscard]] int GetNextRecord(R& obj, int keyNum = 0) {
+    return ReadRecord(recmgr::kGetNext, obj, m_key.data(), keyNum);
+  }
+  [[nodiscard]] int GetLastRecord(R& obj, int keyNum = 0) {
+    return ReadRecord(recmgr::kGetLast, obj, m_key.data(), keyNum);
+  }
+  [[nodiscard]] int GetPreviousRecord(R& obj, int keyNum = 0) {
     return ReadRecord(recmgr::kGetPrevious, obj, m_key.data(), keyNum);
   }
 
   // Reads the stored record with the object's key `keyNum` into m_record
   // (Get Equal, length checked), the first half of a rewrite. `key` is the
   // key buffer to use (m_key when null).
-  int ReadForUpdate(const R& obj, int keyNum, void* key = nullptr) {
+  [[nodiscard]] int ReadForUpdate(const R& obj, int keyNum, void* key = nullptr) {
     uint8_t* k = key ? static_cast<uint8_t*>(key) : m_key.data();
     KeyOfObject(obj, keyNum, k);
     uint16_t len = static_cast<uint16_t>(m_record.size());
@@ -333,39 +339,39 @@ class CTable : public CBtrieveDB {
   // Writes the object over the record last read (m_record): bytes no field
   // covers keep their stored values. `key` is the key buffer the read used
   // (m_key when null).
-  int RewriteCurrent(const R& obj, int keyNum, void* key = nullptr) {
+  [[nodiscard]] int RewriteCurrent(const R& obj, int keyNum, void* key = nullptr) {
     ToRecord(obj, m_record.data());
     uint16_t len = RecordLengthFor(obj);
     int status = Update(m_record.data(), &len, key ? key : m_key.data(), keyNum);
     if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
     return status;
   }
-  int RewriteCurrent(R& obj, int keyNum, void* key = nullptr) {
+  [[nodiscard]] int RewriteCurrent(R& obj, int keyNum, void* key = nullptr) {
     Adopt(obj);
     return RewriteCurrent(std::as_const(obj), keyNum, key);
   }
   // Rewrites the stored record with the object's key `keyNum` (read, modify,
   // write), through the key buffer `key` (m_key when null).
-  int UpdateOnKey(const R& obj, int keyNum, void* key = nullptr) {
+  [[nodiscard]] int UpdateOnKey(const R& obj, int keyNum, void* key = nullptr) {
     int status = ReadForUpdate(obj, keyNum, key);
     if (status != 0) return status;
     return RewriteCurrent(obj, keyNum, key);
   }
   // Rewrites the stored record found by the object's record key.
-  int UpdateRecord(const R& obj) { return UpdateOnKey(obj, Def().recordKey); }
-  int UpdateRecord(R& obj) {
+  [[nodiscard]] int UpdateRecord(const R& obj) { return UpdateOnKey(obj, Def().recordKey); }
+  [[nodiscard]] int UpdateRecord(R& obj) {
     Adopt(obj);
     return UpdateRecord(std::as_const(obj));
   }
 
   // Rewrites the stored record found by the record key, or inserts the
   // object when there is none.
-  int UpdateOrInsert(const R& obj) {
+  [[nodiscard]] int UpdateOrInsert(const R& obj) {
     int status = UpdateRecord(obj);
     if (status == kStatusKeyNotFound) status = InsertRecord(obj);
     return status;
   }
-  int UpdateOrInsert(R& obj) {
+  [[nodiscard]] int UpdateOrInsert(R& obj) {
     Adopt(obj);
     return UpdateOrInsert(std::as_const(obj));
   }
@@ -373,7 +379,7 @@ class CTable : public CBtrieveDB {
   // Inserts the object as a new record built over zeroes, positioned on key
   // `keyNum` for the walks that follow; `key` is the key buffer of that walk
   // (m_key when null).
-  int InsertRecord(const R& obj, int keyNum = 0, void* key = nullptr) {
+  [[nodiscard]] int InsertRecord(const R& obj, int keyNum = 0, void* key = nullptr) {
     std::fill(m_record.begin(), m_record.end(), 0);
     ToRecord(obj, m_record.data());
     uint16_t len = RecordLengthFor(obj);
@@ -381,7 +387,7 @@ class CTable : public CBtrieveDB {
     if (status == 0 && !LengthOk(len)) return kStatusWrongLength;
     return status;
   }
-  int InsertRecord(R& obj, int keyNum = 0, void* key = nullptr) {
+  [[nodiscard]] int InsertRecord(R& obj, int keyNum = 0, void* key = nullptr) {
     Adopt(obj);
     return InsertRecord(std::as_const(obj), keyNum, key);
   }
@@ -389,7 +395,7 @@ class CTable : public CBtrieveDB {
   // Deletes the record whose key `keyNum` is `key` (a buffer of at least
   // the key's length, which the read may overwrite); a missing record is
   // success.
-  int DeleteAtKey(void* key, int keyNum) {
+  [[nodiscard]] int DeleteAtKey(void* key, int keyNum) {
     uint16_t len = static_cast<uint16_t>(m_record.size());
     int status = GetEqual(m_record.data(), &len, key, keyNum);
     if (status == kStatusKeyNotFound) return 0;
@@ -398,7 +404,7 @@ class CTable : public CBtrieveDB {
   }
   // Deletes the record with the object's key `keyNum` (every such record
   // when `all`, for a duplicate key); a missing record is success.
-  int DeleteOnKey(const R& obj, int keyNum, bool all = false) {
+  [[nodiscard]] int DeleteOnKey(const R& obj, int keyNum, bool all = false) {
     KeyOfObject(obj, keyNum, m_key.data());
     std::vector<uint8_t> key(m_key.begin(), m_key.end());
     int status;
@@ -410,14 +416,14 @@ class CTable : public CBtrieveDB {
     return status == kStatusKeyNotFound ? 0 : status;
   }
   // Deletes the record found by the object's record key.
-  int DeleteRecordByObjectKey(const R& obj) { return DeleteOnKey(obj, Def().recordKey); }
-  int DeleteRecordByObjectKey(R& obj) {
+  [[nodiscard]] int DeleteRecordByObjectKey(const R& obj) { return DeleteOnKey(obj, Def().recordKey); }
+  [[nodiscard]] int DeleteRecordByObjectKey(R& obj) {
     Adopt(obj);
     return DeleteRecordByObjectKey(std::as_const(obj));
   }
 
   // The write of one parsed update line, by the table's policy.
-  virtual int WriteImported(R& obj) {
+  [[nodiscard]] virtual int WriteImported(R& obj) {
     if (Def().policy == tbl::WritePolicy::InsertOnly) return InsertRecord(obj);
     return UpdateOrInsert(obj);
   }
@@ -428,7 +434,7 @@ class CTable : public CBtrieveDB {
     if (status != 0) AddImportError(tbl::FormatMessage(Def().writeMessage, status));
   }
   // The delete of one delete line; the default deletes by the record key.
-  virtual int DeleteImported(R& obj) { return DeleteRecordByObjectKey(obj); }
+  [[nodiscard]] virtual int DeleteImported(R& obj) { return DeleteRecordByObjectKey(obj); }
   // After the declared line fields are applied: for what a declaration can't say.
   virtual void ParseLineExtra(const char* /*line*/, int /*length*/, R& /*obj*/) {}
   // Whether a parsed line is to be written at all (e.g. an expired contract).
@@ -443,7 +449,7 @@ class CTable : public CBtrieveDB {
   }
 
   // The fixed-length line import every declared table shares.
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
   // A line that came whole but is malformed, by the table's policy: the
   // rest of the section is not read, or only this line is lost.
   void RejectImportLine() {
@@ -457,7 +463,7 @@ class CTable : public CBtrieveDB {
   void Adopt(R& obj) {
     if (!Def().keepObject) Normalise(obj);
   }
-  int CallOp(int op, void* data, uint16_t* len, void* key, int keyNum) {
+  [[nodiscard]] int CallOp(int op, void* data, uint16_t* len, void* key, int keyNum) {
     switch (op) {
       case recmgr::kGetEqual: return GetEqual(data, len, key, keyNum);
       case recmgr::kGetNext: return GetNext(data, len, key, keyNum);

@@ -9,7 +9,7 @@ class CCustTax {
   CString TaxClass;        // 2, upper case
   CString CustomerNumber;  // 6, upper case
   CString TaxCode;         // 6, upper case
-  int32_t Number16 = -1;
+  int32_t ValueIndex = -1;  // which of the tax table's values applies
   char Code14 = 0;
   float Amount20 = 0;
 };
@@ -22,12 +22,12 @@ class CCustTaxDB : public CTable<CCustTax, CCustTaxDB> {
   // The customer's first tax code; 4 when the first record found belongs to
   // another customer. GetNextRecord goes on with the customer's codes and
   // answers 4 at the first code of another customer.
-  int GetFirstForCustomer(CCustTax& out, const char* customerNo);
-  int GetNextRecord(CCustTax& out);
+  [[nodiscard]] int GetFirstForCustomer(CCustTax& out, const char* customerNo);
+  [[nodiscard]] int GetNextRecord(CCustTax& out);
   // A walk of the whole table (no customer to stop at).
-  int GetFirstRecord(CCustTax& out);
+  [[nodiscard]] int GetFirstRecord(CCustTax& out);
   // Customer number and tax code, 12 characters; a missing record is 0.
-  int DeleteRecord(const char* key12);
+  [[nodiscard]] int DeleteRecord(const char* key12);
 
  private:
   CString m_walkCustomer;  // the customer of the walk; empty for none
@@ -50,8 +50,8 @@ class CTaxTableDB : public CTable<CTaxTable, CTaxTableDB> {
   // Key 0 holds a tax code's classes as duplicates; one entry is found by
   // key 1 (the record key), so rewrites and deletes go by key 1.
   // Tax code and class, 8 characters, on key 1.
-  int GetRecord(CTaxTable& out, const char* key8);
-  int DeleteRecord(const char* key8);
+  [[nodiscard]] int GetRecord(CTaxTable& out, const char* key8);
+  [[nodiscard]] int DeleteRecord(const char* key8);
 };
 
 class CSalesTax {
@@ -67,6 +67,6 @@ class CSalesTaxDB : public CTable<CSalesTax, CSalesTaxDB> {
   static constexpr int kRecordLength = 44;
   static const tbl::TableDef<CSalesTax>& Def();
 
-  int GetRecord(CSalesTax& out, const char* taxCode);
-  int DeleteRecord(const char* taxCode);
+  [[nodiscard]] int GetRecord(CSalesTax& out, const char* taxCode);
+  [[nodiscard]] int DeleteRecord(const char* taxCode);
 };

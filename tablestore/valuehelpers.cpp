@@ -212,6 +212,8 @@ void TrimRightBlanks(CString& text) {
   s.erase(last == std::string::npos ? 0 : last + 1);
 }
 
+bool IsBlank(const CString& text) { return text.str().find_first_not_of(' ') == std::string::npos; }
+
 // ---------------------------------------------------------------------------
 // Dates
 

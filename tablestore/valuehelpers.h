@@ -12,8 +12,8 @@
 
 // The program version doubles as the database version (the start-up gate and
 // the transmission header compare it); the build goes beside it.
-int GetProgramVersion();  // 0x404
-int GetProgramBuild();    // 4
+[[nodiscard]] int GetProgramVersion();  // 0x404
+[[nodiscard]] int GetProgramBuild();    // 4
 
 // The scrambler's four key bytes. Every program must use the same bytes, or
 // values scrambled by one cannot be read by another; the built-in default can
@@ -41,7 +41,7 @@ CString GetDefaultCostCodeWord();
 CString FormatCostCode(float amount, bool withCents, bool showPoint);
 // The mode of the last load: 0 digits, 1 code letters, 2 blanks (1 before the
 // first load).
-int GetCostCodeMode();
+[[nodiscard]] int GetCostCodeMode();
 // Forgets the loaded mode, so that the next FormatCostCode reads CONTROL.DB.
 void ResetCostCode();
 
@@ -55,6 +55,8 @@ inline bool IsTransmissionBlank(unsigned char c) { return c == ',' || c == '"' |
 // Removes leading / trailing space characters (only ' ') in place.
 void TrimLeftBlanks(CString& text);
 void TrimRightBlanks(CString& text);
+// Whether the text is empty or only space characters.
+bool IsBlank(const CString& text);
 
 // Parses a month/day/year text (two- or four-digit year) into a time at
 // 12:00:00 local. Leading white space is skipped; an empty text gives -1 (no

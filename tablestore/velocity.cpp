@@ -197,17 +197,19 @@ int CVelocityDB::InsertRecord(CVelocity& obj) {
   return CTable::InsertRecord(obj, 1);
 }
 
-void CVelocityDB::RemoveManualPrice(const CVelocity& obj) {
+int CVelocityDB::RemoveManualPrice(const CVelocity& obj) {
   // Quotes edited on the laptop and sent to the host stay.
   {
     CControlDB control;
     CControl editQuote;
-    if (control.Open() == 0 && control.GetControl(editQuote, "CALL_REMOTE.EDIT_QUOTE") == 0 && editQuote.Flag)
-      return;
+    if (control.Open() == 0 && control.GetControl(editQuote, "CALL_REMOTE.EDIT_QUOTE") == 0 && editQuote.Flag) return 0;
   }
+  // No manual price table, or no manual price of the line: nothing to remove.
   CManualPriceDB prices;
-  if (prices.Open() != 0) return;
-  prices.StampOrDeletePrice("    ", "        ", obj.CustomerNumber, obj.ItemNumber, obj.UnitCode, true);
+  if (prices.Open() != 0) return 0;
+  const int status =
+      prices.StampOrDeletePrice("    ", "        ", obj.CustomerNumber, obj.ItemNumber, obj.UnitCode, true);
+  return status == kStatusKeyNotFound ? 0 : status;
 }
 
 int CVelocityDB::UpdateHistory(CVelocity& obj, bool keepText) {
@@ -229,7 +231,8 @@ int CVelocityDB::UpdateHistory(CVelocity& obj, bool keepText) {
   const bool outdated = static_cast<float>(obj.Price) != stored.Price || method == "PC" || method == "FM" ||
                         method == "BT";
   if (outdated) {
-    RemoveManualPrice(obj);
+    status = RemoveManualPrice(obj);
+    if (status != 0) return status;
     obj.LocalPrice = 0;
     obj.LocalPriceCode = "    ";
   } else {

@@ -52,40 +52,40 @@ class CVelocityDB : public CTable<CVelocity, CVelocityDB> {
   void ToRecord(const CVelocity& obj, uint8_t* rec) override;
 
   // The line of one customer, item and unit (key 1).
-  int GetRecord(CVelocity& out, const char* customer, const char* item, const char* unit);
+  [[nodiscard]] int GetRecord(CVelocity& out, const char* customer, const char* item, const char* unit);
   // The first line of a customer (keys 0, 1, 3, 4, 5) or of an item (key 2)
   // in that key's order; 4 when there is none.
-  int FindFirst(CVelocity& out, const char* value, int keyNum);
+  [[nodiscard]] int FindFirst(CVelocity& out, const char* value, int keyNum);
   // The customer's first line on or after a date in date order (key 5); the
   // no-date value starts at the customer's first line.
-  int FindFirstForDate(CVelocity& out, const char* customer, qclock::Time date);
+  [[nodiscard]] int FindFirstForDate(CVelocity& out, const char* customer, qclock::Time date);
   // The first line of an item by an exact read on key 2 (the first 12
   // characters, upper-cased); 4 when the item has no line. Key 2 is then the
   // key GetNextRecord goes on along, whatever the answer.
-  int GetFirstForItem(CVelocity& out, const char* itemNo);
+  [[nodiscard]] int GetFirstForItem(CVelocity& out, const char* itemNo);
   // Get Next along the key used last.
-  int GetNextRecord(CVelocity& out);
-  int InsertRecord(CVelocity& obj);
+  [[nodiscard]] int GetNextRecord(CVelocity& out);
+  [[nodiscard]] int InsertRecord(CVelocity& obj);
   // Rewrites the stored line of the object's customer, item and unit.
   // Without keepText the stored description, categories and unit index are
   // kept. A line whose price moved on loses its local price, and the
   // customer's manual price goes too unless quotes are edited locally.
-  int UpdateHistory(CVelocity& obj, bool keepText);
+  [[nodiscard]] int UpdateHistory(CVelocity& obj, bool keepText);
   // Deletes the line (remove) or marks it inactive.
-  int DeleteHistory(const char* customer, const char* item, const char* unit, bool remove);
+  [[nodiscard]] int DeleteHistory(const char* customer, const char* item, const char* unit, bool remove);
   // Marks every line of an item and unit inactive.
-  int DeactivateItemUnit(const char* item, const char* unit);
+  [[nodiscard]] int DeactivateItemUnit(const char* item, const char* unit);
 
-  int ImportRecord(char firstByte) override;
+  [[nodiscard]] int ImportRecord(char firstByte) override;
 
-  int GetExportRecordLength() override { return kRecordLength; }
-  int ExportRecord(const uint8_t* record, FILE* out) override;
+  [[nodiscard]] int GetExportRecordLength() override { return kRecordLength; }
+  [[nodiscard]] int ExportRecord(const uint8_t* record, FILE* out) override;
 
-  int GetCurrentKey() const { return m_currentKey; }
+  [[nodiscard]] int GetCurrentKey() const { return m_currentKey; }
 
  private:
   void PutKey1(const char* customer, const char* item, const char* unit);
-  void RemoveManualPrice(const CVelocity& obj);
+  [[nodiscard]] int RemoveManualPrice(const CVelocity& obj);
   void SkipBadLine(uint32_t lineStart);
   bool FillFromItem(CVelocity& obj);
 

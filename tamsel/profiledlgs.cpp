@@ -198,12 +198,7 @@ CProfileUi& QtProfileUi() {
   return ui;
 }
 
-namespace {
-// Loading the dialogs makes them the rules' dialogs, and the library's
-// messages Qt boxes.
-[[maybe_unused]] const bool g_installed = [] {
+void InstallQtProfileUi() {
   msgbox::UseQtMessageBoxes();
   InstallProfileUi(&QtProfileUi());
-  return true;
-}();
-}  // namespace
+}

@@ -1,5 +1,6 @@
-// The profile dialogs: thin views over the models of profilemodel.h. The
-// dialogs library installs them (InstallProfileUi) when it is loaded.
+// The profile dialogs: thin views over the models of profilemodel.h, made
+// the rules' dialogs by InstallQtProfileUi (the shared library calls it when
+// it is loaded).
 #pragma once
 
 #include <QDialog>
@@ -49,3 +50,5 @@ class CCreateProfileDlg : public QDialog {
 // The Qt dialogs as the rules see them. They need a QApplication; without one
 // every call throws, which the exports turn into their failure value.
 CProfileUi& QtProfileUi();
+// Makes the Qt dialogs the rules' dialogs and the library's messages Qt boxes.
+void InstallQtProfileUi();

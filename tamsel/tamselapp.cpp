@@ -42,8 +42,8 @@ class CNoProfileUi : public CProfileUi {
   [[noreturn]] static void Fail() { throw std::runtime_error("no profile dialogs are installed"); }
 };
 
-// Constant-initialised, so that the dialogs library may install its dialogs
-// from a static initialiser.
+// Constant-initialised, so that the shared library may install its dialogs
+// while it is being loaded.
 std::atomic<CProfileUi*> g_installedUi{nullptr};
 
 }  // namespace

@@ -9,7 +9,10 @@
 namespace vitrel {
 namespace {
 qipc::WindowRef (*g_resolver)(void*) = nullptr;
+bool g_waiting = false;  // the dialogs ask from the GUI thread only
 }
+
+bool CSharedAsker::Waiting() { return g_waiting; }
 
 void SetHostResolver(qipc::WindowRef (*resolver)(void* window)) { g_resolver = resolver; }
 
@@ -23,13 +26,15 @@ CSharedAsker::CSharedAsker(void* hostWindow) : m_host(HostRefOf(hostWindow)) {}
 
 SharedAnswer CSharedAsker::Send(std::uint32_t msg, std::uint32_t code, const QByteArray& text, bool flag) const {
   SharedAnswer a;
-  if (m_host.IsNull()) return a;
+  if (m_host.IsNull() || g_waiting) return a;
   qipc::SharedBlock block = qipc::SharedBlock::Open();
   if (!block) return a;
   qipc::SetRequestText(*block, text.constData());
   block->flag = flag ? 1 : 0;
   a.asked = true;
+  g_waiting = true;
   a.result = qipc::SendMessage(m_host, msg, code, 0);
+  g_waiting = false;
   a.flag = block->flag != 0;
   a.row = block->row;
   a.customer = qipc::CustomerNumber(*block);

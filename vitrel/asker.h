@@ -2,7 +2,9 @@
 // into the shared request block, WM_SHAREDREQUEST (or WM_SHAREDADDITEM)
 // travels to the host window, and the answer is read back once the host
 // answered. When the block or the host cannot be reached the question is not
-// asked, and the answer counts as "no".
+// asked, and the answer counts as "no". One question at a time: while one
+// waits for its answer (the event loop runs meanwhile), another would
+// overwrite the block the host is about to read, so it is not asked either.
 #pragma once
 
 #include <QByteArray>
@@ -43,6 +45,8 @@ class CSharedAsker {
   bool IsHostFlag() const;
   // The row found, -1 when none (or no answer).
   int FindItem(const QByteArray& text, bool move) const;
+  // A question of this process waits for its answer.
+  static bool Waiting();
 
  private:
   SharedAnswer Send(std::uint32_t msg, std::uint32_t code, const QByteArray& text, bool flag) const;

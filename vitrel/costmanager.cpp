@@ -25,17 +25,20 @@ float CCostManagerModel::PortionCost(float sellPrice, int portions) {
 CString CCostManagerModel::TotalText() const { return CString::Formatted("$%.2f", static_cast<double>(m_total)); }
 
 void CCostManagerModel::Clear() {
+  const auto notify = m_notice.Begin();
   m_lines.clear();
   m_total = 0;
 }
 
 void CCostManagerModel::Recount() {
+  const auto notify = m_notice.Begin();
   m_total = 0;
   for (const Line& l : m_lines) m_total += PortionCost(l.sellPrice, l.portions);
 }
 
 int CCostManagerModel::AddItem(const CString& item, const CString& unit, const CString& description,
                                const CString& customer, float sellPrice, int portions) {
+  const auto notify = m_notice.Begin();
   if (customer != m_customer) {
     Clear();
     m_customer = customer;
@@ -49,6 +52,7 @@ int CCostManagerModel::AddItem(const CString& item, const CString& unit, const C
 }
 
 int CCostManagerModel::UpdateItemPrice(const CString& item, const CString& unit, float sellPrice) {
+  const auto notify = m_notice.Begin();
   for (size_t i = 0; i < m_lines.size(); ++i) {
     Line& l = m_lines[i];
     if (l.item != item || l.unit != unit) continue;
@@ -61,6 +65,7 @@ int CCostManagerModel::UpdateItemPrice(const CString& item, const CString& unit,
 }
 
 bool CCostManagerModel::AskRemove(int line) {
+  const auto notify = m_notice.Begin();
   if (line < 0 || line >= static_cast<int>(m_lines.size())) return false;
   const Line& l = m_lines[line];
   if (msgbox::Show(CString::Formatted("Delete item %s - %s", l.item.c_str(), l.description.c_str()),
@@ -72,6 +77,7 @@ bool CCostManagerModel::AskRemove(int line) {
 }
 
 CCostManagerModel::EditResult CCostManagerModel::EditPortions(int line, const CString& text) {
+  const auto notify = m_notice.Begin();
   if (line < 0 || line >= static_cast<int>(m_lines.size())) return EditResult::Refused;
   int value = 0;
   if (std::sscanf(text.c_str(), "%d", &value) != 1 || value <= 0) {
@@ -84,7 +90,8 @@ CCostManagerModel::EditResult CCostManagerModel::EditPortions(int line, const CS
   // the table cannot take them.
   CPortionSizeDB db;
   if (db.Open() == 0) {
-    db.SavePortions(m_customer, l.item, l.unit, value);
+    if (const int status = db.SavePortions(m_customer, l.item, l.unit, value))
+      msgbox::Error(CString::Formatted("Error %d storing the portions; they hold until the list is closed.", status));
     db.Close();
   }
   m_total -= PortionCost(l.sellPrice, l.portions);

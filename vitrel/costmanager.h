@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "changenotice.h"
 #include "cstring.h"
 
 namespace vitrel {
@@ -51,11 +52,14 @@ class CCostManagerModel {
   CString ColumnText(int line, int column) const;
   // The total from scratch, as the window shows it when it is made again.
   void Recount();
+  // The notice the window shows the lines and the total by.
+  CChangeNotice& Notice() { return m_notice; }
 
  private:
   std::vector<Line> m_lines;
   float m_total = 0;
   CString m_customer;
+  CChangeNotice m_notice;
 };
 
 }  // namespace vitrel

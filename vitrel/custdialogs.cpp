@@ -1,4 +1,4 @@
-// The customer dialogs' Qt windows, installed behind the rules at load.
+// The customer dialogs' Qt windows behind the rules (InstallQtCustomerUi).
 #include <QApplication>
 #include <QFileDialog>
 #include <QWidget>
@@ -10,6 +10,7 @@
 #include "custui.h"
 #include "itemdialogs.h"
 #include "price.h"
+#include "qtdialogs.h"
 #include "quotecustdlg.h"
 #include "vitrel.h"
 
@@ -73,11 +74,9 @@ class CQtCustomerUi : public vitrel::CCustomerUi {
   void Beep() override { QApplication::beep(); }
 };
 
-struct Installer {
-  Installer() {
-    static CQtCustomerUi ui;
-    vitrel::InstallCustomerUi(&ui);
-  }
-} g_installer;
-
 }  // namespace
+
+void InstallQtCustomerUi() {
+  static CQtCustomerUi ui;
+  vitrel::InstallCustomerUi(&ui);
+}

@@ -58,6 +58,22 @@ std::string WithCrLf(const CString& text) {
   return out;
 }
 
+// The customer's note as a rewrite starts from: the stored record, or the
+// defaults when there is none. The note is rewritten whole, so a record
+// that cannot be read is not replaced by defaults (what it holds besides
+// would go with it): false after the message.
+bool ReadForRewrite(CCustNoteDB& notes, const CString& customer, CCustNote& note) {
+  const int read = notes.GetRecord(note, customer);
+  if (read == kStatusKeyNotFound) {
+    note = CCustNote();
+  } else if (read != 0) {
+    DatabaseError(read, "Reading Customer Notes");
+    return false;
+  }
+  note.CustomerNumber = customer;
+  return true;
+}
+
 }  // namespace
 
 // ---- CCustNotesModel ---------------------------------------------------------------
@@ -79,8 +95,7 @@ bool CCustNotesModel::Save() {
   CCustNoteDB notes;
   if (notes.Open() != 0) return true;  // nothing to save into: the dialog closes as before
   CCustNote note;
-  notes.GetRecord(note, m_customerNo);  // none: the record's defaults
-  note.CustomerNumber = m_customerNo;
+  if (!ReadForRewrite(notes, m_customerNo, note)) return false;
   note.NoteText = m_note.Left(CCustNoteDB::kMaxNote);
   const int status = notes.SaveNote(note);
   if (status == 0) return true;
@@ -217,14 +232,7 @@ int CCustSchedModel::Ok(const Day (&days)[7]) {
     return VITREL_IDCANCEL;
   }
   CCustNote note;
-  const int read = notes.GetRecord(note, m_customerNo);
-  if (read == kStatusKeyNotFound) {
-    note = CCustNote();
-  } else if (read != 0) {
-    DatabaseError(read, "Reading Customer Notes");
-    return VITREL_IDCANCEL;
-  }
-  note.CustomerNumber = m_customerNo;
+  if (!ReadForRewrite(notes, m_customerNo, note)) return VITREL_IDCANCEL;
   for (int d = 0; d < 7; ++d) {
     m_days[d] = days[d];
     note.VisitDays[d] = days[d].on;

@@ -49,10 +49,7 @@ CGetCustDlg::CGetCustDlg(const vitrel::CustSelectArgs& args, vitrel::CCustomerUi
     auto* b = new QPushButton(QString::fromLatin1(caption), this);
     b->setAutoDefault(false);
     const int which = id;
-    connect(b, &QPushButton::clicked, this, [this, which] {
-      m_model.ListButton(which);
-      Show(true);
-    });
+    connect(b, &QPushButton::clicked, this, [this, which] { m_model.ListButton(which); });
     days->addWidget(b);
     m_controls[id] = b;
   }
@@ -65,20 +62,10 @@ CGetCustDlg::CGetCustDlg(const vitrel::CustSelectArgs& args, vitrel::CCustomerUi
   connect(ok, &QPushButton::clicked, this, &CGetCustDlg::OnOk);
   connect(add(M::kIdOrderHist, "Order Hist ..."), &QPushButton::clicked, this,
           [this] { Finish(m_model.OrderHistory(this)); });
-  connect(add(M::kIdInfo, "Info ..."), &QPushButton::clicked, this, [this] {
-    const int r = m_model.Info(this);
-    Show(true);
-    Finish(r);
-  });
+  connect(add(M::kIdInfo, "Info ..."), &QPushButton::clicked, this, [this] { Finish(m_model.Info(this)); });
   connect(add(M::kIdNotesList, "Notes List ..."), &QPushButton::clicked, this, [this] { m_model.NotesList(this); });
-  connect(add(M::kIdAddCust, "Add Cust ..."), &QPushButton::clicked, this, [this] {
-    m_model.AddCustomer(this);
-    Show(true);
-  });
-  connect(add(M::kIdDeleteCust, "Delete Cust"), &QPushButton::clicked, this, [this] {
-    m_model.DeleteCustomer();
-    Show(true);
-  });
+  connect(add(M::kIdAddCust, "Add Cust ..."), &QPushButton::clicked, this, [this] { m_model.AddCustomer(this); });
+  connect(add(M::kIdDeleteCust, "Delete Cust"), &QPushButton::clicked, this, [this] { m_model.DeleteCustomer(); });
   buttons->addStretch(1);
   connect(add(M::kIdCancel, "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
   layout->addLayout(buttons);
@@ -92,7 +79,7 @@ CGetCustDlg::CGetCustDlg(const vitrel::CustSelectArgs& args, vitrel::CCustomerUi
   m_controls[M::kIdOrderHist]->setEnabled(m_model.OrderHistoryAvailable());
 
   connect(m_name, &QLineEdit::textEdited, this, [this](const QString& typed) {
-    if (m_showing) return;
+    if (m_model.Notice().Showing()) return;
     // The edit types upper case.
     const QString upper = typed.toUpper();
     if (upper != typed) {
@@ -101,14 +88,9 @@ CGetCustDlg::CGetCustDlg(const vitrel::CustSelectArgs& args, vitrel::CCustomerUi
       m_name->setCursorPosition(at);
     }
     m_model.NameChanged(CString::FromQString(upper));
-    m_showing = true;
-    m_list->SelectRow(m_model.Selected());
-    m_showing = false;
   });
   connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
-    if (m_showing) return;
-    m_model.SelectLine(now.isValid() ? now.row() : -1);
-    Show(false);
+    if (!m_model.Notice().Showing()) m_model.SelectLine(now.isValid() ? now.row() : -1);
   });
   connect(m_list, &QTreeView::doubleClicked, this, [this] { OnOk(); });
 
@@ -117,6 +99,7 @@ CGetCustDlg::CGetCustDlg(const vitrel::CustSelectArgs& args, vitrel::CCustomerUi
   m_controls[M::kIdTitle] = m_title;
   for (auto& [id, w] : m_controls) w->setObjectName(QStringLiteral("id%1").arg(id));
   resize(sizeHint().expandedTo(QSize(m_list->sizeHint().width() + 24, 0)));
+  m_shown = m_model.Notice().Connect([this] { Show(); });
 }
 
 QWidget* CGetCustDlg::Control(int id) const {
@@ -124,13 +107,15 @@ QWidget* CGetCustDlg::Control(int id) const {
   return it == m_controls.end() ? nullptr : it->second;
 }
 
-void CGetCustDlg::Show(bool list) {
-  m_showing = true;
-  if (list) m_lines->Reset();
+void CGetCustDlg::Show() {
+  if (m_listShown != m_model.ListVersion()) {
+    m_listShown = m_model.ListVersion();
+    m_lines->Reset();
+  }
   m_list->SelectRow(m_model.Selected());
-  m_name->setText(m_model.NameText().ToQString());
+  // The name being typed is the model's already: its cursor stays.
+  if (m_name->text() != m_model.NameText().ToQString()) m_name->setText(m_model.NameText().ToQString());
   m_title->setText(m_model.Title().ToQString());
-  m_showing = false;
 }
 
 void CGetCustDlg::Finish(int result) {
@@ -143,10 +128,7 @@ bool CGetCustDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_name && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-      if (m_model.MoveSelection(key == Qt::Key_Up ? -1 : 1)) {
-        Show(false);
-        m_name->selectAll();
-      }
+      if (m_model.MoveSelection(key == Qt::Key_Up ? -1 : 1)) m_name->selectAll();
       return true;
     }
   }
@@ -156,7 +138,6 @@ bool CGetCustDlg::eventFilter(QObject* watched, QEvent* event) {
 int CGetCustDlg::Run() {
   const int at_once = m_model.Open(this);
   if (at_once != CCustSelectModel::kStay) return at_once;
-  Show(true);
   m_name->setFocus();
   return exec();
 }

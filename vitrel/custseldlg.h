@@ -29,13 +29,15 @@ class CGetCustDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Shows the model's list, selection, name and title.
-  void Show(bool list);
+  // Shows the model's list, selection, name and title (the model's notice
+  // runs it).
+  void Show();
   void Finish(int result);
   void OnOk();
 
   CCustSelectModel m_model;
-  bool m_showing = false;
+  CChangeNotice::Connection m_shown;
+  int m_listShown = -1;  // the model's list version the list shows
   QLineEdit* m_name = nullptr;
   QLabel* m_title = nullptr;
   CTabbedLines* m_lines = nullptr;

@@ -90,6 +90,8 @@ int CCustSelectModel::ListOfButton(int id) {
 }
 
 void CCustSelectModel::LoadCustomerLists() {
+  const auto notify = m_notice.Begin();
+  ++m_listVersion;
   for (auto& list : m_lists) list.clear();
   CCustomerDB customers;
   int status = customers.Open();
@@ -138,6 +140,8 @@ void CCustSelectModel::LoadCustomerLists() {
 }
 
 void CCustSelectModel::ShowCustomerList(int n) {
+  const auto notify = m_notice.Begin();
+  ++m_listVersion;
   m_current = std::clamp(n, 0, kListCount - 1);
   m_customerNo.Empty();
   m_nameText.Empty();
@@ -150,6 +154,7 @@ void CCustSelectModel::ShowCustomerList(int n) {
 }
 
 int CCustSelectModel::Open(void*) {
+  const auto notify = m_notice.Begin();
   LoadCustomerLists();
   std::tm now{};
   const int today = qclock::ToLocal(qclock::Now(), now) ? now.tm_wday : 0;
@@ -173,6 +178,7 @@ void CCustSelectModel::TakeSelected() {
 }
 
 void CCustSelectModel::NameChanged(const CString& typed) {
+  const auto notify = m_notice.Begin();
   m_nameText = typed.Left(30);
   const char* want = m_nameText.c_str();
   const size_t n = static_cast<size_t>(m_nameText.GetLength());
@@ -208,6 +214,7 @@ void CCustSelectModel::NameChanged(const CString& typed) {
 }
 
 bool CCustSelectModel::MoveSelection(int delta) {
+  const auto notify = m_notice.Begin();
   if (m_selected < 0) return false;
   const int to = std::clamp(m_selected + delta, 0, static_cast<int>(Lines().size()) - 1);
   if (to == m_selected) return false;
@@ -217,6 +224,7 @@ bool CCustSelectModel::MoveSelection(int delta) {
 }
 
 void CCustSelectModel::SelectLine(int index) {
+  const auto notify = m_notice.Begin();
   if (index < 0 || index >= static_cast<int>(Lines().size())) {
     m_selected = -1;
     m_customerNo.Empty();
@@ -227,6 +235,7 @@ void CCustSelectModel::SelectLine(int index) {
 }
 
 void CCustSelectModel::ListButton(int id) {
+  const auto notify = m_notice.Begin();
   const int n = ListOfButton(id);
   if (n >= 0) ShowCustomerList(n);
 }
@@ -238,6 +247,7 @@ bool CCustSelectModel::RequireSelection() {
 }
 
 int CCustSelectModel::Continue() {
+  const auto notify = m_notice.Begin();
   if (m_selected < 0) {
     SelectionRequired();
     return kStay;
@@ -264,11 +274,13 @@ int CCustSelectModel::Continue() {
 }
 
 int CCustSelectModel::OrderHistory(void* window) {
+  const auto notify = m_notice.Begin();
   if (!RequireSelection()) return kStay;
   return m_ui.OrderHistory(m_customerNo.Left(6), window) == VITREL_ORDER_OPENED ? VITREL_ORDER_OPENED : kStay;
 }
 
 int CCustSelectModel::Info(void* window) {
+  const auto notify = m_notice.Begin();
   if (!RequireSelection()) return kStay;
   bool changed = false;
   if (m_ui.CustomerInfo(m_customerNo.Left(6), window, &changed) == VITREL_ORDER_OPENED) return VITREL_ORDER_OPENED;
@@ -282,6 +294,7 @@ int CCustSelectModel::Info(void* window) {
 void CCustSelectModel::NotesList(void* window) { m_ui.NotesList(window); }
 
 void CCustSelectModel::AddCustomer(void* window) {
+  const auto notify = m_notice.Begin();
   if (!m_args.allowQuoteCustomers) {
     m_ui.Beep();
     return;
@@ -292,6 +305,7 @@ void CCustSelectModel::AddCustomer(void* window) {
 }
 
 void CCustSelectModel::DeleteCustomer() {
+  const auto notify = m_notice.Begin();
   if (!RequireSelection()) return;
   const CString number = m_customerNo.Left(6);
   CCustomerDB customers;
@@ -323,10 +337,16 @@ void CCustSelectModel::DeleteCustomer() {
   if (c.QuoteCustomer) {
     CManualPriceDB prices;
     if (prices.Open() == 0) {
+      // Every price of the customer, whatever its chain and franchise parts
+      // hold: order entry stores them blank, other writers empty (NULs), and
+      // the two sort apart along the key.
+      std::vector<CManualPrice> theirs;
       CManualPrice p;
-      while (prices.GetFirstForKey(p, "", "", number) == 0 && p.CustomerNumber.Left(6) == number) {
-        if (prices.StampOrDeletePrice("", "", number, p.ItemNumber, p.UnitCode, true) != 0) break;
-      }
+      for (int s = prices.GetFirstRecord(p); s == 0; s = prices.GetNextRecord(p))
+        if (p.CustomerNumber.Left(6) == number) theirs.push_back(p);
+      for (const CManualPrice& q : theirs)
+        if (prices.StampOrDeletePrice(q.Chain, q.Franchise, q.CustomerNumber, q.ItemNumber, q.UnitCode, true) != 0)
+          break;
     }
   }
   const int status = customers.DeleteRecord(number);

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "changenotice.h"
 #include "custui.h"
 
 class CCustSelectModel {
@@ -80,6 +81,12 @@ class CCustSelectModel {
 
   // --- What the view shows. ---
   const std::vector<Line>& Lines() const { return m_lists[static_cast<size_t>(m_current)]; }
+  // Counts the changes of the lines shown: the view reloads its list when
+  // the count moves.
+  int ListVersion() const { return m_listVersion; }
+  // The notice the view shows the lines, the selection, the name and the
+  // title by.
+  CChangeNotice& Notice() { return m_notice; }
   int Selected() const { return m_selected; }
   const CString& NameText() const { return m_nameText; }
   const CString& CustomerNumber() const { return m_customerNo; }
@@ -107,4 +114,6 @@ class CCustSelectModel {
   CString m_nameText;
   CString m_customerNo;
   CString m_title;
+  int m_listVersion = 0;
+  CChangeNotice m_notice;
 };

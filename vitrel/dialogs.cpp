@@ -1,4 +1,5 @@
-// The library's Qt windows, installed behind the rules at load.
+// The library's Qt windows behind the rules (InstallQtVitrelUi), and the
+// install of all the dialogs.
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
@@ -6,6 +7,7 @@
 
 #include "asker.h"
 #include "passworddlg.h"
+#include "qtdialogs.h"
 #include "qtmsgbox.h"
 #include "splashwnd.h"
 #include "vitrelapp.h"
@@ -49,13 +51,19 @@ qipc::WindowRef ResolveHost(void* window) {
   return {};
 }
 
-struct Installer {
-  Installer() {
-    static CQtVitrelUi ui;
-    msgbox::UseQtMessageBoxes();
-    InstallVitrelUi(&ui);
-    vitrel::SetHostResolver(&ResolveHost);
-  }
-} g_installer;
-
 }  // namespace
+
+void InstallQtVitrelUi() {
+  static CQtVitrelUi ui;
+  msgbox::UseQtMessageBoxes();
+  InstallVitrelUi(&ui);
+  vitrel::SetHostResolver(&ResolveHost);
+}
+
+void InstallQtVitrelDialogs() {
+  InstallQtVitrelUi();
+  InstallQtCustomerUi();
+  InstallQtItemDialogs();
+  InstallQtOverrideUi();
+  InstallQtOrderHeaderUi();
+}

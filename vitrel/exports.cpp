@@ -98,9 +98,7 @@ VITREL_API int VitrelQuoteList(const char* chain, const char* franchise, const c
 VITREL_API int UpdateCostManager(const char* item, const char* unit, float sellPrice) {
   return Guard([&] {
     VitrelApp();
-    vitrel::CCostManagerModel& manager = vitrel::ProcessCostManager();
-    const int line = manager.UpdateItemPrice(Text(item), Text(unit), sellPrice);
-    if (line >= 0) vitrel::OverrideUi().CostManagerChanged(manager, line);
+    vitrel::ProcessCostManager().UpdateItemPrice(Text(item), Text(unit), sellPrice);
     return 1;
   });
 }

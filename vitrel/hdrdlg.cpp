@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "dialogparent.h"
 #include "paymentposting.h"
 #include "phonedlg.h"
+#include "qtdialogs.h"
 #include "shiptodlg.h"
 
 namespace {
@@ -38,14 +40,12 @@ class CQtOrderHeaderUi : public COrderHeaderUi {
   }
 };
 
-struct Installer {
-  Installer() {
-    static CQtOrderHeaderUi ui;
-    InstallOrderHeaderUi(&ui);
-  }
-} g_installer;
-
 }  // namespace
+
+void InstallQtOrderHeaderUi() {
+  static CQtOrderHeaderUi ui;
+  InstallOrderHeaderUi(&ui);
+}
 
 // ---- CHdrDlg ----------------------------------------------------------------------
 
@@ -201,14 +201,13 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   connect(pay, &QPushButton::clicked, this, [this] { RunPaymentPosting(m_model.Customer(), this); });
   connect(m_shipVia, &QComboBox::activated, this, [this](int i) { m_model.OnShipViaChange(i); });
   connect(m_shipDate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-    if (!m_showing) m_model.SetShipDay(d.year(), d.month(), d.day());
+    if (!m_model.Notice().Showing()) m_model.SetShipDay(d.year(), d.month(), d.day());
   });
   connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
-    if (m_showing) return;
+    if (m_model.Notice().Showing()) return;
     const QDate d = m_calendar->selectedDate();
     m_model.OnCalendarSelChange(d.year(), d.month(), d.day());
     UpdateDayStates();
-    ShowFields();
   });
   connect(m_calendar, &QCalendarWidget::clicked, this, [this] {
     if (!m_calendar->isVisible()) return;
@@ -245,8 +244,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   m_billAddress->setText(m_model.BillToAddressText().ToQString());
   m_hold->setEnabled(m_model.HoldEnabled());
   UpdateDayStates();
-  ShowShipTo();
-  ShowFields();
+  m_shown = m_model.Notice().Connect([this] { Show(); });
 }
 
 QWidget* CHdrDlg::Control(int id) const {
@@ -264,8 +262,8 @@ void CHdrDlg::TakeFields() {
   m_model.Cash = m_cash->isChecked();
 }
 
-void CHdrDlg::ShowFields() {
-  m_showing = true;
+void CHdrDlg::Show() {
+  ShowShipTo();
   // The typing limit must not cut a longer number the order already has.
   m_po->setMaxLength(std::max(CHdrModel::kPoTyping, m_model.PONumber.GetLength()));
   m_po->setText(m_model.PONumber.ToQString());
@@ -279,7 +277,6 @@ void CHdrDlg::ShowFields() {
   m_cash->setChecked(m_model.Cash);
   m_shipDate->setDate(DateOf(m_model.ShipDate));
   m_shipVia->setCurrentIndex(m_model.SelectedShipVia());
-  m_showing = false;
 }
 
 void CHdrDlg::ShowShipTo() {
@@ -302,7 +299,6 @@ void CHdrDlg::UpdateDayStates() {
 void CHdrDlg::OnFaxBack() {
   TakeFields();
   m_model.OnFaxBack(m_faxBack->isChecked());
-  ShowFields();
 }
 
 void CHdrDlg::OnDialBack() {
@@ -313,8 +309,7 @@ void CHdrDlg::OnDialBack() {
   }
   CPhoneDlg keypad(m_model.FaxTo, "Enter Number for Dial Back", this);
   if (keypad.exec() != QDialog::Accepted) return;
-  m_model.FaxTo = keypad.Number();
-  ShowFields();
+  m_model.DialBackNumber(keypad.Number());
 }
 
 void CHdrDlg::OnCalendarButton() {
@@ -323,11 +318,13 @@ void CHdrDlg::OnCalendarButton() {
     m_ar->show();
     return;
   }
-  m_showing = true;
-  const QDate d = DateOf(m_model.ShipDate);
-  m_calendar->setSelectedDate(d);
-  m_calendar->setCurrentPage(d.year(), d.month());
-  m_showing = false;
+  {
+    // Opening on the order's day is no pick of the user's.
+    const QSignalBlocker quiet(m_calendar);
+    const QDate d = DateOf(m_model.ShipDate);
+    m_calendar->setSelectedDate(d);
+    m_calendar->setCurrentPage(d.year(), d.month());
+  }
   UpdateDayStates();
   m_calendar->adjustSize();
   // Over the A/R instructions, kept inside the dialog.
@@ -347,12 +344,9 @@ void CHdrDlg::OnEditShipTo() {
   CShipToEditDlg dlg(editor, this);
   if (dlg.exec() != QDialog::Accepted) return;
   m_model.TakeShipTo(editor);
-  ShowShipTo();
 }
 
 void CHdrDlg::accept() {
   TakeFields();
-  const bool ok = m_model.OnOK();
-  ShowFields();
-  if (ok) QDialog::accept();
+  if (m_model.OnOK()) QDialog::accept();
 }

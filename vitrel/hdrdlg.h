@@ -55,7 +55,8 @@ class CHdrDlg : public QDialog {
 
  private:
   void TakeFields();
-  void ShowFields();
+  // Shows the model's fields and ship-to (the model's notice runs it).
+  void Show();
   void ShowShipTo();
   void UpdateDayStates();
   void OnFaxBack();
@@ -74,5 +75,5 @@ class CHdrDlg : public QDialog {
   QPushButton* m_ok;
   std::vector<std::pair<QLabel*, QLabel*>> m_agingLabels;
   std::map<int, QWidget*> m_controls;
-  bool m_showing = false;
+  CChangeNotice::Connection m_shown;
 };

@@ -73,20 +73,10 @@ CHdrModel::CHdrModel(const CString& customer, bool allowOk) : m_customer(custome
 
   CCustShipToDB shipTos;
   CCustShipTo first;
-  if (shipTos.Open() == 0 && shipTos.GetFirstForCustomer(first, m_customer) == 0) {
-    m_shipTo.Code = first.ShipToCode;
-    m_shipTo.Name = first.Name;
-    for (int i = 0; i < 3; ++i) m_shipTo.Address[i] = first.Address[i];
-    m_shipTo.Attention = first.Attention;
-    m_shipTo.City = first.City;
-    m_shipTo.State = first.State;
-    m_shipTo.TaxJurisdiction = first.TaxJurisdiction;
-    m_shipTo.Zip = first.Zip;
-    m_shipTo.Phone = first.Phone;
-    m_shipTo.Fax = first.Fax;
-  } else if (found) {
-    m_shipTo.Name = "SAME";
-  }
+  if (shipTos.Open() == 0 && shipTos.GetFirstForCustomer(first, m_customer) == 0)
+    m_shipTo = {first.ShipToCode, first.GetAddress()};
+  else if (found)
+    m_shipTo.Address.Name = "SAME";
 
   if (!NextDeliveryDate(m_customer, m_shipTo.Code, &ShipDate)) ShipDate = qclock::Now() + kDay;
 
@@ -124,16 +114,7 @@ void CHdrModel::InitFromOrder(const COrder& order, unsigned char hold) {
   } else {
     m_customerHold = true;
   }
-  m_shipTo.Code = order.ShipToCode;
-  m_shipTo.Name = order.ShipToName;
-  for (int i = 0; i < 3; ++i) m_shipTo.Address[i] = order.ShipToAddress[i];
-  m_shipTo.Attention = order.ShipToAttention;
-  m_shipTo.City = order.ShipToCity;
-  m_shipTo.State = order.ShipToState;
-  m_shipTo.TaxJurisdiction = order.ShipToTaxJurisdiction;
-  m_shipTo.Zip = order.ShipToZip;
-  m_shipTo.Phone = order.ShipToPhone;
-  m_shipTo.Fax = order.ShipToFax;
+  m_shipTo = {order.ShipToCode, order.GetShipTo()};
   FaxTo = order.FaxBackNumber;
   Hold = hold != 0;
   m_customer = order.CustomerNumber;
@@ -163,9 +144,9 @@ void CHdrModel::Open() {
 }
 
 void CHdrModel::BuildShipToTexts() {
-  m_shipName = vitrel::NamePhoneFax(m_shipTo.Name, m_shipTo.Phone, m_shipTo.Fax);
-  m_shipAddress =
-      vitrel::AddressBlock(m_shipTo.Address, m_shipTo.Attention, m_shipTo.City, m_shipTo.State, m_shipTo.Zip);
+  const CAddress& a = m_shipTo.Address;
+  m_shipName = vitrel::NamePhoneFax(a.Name, a.Phone, a.Fax);
+  m_shipAddress = vitrel::AddressBlock(a.Lines, a.Attention, a.City, a.State, a.Zip);
 }
 
 void CHdrModel::LoadAging() {
@@ -244,21 +225,30 @@ bool CHdrModel::IsRouteDate(qclock::Time t) const { return RouteDay(LocalWeekday
 // ---- events ------------------------------------------------------------------
 
 void CHdrModel::OnShipViaChange(int entry) {
+  const auto notify = m_notice.Begin();
   m_shipViaSelected = entry >= 0 && entry < static_cast<int>(m_shipVia.size()) ? entry : -1;
   m_shipViaCode = m_shipViaSelected >= 0 ? m_shipVia[static_cast<size_t>(m_shipViaSelected)].Code : 'T';
 }
 
 void CHdrModel::OnFaxBack(bool checked) {
+  const auto notify = m_notice.Begin();
   FaxBack = checked;
   if (!checked || !FaxTo.IsEmpty()) return;
-  FaxTo = m_shipTo.Fax.FindOneOf("0123456789") >= 0 ? m_shipTo.Fax : m_customerFax;
+  FaxTo = m_shipTo.Address.Fax.FindOneOf("0123456789") >= 0 ? m_shipTo.Address.Fax : m_customerFax;
+}
+
+void CHdrModel::DialBackNumber(const CString& number) {
+  const auto notify = m_notice.Begin();
+  FaxTo = number;
 }
 
 void CHdrModel::OnCalendarSelChange(int year, int month, int day) {
+  const auto notify = m_notice.Begin();
   ShipDate = qclock::FromLocal(year, month, day, 0, 0, 0);
 }
 
 void CHdrModel::SetShipDay(int year, int month, int day) {
+  const auto notify = m_notice.Begin();
   std::tm tm{};
   if (!qclock::ToLocal(ShipDate, tm)) tm = {};
   ShipDate = qclock::FromLocal(year, month, day, tm.tm_hour, tm.tm_min, tm.tm_sec);
@@ -266,38 +256,18 @@ void CHdrModel::SetShipDay(int year, int month, int day) {
 
 CShipToEditModel CHdrModel::StartShipToEdit() const {
   CShipToEditModel editor(m_customer);
-  if (m_shipTo.Code.IsEmpty() || !editor.LoadShipTo(m_shipTo.Code)) {
-    CShipToText t;
-    t.Name = m_shipTo.Name;
-    for (int i = 0; i < 3; ++i) t.Address[i] = m_shipTo.Address[i];
-    t.Phone = m_shipTo.Phone;
-    t.Fax = m_shipTo.Fax;
-    t.City = m_shipTo.City;
-    t.State = m_shipTo.State;
-    t.Zip = m_shipTo.Zip;
-    t.Attention = m_shipTo.Attention;
-    t.TaxJurisdiction = m_shipTo.TaxJurisdiction;
-    editor.SetFields(t);
-  }
+  if (m_shipTo.Code.IsEmpty() || !editor.LoadShipTo(m_shipTo.Code)) editor.SetFields(m_shipTo.Address);
   return editor;
 }
 
 void CHdrModel::TakeShipTo(const CShipToEditModel& editor) {
-  m_shipTo.Code = editor.ShipToCode();
-  m_shipTo.Name = editor.Name;
-  m_shipTo.City = editor.City;
-  m_shipTo.State = editor.State;
-  m_shipTo.TaxJurisdiction = editor.TaxJurisdiction;
-  m_shipTo.Zip = editor.Zip;
-  m_shipTo.Attention = editor.Attention;
-  m_shipTo.Phone = editor.Phone;
-  m_shipTo.Fax = editor.Fax;
-  const std::vector<CString> lines = editor.AddressLines();
-  for (size_t i = 0; i < 3; ++i) m_shipTo.Address[i] = lines[i];
+  const auto notify = m_notice.Begin();
+  m_shipTo = {editor.ShipToCode(), editor.GetAddress()};
   BuildShipToTexts();
 }
 
 bool CHdrModel::OnOK() {
+  const auto notify = m_notice.Begin();
   if (!m_allowOk) return false;
   if (m_customerHold) Hold = true;
   for (auto [text, max] : {std::pair{&PONumber, kPoMax}, {&ARInstructions, kArMax}, {&ShipInstructions, kShipMax}})
@@ -343,15 +313,7 @@ void CHdrModel::ApplyToNewOrder(COrder& order, unsigned char& hold) const {
   order.ShipViaCode = m_shipViaCode;
   order.CashFlag = Cash ? 'Y' : ' ';
   order.ShipToCode = m_shipTo.Code;
-  order.ShipToName = m_shipTo.Name;
-  for (int i = 0; i < 3; ++i) order.ShipToAddress[i] = m_shipTo.Address[i];
-  order.ShipToCity = m_shipTo.City;
-  order.ShipToState = m_shipTo.State;
-  order.ShipToTaxJurisdiction = m_shipTo.TaxJurisdiction;
-  order.ShipToZip = m_shipTo.Zip;
-  order.ShipToAttention = m_shipTo.Attention;
-  order.ShipToPhone = m_shipTo.Phone;
-  order.ShipToFax = m_shipTo.Fax;
+  order.SetShipTo(m_shipTo.Address);
   order.FaxBackNumber = FaxTo;
   hold = Hold ? 1 : 0;
 }
@@ -360,7 +322,5 @@ void CHdrModel::ApplyToExistingOrder(COrder& order, unsigned char& hold) const {
   if (Hold != (hold != 0)) order.Changed = true;
   hold = Hold ? 1 : 0;
   order.SetHeaderFields(m_shipViaCode, Cash ? 'Y' : ' ', PONumber, ShipDate, ShipInstructions, ARInstructions, FaxTo);
-  order.SetShipToFields(m_shipTo.Code, m_shipTo.Name, m_shipTo.Attention, m_shipTo.Address[0], m_shipTo.Address[1],
-                        m_shipTo.Address[2], m_shipTo.City, m_shipTo.State, m_shipTo.TaxJurisdiction, m_shipTo.Zip,
-                        m_shipTo.Phone, m_shipTo.Fax);
+  order.SetShipToFields(m_shipTo.Code, m_shipTo.Address);
 }

@@ -8,7 +8,9 @@
 
 #include <vector>
 
+#include "address.h"
 #include "chainterms.h"
+#include "changenotice.h"
 #include "clock.h"
 #include "cstring.h"
 #include "shiptomodel.h"
@@ -21,9 +23,11 @@ class COrder;
 // and *date untouched when the customer has no route days.
 int NextDeliveryDate(const CString& customer, const CString& shipToCode, qclock::Time* date);
 
+// The order's ship-to: a predefined ship-to's code (empty for a typed one)
+// and the address.
 struct CHdrShipTo {
-  CString Code, Name, Attention, City, State, TaxJurisdiction, Zip, Phone, Fax;
-  CString Address[3];
+  CString Code;
+  CAddress Address;
 };
 
 class CHdrModel {
@@ -78,6 +82,8 @@ class CHdrModel {
   // weekday is one.
   bool RouteDay(int weekday) const { return m_route[weekday] != 0; }
   bool IsRouteDate(qclock::Time t) const;
+  // The notice the view shows the fields and the ship-to by.
+  CChangeNotice& Notice() { return m_notice; }
 
   // ---- what the user edits ----
   CString PONumber, ARInstructions, ShipInstructions, FaxTo;
@@ -92,6 +98,8 @@ class CHdrModel {
   void OnFaxBack(bool checked);
   // The keypad may open only while fax back is set (else a beep).
   bool CanDialBack() const { return FaxBack; }
+  // The keypad ended with a number: the fax number.
+  void DialBackNumber(const CString& number);
   // A day was picked in the calendar: that day at 00:00.
   void OnCalendarSelChange(int year, int month, int day);
   // The date picker changed the day; the time of day stays.
@@ -131,6 +139,7 @@ class CHdrModel {
   std::vector<double> m_buckets;  // n + 1
   std::vector<CAr> m_ar;
   std::vector<AgingLabel> m_aging;
+  CChangeNotice m_notice;
 };
 
 // The window of the dialog, installed by the dialogs library; tests install

@@ -1,5 +1,5 @@
 // The item dialogs as the exports open them. The dialogs library installs
-// the Qt windows at load; each answers the dialog's result (the exports'
+// the Qt windows (InstallQtItemDialogs); each answers the dialog's result (the exports'
 // numbering: 1 OK, 2 Cancel, 1272 an order opened from a history).
 #pragma once
 

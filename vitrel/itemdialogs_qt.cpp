@@ -1,4 +1,4 @@
-// The item dialogs' Qt windows, installed behind the exports at load, with
+// The item dialogs' Qt windows behind the exports (InstallQtItemDialogs), with
 // the desktop's beep and link opener.
 #include <QApplication>
 #include <QDesktopServices>
@@ -8,6 +8,7 @@
 #include "itemdialogs.h"
 #include "itemdlgs.h"
 #include "price.h"
+#include "qtdialogs.h"
 #include "vitrel.h"
 
 namespace {
@@ -56,15 +57,13 @@ class CQtItemDialogs : public CItemDialogsUi {
   }
 };
 
-struct Installer {
-  Installer() {
-    static CQtItemDialogs dialogs;
-    vitrel::InstallItemDialogs(&dialogs);
-    vitrel::SetBeeper([] {
-      if (qApp) QApplication::beep();
-    });
-    vitrel::SetLinkOpener([](const QString& link) { return QDesktopServices::openUrl(QUrl(link)); });
-  }
-} g_itemInstaller;
-
 }  // namespace
+
+void InstallQtItemDialogs() {
+  static CQtItemDialogs dialogs;
+  vitrel::InstallItemDialogs(&dialogs);
+  vitrel::SetBeeper([] {
+    if (qApp) QApplication::beep();
+  });
+  vitrel::SetLinkOpener([](const QString& link) { return QDesktopServices::openUrl(QUrl(link)); });
+}

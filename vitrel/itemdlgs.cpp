@@ -413,8 +413,9 @@ void CItemInfoDlg::AddFromList(int listId) {
 
 bool CItemInfoDlg::event(QEvent* e) {
   // The host's answers are asked again whenever the dialog comes back to the
-  // front, since the order may have been opened or closed meanwhile.
-  if (e->type() == QEvent::WindowActivate) UpdateButtons();
+  // front, since the order may have been opened or closed meanwhile; not
+  // while a question waits for its answer (every click asks again after it).
+  if (e->type() == QEvent::WindowActivate && !vitrel::CSharedAsker::Waiting()) UpdateButtons();
   return CIdDialog::event(e);
 }
 

@@ -123,7 +123,10 @@ bool CItemInfoModel::LoadItem(int direction) {
       found = StepTo(direction, item);
       // Back onto the item shown, so that the next step goes on from it.
       CItem shown;
-      if (!found) m_items->GetRecord(shown, m_itemNumber);
+      if (!found && m_items->GetRecord(shown, m_itemNumber) != 0) {
+        vitrel::VitrelBox("Error reading the Item database", kPlain);
+        return false;
+      }
     }
   }
   if (!found) {
@@ -200,7 +203,7 @@ void CItemInfoModel::ShowUnitColumn(int column, const CItem& item, const CItemUn
   UnitColumn& c = m_columns[column];
   c.filled = true;
   if (m_costLevel > 0) {
-    c.dates = CString::Formatted("%.8s\n%.8s", unit.Text36.c_str(), unit.Text48.c_str());
+    c.dates = CString::Formatted("%.8s\n%.8s", unit.NextCostChangeDate.c_str(), unit.Text48.c_str());
     CString costs = CostLine(unit.SalesCost) + "\n" + CostLine(unit.FutureCost) + "\n";
     if (m_costLevel > 1) costs += CostLine(unit.OfficeCost) + "\n";
     if (m_costLevel > 2) costs += CostLine(unit.InvoiceCost) + "\n";

@@ -15,8 +15,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "msgbox.h"
 #include <stdexcept>
+#include "msgbox.h"
+#include "qtdialogs.h"
 
 using vitrel::CCostManagerModel;
 using vitrel::COverrideListModel;
@@ -311,10 +312,7 @@ CCostManagerDlg::CCostManagerDlg(CCostManagerModel& manager, QWidget* parent)
   bottom->addWidget(clear);
   bottom->addWidget(close);
   layout->addLayout(bottom);
-  connect(clear, &QPushButton::clicked, this, [this] {
-    m_manager.Clear();
-    Reload();
-  });
+  connect(clear, &QPushButton::clicked, this, [this] { m_manager.Clear(); });
   connect(close, &QPushButton::clicked, this, [this] { deleteLater(); });
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
     item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -324,23 +322,25 @@ CCostManagerDlg::CCostManagerDlg(CCostManagerModel& manager, QWidget* parent)
   connect(m_tree, &QTreeWidget::customContextMenuRequested, this, &CCostManagerDlg::OnContextMenu);
   // Made again after Close: the lines kept since, and their total counted afresh.
   m_manager.Recount();
-  Reload();
+  m_shown = m_manager.Notice().Connect([this] { Show(); });
 }
 
 void CCostManagerDlg::FillItem(QTreeWidgetItem* item, int line) {
-  m_filling = true;
   for (int c = 0; c < CCostManagerModel::kColumns; ++c) {
-    item->setText(c, m_manager.ColumnText(line, c).ToQString());
+    const QString text = m_manager.ColumnText(line, c).ToQString();
+    if (item->text(c) != text) item->setText(c, text);
     item->setTextAlignment(c, AlignOf(CCostManagerModel::kAlign[c]));
   }
-  m_filling = false;
 }
 
-void CCostManagerDlg::Reload() {
-  m_filling = true;
-  m_tree->clear();
-  for (int i = 0; i < static_cast<int>(m_manager.Lines().size()); ++i) FillItem(new QTreeWidgetItem(m_tree), i);
-  m_filling = false;
+void CCostManagerDlg::Show() {
+  // The same lines keep their items, and so the selection and an edit.
+  const int lines = static_cast<int>(m_manager.Lines().size());
+  if (m_tree->topLevelItemCount() != lines) {
+    m_tree->clear();
+    for (int i = 0; i < lines; ++i) new QTreeWidgetItem(m_tree);
+  }
+  for (int i = 0; i < lines; ++i) FillItem(m_tree->topLevelItem(i), i);
   m_total->setText(m_manager.TotalText().ToQString());
 }
 
@@ -348,30 +348,18 @@ void CCostManagerDlg::Select(int line) {
   if (QTreeWidgetItem* item = m_tree->topLevelItem(line)) m_tree->setCurrentItem(item);
 }
 
-void CCostManagerDlg::LineChanged(int line) {
-  if (line < 0 || line >= m_tree->topLevelItemCount()) {
-    Reload();
-    return;
-  }
-  FillItem(m_tree->topLevelItem(line), line);
-  m_total->setText(m_manager.TotalText().ToQString());
-}
-
 void CCostManagerDlg::OnEdited(QTreeWidgetItem* item, int column) {
-  if (m_filling || column != 0) return;
-  const int line = m_tree->indexOfTopLevelItem(item);
-  m_manager.EditPortions(line, CString::FromQString(item->text(0)));
-  // Accepted or not, the row shows what the list now holds.
-  FillItem(item, line);
+  if (m_manager.Notice().Showing() || column != 0) return;
+  // Accepted or not, the row then shows what the list holds.
+  m_manager.EditPortions(m_tree->indexOfTopLevelItem(item), CString::FromQString(item->text(0)));
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-  m_total->setText(m_manager.TotalText().ToQString());
 }
 
 void CCostManagerDlg::OnContextMenu(const QPoint& at) {
   QTreeWidgetItem* item = m_tree->itemAt(QPoint(5, at.y()));
   if (!item) return;
   m_tree->setCurrentItem(item);
-  if (m_manager.AskRemove(m_tree->indexOfTopLevelItem(item))) Reload();
+  m_manager.AskRemove(m_tree->indexOfTopLevelItem(item));
 }
 
 void CCostManagerDlg::reject() {
@@ -398,21 +386,16 @@ class CQtOverrideUi : public vitrel::COverrideUi {
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    m_window->Reload();
     m_window->Select(selectLine);
-  }
-  void CostManagerChanged(CCostManagerModel&, int line) override {
-    if (m_window) m_window->LineChanged(line);
   }
 
  private:
   QPointer<CCostManagerDlg> m_window;
 };
 
-[[maybe_unused]] const bool g_installed = [] {
+}  // namespace
+
+void InstallQtOverrideUi() {
   static CQtOverrideUi ui;
   vitrel::InstallOverrideUi(&ui);
-  return true;
-}();
-
-}  // namespace
+}

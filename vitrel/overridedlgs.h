@@ -66,8 +66,6 @@ class CCostManagerDlg : public QDialog {
  public:
   explicit CCostManagerDlg(vitrel::CCostManagerModel& manager, QWidget* parent = nullptr);
   void Select(int line);
-  void LineChanged(int line);
-  void Reload();
   QTreeWidget* List() const { return m_tree; }
   QLabel* Total() const { return m_total; }
   bool Cancelled() const { return m_cancelled; }
@@ -77,6 +75,8 @@ class CCostManagerDlg : public QDialog {
   void reject() override;
 
  private:
+  // Shows the manager's lines and total (its notice runs it).
+  void Show();
   void FillItem(QTreeWidgetItem* item, int line);
   void OnEdited(QTreeWidgetItem* item, int column);
   void OnContextMenu(const QPoint& at);
@@ -84,6 +84,6 @@ class CCostManagerDlg : public QDialog {
   vitrel::CCostManagerModel& m_manager;
   QTreeWidget* m_tree;
   QLabel* m_total;
-  bool m_filling = false;
+  CChangeNotice::Connection m_shown;
   bool m_cancelled = false;
 };

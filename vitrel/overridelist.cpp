@@ -12,6 +12,7 @@
 #include "numparse.h"
 #include "price.h"
 #include "pricetables.h"
+#include "transaction.h"
 
 namespace vitrel {
 namespace {
@@ -271,28 +272,7 @@ COverrideListModel::SaveResult COverrideListModel::Save() {
     Failed("opening the override prices", st);
     return SaveResult::Failed;
   }
-  // Every change reaches the table, or none does.
-  st = db.BeginTransaction();
-  if (st != 0) {
-    db.Close();
-    Failed("saving the override prices", st);
-    return SaveResult::Failed;
-  }
-  const bool stampDeletes = m_pricing.enableQuote && m_pricing.enableQuote();
-  for (const Row& r : m_rows) {
-    if (!r.changed) continue;
-    const CManualPrice& p = r.price;
-    if (p.Deleted) {
-      st = db.StampOrDeletePrice(p.Chain, p.Franchise, p.CustomerNumber, p.ItemNumber, p.UnitCode, !stampDeletes);
-      if (st == 4) st = 0;  // already gone
-    } else {
-      st = db.SavePrice(p.Chain, p.Franchise, p.CustomerNumber, p.ItemNumber, p.UnitCode, p.Amount, p.PriceCode,
-                        p.MarkupType, true);
-    }
-    if (st != 0) break;
-  }
-  if (st == 0) st = db.EndTransaction();
-  if (st != 0) db.AbortTransaction();
+  st = WriteChanges(db);
   db.Close();
   if (st != 0) {
     Failed("saving the override prices", st);
@@ -300,6 +280,27 @@ COverrideListModel::SaveResult COverrideListModel::Save() {
   }
   for (Row& r : m_rows) r.changed = false;
   return SaveResult::Saved;
+}
+
+int COverrideListModel::WriteChanges(CManualPriceDB& db) const {
+  // Every change reaches the table, or none does.
+  CTableTransaction transaction(db);
+  if (const int begun = transaction.Status()) return begun;
+  const bool stampDeletes = m_pricing.enableQuote && m_pricing.enableQuote();
+  for (const Row& r : m_rows) {
+    if (!r.changed) continue;
+    const CManualPrice& p = r.price;
+    int st = 0;
+    if (p.Deleted) {
+      st = db.StampOrDeletePrice(p.Chain, p.Franchise, p.CustomerNumber, p.ItemNumber, p.UnitCode, !stampDeletes);
+      if (st == 4) st = 0;  // already gone
+    } else {
+      st = db.SavePrice(p.Chain, p.Franchise, p.CustomerNumber, p.ItemNumber, p.UnitCode, p.Amount, p.PriceCode,
+                        p.MarkupType, true);
+    }
+    if (st != 0) return st;
+  }
+  return transaction.Commit();
 }
 
 bool COverrideListModel::ConfirmCancel() const {
@@ -352,14 +353,13 @@ bool COverrideListModel::CopyFrom(const CString& sourceCustomer) {
     for (int s = db.GetFirstForKey(p, kBlankChain, kBlankFranchise, source);
          s == 0 && PaddedField(p.CustomerNumber, 6) == source; s = db.GetNextRecord(p))
       rows.push_back(p);
-    st = db.BeginTransaction();
+    CTableTransaction transaction(db);
+    st = transaction.Status();
     for (size_t i = 0; st == 0 && i < rows.size(); ++i) {
       rows[i].CustomerNumber = m_customer.Left(6);
       st = db.SaveRecord(rows[i]);
     }
-    if (st == 0) st = db.EndTransaction();
-    if (st != 0) db.AbortTransaction();
-    db.Close();
+    if (st == 0) st = transaction.Commit();
   }
   Load();
   if (st != 0) {

@@ -84,6 +84,9 @@ class COverrideListModel {
  private:
   void Append(const CManualPrice& price);
   void Reprice(Row& row);
+  // The changed rows written in one transaction: 0, or the failure (then
+  // nothing was written).
+  int WriteChanges(CManualPriceDB& db) const;
   bool TakeLevel(const char* chain, const char* franchise, const char* customer,
                  const std::function<bool(const CManualPrice&)>& belongs);
 

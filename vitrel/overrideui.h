@@ -14,10 +14,8 @@ class COverrideUi {
   // save, 2 after Cancel).
   virtual int RunOverrideList(COverrideListModel& list, void* parent) = 0;
   // Shows the cost manager (made on first use, brought forward later) and
-  // selects the line.
+  // selects the line. The window follows the manager's changes while it is made.
   virtual void ShowCostManager(CCostManagerModel& manager, void* parent, int selectLine) = 0;
-  // A line's texts and the total changed; shown when the window is up.
-  virtual void CostManagerChanged(CCostManagerModel& manager, int line) = 0;
 };
 
 void InstallOverrideUi(COverrideUi* ui);

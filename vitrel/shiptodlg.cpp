@@ -100,11 +100,7 @@ CShipToEditDlg::CShipToEditDlg(CShipToEditModel& model, QWidget* parent) : QDial
 
   combo->closedUp = [this] {
     TakeFields();
-    if (!m_model.OnPredefinedCloseUp(m_predefined->currentIndex())) {
-      QApplication::beep();
-      return;
-    }
-    ShowFields();
+    if (!m_model.OnPredefinedCloseUp(m_predefined->currentIndex())) QApplication::beep();
   };
   connect(m_phone, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_phone); });
   connect(m_fax, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_fax); });
@@ -124,7 +120,7 @@ CShipToEditDlg::CShipToEditDlg(CShipToEditModel& model, QWidget* parent) : QDial
                 {kIdPredefined, m_predefined},
                 {kIdTaxDescription, m_taxDescription}};
   for (auto& [id, w] : m_controls) w->setObjectName(QStringLiteral("id%1").arg(id));
-  ShowFields();
+  m_shown = m_model.Notice().Connect([this] { Show(); });
 }
 
 QWidget* CShipToEditDlg::Control(int id) const {
@@ -145,8 +141,7 @@ void CShipToEditDlg::TakeFields() {
   m_model.Address = m_address->Text();
 }
 
-void CShipToEditDlg::ShowFields() {
-  m_showing = true;
+void CShipToEditDlg::Show() {
   m_name->setText(m_model.Name.ToQString());
   m_phone->setText(m_model.Phone.ToQString());
   m_fax->setText(m_model.Fax.ToQString());
@@ -157,26 +152,23 @@ void CShipToEditDlg::ShowFields() {
   m_tax->setText(m_model.TaxJurisdiction.ToQString());
   m_address->SetText(m_model.Address);
   m_taxDescription->setText(m_model.TaxDescription.ToQString());
-  m_showing = false;
 }
 
 void CShipToEditDlg::PhoneEdited(QLineEdit* edit) {
-  if (m_showing) return;
+  if (m_model.Notice().Showing()) return;
   const CString typed = CString::FromQString(edit->text());
   const CString kept = CShipToEditModel::PhoneChars(typed);
+  // The edit's own change below comes back here with nothing left to drop.
   if (kept == typed) return;
   const int at = edit->cursorPosition() - (typed.GetLength() - kept.GetLength());
-  m_showing = true;
   edit->setText(kept.ToQString());
   edit->setCursorPosition(std::max(0, at));
-  m_showing = false;
 }
 
 bool CShipToEditDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_tax && event->type() == QEvent::FocusOut && isVisible()) {
     TakeFields();
     m_model.OnTaxJurisdictionKillFocus();
-    ShowFields();
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -188,6 +180,5 @@ void CShipToEditDlg::accept() {
   m_tax->removeEventFilter(this);
   const bool ok = m_model.OnOK();
   m_tax->installEventFilter(this);
-  ShowFields();
   if (ok) QDialog::accept();
 }

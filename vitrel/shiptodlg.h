@@ -42,7 +42,8 @@ class CShipToEditDlg : public QDialog {
 
  private:
   void TakeFields();
-  void ShowFields();
+  // Shows the model's fields (the model's notice runs it).
+  void Show();
   void PhoneEdited(QLineEdit* edit);
 
   CShipToEditModel& m_model;
@@ -51,5 +52,5 @@ class CShipToEditDlg : public QDialog {
   CUpperTextEdit* m_address = nullptr;
   QLabel* m_taxDescription = nullptr;
   std::map<int, QWidget*> m_controls;
-  bool m_showing = false;
+  CChangeNotice::Connection m_shown;
 };

@@ -38,16 +38,21 @@ std::vector<CString> CShipToEditModel::AddressLines() const {
   return lines;
 }
 
-void CShipToEditModel::TakeRecord(const CCustShipTo& r) {
-  Name = r.Name;
-  Address = JoinAddress(r.Address);
-  Attention = r.Attention;
-  City = r.City;
-  State = r.State;
-  Zip = r.Zip;
-  Phone = r.Phone;
-  Fax = r.Fax;
-  TaxJurisdiction = r.TaxJurisdiction;
+void CShipToEditModel::TakeAddress(const CAddress& a) {
+  Name = a.Name;
+  Address = JoinAddress(a.Lines);
+  Attention = a.Attention;
+  City = a.City;
+  State = a.State;
+  Zip = a.Zip;
+  Phone = a.Phone;
+  Fax = a.Fax;
+  TaxJurisdiction = a.TaxJurisdiction;
+}
+
+CAddress CShipToEditModel::GetAddress() const {
+  const std::vector<CString> lines = AddressLines();
+  return {Name, Attention, {lines[0], lines[1], lines[2]}, City, State, Zip, Phone, Fax, TaxJurisdiction};
 }
 
 bool CShipToEditModel::LoadShipTo(const CString& code) {
@@ -55,22 +60,14 @@ bool CShipToEditModel::LoadShipTo(const CString& code) {
   CCustShipTo r;
   if (db.Open() != 0 || db.GetRecord(r, m_customer, code) != 0) return false;
   m_loaded = r;
-  TakeRecord(r);
+  TakeAddress(r.GetAddress());
   m_code = code;
   return true;
 }
 
-void CShipToEditModel::SetFields(const CShipToText& f) {
+void CShipToEditModel::SetFields(const CAddress& fields) {
   m_code.Empty();
-  Name = f.Name;
-  Address = JoinAddress(f.Address);
-  Attention = f.Attention;
-  City = f.City;
-  State = f.State;
-  Zip = f.Zip;
-  Phone = f.Phone;
-  Fax = f.Fax;
-  TaxJurisdiction = f.TaxJurisdiction;
+  TakeAddress(fields);
 }
 
 void CShipToEditModel::Open() {
@@ -96,13 +93,14 @@ void CShipToEditModel::Open() {
 }
 
 bool CShipToEditModel::OnPredefinedCloseUp(int entry) {
+  const auto notify = m_notice.Begin();
   if (entry < 0 || entry >= static_cast<int>(m_entryCodes.size())) return false;
   CCustShipToDB db;
   CCustShipTo r;
   if (db.Open() != 0 || db.GetRecord(r, m_customer, m_entryCodes[static_cast<size_t>(entry)]) != 0) return false;
   m_loaded = r;
   m_selected = entry;
-  TakeRecord(r);
+  TakeAddress(r.GetAddress());
   TaxJurisdiction = Padded(TaxJurisdiction);
   bool opening = false;
   if (LookUpTax(opening) != 0) TaxDescription.Empty();
@@ -141,9 +139,13 @@ bool CShipToEditModel::CheckTax() {
   return false;
 }
 
-void CShipToEditModel::OnTaxJurisdictionKillFocus() { CheckTax(); }
+void CShipToEditModel::OnTaxJurisdictionKillFocus() {
+  const auto notify = m_notice.Begin();
+  CheckTax();
+}
 
 bool CShipToEditModel::OnOK() {
+  const auto notify = m_notice.Begin();
   if (!CheckTax()) return false;
   CString phone = Phone, fax = Fax;
   if (!NormalizePhoneNumber(phone)) {

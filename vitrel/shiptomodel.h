@@ -7,13 +7,9 @@
 
 #include <vector>
 
+#include "changenotice.h"
 #include "cstring.h"
 #include "custside.h"
-
-struct CShipToText {
-  CString Name, Attention, City, State, Zip, Phone, Fax, TaxJurisdiction;
-  CString Address[3];
-};
 
 class CShipToEditModel {
  public:
@@ -23,7 +19,7 @@ class CShipToEditModel {
   // code come from it (true), else nothing changes (false).
   bool LoadShipTo(const CString& code);
   // A typed address: no code, no predefined ship-to.
-  void SetFields(const CShipToText& fields);
+  void SetFields(const CAddress& fields);
 
   // The dialog opens: the predefined ship-tos for the list (the one with the
   // code selected) and the tax jurisdiction's description.
@@ -40,17 +36,21 @@ class CShipToEditModel {
   void OnTaxJurisdictionKillFocus();
   // OK: false keeps the dialog open.
   bool OnOK();
+  // The notice the view shows the fields by.
+  CChangeNotice& Notice() { return m_notice; }
 
   // The fields, as the edits show them; the address lines joined by CR LF.
   CString Name, Attention, City, State, Zip, Phone, Fax, Address, TaxJurisdiction, TaxDescription;
   const CString& ShipToCode() const { return m_code; }
   // The address text's lines (three, missing ones empty).
   std::vector<CString> AddressLines() const;
+  // The fields as an address block.
+  CAddress GetAddress() const;
 
   static CString JoinAddress(const CString lines[3]);
 
  private:
-  void TakeRecord(const CCustShipTo& r);
+  void TakeAddress(const CAddress& a);
   // 0 found (description set), else the status; `opening` when the table
   // could not be opened.
   int LookUpTax(bool& opening);
@@ -62,4 +62,5 @@ class CShipToEditModel {
   std::vector<CString> m_entryTexts;
   int m_selected = -1;
   CCustShipTo m_loaded;
+  CChangeNotice m_notice;
 };

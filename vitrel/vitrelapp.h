@@ -74,5 +74,5 @@ class CVitrelDLL {
 
 // The one instance of the process, made on the first call into the library.
 CVitrelDLL& VitrelApp();
-// The dialogs library installs its windows here (once, at load).
+// The dialogs library installs its windows here (InstallQtVitrelUi).
 void InstallVitrelUi(CVitrelUi* ui);

@@ -117,7 +117,7 @@ TEST_F(CommissionLibrary, WorksFromTheFirstCall) {
   EXPECT_EQ(lib.order(&order), 0);
   EXPECT_FLOAT_EQ(order.CommissionAmount, 20);  // the margin table, salesman cost, on sales
 
-  fixture::PutText("SLS_CONTROL.COMM_TABLE", "MARGIN");
+  testdata::PutControlText("SLS_CONTROL.COMM_TABLE", "MARGIN");
   lib.reload();
   EXPECT_EQ(lib.line(&line), 0);
   EXPECT_FLOAT_EQ(line.CommissionAmount, 0.6f);
@@ -127,7 +127,7 @@ TEST_F(CommissionLibrary, WorksFromTheFirstCall) {
   EXPECT_FLOAT_EQ(matrix.CellCommission[0], 20);
   EXPECT_EQ(matrix.BracketUsed[1], 1);
 
-  fixture::PutFlag("SLS_CONTROL.LINE_INV", true);
+  testdata::PutControlFlag("SLS_CONTROL.LINE_INV", true);
   lib.reload();
   EXPECT_TRUE(lib.lineInv());
   EXPECT_EQ(lib.matrix(&order, &matrix), 0);

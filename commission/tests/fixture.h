@@ -15,6 +15,7 @@
 #include "commissionapp.h"
 #include "commtables.h"
 #include "control.h"
+#include "records.h"
 #include "testdb.h"
 
 namespace fixture {
@@ -78,24 +79,8 @@ inline void WriteStandardTables() {
   WriteProductLines({{"AB", 4}, {"cd", 2.5f}});
 }
 
-// One CONTROL.DB parameter: 'B' with a flag, any other type with a text.
-inline void PutControl(const char* key, char type, bool flag, const char* value = "") {
-  CControlDB db;
-  if (db.Open() != 0) {
-    ASSERT_EQ(db.CreateTable("CONTROL.DB"), 0);
-  }
-  CControl c;
-  c.Key = key;
-  c.Type = type;
-  c.Flag = flag;
-  c.Value = value;
-  ASSERT_EQ(db.InsertRecord(c), 0);
-}
-inline void PutFlag(const char* key, bool flag) { PutControl(key, 'B', flag); }
-inline void PutText(const char* key, const char* value) { PutControl(key, 'C', false, value); }
-
 // A CONTROL.DB that holds no commission parameter.
-inline void PutUnrelatedControl() { PutControl("OE_CONTROL.MIN_SLS_MARG", 'F', false); }
+inline void PutUnrelatedControl() { testdata::PutControlReal("OE_CONTROL.MIN_SLS_MARG", 0.0); }
 
 // Runs code with another folder as the current directory.
 template <class F>

@@ -76,10 +76,10 @@ TEST_F(CommissionControl, WithoutCommissionKeysEveryParameterHasItsDefault) {
 }
 
 TEST_F(CommissionControl, ReadsTheFourKeys) {
-  fixture::PutFlag("SLS_CONTROL.LINE_INV", true);
-  fixture::PutText("SLS_CONTROL.COMM_TABLE", "ordsize");
-  fixture::PutFlag("SLS_CONTROL.SALES_MARGIN", false);
-  fixture::PutText("SLS_CONTROL.COMM_COST_TYPE", "i");
+  testdata::PutControlFlag("SLS_CONTROL.LINE_INV", true);
+  testdata::PutControlText("SLS_CONTROL.COMM_TABLE", "ordsize");
+  testdata::PutControlFlag("SLS_CONTROL.SALES_MARGIN", false);
+  testdata::PutControlText("SLS_CONTROL.COMM_COST_TYPE", "i");
   CSendrix app;
   app.InitInstance();
   ExpectParameters(app, {true, false, "I", "ORDSIZE"}, "all four keys");
@@ -97,10 +97,10 @@ TEST_F(CommissionControl, ReadsTheFourKeys) {
 // CONTROL.DB says nothing about it, pay on margin dollars too.
 TEST_F(CommissionProfiles, NoParameterLeaksIntoTheNextProfile) {
   fixture::InFolder(Profile(1), [] {
-    fixture::PutFlag("SLS_CONTROL.SALES_MARGIN", false);
-    fixture::PutFlag("SLS_CONTROL.LINE_INV", true);
-    fixture::PutText("SLS_CONTROL.COMM_TABLE", "PRODLINE");
-    fixture::PutText("SLS_CONTROL.COMM_COST_TYPE", "O");
+    testdata::PutControlFlag("SLS_CONTROL.SALES_MARGIN", false);
+    testdata::PutControlFlag("SLS_CONTROL.LINE_INV", true);
+    testdata::PutControlText("SLS_CONTROL.COMM_TABLE", "PRODLINE");
+    testdata::PutControlText("SLS_CONTROL.COMM_COST_TYPE", "O");
   });
   fixture::InFolder(Profile(2), [] { fixture::PutUnrelatedControl(); });
   Profile(3);  // no CONTROL.DB at all
@@ -123,8 +123,8 @@ TEST_F(CommissionProfiles, TheFolderIsEnteredOnlyWhenTheProfileChanges) {
   const fs::path one = Profile(1), two = Profile(2);
   Profile(3, false);  // its folder does not exist
   fs::create_directory(Dir() / "elsewhere");
-  fixture::InFolder(two, [] { fixture::PutFlag("SLS_CONTROL.LINE_INV", true); });
-  fixture::InFolder(Dir() / "elsewhere", [] { fixture::PutText("SLS_CONTROL.COMM_TABLE", "MARGSIZE"); });
+  fixture::InFolder(two, [] { testdata::PutControlFlag("SLS_CONTROL.LINE_INV", true); });
+  fixture::InFolder(Dir() / "elsewhere", [] { testdata::PutControlText("SLS_CONTROL.COMM_TABLE", "MARGSIZE"); });
 
   CSendrix app;
   Activate(1);

@@ -123,7 +123,11 @@ void CSelProfileModel::Delete(int row) {
   if (!HasRow(row)) return;
   {
     CModemProfileDB db;
-    if (db.Open() == 0) db.DeleteRecord(NumberOf(row));
+    int status = db.Open();
+    if (status == 0) status = db.DeleteRecord(NumberOf(row));
+    if (status != 0)
+      msgbox::Show(CString::Formatted("Error %d deleting from modem profile Database.", status), msgbox::Buttons::Ok,
+                   msgbox::Icon::Error);
   }
   Fill();
 }

@@ -44,7 +44,7 @@ TEST_F(GuideCopyView, TreeShowsTheModelAndCopyTakesTheChosenGuide) {
   // The entry shows its label, not the numbers after its tabs.
   QTreeWidgetItem* beta = tree->topLevelItem(1)->child(1)->child(0);
   EXPECT_EQ(beta->text(0).toStdString(),
-            "LCL:CUST  " + std::string(scenario::Code("Beta own", 30).c_str()) + ": Beta Bistro");
+            "LCL:CUST  " + std::string(testdata::Code("Beta own", 30).c_str()) + ": Beta Bistro");
 
   msgbox::Script answers;
   tree->setCurrentItem(tree->topLevelItem(1));  // "By Customer": a header, not a guide
@@ -61,7 +61,7 @@ TEST_F(GuideCopyView, TreeShowsTheModelAndCopyTakesTheChosenGuide) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.Model().NewGuide(), "000008");
 
-  CGuideSelDlg sel(guidefixture::kCopyingCustomer, scenario::Blanks(8), scenario::Code("CH01", 4), "", 0, 6);
+  CGuideSelDlg sel(guidefixture::kCopyingCustomer, testdata::Blanks(8), testdata::Code("CH01", 4), "", 0, 6);
   QPushButton* copyFrom = nullptr;
   for (QPushButton* b : sel.findChildren<QPushButton*>())
     if (b->text() == "Copy From ...") copyFrom = b;

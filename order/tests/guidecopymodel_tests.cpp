@@ -50,7 +50,7 @@ class GuideCopy : public testsupport::ScratchTest {
   std::vector<CString> m_items;
 };
 
-CString Desc30(const char* d) { return scenario::Code(d, 30); }
+CString Desc30(const char* d) { return testdata::Code(d, 30); }
 
 // The tree must list every other customer's guides (own guides are the
 // selection dialog's business) under the customer and under the type, with
@@ -218,8 +218,8 @@ TEST_F(GuideCopy, CopiedGuideReplacesOwnGuideWhole) {
   EXPECT_EQ(m.NewGuide(), "000004");
   auto saved = GuideLines("000004");
   ASSERT_EQ(saved.size(), 3u);
-  EXPECT_EQ(saved[0].item, scenario::Code("ITEMB3", 12));
-  EXPECT_EQ(saved[2].item, scenario::Code("ITEMB2", 12));
+  EXPECT_EQ(saved[0].item, testdata::Code("ITEMB3", 12));
+  EXPECT_EQ(saved[2].item, testdata::Code("ITEMB2", 12));
   EXPECT_EQ(GuideLines("000002").size(), 3u);  // the source stays
 }
 

@@ -9,7 +9,7 @@
 #include "clock.h"
 #include "customer.h"
 #include "guides.h"
-#include "scenario.h"
+#include "pricescenario.h"
 #include "velocity.h"
 
 namespace guidefixture {
@@ -18,21 +18,11 @@ inline CGuideHdr Header(const char* number, const char* customer, const char* ch
                         const char* description) {
   CGuideHdr h;
   h.GuideNumber = number;
-  h.CustomerNumber = scenario::Code(customer, 6);
-  h.Chain = scenario::Code(chain, 4);
-  h.Franchise = scenario::Code(franchise, 8);
+  h.CustomerNumber = testdata::Code(customer, 6);
+  h.Chain = testdata::Code(chain, 4);
+  h.Franchise = testdata::Code(franchise, 8);
   h.Description = description;
   return h;
-}
-
-// Writes one record into the named file, creating it when it is missing.
-template <class DB, class R>
-void PutAs(R& record, const char* file) {
-  DB db;
-  if (db.Open(file) != 0) {
-    ASSERT_EQ(db.CreateTable(file), 0);
-  }
-  ASSERT_EQ(db.InsertRecord(record), 0);
 }
 
 struct SavedLine {
@@ -60,22 +50,20 @@ inline std::vector<SavedLine> GuideLines(const char* number) {
 constexpr const char* kCopyingCustomer = "400001";
 
 inline void AddCopyCustomer(const char* number, const char* name, const char* chain, const char* franchise) {
-  CCustomer c;
-  c.CustomerNumber = number;
-  c.Name = name;
-  c.Chain = scenario::Code(chain, 4);
-  c.Franchise = scenario::Code(franchise, 8);
-  scenario::Put<CCustomerDB>(c);
+  CCustomer c = testdata::Customer(number, name);
+  c.Chain = testdata::Code(chain, 4);
+  c.Franchise = testdata::Code(franchise, 8);
+  testdata::Put<CCustomerDB>(c);
 }
 
 inline void AddGuideLine(const char* file, const char* guide, int sequence, const char* item) {
   CGuideItem g;
   g.GuideNumber = guide;
   g.Sequence = g.LineNumber = sequence;
-  g.ItemNumber = scenario::Code(item, 12);
+  g.ItemNumber = testdata::Code(item, 12);
   g.UnitCode = "CS ";
   g.Date = -1;
-  PutAs<CGuideItemDB>(g, file);
+  testdata::Put<CGuideItemDB>(g, file);
 }
 
 // History lines of Alpha Cafe, each order of the copy giving another
@@ -88,13 +76,13 @@ inline void AddCopyHistory() {
   for (auto& l : lines) {
     CVelocity v;
     v.CustomerNumber = "400003";
-    v.ItemNumber = scenario::Code(l[0], 12);
+    v.ItemNumber = testdata::Code(l[0], 12);
     v.UnitCode = "CS ";
-    v.Category = scenario::Code(l[1], 5);
-    v.MajorCategory = scenario::Code(l[2], 3);
+    v.Category = testdata::Code(l[1], 5);
+    v.MajorCategory = testdata::Code(l[2], 3);
     v.Description = l[3];
     v.Active = true;
-    scenario::Put<CVelocityDB>(v);
+    testdata::Put<CVelocityDB>(v);
   }
 }
 
@@ -107,7 +95,7 @@ inline void CopyScenario() {
   for (auto h : {Header("000001", "", "", "", "Everybody"), Header("000002", "400002", "", "", "Beta own"),
                  Header("000003", "", "CH01", "", "Chain list"), Header("000004", "400001", "", "", "Own guide"),
                  Header("000006", "", "CH02", "FR000001", "Franchise list")})
-    PutAs<CGuideHdrDB>(h, CGuideHdrDB::kLocalFileName);
+    testdata::Put<CGuideHdrDB>(h, CGuideHdrDB::kLocalFileName);
   // Sequence order is not item order.
   AddGuideLine(CGuideItemDB::kLocalFileName, "000002", 1, "ITEMB3");
   AddGuideLine(CGuideItemDB::kLocalFileName, "000002", 2, "ITEMB1");
@@ -115,7 +103,7 @@ inline void CopyScenario() {
   for (int i = 1; i <= 10; ++i)
     AddGuideLine(CGuideItemDB::kLocalFileName, "000004", i, CString::Formatted("OLD%d", i).c_str());
   CGuideHdr sys = Header("000010", "400003", "", "", "Sys alpha");
-  scenario::Put<CGuideHdrDB>(sys);
+  testdata::Put<CGuideHdrDB>(sys);
   const CString systemItems = CGuideItemDB().GetFileName();
   AddGuideLine(systemItems.c_str(), "000010", 1, "ITEMS1");
   AddGuideLine(systemItems.c_str(), "000010", 2, "ITEMS2");

@@ -62,7 +62,7 @@ class MainFrameTest : public OrderTest {
     msgbox::SetHandler(msgbox::AnswerOnStderr);
     framework::SetBeepHandler([this] { ++m_frameBeeps; });
     COrderPorts ports = Ports();
-    ports.SaveOrder = [this](COrderDoc&) {
+    ports.saveOrder = [this](COrderDoc&) {
       ++m_saves;
       return m_saveResult;
     };
@@ -80,7 +80,7 @@ class MainFrameTest : public OrderTest {
     };
     m_frame = std::make_unique<CMainFrame>(m_app, *m_doc, &*m_receiver, MainFramePorts{}, fp);
     m_view = new COrderView(m_doc.get());
-    m_doc->Ports().UpdateAllViews = [this](int hint, int arg) { m_view->OnUpdate(hint, arg); };
+    m_doc->Ports().updateAllViews = [this](DocHint hint, int arg) { m_view->OnUpdate(hint, arg); };
     m_frame->SetView(m_view);
     ASSERT_EQ(m_frame->OnCreate(), 0);
     m_frame->resize(1000, 600);

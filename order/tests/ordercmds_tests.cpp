@@ -21,7 +21,7 @@ class ReportsTest : public OrderTest {
   void SetUp() override {
     OrderTest::SetUp();
     if (HasFatalFailure()) return;
-    m_doc->Ports().SelectReport = [this](CReportOrder* order) {
+    m_doc->Ports().selectReport = [this](CReportOrder* order) {
       ++m_handed.calls;
       m_handed.pointer = order;
       m_handed.copy.CopyFrom(*order);
@@ -33,7 +33,7 @@ class ReportsTest : public OrderTest {
       m_handed.copy.CallerWindow = order->CallerWindow;
       return 0;
     };
-    m_doc->Ports().MainWindow = [this]() -> void* { return &m_mainWindow; };
+    m_doc->Ports().mainWindow = [this]() -> void* { return &m_mainWindow; };
   }
   HandedOrder m_handed;
   int m_mainWindow = 0;

@@ -13,7 +13,7 @@
 #include "msgbox.h"
 #include "orders.h"
 #include "outpaymodels.h"
-#include "scenario.h"
+#include "pricescenario.h"
 #include "scratchtest.h"
 #include "smalldlgmodels.h"
 #include "summarymodels.h"
@@ -31,7 +31,7 @@ class DialogModels : public testsupport::ScratchTest {
 
 using guidefixture::GuideLines;
 using guidefixture::Header;
-using guidefixture::PutAs;
+using testdata::Put;
 
 std::vector<CString> Labels(const std::vector<CGuideEntry>& entries) {
   std::vector<CString> out;
@@ -44,17 +44,17 @@ std::vector<CString> Labels(const std::vector<CGuideEntry>& entries) {
 TEST_F(DialogModels, GuideSelectionOfCustomerWithoutChainShowsGlobalCustomerHistoryBlank) {
   for (auto h : {Header("000001", "", "", "", "Everybody"), Header("000002", "400001", "", "", "Mine"),
                  Header("000003", "", "CH01", "", "Chain"), Header("000004", "", "CH01", "FR000001", "Franchise")})
-    PutAs<CGuideHdrDB>(h, CGuideHdrDB::kLocalFileName);
+    Put<CGuideHdrDB>(h, CGuideHdrDB::kLocalFileName);
   CGuideHdr sys = Header("000009", "", "CH01", "", "System chain");
-  scenario::Put<CGuideHdrDB>(sys);
+  testdata::Put<CGuideHdrDB>(sys);
   CVelocity v;
   v.CustomerNumber = "400001";
-  v.ItemNumber = scenario::Code("ITEM1", 12);
+  v.ItemNumber = testdata::Code("ITEM1", 12);
   v.UnitCode = "CS ";
   v.Active = true;
-  scenario::Put<CVelocityDB>(v);
+  testdata::Put<CVelocityDB>(v);
 
-  CGuideSelModel m("400001", scenario::Blanks(8), scenario::Blanks(4), "", 0, 6);
+  CGuideSelModel m("400001", testdata::Blanks(8), testdata::Blanks(4), "", 0, 6);
   EXPECT_EQ(Labels(m.Entries()), (std::vector<CString>{"GLBL:LCL", "CUST:LCL", "HISTORY", "BLANK"}));
   EXPECT_EQ(Labels(m.Entries())[m.Selected()], "BLANK");
 
@@ -80,18 +80,18 @@ class GuideSave : public DialogModels {
   void SetUp() override {
     DialogModels::SetUp();
     CGuideHdr h = Header("000005", "400001", "", "", "Old guide");
-    PutAs<CGuideHdrDB>(h, CGuideHdrDB::kLocalFileName);
+    Put<CGuideHdrDB>(h, CGuideHdrDB::kLocalFileName);
     for (int i = 1; i <= 10; ++i) {
       CGuideItem g;
       g.GuideNumber = "000005";
       g.Sequence = g.LineNumber = i;
-      g.ItemNumber = scenario::Code(CString::Formatted("OLD%d", i), 12);
+      g.ItemNumber = testdata::Code(CString::Formatted("OLD%d", i), 12);
       g.UnitCode = "CS ";
       g.Date = -1;
-      PutAs<CGuideItemDB>(g, CGuideItemDB::kLocalFileName);
+      Put<CGuideItemDB>(g, CGuideItemDB::kLocalFileName);
     }
     for (int i = 0; i < 3; ++i) {
-      m_lines[i].m_itemKey = scenario::Code(CString::Formatted("NEW%d", i + 1), 12) + "EA ";
+      m_lines[i].m_itemKey = testdata::Code(CString::Formatted("NEW%d", i + 1), 12) + "EA ";
       m_ptrs.push_back(&m_lines[i]);
     }
     m_lines[1].m_removed = true;
@@ -113,7 +113,7 @@ TEST_F(GuideSave, ThreeLinesOverTenLeaveThreeWithRemovalDated) {
   EXPECT_EQ(m.SavedGuide(), "000005");
   auto saved = GuideLines("000005");
   ASSERT_EQ(saved.size(), 3u);
-  EXPECT_EQ(saved[0].item, scenario::Code("NEW1", 12));
+  EXPECT_EQ(saved[0].item, testdata::Code("NEW1", 12));
   EXPECT_EQ(saved[0].date, -1);
   EXPECT_EQ(saved[1].date, qclock::Now());
   EXPECT_EQ(saved[2].date, -1);
@@ -156,7 +156,7 @@ TEST_F(GuideSave, NewGuideGetsHeaderOfChosenScopeAndMessagesGuardTheButton) {
   ASSERT_EQ(hdrs.Open(CGuideHdrDB::kLocalFileName), 0);
   CGuideHdr h;
   ASSERT_EQ(hdrs.GetRecord(h, "000001", 0), 0);
-  EXPECT_EQ(h.CustomerNumber, scenario::Blanks(6));
+  EXPECT_EQ(h.CustomerNumber, testdata::Blanks(6));
   EXPECT_EQ(GuideLines("000001").size(), 3u);
 }
 
@@ -167,7 +167,7 @@ void PutMail(const char* id, bool outgoing, bool transmitted, bool read) {
   m.Subject = CString("Subject ") + id;
   m.Outgoing = outgoing;
   m.Transmitted = transmitted;
-  scenario::Put<CMailMsgDB>(m);  // an insert clears the read flag
+  testdata::Put<CMailMsgDB>(m);  // an insert clears the read flag
   CMailMsgDB db;
   ASSERT_EQ(db.Open(), 0);
   m.Read = read;
@@ -212,13 +212,8 @@ TEST_F(DialogModels, MailSelectionOffersNewMessagesAndPendingReceiptsOnly) {
 
 void AddOrder(const char* customer, double merchandise, double salesman, int second) {
   qclock::PinNow(qclock::FromLocal(2026, 3, 4, 10, 0, second));  // each order its own creation key
-  COrderDB db;
-  if (db.Open() != 0) {
-    ASSERT_EQ(db.CreateTable(db.GetFileName()), 0);
-  }
-  COrder o;
-  o.CustomerNumber = customer;
-  ASSERT_EQ(db.AddOrder(o, 3, merchandise, 0, merchandise * 0.8, salesman, merchandise, true), 0);
+  COrder o = testdata::Order(customer);
+  testdata::StoreOrder<COrderDB>(o, {}, {3, merchandise, 0, merchandise * 0.8, salesman, merchandise});
 }
 
 // GP% of an order without merchandise is empty, not a division by zero;
@@ -290,11 +285,11 @@ TEST_F(DialogModels, OutWithoutCommentShowsQuantities) {
   o.HostLineNumber = 2;
   o.CustomerNumber = "400001";
   o.ShipDate = qclock::FromLocal(2026, 3, 4, 8, 0, 0);
-  o.ItemNumber = scenario::Code("ITEM1", 12);
+  o.ItemNumber = testdata::Code("ITEM1", 12);
   o.QuantityOrdered = 5;
   o.QuantityShipped = 3;
   o.QuantityOut = 2;
-  scenario::Put<COutDB>(o);
+  testdata::Put<COutDB>(o);
   COutSubListModel m;
   m.Fill();
   ASSERT_EQ(m.Rows().size(), 1u);
@@ -316,7 +311,7 @@ TEST_F(DialogModels, PaymentDetailsReadInWritersOrder) {
   p.CustomerNumber = "400001";
   p.CashAmount = 12.5;
   p.PaidInvoices = "INV1|03/01/26|03/31/26|$10.00|INV2|02/01/26|03/02/26|$2.50";
-  scenario::Put<CCustCollectionDB>(p);
+  testdata::Put<CCustCollectionDB>(p);
   CPaymentViewModel m;
   m.Fill();
   ASSERT_EQ(m.Payments().size(), 1u);

@@ -23,7 +23,7 @@
 #include "orderports.h"
 #include "orders.h"
 #include "popupdlg.h"
-#include "scenario.h"
+#include "pricescenario.h"
 #include "scratchtest.h"
 #include "testapp.h"
 #include "treelistctrl.h"
@@ -49,10 +49,10 @@ class DialogViews : public testsupport::ScratchTest {
 void PutActiveHistory() {
   CVelocity v;
   v.CustomerNumber = "400001";
-  v.ItemNumber = scenario::Code("ITEM1", 12);
+  v.ItemNumber = testdata::Code("ITEM1", 12);
   v.UnitCode = "CS ";
   v.Active = true;
-  scenario::Put<CVelocityDB>(v);
+  testdata::Put<CVelocityDB>(v);
 }
 
 void ClickRow(QTreeWidget* list, int row) {
@@ -63,7 +63,7 @@ void ClickRow(QTreeWidget* list, int row) {
 
 TEST_F(DialogViews, GuideSelectionShowsEntriesAndSortFollowsTheClick) {
   PutActiveHistory();
-  CGuideSelDlg dlg("400001", scenario::Blanks(8), scenario::Blanks(4), "", 0, 6);
+  CGuideSelDlg dlg("400001", testdata::Blanks(8), testdata::Blanks(4), "", 0, 6);
   ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
   EXPECT_EQ(dlg.List()->topLevelItem(0)->text(0), "HISTORY");
   EXPECT_EQ(dlg.List()->topLevelItem(1)->text(1), "No Order Guide");
@@ -80,7 +80,7 @@ TEST_F(DialogViews, GuideSelectionShowsEntriesAndSortFollowsTheClick) {
 // the user sees marked.
 TEST_F(DialogViews, GuideSelectionFollowsTheArrowKeys) {
   PutActiveHistory();
-  CGuideSelDlg dlg("400001", scenario::Blanks(8), scenario::Blanks(4), "", 0, 6);
+  CGuideSelDlg dlg("400001", testdata::Blanks(8), testdata::Blanks(4), "", 0, 6);
   ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
   QTest::keyClick(dlg.List(), Qt::Key_Up);
   EXPECT_TRUE(dlg.List()->topLevelItem(0)->isSelected());
@@ -115,7 +115,7 @@ TEST_F(DialogViews, CommentStopsAtSixtyAndUnknownKindChecksNothing) {
 
 TEST_F(DialogViews, InvalidUnitBlankButtonChoosesNothing) {
   CLineItem line;
-  line.m_itemKey = scenario::Code("ITEM1", 12) + "XX ";
+  line.m_itemKey = testdata::Code("ITEM1", 12) + "XX ";
   CItem item;
   item.Units[0] = "CS ";
   item.Units[1] = "   ";
@@ -130,7 +130,7 @@ TEST_F(DialogViews, InvalidUnitBlankButtonChoosesNothing) {
   for (auto* b : dlg.findChildren<QPushButton*>())
     if (b->text() == "OK") b->click();
   EXPECT_EQ(dlg.result(), msgbox::IdOk);
-  EXPECT_EQ(line.m_itemKey, scenario::Code("ITEM1", 12) + "EA ");
+  EXPECT_EQ(line.m_itemKey, testdata::Code("ITEM1", 12) + "EA ");
   EXPECT_EQ(line.m_historySequence, 2);
 }
 
@@ -153,13 +153,8 @@ TEST_F(DialogViews, OpenOrdersViewWithoutRowStays) {
 TEST_F(DialogViews, DailySummaryHeaderClickSortsAndTotalsShowTheSums) {
   for (int i = 0; i < 2; ++i) {
     qclock::PinNow(qclock::FromLocal(2026, 3, 4, 10, 0, i));
-    COrderDB db;
-    if (db.Open() != 0) {
-      ASSERT_EQ(db.CreateTable(db.GetFileName()), 0);
-    }
-    COrder o;
-    o.CustomerNumber = i ? "400002" : "400001";
-    ASSERT_EQ(db.AddOrder(o, 2, i ? 9.5 : 10.0, 0, 5, 4, 10, true), 0);
+    COrder o = testdata::Order(i ? "400002" : "400001");
+    testdata::StoreOrder<COrderDB>(o, {}, {2, i ? 9.5 : 10.0, 0, 5, 4, 10});
   }
   CDailySummaryDlg dlg(nullptr, 0);
   EXPECT_EQ(dlg.Orders()->columnCount(), 3);
@@ -188,8 +183,9 @@ TEST_F(DialogViews, OutsClickShowsTheDetails) {
   o.CustomerNumber = "400001";
   o.ShipDate = qclock::FromLocal(2026, 3, 4, 8, 0, 0);
   o.Comment = "  Short shipped  ";
-  scenario::Put<COutDB>(o);
+  testdata::Put<COutDB>(o);
   COutSubListDlg dlg;
+  EXPECT_EQ(dlg.windowTitle(), "Outs & Subs List");
   ASSERT_EQ(dlg.List()->topLevelItemCount(), 1);
   EXPECT_EQ(dlg.List()->topLevelItem(0)->text(5), "Short shipped");
   EXPECT_EQ(dlg.Info()->text(), COutSubListModel::kNoSelection);
@@ -205,7 +201,7 @@ TEST_F(DialogViews, PaymentsTreeHoldsEachInvoiceUnderItsPayment) {
   p.CheckAmount = 5;
   p.CashAmount = 1;
   p.PaidInvoices = "A|s1|d1|$1.00|B|s2|d2|$5.00";
-  scenario::Put<CCustCollectionDB>(p);
+  testdata::Put<CCustCollectionDB>(p);
   CPaymentViewDlg dlg;
   const auto& store = dlg.Tree()->Store();
   auto tops = store.Children(treelist::kRoot);
@@ -228,7 +224,7 @@ TEST_F(DialogViews, GuidePortRunsTheSelectionDialog) {
   int kind = 0, sort = 6;
   CString name;
   bool offered = false;
-  EXPECT_FALSE(ports.SelectGuide("400001", "    ", "        ", kind, name, sort, offered));
+  EXPECT_FALSE(ports.selectGuide("400001", "    ", "        ", kind, name, sort, offered));
   EXPECT_TRUE(offered);
 }
 
@@ -257,27 +253,27 @@ QPushButton* ButtonNamed(QWidget& dlg, const QString& text) {
 // Skip, never the removal from the guide and the history.
 TEST_F(DialogViews, UnitPortTakesTheChosenUnitAndClosingSkips) {
   CItem item;
-  item.ItemNumber = scenario::Code("ITEM1", 12);
+  item.ItemNumber = testdata::Code("ITEM1", 12);
   item.Units[0] = "CS ";
   item.Units[1] = "EA ";
   item.Units[2] = "   ";
-  scenario::Put<CItemDB>(item);
+  testdata::Put<CItemDB>(item);
   COrderPorts ports = COrderPorts::Defaults();
   UseOrderDialogs(ports);
   CLineItem row;
-  row.m_itemKey = scenario::Code("ITEM1", 12) + "XX ";
+  row.m_itemKey = testdata::Code("ITEM1", 12) + "XX ";
 
   msgbox::Script answers({msgbox::IdYes});
   WhenModal<CInvItemDlg>([](CInvItemDlg& dlg) {
     dlg.UnitButton(1)->click();
     ButtonNamed(dlg, "OK")->click();
   });
-  EXPECT_EQ(ports.ChooseUnit(row), msgbox::IdOk);
-  EXPECT_EQ(row.m_itemKey, scenario::Code("ITEM1", 12) + "EA ");
+  EXPECT_EQ(ports.chooseUnit(row, item), msgbox::IdOk);
+  EXPECT_EQ(row.m_itemKey, testdata::Code("ITEM1", 12) + "EA ");
 
   WhenModal<CInvItemDlg>([](CInvItemDlg& dlg) { dlg.reject(); });
-  EXPECT_EQ(ports.ChooseUnit(row), msgbox::IdCancel);
-  EXPECT_EQ(row.m_itemKey, scenario::Code("ITEM1", 12) + "EA ");
+  EXPECT_EQ(ports.chooseUnit(row, item), msgbox::IdCancel);
+  EXPECT_EQ(row.m_itemKey, testdata::Code("ITEM1", 12) + "EA ");
 }
 
 // The order arranged in the sort dialog comes back to the document on OK.
@@ -285,19 +281,19 @@ TEST_F(DialogViews, SortPortHandsBackTheArrangedOrder) {
   COrderPorts ports = COrderPorts::Defaults();
   UseOrderDialogs(ports);
   CLineItem a, b, c;
-  a.m_itemKey = scenario::Code("A", 12) + "CS ";
-  b.m_itemKey = scenario::Code("B", 12) + "CS ";
-  c.m_itemKey = scenario::Code("C", 12) + "CS ";
+  a.m_itemKey = testdata::Code("A", 12) + "CS ";
+  b.m_itemKey = testdata::Code("B", 12) + "CS ";
+  c.m_itemKey = testdata::Code("C", 12) + "CS ";
   std::vector<CLineItem*> rows{&a, &b, &c};
   WhenModal<CGuideSortDlg>([](CGuideSortDlg& dlg) {
     dlg.List()->insertTopLevelItem(0, dlg.List()->takeTopLevelItem(2));
     dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
-  ASSERT_TRUE(ports.SortGuide(rows));
+  ASSERT_TRUE(ports.sortGuide(rows));
   EXPECT_EQ(rows, (std::vector<CLineItem*>{&c, &a, &b}));
 
   WhenModal<CGuideSortDlg>([](CGuideSortDlg& dlg) { dlg.reject(); });
-  EXPECT_FALSE(ports.SortGuide(rows));
+  EXPECT_FALSE(ports.sortGuide(rows));
   EXPECT_EQ(rows, (std::vector<CLineItem*>{&c, &a, &b}));
 }
 
@@ -313,7 +309,7 @@ TEST_F(DialogViews, CommissionPortShowsTheSummarysFigures) {
     parentless = dlg.parentWidget() == nullptr;
     dlg.accept();
   });
-  ports.CommissionMatrix(100, 70, 80, 55, 100);
+  ports.commissionMatrix(100, 70, 80, 55, 100);
   EXPECT_EQ(shown, QString::fromLatin1(CCommMatrixModel(100, 70, 80, 100).Text().c_str()));
   EXPECT_TRUE(parentless);
 }
@@ -328,14 +324,14 @@ TEST_F(DialogViews, SavingPortShowsAndClosesOnePopup) {
       if (auto* p = qobject_cast<CInfoDlg*>(w)) out.push_back(p);
     return out;
   };
-  ports.ShowSaving(true);
+  ports.showSaving(true);
   ASSERT_EQ(popups().size(), 1u);
   CInfoDlg* popup = popups()[0];
   EXPECT_TRUE(popup->isVisible());
   EXPECT_EQ(popup->Message(), "Saving Order...");
-  ports.ShowSaving(false);
+  ports.showSaving(false);
   EXPECT_FALSE(popup->isVisible());
-  ports.ShowSaving(true);
+  ports.showSaving(true);
   ASSERT_EQ(popups().size(), 1u);
   EXPECT_TRUE(popups()[0]->isVisible());
   ports = COrderPorts::Defaults();  // the last copy of the ports takes its popup along

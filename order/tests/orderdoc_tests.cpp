@@ -10,31 +10,20 @@ using namespace orderfixture;
 namespace {
 
 // A stored order of the customer with one line per item (quantity 1 each).
-int StoreOrder(char status, std::initializer_list<const char*> items, int pieces = -1) {
-  COrderDB orders;
-  if (orders.Open() != 0) {
-    EXPECT_EQ(orders.CreateTable("ORDER.DB"), 0);
-  }
-  {
-    COrderItemDB lines;
-    if (lines.Open() != 0) {
-      EXPECT_EQ(lines.CreateTable("ORDRITEM.DB"), 0);
-    }
-  }
+int StoreOrder(char status, std::initializer_list<const char*> items, int pieces = -1, const CString& po = "",
+               const CString& confirmation = "") {
   // Each order's key is the time it was made: one second apart.
   static int made = 0;
   qclock::PinNow(scenario::Now() + ++made);
-  COrder o;
-  o.CustomerNumber = kCustomer;
+  COrder o = testdata::Order(kCustomer, status);
   o.CustomerName = "Order Customer 300001";
-  o.Status = status;
   o.ShipDate = scenario::Now();
-  EXPECT_EQ(orders.AddOrder(o, pieces < 0 ? static_cast<int>(items.size()) : pieces, 10.0, 0.8, 9.0, 8.0, 1.0, true),
-            0);
-  for (const char* item : items) {
-    COrderItem line(MakeItemKey(item, kUnit), 0, "line", "CAT", -1, false, 1);
-    EXPECT_EQ(orders.AddOrderItem(o, line), 0);
-  }
+  o.PONumber = po;
+  o.ConfirmationReference = confirmation;
+  std::vector<COrderItem> lines;
+  for (const char* item : items) lines.push_back(testdata::OrderLine(item, kUnit));
+  const int count = pieces < 0 ? static_cast<int>(items.size()) : pieces;
+  testdata::StoreOrder<COrderDB>(o, lines, {count, 10.0, 0.8, 9.0, 8.0, 1.0});
   return o.Number;
 }
 
@@ -58,7 +47,7 @@ TEST_F(OrderTest, ZeroQuantityRemovesLineOutsideSummaryOnly) {
   EXPECT_EQ(m_doc->CurrentOrder().Items[0]->Quantity, 0);
   m_doc->OnSummary();
   EXPECT_EQ(m_doc->CurrentOrder().GetItemCount(), 0);
-  EXPECT_EQ(m_hints.back().first, 3);
+  EXPECT_EQ(m_hints.back().first, DocHint::SummaryToggled);
 }
 
 // The row's maximum quantity caps what is entered (0 = no limit).
@@ -87,16 +76,8 @@ TEST_F(OrderTest, QuantityAboveTheMaximumIsClampedWithAMessage) {
 // A historical order shows what was shipped: no limit applies there.
 TEST_F(OrderTest, HistoricalOrderIsNeverLimited) {
   {
-    CHistOrderDB hist;
-    ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
-    CHistOrderItemDB histLines;
-    ASSERT_EQ(histLines.CreateTable("HORDRITM.DB"), 0);
-    COrder o;
-    o.CustomerNumber = kCustomer;
-    o.Status = 'C';
-    ASSERT_EQ(hist.AddOrder(o, 1, 50.0, 4.0, 40.0, 30.0, 2.0, true), 0);
-    COrderItem line(MakeItemKey(kLimited, kUnit), 0, "line", "CAT", -1, false, 1);
-    ASSERT_EQ(hist.AddOrderItem(o, line), 0);
+    COrder o = testdata::Order(kCustomer, 'C');
+    testdata::StoreOrder<CHistOrderDB>(o, {testdata::OrderLine(kLimited, kUnit)}, {1, 50.0, 4.0, 40.0, 30.0, 2.0});
     ASSERT_EQ(m_doc->ShowHistoricalOrder(o.Number), 1);
   }
   EXPECT_EQ(m_doc->StateHeader(), "HISTORICAL");
@@ -161,7 +142,7 @@ TEST_F(OrderTest, TheNineSortsAreStable) {
           << "sort " << c.sortType << " place " << i;
       EXPECT_EQ(m_doc->Rows()[static_cast<size_t>(i)]->m_rowPosition, i);
     }
-    EXPECT_EQ(m_hints.back().first, 5);
+    EXPECT_EQ(m_hints.back().first, DocHint::Resorted);
   }
 }
 
@@ -171,10 +152,10 @@ TEST_F(OrderTest, OrderListHidesShippedAndOffersIncompleteOrders) {
   StoreOrder('Y', {kPlain});
   StoreOrder('C', {kPlain});
   EXPECT_EQ(m_doc->LoadOrderList(true), -1);
-  EXPECT_EQ(m_doc->RowCount(), 1);
+  EXPECT_EQ(m_doc->GetLineCount(), 1);
   m_doc->OnUpdated();
   EXPECT_TRUE(m_doc->ShowsShippedOrders());
-  EXPECT_EQ(m_doc->RowCount(), 2);
+  EXPECT_EQ(m_doc->GetLineCount(), 2);
   EXPECT_EQ(settings::GetProfileInt(ProfileLocation() + "Generic", "DisplayConfirmed", 0), 1);
 
   const int missing = StoreOrder('Y', {kPlain}, 3);
@@ -182,6 +163,21 @@ TEST_F(OrderTest, OrderListHidesShippedAndOffersIncompleteOrders) {
   EXPECT_EQ(m_doc->LoadOrderList(true), missing);
   ASSERT_EQ(answers.Shown().size(), 1u);
   EXPECT_NE(answers.Shown()[0].text.Find("has items missing."), -1);
+}
+
+// The reference column shows the customer's PO number, and for an order the
+// host confirmed its own order number instead.
+TEST_F(OrderTest, OrderListShowsTheHostsNumberOfAConfirmedOrder) {
+  StoreOrder('Y', {kPlain}, -1, "PO-SAVED", "");
+  StoreOrder('N', {kPlain}, -1, "PO-SENT", "");
+  StoreOrder('P', {kPlain}, -1, "PO-CONF", "H00004711");
+  EXPECT_EQ(m_doc->LoadOrderList(true), -1);
+  std::vector<CString> shown;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(m_doc->SavedOrderAt(i), nullptr);
+    shown.push_back(m_doc->SavedOrderAt(i)->AsRow(i).GetLastInvoiceNumber());
+  }
+  EXPECT_EQ(shown, (std::vector<CString>{"PO-SAVED", "PO-SENT", "H00004711"}));
 }
 
 // Answering No for a transmitted order opens it for review only.
@@ -259,15 +255,8 @@ TEST_F(OrderTest, CommandsFollowTheDocumentsState) {
   m_doc->CurrentOrder().ClearModified();
   m_doc->CloseOrder();
   {
-    CHistOrderDB hist;
-    ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
-    CHistOrderItemDB histLines;
-    ASSERT_EQ(histLines.CreateTable("HORDRITM.DB"), 0);
-    COrder o;
-    o.CustomerNumber = kCustomer;
-    ASSERT_EQ(hist.AddOrder(o, 1, 5.0, 0.0, 4.0, 3.0, 1.0, true), 0);
-    COrderItem line(MakeItemKey(kPlain, kUnit), 0, "line", "CAT", -1, false, 1);
-    ASSERT_EQ(hist.AddOrderItem(o, line), 0);
+    COrder o = testdata::Order(kCustomer);
+    testdata::StoreOrder<CHistOrderDB>(o, {testdata::OrderLine(kPlain, kUnit)}, {1, 5.0, 0.0, 4.0, 3.0, 1.0});
     ASSERT_EQ(m_doc->ShowHistoricalOrder(o.Number), 1);
   }
   check(2);

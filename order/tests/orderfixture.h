@@ -13,10 +13,11 @@
 #include "commission.h"
 #include "control.h"
 #include "custside.h"
+#include "historders.h"
 #include "msgbox.h"
 #include "orderdoc.h"
 #include "price.h"
-#include "scenario.h"
+#include "pricescenario.h"
 #include "scratchtest.h"
 #include "settings.h"
 #include "tamsel.h"
@@ -30,18 +31,13 @@ constexpr const char* kWeighed = "WEIGHED00001";   // catch weight, weight 10.5 
 constexpr const char* kLimited = "LIMITED00001";   // at most 5 per line
 constexpr const char* kNoFactor = "NOFACTOR0001";  // unit factor 0
 
-template <class DB, class R>
-void Put(R& record) {
-  scenario::Put<DB>(record);
-}
+using testdata::Put;
 
 inline void AddOrderCustomer(const char* number, const char* taxCode) {
-  CCustomer c;
-  c.CustomerNumber = number;
-  c.Name = CString("Order Customer ") + number;
-  c.Chain = scenario::Blanks(4);
-  c.Franchise = scenario::Blanks(8);
-  c.PriceCode = scenario::Code("P2", 4);
+  CCustomer c = testdata::Customer(number, (CString("Order Customer ") + number).c_str());
+  c.Chain = testdata::Blanks(4);
+  c.Franchise = testdata::Blanks(8);
+  c.PriceCode = testdata::Code("P2", 4);
   c.TaxStatus = 'Y';
   c.TaxJurisdiction = taxCode;
   c.TermsCode = "N3";
@@ -49,21 +45,18 @@ inline void AddOrderCustomer(const char* number, const char* taxCode) {
 }
 
 inline void AddOwnItem(const char* number, bool catchWeight, float weight, int maximum, float unitSize) {
-  CItem item;
-  item.ItemNumber = number;
-  item.Description = CString("Item ") + number;
-  item.Category = scenario::Code("CAT09", 5);
-  item.MajorCategory = scenario::Code("MJ9", 3);
-  item.ProductLine = scenario::Code("PL", 2);
+  CItem item = testdata::Item(number, nullptr, {scenario::kUnit});
+  item.Category = testdata::Code("CAT09", 5);
+  item.MajorCategory = testdata::Code("MJ9", 3);
+  item.ProductLine = testdata::Code("PL", 2);
   item.RandomWeight = catchWeight;
   item.Flag224 = true;
-  item.Units[0] = scenario::kUnit;
   item.UnitValues[0] = 1.0f;
-  item.Code276 = "TC";
+  item.TaxClass = "TC";
   Put<CItemDB>(item);
   CItemUnit u = scenario::StandardUnit(number);
   u.Weight = weight;
-  u.Number56 = maximum;
+  u.MaximumQuantity = maximum;
   u.UnitSize = unitSize;
   Put<CItemUnitDB>(u);
 }
@@ -100,20 +93,6 @@ inline void BuildOrderTables() {
   ASSERT_EQ(units.UpdateRecord(unit), 0);
 }
 
-inline void Control(const char* key, char type, const char* text, int integer = 0) {
-  CControlDB db;
-  if (db.Open() != 0) {
-    ASSERT_EQ(db.CreateTable("CONTROL.DB"), 0);
-  }
-  CControl c;
-  c.Key = key;
-  c.Type = type;
-  c.Flag = text[0] == 'Y';
-  c.Integer = integer;
-  c.Value = text;
-  ASSERT_EQ(db.InsertRecord(c), 0);
-}
-
 }  // namespace orderfixture
 
 // Each test on a fresh copy of the database, the libraries reloaded on it,
@@ -130,16 +109,16 @@ class OrderTest : public testsupport::ScratchTest {
     qclock::PinNow(scenario::Now());
     scenario::BuildTables();
     orderfixture::BuildOrderTables();
-    using orderfixture::Control;
-    Control("SLS_CONTROL.PURCH_CON_SEQ", 'I', "", 1);
-    Control("SLS_CONTROL.PRICE_CON_SEQ", 'I', "", 2);
-    Control("SLS_CONTROL.COST_PLUS_SEQ", 'I', "", 3);
-    Control("SLS_CONTROL.MARKET_SEQ", 'I', "", 4);
-    Control("SLS_CONTROL.SPECIAL_SEQ", 'I', "", 5);
-    Control("SLS_CONTROL.LAST_MARGIN_SEQ", 'I', "", 6);
-    Control("SLS_CONTROL.MATRIX_SEQ", 'I', "", 7);
-    Control("SLS_CONTROL.SEQ", 'I', "", 7);
-    Control("CALL_REMOTE.COST_LEVEL", 'C', "INVOICE");
+    using testdata::PutControlInt;
+    PutControlInt("SLS_CONTROL.PURCH_CON_SEQ", 1);
+    PutControlInt("SLS_CONTROL.PRICE_CON_SEQ", 2);
+    PutControlInt("SLS_CONTROL.COST_PLUS_SEQ", 3);
+    PutControlInt("SLS_CONTROL.MARKET_SEQ", 4);
+    PutControlInt("SLS_CONTROL.SPECIAL_SEQ", 5);
+    PutControlInt("SLS_CONTROL.LAST_MARGIN_SEQ", 6);
+    PutControlInt("SLS_CONTROL.MATRIX_SEQ", 7);
+    PutControlInt("SLS_CONTROL.SEQ", 7);
+    testdata::PutControlText("CALL_REMOTE.COST_LEVEL", "INVOICE");
     ExtraControl();
     ReloadSystemParameters();
     ReloadCommissionParameters();
@@ -154,27 +133,27 @@ class OrderTest : public testsupport::ScratchTest {
 
   COrderPorts Ports() {
     COrderPorts p = COrderPorts::Defaults();
-    p.SelectCust = [this](int, const char*, char* out, int) {
+    p.selectCust = [this](int, const char*, char* out, int) {
       std::strcpy(out, m_selectCustomer);
       return m_selectResult;
     };
-    p.CreateOrderHeader = [this](const char*, COrder* order, unsigned char* hold, int) {
+    p.createOrderHeader = [this](const char*, COrder* order, unsigned char* hold, int) {
       order->ShipDate = scenario::Now() + scenario::kDay;
       *hold = 0;
       return m_headerResult;
     };
-    p.ViewOrderHeader = [](COrder*, unsigned char*, int) { return 2; };
-    p.CustInfo = [](const char*) { return 1; };
-    p.CustomerNotes = [this](const char*) {
+    p.viewOrderHeader = [](COrder*, unsigned char*, int) { return 2; };
+    p.custInfo = [](const char*) { return 1; };
+    p.customerNotes = [this](const char*) {
       ++m_notesShown;
       return 1;
     };
-    p.UpdateCostManager = [this](const char* item, const char*, float price) {
+    p.updateCostManager = [this](const char* item, const char*, float price) {
       m_costManager.push_back({CString(item), price});
     };
-    p.Beep = [this] { ++m_beeps; };
-    p.UpdateAllViews = [this](int hint, int arg) { m_hints.push_back({hint, arg}); };
-    p.SaveOrder = [this](COrderDoc&) {
+    p.beep = [this] { ++m_beeps; };
+    p.updateAllViews = [this](DocHint hint, int arg) { m_hints.push_back({hint, arg}); };
+    p.saveOrder = [this](COrderDoc&) {
       ++m_saves;
       return true;
     };
@@ -197,5 +176,5 @@ class OrderTest : public testsupport::ScratchTest {
   int m_beeps = 0;
   int m_saves = 0;
   std::vector<std::pair<CString, float>> m_costManager;
-  std::vector<std::pair<int, int>> m_hints;
+  std::vector<std::pair<DocHint, int>> m_hints;
 };

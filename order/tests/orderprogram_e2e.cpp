@@ -39,21 +39,12 @@ class OrderProgramTest : public OrderTest {
     settings::WriteProfileInt(section + "Generic", "Build", GetProgramBuild());
     settings::WriteProfileString(section + "Generic", "MachineID", "{TEST}");
     settings::WriteProfileInt("Setup", "Installed", 1);
-    CHistOrderDB hist;
-    ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
-    CHistOrderItemDB histLines;
-    ASSERT_EQ(histLines.CreateTable("HORDRITM.DB"), 0);
     for (int number : {0, 1234}) {
-      COrder o;
+      COrder o = testdata::Order(kCustomer, 'C');
       o.Number = number;
-      o.CustomerNumber = kCustomer;
-      o.Status = 'C';
-      ASSERT_EQ(hist.AddOrder(o, 1, 50.0, 4.0, 40.0, 30.0, 2.0, false), 0);
-      COrderItem line(MakeItemKey(kLimited, scenario::kUnit), 0, "line", "CAT", -1, false, 1);
-      ASSERT_EQ(hist.AddOrderItem(o, line), 0);
+      testdata::StoreOrder<CHistOrderDB>(o, {testdata::OrderLine(kLimited, scenario::kUnit)},
+                                         {1, 50.0, 4.0, 40.0, 30.0, 2.0}, true);
     }
-    hist.Close();
-    histLines.Close();
     const QString runtime = QString::fromStdString((Dir() / "run").string());
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -171,7 +162,9 @@ TEST_F(OrderProgramTest, BackupAndRestoreRunFromTheUtilitiesMenu) {
     driver.stop();
     row->m_packSize.Empty();
     row->m_officeCost = -1;
-    EXPECT_TRUE(frame.Doc().PriceLine(row));
+    row->m_priced = false;  // priced again from the tables the commands closed
+    EXPECT_EQ(frame.Doc().GetRow(0), row);
+    EXPECT_TRUE(row->m_priced);
     EXPECT_EQ(row->m_packSize, pack);
     EXPECT_EQ(row->m_officeCost, cost);
     return false;

@@ -489,7 +489,7 @@ TEST_F(SaveTest, MissingSuggestionsAreShownBeforeTheSave) {
   ASSERT_GE(m_doc->RowCount(), 4);
   EXPECT_EQ(m_doc->Rows()[0]->m_description, "ITEMS FROM PUSH LIST");
   EXPECT_EQ(m_doc->Rows()[2]->m_description, "ITEMS ALREADY IN EXISTING ORDER");
-  EXPECT_EQ(m_hints.back().first, 2);
+  EXPECT_EQ(m_hints.back().first, DocHint::RowsRebuilt);
   EXPECT_TRUE(m_doc->OnOrderSave());
   EXPECT_EQ(StoredLines(OnlyOrderNumber()).size(), 1u);
 }
@@ -571,7 +571,7 @@ Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024
   EXPECT_EQ(std::count(shortPages.begin(), shortPages.end(), '\f'), 2);
 
   CString path = (Dir() / "summary.txt").string().c_str();
-  m_doc->Ports().ChooseDumpFile = [&](CString& out) {
+  m_doc->Ports().chooseDumpFile = [&](CString& out) {
     out = path;
     return true;
   };

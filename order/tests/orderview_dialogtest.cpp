@@ -26,9 +26,9 @@ class OrderViewDialogTest : public OrderTest {
     testsupport::EnsureApp();
     msgbox::SetHandler(msgbox::AnswerOnStderr);
     COrderViewPorts ports = COrderViewPorts::Defaults();
-    ports.PriceCodes = [] { return std::vector<CString>{}; };
+    ports.priceCodes = [] { return std::vector<CString>{}; };
     m_view = std::make_unique<COrderView>(m_doc.get(), ports);
-    m_doc->Ports().UpdateAllViews = [this](int hint, int arg) { m_view->OnUpdate(hint, arg); };
+    m_doc->Ports().updateAllViews = [this](DocHint hint, int arg) { m_view->OnUpdate(hint, arg); };
     m_view->resize(1000, 500);
     m_view->show();
     m_view->OnInitialUpdate();
@@ -50,7 +50,7 @@ TEST_F(OrderViewDialogTest, AddCommentOpensTheLineCommentDialog) {
   OpenNew();
   const int a = Add(scenario::kPlain);
   m_doc->SetLineComment(a, "OLD", 0);
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   m_view->SelectRow(a);
   ASSERT_FALSE(m_view->IsCommandEnabled(kCmdAddComment));
   UseOrderViewDialogs(*m_view);

@@ -39,16 +39,16 @@ class OrderViewTest : public OrderTest {
     framework::SetBeepHandler([this] { ++m_viewBeeps; });
     WriteLayout();
     COrderViewPorts ports = COrderViewPorts::Defaults();
-    ports.ChangePrice = [this](PriceChangeRequest& r, QWidget*) {
+    ports.changePrice = [this](PriceChangeRequest& r, QWidget*) {
       m_seenTaxFlag = r.LineFlag;
       r.Price = 2.5f;
       std::memcpy(r.MethodCode, "MN  ", 5);
       r.LineFlag = 0;  // as the price dialog hands it back
       return 1;
     };
-    ports.PriceCodes = [] { return std::vector<CString>{"P1  ", "P2  "}; };
+    ports.priceCodes = [] { return std::vector<CString>{"P1  ", "P2  "}; };
     m_view = std::make_unique<COrderView>(m_doc.get(), ports);
-    m_doc->Ports().UpdateAllViews = [this](int hint, int arg) { m_view->OnUpdate(hint, arg); };
+    m_doc->Ports().updateAllViews = [this](DocHint hint, int arg) { m_view->OnUpdate(hint, arg); };
     m_view->resize(1000, 500);
     m_view->show();
     m_view->OnInitialUpdate();
@@ -90,7 +90,7 @@ TEST_F(OrderViewTest, TypedOrderTotalsFollowQuantitiesAndEditedPrice) {
   const int a = Add(scenario::kPlain);
   const int b = Add(kLimited);
   const int c = Add(kWeighed);
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   ASSERT_EQ(m_view->CurrentDisplay(), orderview::kDetailedGuide);
   ASSERT_EQ(m_view->Cells().size(), 3u);
   EXPECT_GE(m_view->RowHeight(), 35);  // a detailed order's rows hold a quantity cell
@@ -131,7 +131,7 @@ TEST_F(OrderViewTest, ArrowKeysTakeTheTypingToTheSelectedRowsCell) {
   const int a = Add(scenario::kPlain);
   const int b = Add(kLimited);
   const int c = Add(kWeighed);
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   m_view->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
   m_view->SelectRow(a);
@@ -162,7 +162,7 @@ TEST_F(OrderViewTest, ArrowKeysTakeTheTypingToTheSelectedRowsCell) {
 TEST_F(OrderViewTest, KeysTheCellIgnoresDoNotBounceBetweenViewAndCell) {
   OpenNew();
   const int a = Add(scenario::kPlain);
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   m_view->SelectRow(a);
   for (Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_F5}) {
     m_view->setFocus();
@@ -186,7 +186,7 @@ TEST_F(OrderViewTest, TypeAheadFindsDescriptionsAndBeepsOnAMiss) {
   for (const char* item : {scenario::kPlain, kLimited, kWeighed, kNoFactor}) Add(item);
   const char* names[] = {"APPLES", "CHEDDAR", "PEACHES", "CHIVES"};
   for (int i = 0; i < 4; ++i) m_doc->Rows()[static_cast<size_t>(i)]->m_description = names[i];
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   m_view->setFocus();
   QTest::keyClick(m_view.get(), Qt::Key_C);
   QTest::keyClick(m_view.get(), Qt::Key_H);
@@ -213,7 +213,7 @@ TEST_F(OrderViewTest, TypeAheadFindsDescriptionsAndBeepsOnAMiss) {
 TEST_F(OrderViewTest, PriceLevelSetsTheMatrixPrice) {
   OpenNew();
   const int a = Add(scenario::kPlain);
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   m_view->SelectRow(a);
   m_view->BuildPriceLevels();
   ASSERT_EQ(m_view->PriceLevels().size(), 2u);
@@ -232,7 +232,7 @@ TEST_F(OrderViewTest, PriceLevelSetsTheMatrixPrice) {
 TEST_F(OrderViewTest, LineDialogWritesBackQuantityAndComment) {
   OpenNew();
   const int a = Add(scenario::kPlain);
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   m_view->SelectRow(a);
   bool accepted = false;
   QTimer::singleShot(0, [&] {
@@ -255,21 +255,21 @@ TEST_F(OrderViewTest, LineDialogWritesBackQuantityAndComment) {
 }
 
 // A new row list shows from its top with nothing selected: the order list
-// (hint 1), an order opened (hint 2) and the summary switched on (hint 3).
+// loaded and an order opened.
 // The view used to select the first row, so Enter or a digit acted on a line
 // the user never chose.
 TEST_F(OrderViewTest, NewRowListsStartAtTheTopWithNothingSelected) {
   OpenNew();
   for (const char* item : {scenario::kPlain, kLimited, kWeighed, kNoFactor}) Add(item);
   m_view->resize(1000, 2 * m_view->frameWidth() + m_view->GetNonRowHeight() + 2 * 40);
-  for (int hint : {2, 1, 2}) {
-    m_view->OnUpdate(2, 0);
+  for (DocHint hint : {DocHint::RowsRebuilt, DocHint::ListLoaded, DocHint::RowsRebuilt}) {
+    m_view->OnUpdate(DocHint::RowsRebuilt, 0);
     m_view->GoToRow(3);
     ASSERT_EQ(m_view->GetSelectedRow(), 3);
     ASSERT_GT(m_view->FirstRow(), 0) << "the view shows every row: the first row cannot be checked";
     m_view->OnUpdate(hint, 0);
-    EXPECT_EQ(m_view->GetSelectedRow(), -1) << "hint " << hint;
-    EXPECT_EQ(m_view->FirstRow(), 0) << "hint " << hint;
+    EXPECT_EQ(m_view->GetSelectedRow(), -1) << "hint " << static_cast<int>(hint);
+    EXPECT_EQ(m_view->FirstRow(), 0) << "hint " << static_cast<int>(hint);
     EXPECT_TRUE(m_view->TypeAhead().Text().IsEmpty());
   }
   EXPECT_EQ(m_view->Cells().size(), static_cast<size_t>(m_view->VisibleRows()));
@@ -299,14 +299,14 @@ TEST_F(OrderViewTest, NewRowListsStartAtTheTopWithNothingSelected) {
 TEST_F(OrderViewTest, FontCommandAppliesTheChosenFontAtOnce) {
   QFont offered;
   QFont answer;
-  m_view->Ports().ChooseFont = [&](QFont& font, QWidget*) {
+  m_view->Ports().chooseFont = [&](QFont& font, QWidget*) {
     offered = font;
     if (answer != QFont()) font = answer;
     return true;
   };
   OpenNew();
   for (const char* item : {scenario::kPlain, kLimited, kWeighed}) Add(item);
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   const int rowHeight = m_view->RowHeight();
   ASSERT_GE(m_view->Cells().size(), 2u);
 
@@ -339,14 +339,14 @@ TEST_F(OrderViewTest, AddCommentStoresTheCommentOfAnEditableOrder) {
   OpenNew();
   const int a = Add(scenario::kPlain);
   m_doc->SetLineComment(a, "OLD", 3);
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   m_view->SelectRow(a);
   EXPECT_FALSE(m_view->IsCommandEnabled(kCmdAddComment));
 
   CString seen;
   int seenKind = -1;
   bool ok = true;
-  m_view->Ports().LineComment = [&](CString& comment, int& kind, QWidget*) {
+  m_view->Ports().lineComment = [&](CString& comment, int& kind, QWidget*) {
     seen = comment;
     seenKind = kind;
     comment = "LEAVE AT BACK DOOR";
@@ -370,22 +370,15 @@ TEST_F(OrderViewTest, AddCommentStoresTheCommentOfAnEditableOrder) {
 
 // A historical order shows a line's comment in the dialog but keeps it.
 TEST_F(OrderViewTest, AddCommentOnAHistoricalOrderStoresNothing) {
-  CHistOrderDB hist;
-  ASSERT_EQ(hist.CreateTable("HORDER.DB"), 0);
-  CHistOrderItemDB histLines;
-  ASSERT_EQ(histLines.CreateTable("HORDRITM.DB"), 0);
-  COrder o;
-  o.CustomerNumber = orderfixture::kCustomer;
-  o.Status = 'C';
-  ASSERT_EQ(hist.AddOrder(o, 1, 50.0, 4.0, 40.0, 30.0, 2.0, true), 0);
-  COrderItem item(MakeItemKey(kLimited, scenario::kUnit), 0, "line", "CAT", -1, false, 1);
-  ASSERT_EQ(hist.AddOrderItem(o, item), 0);
+  COrder o = testdata::Order(orderfixture::kCustomer, 'C');
+  testdata::StoreOrder<CHistOrderDB>(o, {testdata::OrderLine(kLimited, scenario::kUnit)},
+                                     {1, 50.0, 4.0, 40.0, 30.0, 2.0});
   ASSERT_EQ(m_doc->ShowHistoricalOrder(o.Number), 1);
   ASSERT_FALSE(m_doc->IsOrderEditable());
-  m_view->OnUpdate(2, 0);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
   m_view->SelectRow(0);
   int shown = 0;
-  m_view->Ports().LineComment = [&](CString& comment, int&, QWidget*) {
+  m_view->Ports().lineComment = [&](CString& comment, int&, QWidget*) {
     ++shown;
     comment = "CHANGED";
     return true;
@@ -402,7 +395,7 @@ TEST_F(OrderViewTest, AddCommentOnAHistoricalOrderStoresNothing) {
 TEST_F(OrderViewTest, PrintCommandsRunTheReportPrintLoop) {
   std::vector<bool> runs;
   int answer = 1;
-  m_view->Ports().PrintReport = [&](QWidget* parent, bool preview) {
+  m_view->Ports().printReport = [&](QWidget* parent, bool preview) {
     EXPECT_EQ(parent, m_view.get());
     runs.push_back(preview);
     return answer;

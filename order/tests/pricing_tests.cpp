@@ -46,8 +46,8 @@ TEST_F(OrderTest, AddedItemIsPricedByTheCustomersSequence) {
   CLineItem* line = m_doc->GetRow(row);
   ASSERT_NE(line, nullptr);
   PriceRequest r{};
-  std::memcpy(r.ItemNumber, Code(kPlain, 12).c_str(), 12);
-  std::memcpy(r.UnitCode, Code(kUnit, 3).c_str(), 3);
+  std::memcpy(r.ItemNumber, testdata::Code(kPlain, 12).c_str(), 12);
+  std::memcpy(r.UnitCode, testdata::Code(kUnit, 3).c_str(), 3);
   std::memcpy(r.CustomerNumber, kCustomer, 6);
   r.Taxable = r.TaxableForY = r.TaxableAnswer = 1;
   r.SalesCost = kSalesCost;
@@ -182,7 +182,7 @@ TEST_F(OrderTest, TotalsMarginsAndOrderSize) {
 // entry adds its amount once per line whatever the quantity.
 class TaxClassTest : public OrderTest {
  protected:
-  void ExtraControl() override { Control("AR_CONTROL.TAX_CLASS&", 'B', "Y"); }
+  void ExtraControl() override { testdata::PutControlFlag("AR_CONTROL.TAX_CLASS&", true); }
 };
 
 TEST_F(TaxClassTest, PercentByExtensionFixedAmountOncePerLine) {
@@ -192,8 +192,8 @@ TEST_F(TaxClassTest, PercentByExtensionFixedAmountOncePerLine) {
     t.CustomerNumber = kCustomer;
     t.TaxCode = code;
     t.TaxClass = cls;
-    t.Number16 = 1;
-    orderfixture::Put<CCustTaxDB>(t);
+    t.ValueIndex = 1;
+    testdata::Put<CCustTaxDB>(t);
   };
   auto table = [](const char* code, char type, float rate) {
     CTaxTable t;
@@ -201,7 +201,7 @@ TEST_F(TaxClassTest, PercentByExtensionFixedAmountOncePerLine) {
     t.TaxClass = "TC";
     t.TaxType = type;
     t.Values[1] = rate;
-    orderfixture::Put<CTaxTableDB>(t);
+    testdata::Put<CTaxTableDB>(t);
   };
   entry("PCT001", "01");
   entry("FIX001", "02");

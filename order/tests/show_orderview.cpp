@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
                                                                     {"SLS_CONTROL.SPECIAL_SEQ", 5},
                                                                     {"SLS_CONTROL.MATRIX_SEQ", 7},
                                                                     {"SLS_CONTROL.SEQ", 7}})
-    Control(key, 'I', "", seq);
-  Control("CALL_REMOTE.COST_LEVEL", 'C', "INVOICE");
+    testdata::PutControlInt(key, seq);
+  testdata::PutControlText("CALL_REMOTE.COST_LEVEL", "INVOICE");
   ReloadSystemParameters();
   ReloadCommissionParameters();
   const CString d = "Displays\\Detailed Order Guide";
@@ -48,21 +48,21 @@ int main(int argc, char** argv) {
   settings::WriteProfileString(l, "Item23", "1 10 0 2 0 Status");
 
   COrderPorts ports = COrderPorts::Defaults();
-  ports.SelectCust = [](int, const char*, char* out, int) {
+  ports.selectCust = [](int, const char*, char* out, int) {
     std::strcpy(out, kCustomer);
     return 1;
   };
-  ports.CreateOrderHeader = [](const char*, COrder* order, unsigned char* hold, int) {
+  ports.createOrderHeader = [](const char*, COrder* order, unsigned char* hold, int) {
     order->ShipDate = scenario::Now() + scenario::kDay;
     *hold = 0;
     return 1;
   };
-  ports.CustomerNotes = [](const char*) { return 1; };
-  ports.UpdateCostManager = [](const char*, const char*, float) {};
+  ports.customerNotes = [](const char*) { return 1; };
+  ports.updateCostManager = [](const char*, const char*, float) {};
   msgbox::SetHandler(msgbox::AnswerOnStderr);  // the scratch data lacks tables the notes want
   COrderDoc doc(ports);
   COrderView view(&doc);
-  doc.Ports().UpdateAllViews = [&](int hint, int arg) { view.OnUpdate(hint, arg); };
+  doc.Ports().updateAllViews = [&](DocHint hint, int arg) { view.OnUpdate(hint, arg); };
   view.resize(1000, 420);
   view.show();
   view.OnInitialUpdate();
@@ -73,10 +73,10 @@ int main(int argc, char** argv) {
     doc.SetLineQuantity(0, 4);
     doc.SetLineQuantity(1, 2);
     doc.SetLineComment(1, "LEAVE AT BACK DOOR", 0);
-    view.OnUpdate(2, 0);
+    view.OnUpdate(DocHint::RowsRebuilt, 0);
     view.SelectRow(1);
   } else {
-    view.OnUpdate(1, 0);
+    view.OnUpdate(DocHint::ListLoaded, 0);
   }
   msgbox::SetHandler({});
   if (mode == "line") QTimer::singleShot(300, &view, [&] { view.EditRow(); });

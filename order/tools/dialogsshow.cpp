@@ -17,6 +17,7 @@
 #include "orderdialogs.h"
 #include "orders.h"
 #include "qtmsgbox.h"
+#include "records.h"
 #include "velocity.h"
 
 namespace {
@@ -25,8 +26,8 @@ template <class DB, class R>
 void Put(R& r, const char* file = nullptr) {
   DB db;
   const CString name = file ? CString(file) : CString(db.GetFileName());
-  if (db.Open(name) != 0) db.CreateTable(name);
-  db.InsertRecord(r);
+  if (db.Open(name) != 0) testdata::Must(db.CreateTable(name));
+  testdata::Must(db.InsertRecord(r));
 }
 
 CString Pad(const char* s, int w) {
@@ -84,10 +85,10 @@ void SampleData() {
   for (auto& o : orders) {
     qclock::PinNow(qclock::Now() + ++second);
     COrderDB db;
-    if (db.Open() != 0) db.CreateTable(db.GetFileName());
+    if (db.Open() != 0) testdata::Must(db.CreateTable(db.GetFileName()));
     COrder order;
     order.CustomerNumber = "40000" + CString::Formatted("%d", second);
-    db.AddOrder(order, 12 * second, o[0], 0, o[2], o[1], o[0], true);
+    testdata::Must(db.AddOrder(order, 12 * second, o[0], 0, o[2], o[1], o[0], true));
   }
   qclock::SetNowForTests({});
   COut out;

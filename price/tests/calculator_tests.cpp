@@ -7,7 +7,8 @@
 #include "calcdlg.h"
 #include "calcmodel.h"
 #include "price.h"
-#include "pricetest.h"
+#include "pricefixture.h"
+#include "priceseldlg.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST(PriceCalculatorDialog, ButtonsDriveTheModelAndUseValAccepts) {
 
 TEST(PriceCalculatorDialog, DisplayCalculatorHandsBackTheAccumulatorOnUseVal) {
   EnsureApp();
+  InstallQtPriceUi();
   double value = 10.0;
   QTimer::singleShot(0, [] {
     auto* dlg = qobject_cast<CCalcDlg*>(QApplication::activeModalWidget());

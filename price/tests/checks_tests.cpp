@@ -4,8 +4,8 @@
 #include "itemunit.h"
 #include "msgbox.h"
 #include "price.h"
+#include "pricefixture.h"
 #include "pricetables.h"
-#include "pricetest.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST_F(PriceValidation, CostMinimumByLetterAndItsMarginFallback) {
     SCOPED_TRACE(c.rule);
     RemoveTable("CONTROL.DB");
     EmptyControl();
-    Control("CALL_REMOTE.MIN_COST", 'C', c.rule, 0, 50.0);
+    testdata::PutControl("CALL_REMOTE.MIN_COST", 'C', false, 0, 50.0, c.rule);
     if (c.marginKey) Real("CALL_REMOTE.MIN_MARGIN%", 20.0);
     Reload();
     PriceApp().Params().CheckHighMargin = false;

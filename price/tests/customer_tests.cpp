@@ -5,7 +5,7 @@
 #include "customer.h"
 #include "markup.h"
 #include "price.h"
-#include "pricetest.h"
+#include "pricefixture.h"
 
 namespace {
 

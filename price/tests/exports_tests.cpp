@@ -6,7 +6,7 @@
 #include "exportcheck.h"
 #include "msgbox.h"
 #include "price.h"
-#include "pricetest.h"
+#include "pricefixture.h"
 
 namespace {
 

@@ -36,7 +36,7 @@ class PriceMarkup : public PriceScenario {
   static void AddFlaggedItem(const char* item, const char* category, bool markupFlag) {
     AddItem(item, category, "PL", markupFlag);
     CItemUnit unit = StandardUnit(item);
-    Put<CItemUnitDB>(unit);
+    testdata::Put<CItemUnitDB>(unit);
   }
 
   struct Answer {

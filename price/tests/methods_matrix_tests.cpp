@@ -14,7 +14,7 @@ MatrixPriceRequest Matrix(const char* item, const char* priceCode, const CItemUn
   MatrixPriceRequest m{};
   pricemethods::SetField(m.ItemNumber, item);
   pricemethods::SetField(m.UnitCode, kUnit);
-  pricemethods::SetField(m.PriceCode, Code(priceCode, 4));
+  pricemethods::SetField(m.PriceCode, testdata::Code(priceCode, 4));
   m.ItemUnit = unit;
   m.Found = 7;
   m.Price = -5.0f;
@@ -87,7 +87,7 @@ TEST_F(PriceMatrix, ThePriceGoesThroughTheRoundingRule) {
   rule.Code = 'F';
   rule.Increment = 5;
   rule.RoundUp = true;
-  Put<CRoundDB>(rule);
+  testdata::Put<CRoundDB>(rule);
   CItemUnit unit = StandardUnit(kPlain);
   unit.RoundingCode = 'F';
   MatrixPriceRequest m = Matrix(kPlain, "P2", &unit);

@@ -14,8 +14,8 @@ SpecialPriceRequest Special(const char* item, const char* customer = kChainCusto
   SpecialPriceRequest s{};
   pricemethods::SetField(s.ItemNumber, item);
   pricemethods::SetField(s.UnitCode, kUnit);
-  pricemethods::SetField(s.Chain, Code(chain, 4));
-  pricemethods::SetField(s.Franchise, Code(franchise, 8));
+  pricemethods::SetField(s.Chain, testdata::Code(chain, 4));
+  pricemethods::SetField(s.Franchise, testdata::Code(franchise, 8));
   pricemethods::SetField(s.CustomerNumber, customer);
   s.PriceFound = 9;
   s.DiscountFound = 9;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "price.h"
-#include "pricetest.h"
+#include "pricefixture.h"
 
 namespace {
 

@@ -27,6 +27,7 @@ class PriceSelectionDialog : public PriceScenario {
  protected:
   void SetUp() override {
     EnsureApp();
+    InstallQtPriceUi();
     PriceScenario::SetUp();
   }
 

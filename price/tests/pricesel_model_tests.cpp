@@ -37,12 +37,12 @@ class PriceSelection : public PriceScenario {
     {
       CItem item;
       item.ItemNumber = kSpecialOrder;
-      item.Category = Code("CAT00", 5);
-      item.ProductLine = Code("PL", 2);
+      item.Category = testdata::Code("CAT00", 5);
+      item.ProductLine = testdata::Code("PL", 2);
       item.SpecialOrder = true;
-      Put<CItemDB>(item);
+      testdata::Put<CItemDB>(item);
       CItemUnit unit = StandardUnit(kSpecialOrder);
-      Put<CItemUnitDB>(unit);
+      testdata::Put<CItemUnitDB>(unit);
       AddDevCost(kChainCustomer, kSpecialOrder, 6.00f, 7.00f, 8.00f, true, 3.00f, 3.50f, 4.25f);
     }
     AddCustomer(kSharedStepCustomer, "", "", "P2");

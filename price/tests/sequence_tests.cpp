@@ -111,13 +111,16 @@ TEST_F(PriceScenario, AGivenComputedPriceOnlyGetsMarginsAndTheTaxableAnswer) {
   EXPECT_EQ(r.TaxableAnswer, 0);
 }
 
-TEST_F(PriceScenario, AFinalPriceOfTheCallerIsKept) {
+// A price set by hand goes in as the final price with its "MN  " code: the
+// sequence finds the contract price beside it and leaves both alone.
+TEST_F(PriceScenario, AFinalPriceOfTheCallerIsKeptWithItsCode) {
   PriceRequest r = Request(kChainCustomer, kContractChain);
   r.FinalPrice = 7.00f;
+  std::memcpy(r.MethodCode, "MN  ", 5);
   ASSERT_EQ(DefaultPrice(&r), 0);
   EXPECT_FLOAT_EQ(r.FinalPrice, 7.00f);
   EXPECT_FLOAT_EQ(r.ComputedPrice, 12.50f);
-  EXPECT_STREQ(r.MethodCode, "PC^ ");
+  EXPECT_STREQ(r.MethodCode, "MN  ");
 }
 
 TEST_F(PriceScenario, AMissingItemUnitWritesNothing) {

@@ -186,7 +186,7 @@ TEST_F(ReportExports, ThePrintCommandIsPostedToTheCallersWindow) {
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   ReportServices s = ReportApp().Services();
-  s.PostPrintCommand = nullptr;  // the library's own posting
+  s.postPrintCommand = nullptr;  // the library's own posting
   ReportApp().SetServices(s);
   Window caller;
   CReportOrder order = MakeOrder(1);
@@ -210,7 +210,7 @@ TEST_F(ReportExports, FailuresBecomeTheFailureValues) {
   // The report stays after a failure; clean-up still ends it.
   EXPECT_NE(ReportApp().Current(), nullptr);
   ReportServices s = ReportApp().Services();
-  s.CostLevel = []() -> int { throw std::bad_alloc(); };
+  s.costLevel = []() -> int { throw std::bad_alloc(); };
   ReportApp().SetServices(s);
   ui.selection = Choose("Current Order");
   EXPECT_EQ(SelectReport(&order), -1);

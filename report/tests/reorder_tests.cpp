@@ -115,7 +115,7 @@ class Reorder : public ReportTest {
     AddUnit("D400", "EA ", "1 EA", 1, true, 1.0f);        // no item record
 
     // Prices: A100 CS 24.00 and EA 2.50; nothing for the rest.
-    ReportApp().Services().DefaultPrice = [this](PriceRequest* r) {
+    ReportApp().Services().defaultPrice = [this](PriceRequest* r) {
       requests.push_back(*r);
       const std::string key = std::string(r->ItemNumber) + r->UnitCode;
       if (key == P("A100", 12).str() + "CS ")
@@ -126,7 +126,7 @@ class Reorder : public ReportTest {
         return -1;
       return 0;
     };
-    ReportApp().Services().QuotePrice = [this](QuotePriceRequest* r) {
+    ReportApp().Services().quotePrice = [this](QuotePriceRequest* r) {
       quotes.push_back(*r);
       if (std::string(r->ItemNumber) + r->UnitCode != P("A100", 12).str() + "CS ") return -1;
       r->Price = 22.0f;
@@ -527,11 +527,11 @@ TEST_F(Reorder, AMarginBaseOfZeroLeavesTheMarginOut) {
   SetControlFlag("SLS_CONTROL.SALES_COST&", false);  // margins on the cost
   AddUnit("B200", "EA ", "1 LB", 1, true, 0.0f);     // priced below, but without a cost
   AddGuideLine("GDEITEM.DB", "000123", 6, "B200", "EA ");
-  ReportApp().Services().DefaultPrice = [](PriceRequest* r) {
+  ReportApp().Services().defaultPrice = [](PriceRequest* r) {
     r->FinalPrice = 5.0f;
     return 0;
   };
-  ReportApp().Services().QuotePrice = [](QuotePriceRequest*) { return -1; };
+  ReportApp().Services().quotePrice = [](QuotePriceRequest*) { return -1; };
   ReorderOptions o;
   o.Margin = true;
   Answer(kDialogExport, o, 2, "000123");

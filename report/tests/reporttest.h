@@ -22,6 +22,7 @@
 #include "msgbox.h"
 #include "printdriver.h"
 #include "recordingcanvas.h"
+#include "records.h"
 #include "report.h"
 #include "reportapp.h"
 #include "reportbase.h"
@@ -99,10 +100,10 @@ class ReportTest : public ::testing::Test {
     qclock::PinNow(qclock::FromLocal(2024, 6, 15, 9, 5, 7));
 
     ReportServices s;
-    s.ProfileLocation = [this] { return location; };
-    s.ProfileDatabaseLocation = [this] { return CString(Db()); };
-    s.CostLevel = [this] { return costLevel; };
-    s.PostPrintCommand = [this](void* window) { posted.push_back(window); };
+    s.profileLocation = [this] { return location; };
+    s.profileDatabaseLocation = [this] { return CString(Db()); };
+    s.costLevel = [this] { return costLevel; };
+    s.postPrintCommand = [this](void* window) { posted.push_back(window); };
     ReportApp().SetServices(s);
     ReportApp().ResetForTests();
     SetReportUi(&ui);
@@ -127,51 +128,37 @@ class ReportTest : public ::testing::Test {
   // Opens the table's file in the database folder, made when missing.
   template <class Table>
   void OpenOrCreate(Table& table, const char* fileName = nullptr) {
-    const std::string path = DbFile(fileName ? fileName : table.GetFileName());
-    if (table.Open(path.c_str()) != 0) {
-      ASSERT_EQ(table.CreateTable(path.c_str()), 0);
-    }
+    testdata::OpenOrCreate(table, DbFile(fileName ? fileName : table.GetFileName()).c_str());
   }
 
   // Fixture tables in the database folder.
   // Item numbers are stored blank-padded to 12, as the host sends them.
   void AddItem(const char* shortNumber, const char* unit, const char* brand, const char* altDescription,
                const char* packSize, float weight = 0) {
-    CString number = shortNumber;
-    while (number.GetLength() < 12) number += ' ';
+    const CString number = testdata::Code(shortNumber, 12);
     CItemDB items;
     OpenOrCreate(items);
-    CItem item;
-    item.ItemNumber = number;
-    item.Brand = brand;
-    item.Description2 = altDescription;
-    if (items.GetRecord(item, number) != 0) {
-      item.ItemNumber = number;
+    CItem item = testdata::Item(number, "");
+    const int read = items.GetRecord(item, number);
+    if (read == kStatusKeyNotFound) {
+      item = testdata::Item(number, "");
       item.Brand = brand;
       item.Description2 = altDescription;
       ASSERT_EQ(items.InsertRecord(item), 0);
+    } else {
+      ASSERT_EQ(read, 0);
     }
-    CItemUnitDB units;
-    OpenOrCreate(units);
-    CItemUnit u;
-    u.ItemNumber = number;
-    u.UnitCode = unit;
+    CItemUnit u = testdata::Unit(number, unit);
     u.PricingKey = CString(number) + unit;
     u.Description = packSize;
     u.Weight = weight;
-    ASSERT_EQ(units.InsertRecord(u), 0);
+    testdata::Put<CItemUnitDB>(u, DbFile("ITEMUNIT.DB").c_str());
   }
-  void AddCustomer(const CCustomer& c) {
-    CCustomerDB db;
-    OpenOrCreate(db);
-    ASSERT_EQ(db.InsertRecord(c), 0);
-  }
+  void AddCustomer(const CCustomer& c) { testdata::Put<CCustomerDB>(c, DbFile("CUST.DB").c_str()); }
   // Harbor Street Deli (C00042: chain CH01, terms N3) and Alder Cafe
   // (C00050: no chain, terms not on file).
   void AddTwoCustomers() {
-    CCustomer c;
-    c.CustomerNumber = "C00042";
-    c.Name = "Harbor Street Deli";
+    CCustomer c = testdata::Customer("C00042", "Harbor Street Deli");
     c.Chain = "CH01";
     c.Franchise = "FR000001";
     c.TermsCode = "N3";
@@ -184,13 +171,11 @@ class ReportTest : public ::testing::Test {
     AddCustomer(c);
   }
   void SetControlFlag(const char* key, bool flag) {
-    CControlDB db;
-    OpenOrCreate(db);
     CControl c;
-    c.Key = CControlDB::NormaliseKey(key);
+    c.Key = key;
     c.Type = 'B';
     c.Flag = flag;
-    ASSERT_EQ(db.InsertRecord(c), 0);
+    testdata::Put<CControlDB>(c, DbFile("CONTROL.DB").c_str());
   }
 
   // An order line as order entry leaves it.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "chainterms.h"
@@ -13,6 +14,7 @@
 #include "item.h"
 #include "itemunit.h"
 #include "price.h"
+#include "records.h"
 #include "reportapp.h"
 #include "reportbase.h"
 #include "reportdlgs.h"
@@ -21,6 +23,8 @@
 #include "velocity.h"
 
 namespace {
+
+using testdata::Must;
 
 void AddCustomers(const QString& folder) {
   CCustomerDB db;
@@ -36,7 +40,7 @@ void AddCustomers(const QString& folder) {
     c.City = n % 2 ? "Chicago" : "Evanston";
     c.TermsCode = "N3";
     c.Chain = n == 2 ? "CH01" : "";
-    db.InsertRecord(c);
+    Must(db.InsertRecord(c));
   }
 }
 
@@ -51,8 +55,8 @@ void AddSampleData(const QString& folder) {
   auto path = [&](const char* name) { return CString::FromQString(folder + "/" + name); };
   {
     CGuideHdrDB local, host;
-    local.CreateTable(path("LGDEHDR.DB"));
-    host.CreateTable(path("GDEHDR.DB"));
+    Must(local.CreateTable(path("LGDEHDR.DB")));
+    Must(host.CreateTable(path("GDEHDR.DB")));
     auto header = [](const char* number, const char* customer, const char* chain, const char* description) {
       CGuideHdr h;
       h.GuideNumber = number;
@@ -62,10 +66,10 @@ void AddSampleData(const QString& folder) {
       h.Description = description;
       return h;
     };
-    local.InsertRecord(header("000001", "C00007", "", "Weekend specials"));
-    local.InsertRecord(header("000002", "", "CH01", "Harbor group standing order"));
-    host.InsertRecord(header("000101", "C00007", "", "Weekly dry goods and paper"));
-    host.InsertRecord(header("000102", "", "CH01", "Chain produce and dairy"));
+    Must(local.InsertRecord(header("000001", "C00007", "", "Weekend specials")));
+    Must(local.InsertRecord(header("000002", "", "CH01", "Harbor group standing order")));
+    Must(host.InsertRecord(header("000101", "C00007", "", "Weekly dry goods and paper")));
+    Must(host.InsertRecord(header("000102", "", "CH01", "Chain produce and dairy")));
   }
   const struct {
     const char *number, *unit, *description, *brand, *pack;
@@ -80,10 +84,10 @@ void AddSampleData(const QString& folder) {
     CItemUnitDB unitDb;
     CGuideItemDB lines;
     CVelocityDB history;
-    itemDb.CreateTable(path("ITEM.DB"));
-    unitDb.CreateTable(path("ITEMUNIT.DB"));
-    lines.CreateTable(path("GDEITEM.DB"));
-    history.CreateTable(path("VELOCITY.DB"));
+    Must(itemDb.CreateTable(path("ITEM.DB")));
+    Must(unitDb.CreateTable(path("ITEMUNIT.DB")));
+    Must(lines.CreateTable(path("GDEITEM.DB")));
+    Must(history.CreateTable(path("VELOCITY.DB")));
     int sequence = 1;
     for (const auto& i : items) {
       CItem item;
@@ -93,7 +97,7 @@ void AddSampleData(const QString& folder) {
       item.Category = "DRY01";
       item.ServingQuantity = 20;
       item.Units[0] = i.unit;
-      itemDb.InsertRecord(item);
+      Must(itemDb.InsertRecord(item));
       CItemUnit unit;
       unit.ItemNumber = item.ItemNumber;
       unit.UnitCode = i.unit;
@@ -101,36 +105,36 @@ void AddSampleData(const QString& folder) {
       unit.UnitSize = i.quantity;
       unit.SellingUnit = true;
       unit.SalesCost = 10.0f + sequence;
-      unitDb.InsertRecord(unit);
+      Must(unitDb.InsertRecord(unit));
       CGuideItem line;
       line.GuideNumber = "000101";
       line.Sequence = line.LineNumber = sequence++;
       line.ItemNumber = item.ItemNumber;
       line.UnitCode = i.unit;
       line.Date = qclock::kNoTime;
-      lines.InsertRecord(line);
+      Must(lines.InsertRecord(line));
       CVelocity v;
       v.CustomerNumber = "C00007";
       v.ItemNumber = item.ItemNumber;
       v.UnitCode = i.unit;
       v.Description = i.description;
       v.Active = true;
-      history.InsertRecord(v);
+      Must(history.InsertRecord(v));
     }
   }
   const qclock::Time now = qclock::Now();
   {
     CTermsDB terms;
-    terms.CreateTable(path("TERMS.DB"));
+    Must(terms.CreateTable(path("TERMS.DB")));
     CTerms t;
     t.TermsCode = "N3";
     t.Description = "NET 30 DAYS";
     t.AgingDays[0] = 30;
     t.AgingDays[1] = 60;
     t.AgingDays[2] = 90;
-    terms.InsertRecord(t);
+    Must(terms.InsertRecord(t));
     CArDB ar;
-    ar.CreateTable(path("AR.DB"));
+    Must(ar.CreateTable(path("AR.DB")));
     const struct {
       const char *group, *type;
       int age;
@@ -147,10 +151,10 @@ void AddSampleData(const QString& folder) {
       r.ShipDate = r.DueDate = now - o.age * 86400;
       r.Amount = o.amount;
       r.Description = o.reference;
-      ar.InsertRecord(r);
+      Must(ar.InsertRecord(r));
     }
     CCustCollectionDB payments;
-    payments.CreateTable(path("COLLECT.DB"));
+    Must(payments.CreateTable(path("COLLECT.DB")));
     CCustCollection p;
     p.PaymentDate = qclock::FormatLocal(now - 86400, "%Y%m%d");
     p.CustomerNumber = "C00007";
@@ -158,7 +162,7 @@ void AddSampleData(const QString& folder) {
     p.CheckAmount = 200;
     p.CashAmount = 12.5;
     p.PaidInvoices = "10045601|06/03/24|07/03/24|$200.00";
-    payments.InsertRecord(p);
+    Must(payments.InsertRecord(p));
   }
 }
 
@@ -223,10 +227,10 @@ int main(int argc, char** argv) {
     settings::WriteProfileString(section + "Generic", "CompanyName", "Morvenith Foods");
     settings::WriteProfileString(section + "Generic", "LaptopId", "LAP07");
     ReportServices services;
-    services.ProfileLocation = [section] { return section; };
-    services.PostPrintCommand = [](void*) {};
-    services.CostLevel = [] { return 1; };
-    services.DefaultPrice = [](PriceRequest* r) {
+    services.profileLocation = [section] { return section; };
+    services.postPrintCommand = [](void*) {};
+    services.costLevel = [] { return 1; };
+    services.defaultPrice = [](PriceRequest* r) {
       r->FinalPrice = r->SalesCost * 1.3f;
       return 0;
     };

@@ -113,7 +113,7 @@ TEST_F(TableBase, WrongRecordLengthAnswers22) {
   len = 40;
   ASSERT_EQ(BTRV(recmgr::kOpen, pos, nullptr, nullptr, name, 0), 0);
   ASSERT_EQ(BTRV(recmgr::kInsert, pos, rec, &len, rec, 0), 0);
-  BTRV(recmgr::kClose, pos, nullptr, nullptr, nullptr, 0);
+  ASSERT_EQ(BTRV(recmgr::kClose, pos, nullptr, nullptr, nullptr, 0), 0);
 
   CSampleDB t;
   ASSERT_EQ(t.Open(), 0);

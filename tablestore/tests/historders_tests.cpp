@@ -65,13 +65,17 @@ struct HostLine {
 std::vector<std::string> ImportOrders(const std::vector<std::string>& lines, int version = 0x307,
                                       bool recreate = false) {
   CHistOrderDB db;
-  if (db.Open() == kStatusFileNotFound) db.CreateTable("HORDER.DB");
+  if (db.Open() == kStatusFileNotFound) {
+    EXPECT_EQ(db.CreateTable("HORDER.DB"), 0);
+  }
   return ImportSection(db, 7, version, lines, recreate);
 }
 
 std::vector<std::string> ImportLines(const std::vector<std::string>& lines) {
   CHistOrderItemDB db;
-  if (db.Open() == kStatusFileNotFound) db.CreateTable("HORDRITM.DB");
+  if (db.Open() == kStatusFileNotFound) {
+    EXPECT_EQ(db.CreateTable("HORDRITM.DB"), 0);
+  }
   return ImportSection(db, 8, 0x307, lines);
 }
 

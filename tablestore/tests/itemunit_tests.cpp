@@ -123,7 +123,7 @@ TEST_F(ItemUnits, EachLineVersionGivesItsRecord) {
   EXPECT_EQ(u.UnitSuffix, 'B');
   EXPECT_FLOAT_EQ(u.PriceLevels[9], 19);
   EXPECT_FLOAT_EQ(u.MinimumPrice, 14.5f);
-  EXPECT_EQ(u.Number56, -17);
+  EXPECT_EQ(u.MaximumQuantity, -17);
 }
 
 TEST_F(ItemUnits, UnitsOfAnItemAndDeletesByKey) {

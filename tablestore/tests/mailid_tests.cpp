@@ -34,7 +34,9 @@ std::string MessageLine(char kind, const std::string& id, const std::string& tex
 
 std::vector<std::string> ImportMail(const std::vector<std::string>& lines) {
   CMailMsgDB db;
-  if (db.Open() == kStatusFileNotFound) db.CreateTable("MAIL.DB");
+  if (db.Open() == kStatusFileNotFound) {
+    EXPECT_EQ(db.CreateTable("MAIL.DB"), 0);
+  }
   return ImportSection(db, 21, 0x307, lines);
 }
 

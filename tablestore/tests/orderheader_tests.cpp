@@ -30,8 +30,8 @@ COrder Stored() {
 TEST(OrderHeaderFields, UnchangedValuesStoreNothing) {
   COrder o = Stored();
   EXPECT_FALSE(o.SetHeaderFields('T', ' ', "PO1", 1700000000, "BACK DOOR", "", ""));
-  EXPECT_FALSE(o.SetShipToFields("01", "MAIN ST", "", "1 MAIN", "", "", "TOWN", "WI", "WI    ", "53000-0000",
-                                 "(414) 555-0100", ""));
+  EXPECT_FALSE(o.SetShipToFields(
+      "01", {"MAIN ST", "", {"1 MAIN", "", ""}, "TOWN", "WI", "53000-0000", "(414) 555-0100", "", "WI    "}));
   EXPECT_FALSE(o.Changed);
 }
 
@@ -45,8 +45,8 @@ TEST(OrderHeaderFields, OneChangeStoresAllCleaned) {
   EXPECT_EQ(o.ARInstructions, "CALL  FIRST");
 
   COrder s = Stored();
-  EXPECT_TRUE(s.SetShipToFields("", "MAIN, ST", "", "1 MAIN", "", "", "TOWN", "WI", "WI    ", "53000-0000",
-                                "(414) 555-0100", ""));
+  EXPECT_TRUE(s.SetShipToFields(
+      "", {"MAIN, ST", "", {"1 MAIN", "", ""}, "TOWN", "WI", "53000-0000", "(414) 555-0100", "", "WI    "}));
   EXPECT_TRUE(s.Changed);
   EXPECT_EQ(s.ShipToCode, "");
   EXPECT_EQ(s.ShipToName, "MAIN  ST");

@@ -84,7 +84,8 @@ class History : public DbFolderTest {
     if (control.Open() != 0) {
       ASSERT_EQ(control.CreateTable("CONTROL.DB"), 0);
     }
-    control.DeleteRecord("CALL_REMOTE.EDIT_QUOTE");
+    const int removed = control.DeleteRecord("CALL_REMOTE.EDIT_QUOTE");
+    ASSERT_TRUE(removed == 0 || removed == kStatusKeyNotFound) << removed;
     if (!value) return;
     CControl c;
     c.Key = CControlDB::NormaliseKey("CALL_REMOTE.EDIT_QUOTE");

@@ -178,6 +178,7 @@ TEST_F(Dialogs, CreateProfileDialogCancelWritesNothing) {
 
 // The exports with the real dialogs: a timer plays the user.
 TEST_F(Dialogs, ExportsShowTheQtDialogs) {
+  InstallQtProfileUi();
   EnableSlot(1);
   EnableSlot(6);
   TamselApp().SetUi(nullptr);

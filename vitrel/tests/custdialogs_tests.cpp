@@ -17,12 +17,13 @@
 #include "custinfodlg.h"
 #include "custnotesdlg.h"
 #include "custseldlg.h"
+#include "qtdialogs.h"
 #include "quotecustdlg.h"
 #include "settings.h"
 #include "tamsel.h"
-#include "vitrelapp.h"
 #include "tax.h"
 #include "testapp.h"
+#include "vitrelapp.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ class CustomerDialogs : public CustomerTest {
  protected:
   void SetUp() override {
     testsupport::EnsureApp();
+    InstallQtVitrelDialogs();
     CustomerTest::SetUp();
     // The library follows the active profile from its first call on: a
     // profile on this folder, so that it stays where the test works.
@@ -180,6 +182,7 @@ TEST_F(CustomerDialogs, CustomerNotesTypedAndSaved) {
 
 // Without the dialogs' application the exports fail as exports do.
 TEST(CustomerExports, ExceptionGivesMinusOne) {
+  InstallQtVitrelDialogs();
   vitrel::CCustomerUi& installed = vitrel::CustomerUi();
   vitrel::InstallCustomerUi(nullptr);
   char chosen[7] = {};

@@ -11,23 +11,17 @@
 #include "chainterms.h"
 #include "clock.h"
 #include "control.h"
+#include "customer.h"
 #include "custside.h"
 #include "custui.h"
-#include "customer.h"
 #include "msgbox.h"
+#include "records.h"
 #include "scratchtest.h"
 #include "vitrel.h"
 
 namespace custfixture {
 
 constexpr qclock::Time kDay = 86400;
-
-// Opens the table, made first when it is not there.
-template <class Table>
-bool OpenOrCreate(Table& db, const char* name) {
-  if (db.Open() == 0) return true;
-  return db.CreateTable(name) == 0 && db.Open() == 0;
-}
 
 // Saturday 15 June 2024, 12:00 local time.
 inline qclock::Time Noon() { return qclock::FromLocal(2024, 6, 15, 12, 0, 0); }
@@ -45,11 +39,7 @@ struct Customer {
 };
 
 inline void AddCustomer(const Customer& c) {
-  CCustomerDB db;
-  ASSERT_TRUE(OpenOrCreate(db, "CUST.DB"));
-  CCustomer r;
-  r.CustomerNumber = c.number;
-  r.Name = c.name;
+  CCustomer r = testdata::Customer(c.number, c.name);
   r.City = c.city;
   r.Phone[0] = "(414) 555-0100";
   r.QuoteCustomer = c.quote;
@@ -58,16 +48,18 @@ inline void AddCustomer(const Customer& c) {
   r.CreditHold = c.creditHold;
   r.BadDebt = c.badDebt;
   r.TermsCode = c.terms;
-  ASSERT_EQ(db.InsertRecord(r), 0);
+  testdata::Put<CCustomerDB>(r);
 }
 
 // Visit days and times, Sunday first; a negative hour is a day off.
 inline void AddSchedule(const char* customer, std::vector<std::pair<int, CVisitTime>> days,
                         const char* text = "") {
   CCustNoteDB db;
-  ASSERT_TRUE(OpenOrCreate(db, "CUSTNOTE.DB"));
+  testdata::OpenOrCreate(db);
+  if (::testing::Test::HasFatalFailure()) return;
   CCustNote n;
-  db.GetRecord(n, customer);
+  const int read = db.GetRecord(n, customer);
+  ASSERT_TRUE(read == 0 || read == kStatusKeyNotFound) << read;
   n.CustomerNumber = customer;
   for (const auto& [day, time] : days) {
     n.VisitDays[day] = true;
@@ -88,8 +80,6 @@ struct Ar {
 };
 
 inline void AddAr(const char* customer, const Ar& a) {
-  CArDB db;
-  ASSERT_TRUE(OpenOrCreate(db, "AR.DB"));
   CAr r;
   r.CustomerNumber = customer;
   r.InvoiceNumber = a.invoice;
@@ -99,30 +89,19 @@ inline void AddAr(const char* customer, const Ar& a) {
   r.Amount = a.amount;
   r.Amount2 = a.amount2;
   r.Description = a.description;
-  ASSERT_EQ(db.InsertRecord(r), 0);
+  testdata::Put<CArDB>(r);
 }
 
-
 inline void SetControl(const char* key, char type, int integer, const char* text = "", bool flag = false) {
-  CControlDB db;
-  ASSERT_TRUE(OpenOrCreate(db, "CONTROL.DB"));
-  CControl c;
-  c.Key = CControlDB::NormaliseKey(key);
-  c.Type = type;
-  c.Integer = integer;
-  c.Value = text;
-  c.Flag = flag;
-  ASSERT_EQ(db.InsertRecord(c), 0);
+  testdata::PutControl(key, type, flag, integer, 0.0, text);
 }
 
 inline void AddTerms(const char* code, std::vector<int> days) {
-  CTermsDB db;
-  ASSERT_TRUE(OpenOrCreate(db, "TERMS.DB"));
   CTerms t;
   t.TermsCode = code;
   t.Description = "NET 30";
   for (size_t i = 0; i < days.size() && i < 4; ++i) t.AgingDays[i] = days[i];
-  ASSERT_EQ(db.InsertRecord(t), 0);
+  testdata::Put<CTermsDB>(t);
 }
 
 // The customer dialogs as a test scripts them: each records its calls and

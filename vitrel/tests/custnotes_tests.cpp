@@ -2,11 +2,15 @@
 // through CUSTNOTE.DB, the note editor with its export and the notes list.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 
 #include "custfixture.h"
 #include "custnotesmodel.h"
+#include "testdb.h"
 
 namespace {
 
@@ -161,6 +165,51 @@ TEST_F(Notes, ExportOneAllCancelledAndFailed) {
     EXPECT_EQ(script.Shown().back().text, "Note Export Failed");
   }
   EXPECT_EQ(Read("100001").NoteText, "X");  // saved first in every case
+}
+
+// A note is rewritten whole. When the stored record cannot be read (here a
+// visit time that is no time), neither the note editor nor the scheduler
+// may write the defaults over it: the record, note and days, stays as it was.
+TEST_F(Notes, UnreadableRecordIsNotRewrittenWithDefaults) {
+  AddSchedule("100001", {{1, {10, 15}}}, "KEEP");
+  std::vector<uint8_t> before;
+  {
+    CCustNoteDB db;
+    ASSERT_EQ(db.Open(), 0);
+    std::vector<uint8_t> rec(kRecordRoom);
+    uint16_t len = static_cast<uint16_t>(rec.size());
+    std::string key("100001");
+    key.resize(64, '\0');
+    ASSERT_EQ(db.GetEqual(rec.data(), &len, key.data(), 0), 0);
+    std::memcpy(rec.data() + 23 + 5 * 4, "99:99", 5);  // Thursday's time
+    ASSERT_EQ(db.Update(rec.data(), &len, key.data(), 0), 0);
+    before = RawBytes(db, "100001");
+  }
+  const std::vector<std::pair<const char*, std::function<bool()>>> saves = {
+      {"note editor",
+       [] {
+         ScriptedUi none;
+         CCustNotesModel m("100001", none);
+         m.Init();
+         return m.Ok("NEW TEXT") == VITREL_IDOK;
+       }},
+      {"scheduler",
+       [] {
+         CCustSchedModel m("100001");
+         m.Init();
+         CCustSchedModel::Day days[7];
+         days[3] = {true, "8:00"};
+         return m.Ok(days) == VITREL_IDOK;
+       }},
+  };
+  for (const auto& [what, save] : saves) {
+    msgbox::Script script;
+    EXPECT_FALSE(save()) << what;
+    EXPECT_FALSE(script.Shown().empty()) << what;
+    CCustNoteDB db;
+    ASSERT_EQ(db.Open(), 0);
+    EXPECT_EQ(RawBytes(db, "100001"), before) << what;
+  }
 }
 
 TEST_F(Notes, ListSkipsEmptyNotesAndUnknownCustomers) {

@@ -10,17 +10,19 @@
 #include "chainterms.h"
 #include "clock.h"
 #include "control.h"
+#include "customer.h"
 #include "custside.h"
 #include "custui.h"
-#include "customer.h"
 #include "pricetables.h"
+#include "qtdialogs.h"
+#include "records.h"
 
 namespace {
 
 void Fill() {
   CCustomerDB cust;
-  cust.CreateTable("CUST.DB");
-  cust.Open();
+  testdata::Must(cust.CreateTable("CUST.DB"));
+  testdata::Must(cust.Open());
   const char* names[] = {"ADAMS CAFE", "ADAMSON FOODS", "BAKERS DOZEN", "CARLS DINER", "DELTA DELI",
                          "EMPIRE GRILL", "FOX RIVER INN", "GREEN LEAF BISTRO", "HARBOR HOUSE", "IRON HORSE PUB",
                          "JADE GARDEN", "KETTLE MORAINE LODGE"};
@@ -39,17 +41,17 @@ void Fill() {
     c.PriceCode = "P1";
     c.SalesYear = 125340.5f;
     c.SalesMonth = 10234.75f;
-    cust.InsertRecord(c);
+    testdata::Must(cust.InsertRecord(c));
   }
   CCustomer q;
   q.CustomerNumber = "QO0001";
   q.Name = "ZEBRA QUOTE";
   q.City = "MADISON";
   q.QuoteCustomer = true;
-  cust.InsertRecord(q);
+  testdata::Must(cust.InsertRecord(q));
   CCustNoteDB notes;
-  notes.CreateTable("CUSTNOTE.DB");
-  notes.Open();
+  testdata::Must(notes.CreateTable("CUSTNOTE.DB"));
+  testdata::Must(notes.Open());
   for (int i = 0; i < 5; ++i) {
     CCustNote n;
     n.CustomerNumber = CString::Formatted("%06d", 100001 + i * 2);
@@ -59,21 +61,21 @@ void Fill() {
     n.VisitTimes[tm.tm_wday] = {8 + i, 15 * i % 60};
     n.VisitDays[(tm.tm_wday + 3) % 7] = true;
     n.NoteText = i % 2 ? "Deliveries at the back door before 10.\r\nAsk for the kitchen manager." : "";
-    notes.SaveNote(n);
+    testdata::Must(notes.SaveNote(n));
   }
   CTermsDB terms;
-  terms.CreateTable("TERMS.DB");
-  terms.Open();
+  testdata::Must(terms.CreateTable("TERMS.DB"));
+  testdata::Must(terms.Open());
   CTerms t;
   t.TermsCode = "N3";
   t.Description = "NET 30 DAYS";
   t.AgingDays[0] = 30;
   t.AgingDays[1] = 60;
   t.AgingDays[2] = 90;
-  terms.InsertRecord(t);
+  testdata::Must(terms.InsertRecord(t));
   CArDB ar;
-  ar.CreateTable("AR.DB");
-  ar.Open();
+  testdata::Must(ar.CreateTable("AR.DB"));
+  testdata::Must(ar.Open());
   const qclock::Time now = qclock::Now();
   struct {
     const char* inv;
@@ -92,16 +94,16 @@ void Fill() {
     r.ShipDate = r.DueDate = now - l.age * 86400;
     r.Amount = l.amount;
     r.Description = l.what;
-    ar.InsertRecord(r);
+    testdata::Must(ar.InsertRecord(r));
   }
   CPriceCodeDB codes;
-  codes.CreateTable("PRICECD.DB");
-  codes.Open();
+  testdata::Must(codes.CreateTable("PRICECD.DB"));
+  testdata::Must(codes.Open());
   for (const char* c : {"P1", "P2", "RET"}) {
     CPriceCode p;
     p.Code = c;
     p.Description = CString("PRICE LIST ") + c;
-    codes.InsertRecord(p);
+    testdata::Must(codes.InsertRecord(p));
   }
 }
 
@@ -109,6 +111,7 @@ void Fill() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallQtVitrelDialogs();
   QTemporaryDir dir;
   std::filesystem::current_path(dir.path().toStdString());
   Fill();

@@ -236,6 +236,10 @@ TEST_F(CustomerSelection, DeleteQuoteCustomerWithItsOrdersAndPrices) {
   ASSERT_EQ(prices.SavePrice("", "", "QO0001", "ITEM1", "CS", 1.0f, "", 'M', false), 0);
   ASSERT_EQ(prices.SavePrice("", "", "QO0001", "ITEM2", "CS", 2.0f, "", 'M', false), 0);
   ASSERT_EQ(prices.SavePrice("", "", "100001", "ITEM1", "CS", 3.0f, "", 'M', false), 0);
+  // Order entry writes the chain and franchise parts as blanks, which sort
+  // after another customer's empty ones.
+  ASSERT_EQ(prices.SavePrice("    ", "        ", "QO0001", "ITEM3", "CS", 4.0f, "", 'M', false), 0);
+  ASSERT_EQ(prices.SavePrice("    ", "        ", "100001", "ITEM3", "CS", 5.0f, "", 'M', false), 0);
 
   msgbox::Script script({msgbox::IdOk, msgbox::IdNo});
   M m = Model();
@@ -257,8 +261,10 @@ TEST_F(CustomerSelection, DeleteQuoteCustomerWithItsOrdersAndPrices) {
   EXPECT_NE(orders.GetOrder(read, o.Number, false), 0);
   EXPECT_EQ(orders.GetOrder(read, other.Number, false), 0);
   CManualPrice p;
-  EXPECT_NE(prices.GetFirstForKey(p, "", "", "QO0001"), 0);
-  EXPECT_EQ(prices.GetFirstForKey(p, "", "", "100001"), 0);
+  std::vector<CString> left;
+  for (int s = prices.GetFirstRecord(p); s == 0; s = prices.GetNextRecord(p))
+    left.push_back(p.CustomerNumber + p.ItemNumber.Left(5));
+  EXPECT_EQ(left, (std::vector<CString>{"100001ITEM1", "100001ITEM3"}));
 }
 
 }  // namespace

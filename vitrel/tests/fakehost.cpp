@@ -4,10 +4,13 @@
 // prints one line per request: "find <text> <flag>", "add <text>",
 // "accept <item>" (an item whose number holds "REF" is refused),
 // "openorder <number> <sender>". It prints "ready" once it can be reached
-// and ends when its standard input closes.
+// and ends when its standard input closes. A second argument makes every
+// answer wait that many milliseconds, as a host on a loaded machine does.
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "qipc.h"
@@ -15,6 +18,8 @@
 using namespace qipc;
 
 namespace {
+unsigned long g_delayMs = 0;
+
 void Say(const QByteArray& line) {
   std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
   std::fputc('\n', stdout);
@@ -22,6 +27,7 @@ void Say(const QByteArray& line) {
 }
 
 LResult Answer(std::uint32_t msg, WParam code, LParam lParam) {
+  if (g_delayMs) QThread::msleep(g_delayMs);
   if (msg == WM_OPENORDER) {
     Say("openorder " + QByteArray::number(static_cast<qulonglong>(code)) + " " +
         QByteArray::number(static_cast<qlonglong>(lParam)));
@@ -62,6 +68,7 @@ LResult Answer(std::uint32_t msg, WParam code, LParam lParam) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc < 2) return 2;
+  if (argc > 2) g_delayMs = std::strtoul(argv[2], nullptr, 10);
   SharedBlock keep = SharedBlock::Create();
   if (!keep) {
     Say("error no shared block");

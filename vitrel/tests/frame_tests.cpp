@@ -17,6 +17,7 @@
 #include "childprocess.h"
 #include "ipcmessages.h"
 #include "ipcwindow.h"
+#include "qtdialogs.h"
 #include "settings.h"
 #include "sharedblock.h"
 #include "splashwnd.h"
@@ -35,6 +36,7 @@ QTemporaryDir& Scratch() {
 class FrameTest : public testing::Test {
  protected:
   void SetUp() override {
+    InstallQtVitrelDialogs();
     m_cwd = std::filesystem::current_path();
     settings::SetSettingsFile(m_dir.filePath("Quintar 32.ini"));
   }

@@ -90,7 +90,7 @@ TEST_F(Header, NewHeaderDefaults) {
     CHdrModel m(c.customer, true);
     m.Open();
     EXPECT_EQ(m.ShipTo().Code, c.shipToCode) << c.customer;
-    EXPECT_EQ(m.ShipTo().Name, c.shipToName) << c.customer;
+    EXPECT_EQ(m.ShipTo().Address.Name, c.shipToName) << c.customer;
     EXPECT_EQ(m.PONumber, c.po) << c.customer;
     EXPECT_EQ(m.PoRequired(), c.poRequired) << c.customer;
     EXPECT_EQ(m.Hold, c.hold) << c.customer;

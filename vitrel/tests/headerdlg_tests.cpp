@@ -20,6 +20,7 @@
 #include "msgbox.h"
 #include "orders.h"
 #include "paymentdlg.h"
+#include "qtdialogs.h"
 #include "shiptodlg.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
@@ -30,6 +31,7 @@ class HeaderDialog : public HeaderTablesTest {
  protected:
   void SetUp() override {
     EnsureApp();
+    InstallQtVitrelDialogs();
     HeaderTablesTest::SetUp();
     PutCustomer(Customer());
   }

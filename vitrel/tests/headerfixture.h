@@ -11,8 +11,14 @@
 #include "customer.h"
 #include "custside.h"
 #include "reason.h"
+#include "records.h"
 #include "scratchtest.h"
 #include "tax.h"
+
+using testdata::MakeTable;
+using testdata::Put;
+using testdata::PutControlFlag;
+using testdata::PutControlInt;
 
 class HeaderTablesTest : public testsupport::ScratchTest {
  protected:
@@ -29,28 +35,8 @@ class HeaderTablesTest : public testsupport::ScratchTest {
     ScratchTest::TearDown();
   }
 
-  // Inserts the record, making the table first when it is not there.
-  template <class DB, class R>
-  static void Put(R rec) {
-    DB db;
-    if (db.Open() != 0) {
-      ASSERT_EQ(db.CreateTable(DB::Def().fileName), 0);
-      ASSERT_EQ(db.Open(), 0);
-    }
-    ASSERT_EQ(db.InsertRecord(rec), 0);
-  }
-  template <class DB>
-  static void MakeTable() {
-    DB db;
-    if (db.Open() != 0) {
-      ASSERT_EQ(db.CreateTable(DB::Def().fileName), 0);
-    }
-  }
-
   static CCustomer Customer(const char* number = "C00001") {
-    CCustomer c;
-    c.CustomerNumber = number;
-    c.Name = "CORNER DELI";
+    CCustomer c = testdata::Customer(number, "CORNER DELI");
     c.Address[0] = "12 MAIN ST";
     c.City = "MILWAUKEE";
     c.State = "WI";
@@ -63,21 +49,6 @@ class HeaderTablesTest : public testsupport::ScratchTest {
     return c;
   }
   static void PutCustomer(const CCustomer& c) { Put<CCustomerDB>(c); }
-
-  static void PutControlInt(const char* key, int v) {
-    CControl c;
-    c.Key = CControlDB::NormaliseKey(key);
-    c.Type = 'I';
-    c.Integer = v;
-    Put<CControlDB>(c);
-  }
-  static void PutControlFlag(const char* key, bool v) {
-    CControl c;
-    c.Key = CControlDB::NormaliseKey(key);
-    c.Type = 'B';
-    c.Flag = v;
-    Put<CControlDB>(c);
-  }
 
   static void PutAr(const char* customer, const char* invoice, const char* type, float amount, qclock::Time ship,
                     qclock::Time due = -2, float amount2 = 0) {

@@ -17,7 +17,9 @@
 #include "hdrdlg.h"
 #include "orders.h"
 #include "paymentposting.h"
+#include "qtdialogs.h"
 #include "reason.h"
+#include "records.h"
 #include "shiptodlg.h"
 #include "tax.h"
 
@@ -27,10 +29,10 @@ template <class DB, class R>
 void Put(R rec) {
   DB db;
   if (db.Open() != 0) {
-    db.CreateTable(DB::Def().fileName);
-    db.Open();
+    testdata::Must(db.CreateTable(DB::Def().fileName));
+    testdata::Must(db.Open());
   }
-  db.InsertRecord(rec);
+  testdata::Must(db.InsertRecord(rec));
 }
 
 void MakeDemoTables() {
@@ -107,13 +109,14 @@ void MakeDemoTables() {
     Put<CArDB>(r);
   }
   CCustCollectionDB collect;
-  collect.CreateTable("COLLECT.DB");
+  testdata::Must(collect.CreateTable("COLLECT.DB"));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallQtVitrelDialogs();
   QTemporaryDir dir;
   QDir::setCurrent(dir.path());
   MakeDemoTables();

@@ -25,6 +25,7 @@
 #include "itemtables.h"
 #include "price.h"
 #include "qipc.h"
+#include "qtdialogs.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
 
@@ -38,17 +39,21 @@ QTemporaryDir& Scratch() {
 // The host program and the lines it printed.
 class FakeHost : public testsupport::LineProcess {
  public:
-  explicit FakeHost(const QString& cls) : LineProcess("vitrel_fakehost", {cls}, End::CloseInput) {}
+  explicit FakeHost(const QString& cls, int delayMs = 0)
+      : LineProcess("vitrel_fakehost", {cls, QString::number(delayMs)}, End::CloseInput) {}
 };
 
 // Opens a dialog through `open` and works it with `act` once it is up (the
-// modal widget); a guard cancels it should the test forget to.
+// modal widget) and idle in its own event loop; a guard cancels it should the
+// test forget to. While the dialog waits for the host's answer (a deeper
+// loop, which runs timers too) nothing is typed, as a user's keys wait then.
 int RunDialog(const std::function<int()>& open, const std::function<void(QWidget*)>& act) {
   bool acted = false;
   QTimer poll;
+  const int dialogLoop = QThread::currentThread()->loopLevel() + 1;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* w = QApplication::activeModalWidget();
-    if (!w || acted) return;
+    if (!w || acted || QThread::currentThread()->loopLevel() != dialogLoop) return;
     acted = true;
     act(w);
   });
@@ -75,6 +80,7 @@ void Click(QWidget* dlg, int id) {
 class ItemDialogs : public ItemTablesTest {
  protected:
   void SetUp() override {
+    InstallQtVitrelDialogs();
     // The libraries take their folder once, before the test enters its own.
     VitrelApp();
     CostLevel();
@@ -96,8 +102,8 @@ class ItemDialogs : public ItemTablesTest {
     ItemTablesTest::TearDown();
   }
   // Starts the host and binds the handle the exports are given to it.
-  std::unique_ptr<FakeHost> StartHost(const char* cls = "PriceBookAppClass") {
-    auto host = std::make_unique<FakeHost>(cls);
+  std::unique_ptr<FakeHost> StartHost(const char* cls = "PriceBookAppClass", int delayMs = 0) {
+    auto host = std::make_unique<FakeHost>(cls, delayMs);
     EXPECT_TRUE(host->WaitFor("ready"));
     qipc::BindWindowHandle(&handle, qipc::FindWindow(cls));
     return host;
@@ -164,8 +170,10 @@ TEST_F(ItemDialogs, ItemSearchAsksForTheUnitOfAnItemWithTwo) {
 }
 
 // The host's answers drive the buttons; Next skips what the host refuses.
+// The host answers slowly, as on a loaded machine: the dialog asks it again
+// when it comes to the front and waits for the answers.
 TEST_F(ItemDialogs, ItemInformationStepsThroughWhatTheHostAcceptsAndAdds) {
-  auto host = StartHost();
+  auto host = StartHost("PriceBookAppClass", 30);
   const int result = RunDialog([&] { return VitrelItemInfo("ITEM1       CS ", "Produce", nullptr, &handle); },
                          [&](QWidget* dlg) {
                            using M = CItemInfoModel;
@@ -187,7 +195,7 @@ TEST_F(ItemDialogs, ItemInformationStepsThroughWhatTheHostAcceptsAndAdds) {
   EXPECT_EQ(result, VITREL_IDCANCEL);
   ASSERT_TRUE(host->WaitFor("accept ITEM4"));
   const QList<QByteArray> lines = host->Lines();
-  EXPECT_TRUE(lines.contains("add ITEM1       EA "));
+  EXPECT_TRUE(lines.contains("add ITEM1       EA ")) << lines.join('|').toStdString();
   EXPECT_TRUE(lines.contains("accept ITEM3REF"));
   EXPECT_LT(lines.indexOf("accept ITEM2"), lines.indexOf("accept ITEM3REF"));
 }

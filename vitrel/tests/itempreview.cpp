@@ -16,6 +16,8 @@
 #include "itemdlgs.h"
 #include "itemrel.h"
 #include "itemunit.h"
+#include "qtdialogs.h"
+#include "records.h"
 #include "tax.h"
 #include "velocity.h"
 
@@ -23,8 +25,8 @@ namespace {
 template <class T, class R>
 void Put(const char* file, R r) {
   T t;
-  if (t.Open() != 0) t.CreateTable(file);
-  t.InsertRecord(r);
+  if (t.Open() != 0) testdata::Must(t.CreateTable(file));
+  testdata::Must(t.InsertRecord(r));
 }
 
 void MakeDatabase() {
@@ -82,7 +84,7 @@ void MakeDatabase() {
   cs.OfficeCost = 17.9f;
   cs.InvoiceCost = 17.2f;
   cs.MinimumPrice = 21.5f;
-  cs.Text36 = "05/01/24";
+  cs.NextCostChangeDate = "05/01/24";
   cs.Text48 = "07/01/24";
   Put<CItemUnitDB>("ITEMUNIT.DB", cs);
   CItemUnit ea = cs;
@@ -112,7 +114,7 @@ void MakeDatabase() {
   sub.SubstituteItem = j.ItemNumber;
   Put<CItemSubDB>("ITEMSUB.DB", sub);
   CItemSugDB sugs;
-  sugs.CreateTable("ITEMSUG.DB");
+  testdata::Must(sugs.CreateTable("ITEMSUG.DB"));
   CCustomer cust;
   cust.CustomerNumber = "C00001";
   cust.Name = "Corner Deli";
@@ -123,10 +125,10 @@ void MakeDatabase() {
   CSalesTax tax;
   Put<CSalesTaxDB>("SLSTAX.DB", tax);
   CHistOrderItemDB lines;
-  lines.CreateTable("HORDRITM.DB");
+  testdata::Must(lines.CreateTable("HORDRITM.DB"));
   for (int n = 0; n < 4; ++n) {
     CHistOrderDB orders;
-    if (orders.Open() != 0) orders.CreateTable("HORDER.DB");
+    if (orders.Open() != 0) testdata::Must(orders.CreateTable("HORDER.DB"));
     COrder o;
     o.Number = 0;
     o.CustomerNumber = "C00001";
@@ -135,7 +137,7 @@ void MakeDatabase() {
     o.MerchandiseTotal = 100 + 25.5 * n;
     o.TaxTotal = 6;
     o.ShipDate = qclock::FromLocal(2024, 3, 4 + 7 * n, 12);
-    orders.InsertOrderRecord(o);
+    testdata::Must(orders.InsertOrderRecord(o));
     COrderItem l;
     l.OrderNumber = o.Number;
     l.ItemKey = "100245      CS ";
@@ -144,8 +146,8 @@ void MakeDatabase() {
     l.Cost = 18.4f;
     l.ManualPriceCode = "MN";
     l.TaxFlag = 'N';
-    lines.Open();
-    lines.InsertLine(l);
+    testdata::Must(lines.Open());
+    testdata::Must(lines.InsertLine(l));
   }
   CVelocity h;
   h.CustomerNumber = "C00001";
@@ -164,6 +166,7 @@ void MakeDatabase() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallQtVitrelDialogs();
   QTemporaryDir dir;
   QDir::setCurrent(dir.path());
   MakeDatabase();
@@ -178,9 +181,9 @@ int main(int argc, char** argv) {
     dlg.exec();
   } else if (!std::strcmp(what, "units")) {
     CItemDB items;
-    items.Open();
+    testdata::Must(items.Open());
     CItem item;
-    items.GetRecord(item, "100245      ");
+    testdata::Must(items.GetRecord(item, "100245      "));
     CUnitSel dlg(item, &main);
     dlg.exec();
   } else if (!std::strcmp(what, "notes")) {

@@ -231,15 +231,15 @@ class ItemInfo : public ItemTablesTest {
     cs.OfficeCost = 11;
     cs.InvoiceCost = 10;
     cs.MinimumPrice = 14;
-    cs.Text36 = "01/02/24";
+    cs.NextCostChangeDate = "01/02/24";
     cs.Text48 = "03/04/24";
-    Insert<CItemUnitDB>(cs);
+    testdata::Put<CItemUnitDB>(cs);
     AddUnit("ITEM1       ", "EA ", 1);
     AddCategory("VEG01", "Vegetables");
     CStockStatus st;
     st.StatusCode = 'A';
     st.Description = "Active";
-    Insert<CStockStatusDB>(st);
+    testdata::Put<CStockStatusDB>(st);
   }
 };
 
@@ -294,9 +294,9 @@ TEST_F(ItemInfo, NextAndPreviousStepOverRefusedItemsAndStopAtTheEnd) {
   CItemSug sug;
   sug.ItemNumber = "ITEM2       ";
   sug.SuggestedItem = "ITEM1       ";
-  Insert<CItemSugDB>(sug);
+  testdata::Put<CItemSugDB>(sug);
   sug.SuggestedItem = "GONE        ";
-  Insert<CItemSugDB>(sug);
+  testdata::Put<CItemSugDB>(sug);
 
   CItemInfoModel m("ITEM1       ", "", host.window, 0);
   m.UpdateButtons();
@@ -490,7 +490,7 @@ TEST_F(Histories, ItemCustomersNewestFirstWithTheMarginsTheLevelAllows) {
     v.YtdQuantity = 12;
     v.LastQuantity = 2;
     v.PurchaseDate = qclock::FromLocal(2024, 5, 1, 12);
-    Insert<CVelocityDB>(v);
+    testdata::Put<CVelocityDB>(v);
   };
   line("C00001", 10, 8, 10);
   line("C00009", 8, 10, 0);

@@ -12,6 +12,7 @@
 #include "itemrel.h"
 #include "itemunit.h"
 #include "msgbox.h"
+#include "records.h"
 #include "scratchtest.h"
 #include "tax.h"
 #include "valuehelpers.h"
@@ -50,55 +51,35 @@ class ItemTablesTest : public testsupport::ScratchTest {
     T t;
     ASSERT_EQ(t.CreateTable(file), 0) << file;
   }
-  template <class T, class R>
-  static void Insert(R r) {
-    T t;
-    ASSERT_EQ(t.Open(), 0);
-    ASSERT_EQ(t.InsertRecord(r), 0);
-  }
-
   static void Control(const char* key, char type, bool flag, const char* value = "") {
-    CControl c;
-    c.Key = key;
-    c.Type = type;
-    c.Flag = flag;
-    c.Value = value;
-    Insert<CControlDB>(c);
+    testdata::PutControl(key, type, flag, 0, 0.0, value);
   }
   static CItem Item(const char* number, const char* description, std::initializer_list<const char*> units) {
-    CItem i;
-    i.ItemNumber = number;
-    i.Description = description;
+    CItem i = testdata::Item(number, description, units);
     i.Category = "VEG01";
     i.MajorCategory = "PRD";
     i.ProductLine = "10";
-    int n = 0;
-    for (const char* u : units) i.Units[n++] = u;
     return i;
   }
-  static void AddItem(const CItem& i) { Insert<CItemDB>(i); }
+  static void AddItem(const CItem& i) { testdata::Put<CItemDB>(i); }
   static void AddCategory(const char* code, const char* description) {
     CCategory c;
     c.Category = code;
     c.Description = description;
-    Insert<CCategoryDB>(c);
+    testdata::Put<CCategoryDB>(c);
   }
   static void AddUnit(const char* item, const char* unit, float size, bool selling = true) {
-    CItemUnit u;
-    u.ItemNumber = item;
-    u.UnitCode = unit;
+    CItemUnit u = testdata::Unit(item, unit);
     u.UnitSize = size;
     u.SellingUnit = selling;
-    Insert<CItemUnitDB>(u);
+    testdata::Put<CItemUnitDB>(u);
   }
   static void AddCustomer(const char* number, const char* name) {
-    CCustomer c;
-    c.CustomerNumber = number;
-    c.Name = name;
+    CCustomer c = testdata::Customer(number, name);
     c.Address[0] = "1 Main St";
     c.City = "Springfield";
     c.TaxJurisdiction = "WI0001";
-    Insert<CCustomerDB>(c);
+    testdata::Put<CCustomerDB>(c);
     CSalesTax t;
     t.TaxCode = "WI0001";
     t.Rate = 5.5f;

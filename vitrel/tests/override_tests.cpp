@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "qtdialogs.h"
 #include "recmgr.h"
 
 #include "childprocess.h"
@@ -42,6 +43,7 @@ using vitrel::COverrideListModel;
 class OverrideTest : public testsupport::ScratchTest {
  protected:
   void SetUp() override {
+    InstallQtVitrelDialogs();
     // The libraries have looked at the profile (and moved to its folder)
     // before the scratch folder is entered.
     VitrelApp();

@@ -15,11 +15,14 @@
 #include "overridedlgs.h"
 #include "passworddlg.h"
 #include "phonedlg.h"
+#include "qtdialogs.h"
+#include "records.h"
 #include "splashwnd.h"
 #include "styledlist.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallQtVitrelDialogs();
   QMainWindow main;
   main.setWindowTitle("Order");
   main.resize(800, 600);
@@ -47,10 +50,10 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     CManualPriceDB db;
-    db.CreateTable("MNPRICE.DB");
+    testdata::Must(db.CreateTable("MNPRICE.DB"));
     const char* items[] = {"100234", "100877", "204410", "305002"};
     for (int i = 0; i < 4; ++i)
-      db.SavePrice("    ", "        ", "000100", items[i], "CS", 2.5f * (i + 1), "", "MPCF"[i], false);
+      testdata::Must(db.SavePrice("    ", "        ", "000100", items[i], "CS", 2.5f * (i + 1), "", "MPCF"[i], false));
     db.Close();
     main.show();
     if (argv[1][0] == 'q') {

@@ -12,7 +12,8 @@
 #include "confmatch.h"
 #include "conftest.h"
 #include "orders.h"
-#include "scenario.h"
+#include "price.h"
+#include "pricescenario.h"
 #include "scratchtest.h"
 #include "settings.h"
 #include "tamsel.h"
@@ -277,10 +278,9 @@ TEST_F(ReviewLines, CompletionLooksUpAndPricesLaptopLines) {
   } cases[] = {
       {"the customer's last margin, less the allowance", LaptopLine(scenario::kLastMargin, -1.0f), 13.03f, "LMAL"},
       {"no history: 0 and no code", LaptopLine(scenario::kMatrix100, -1.0f), 0.0f, ""},
-      // The library keeps a price it is given and answers the method its
-      // sequence found (here the last margin).
-      {"the local price at its matrix level", LaptopLine(scenario::kPlain, -1.0f), 11.50f, "LM"},
-      {"the local price without a matrix level", LaptopLine(scenario::kDevCost, -1.0f), 11.11f, "LM"},
+      // The library keeps a price it is given with the code given with it.
+      {"the local price at its matrix level", LaptopLine(scenario::kPlain, -1.0f), 11.50f, "P1"},
+      {"the local price without a matrix level", LaptopLine(scenario::kDevCost, -1.0f), 11.11f, "MN"},
       {"a price of its own stays", LaptopLine(scenario::kSpecial, 4.25f, "MN"), 4.25f, "MN"},
   };
   CReviewLineLookup lookup;

@@ -24,6 +24,7 @@
 #include "orders.h"
 #include "qtmsgbox.h"
 #include "recmgr.h"
+#include "records.h"
 #include "settings.h"
 #include "tests/xmitfixture.h"
 #include "xferconfirmdlg.h"
@@ -51,15 +52,15 @@ std::string ReportLine(int n, const char* item, const char* unit, double quantit
 // CONFS\CONF.HDR.
 void MakeSampleConfirmations() {
   CCustomerDB customers;
-  customers.CreateTable("CUST.DB");
+  testdata::Must(customers.CreateTable("CUST.DB"));
   CCustomer c;
   c.CustomerNumber = "300001";
   c.Name = "Harbor Street Deli";
-  customers.InsertRecord(c);
+  testdata::Must(customers.InsertRecord(c));
   CItemDB items;
-  items.CreateTable("ITEM.DB");
+  testdata::Must(items.CreateTable("ITEM.DB"));
   CItemUnitDB units;
-  units.CreateTable("ITEMUNIT.DB");
+  testdata::Must(units.CreateTable("ITEMUNIT.DB"));
   const struct {
     const char* number;
     const char* description;
@@ -73,23 +74,23 @@ void MakeSampleConfirmations() {
     CItem item;
     item.ItemNumber = Pad(e.number, 12);  // as the host's update lines fill it
     item.Description = e.description;
-    items.InsertRecord(item);
+    testdata::Must(items.InsertRecord(item));
     CItemUnit unit;
     unit.ItemNumber = Pad(e.number, 12);
     unit.UnitCode = "CS ";
     unit.Description = e.pack;
-    units.InsertRecord(unit);
+    testdata::Must(units.InsertRecord(unit));
   }
   COrderDB orders;
-  orders.CreateTable("ORDER.DB");
+  testdata::Must(orders.CreateTable("ORDER.DB"));
   COrderItemDB lines;
-  lines.CreateTable("ORDRITEM.DB");
+  testdata::Must(lines.CreateTable("ORDRITEM.DB"));
   COrder o;
   o.Number = 1;
   o.OrderKey = o.DateKey = "20240614093000";
   o.CustomerNumber = "300001";
   o.Status = 'N';
-  orders.AddOrder(o, 12, 250.0, 0.0, 0.0, 0.0, 0.0, false);
+  testdata::Must(orders.AddOrder(o, 12, 250.0, 0.0, 0.0, 0.0, 0.0, false));
   const struct {
     const char* item;
     int quantity;
@@ -103,7 +104,7 @@ void MakeSampleConfirmations() {
     line.Quantity = l.quantity;
     line.ManualPrice = l.price;
     line.ManualPriceCode = l.code;
-    orders.AddOrderItem(o, line);
+    testdata::Must(orders.AddOrderItem(o, line));
   }
   QDir().mkpath("CONFS");
   {

@@ -87,8 +87,8 @@ class UpdateFile {
 };
 
 // Runs an import of one section to its end; answers the messages recorded.
-inline std::vector<std::string> RunImport(CBtrieveDB& table, const std::string& path, uint32_t start,
-                                          int version, bool recreate = false) {
+inline std::vector<std::string> RunImport(CBtrieveDB& table, const std::string& path, uint32_t start, int version,
+                                          bool recreate = false) {
   std::vector<std::string> errors;
   if (!table.BeginImport(path.c_str(), start, version, recreate ? 1 : 0)) {
     errors.push_back("<BeginImport false>");
