@@ -1,20 +1,12 @@
 #include "itemsearch.h"
 
 #include "item.h"
+#include "menucost.h"
 #include "wordsearch.h"
 
-namespace {
-
-CString Padded(const CString& text, int width) {
-  CString s = text.Left(width);
-  while (s.GetLength() < width) s += ' ';
-  return s;
-}
-
-}  // namespace
-
 CString UnitsText(const CItem& item) {
-  return Padded(item.Units[0], 3) + " " + Padded(item.Units[1], 3) + " " + Padded(item.Units[2], 3);
+  auto unit = [&item](int i) { return PadBlanksTo(item.Units[i].Left(3), 3); };
+  return unit(0) + " " + unit(1) + " " + unit(2);
 }
 
 int CItemSearch::Search(const CString& text) {

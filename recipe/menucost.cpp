@@ -6,11 +6,7 @@
 
 namespace {
 
-CString Padded(const CString& text, int width) {
-  CString s = text.Left(width);
-  while (s.GetLength() < width) s += ' ';
-  return s;
-}
+CString Padded(const CString& text, int width) { return PadBlanksTo(text.Left(width), width); }
 
 const CPortionInfo* FindPortionType(const std::vector<CPortionInfo>& types, const CString& name) {
   for (const CPortionInfo& t : types)
@@ -21,6 +17,12 @@ const CPortionInfo* FindPortionType(const std::vector<CPortionInfo>& types, cons
 double OneIfZero(double x) { return x == 0.0 ? 1.0 : x; }
 
 }  // namespace
+
+CString PadBlanksTo(const CString& text, int width) {
+  CString s = text;
+  if (s.GetLength() < width) s += CString(' ', width - s.GetLength());
+  return s;
+}
 
 // ---- portion types ----------------------------------------------------------------
 

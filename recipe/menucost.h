@@ -18,6 +18,10 @@
 #include "price.h"
 #include "velocity.h"
 
+// The text with blanks appended up to `width` characters (a longer one
+// stays as it is): item numbers (12), units (3), customers (6).
+CString PadBlanksTo(const CString& text, int width);
+
 // ---- portion types ----------------------------------------------------------------
 
 enum PortionKind : int { kPortionCount = 0, kPortionVolume = 1, kPortionWeight = 2 };

@@ -7,12 +7,6 @@
 
 namespace {
 
-CString Padded(const CString& text, int width) {
-  CString s = text;
-  while (s.GetLength() < width) s += ' ';
-  return s;
-}
-
 CString TrimmedRight(CString s) {
   TrimRightBlanks(s);
   return s;
@@ -121,8 +115,8 @@ void CMenuListModel::Notify(int what) {
 int CMenuListModel::AddLine(const CString& item, const CString& unit, const CString& description, double cost,
                             double portionsPerItem, const CString& portionType, double portions) {
   auto line = std::make_unique<CMenuItemDetail>();
-  line->ItemNumber = Padded(item, 12);
-  line->Unit = Padded(unit, 3);
+  line->ItemNumber = PadBlanksTo(item, 12);
+  line->Unit = PadBlanksTo(unit, 3);
   line->Description = description;
   line->PortionType = portionType;
   line->ItemCost = money::RoundToCents(cost);
@@ -317,7 +311,7 @@ MenuEditOutcome CMenuListModel::EndItemEdit(int row, const std::optional<CString
   bool accepted = false;
   CItem item;
   CItemDB items;
-  const bool exact = items.Open() == 0 && items.GetRecord(item, Padded(typed, 12)) == 0;
+  const bool exact = items.Open() == 0 && items.GetRecord(item, PadBlanksTo(typed, 12)) == 0;
   items.Close();
   if (exact) {
     accepted = ReloadLineDefaults(row, item.ItemNumber, item.Units[0]);
