@@ -49,8 +49,10 @@ CString ClockCode(qclock::Time t) { return CString(qclock::FormatLocal(t, "%Y%j%
 
 CString AaForm(const CString& key) { return key.GetLength() < 2 ? CString("AA") : "AA" + key.Mid(2); }
 
-CRecipeEditorModel::CRecipeEditorModel(const CString& commandLine, RecipeEditorPorts ports)
-    : m_ports(std::move(ports)), m_list(m_ports.list) {
+CRecipeEditorModel::CRecipeEditorModel(const CString& commandLine, RecipeEditorPorts ports, CMenuListModel* list)
+    : m_ports(std::move(ports)),
+      m_ownList(list ? nullptr : std::make_unique<CMenuListModel>(m_ports.list)),
+      m_list(list ? *list : *m_ownList) {
   CString candidate = commandLine;
   candidate.Trim();
   candidate.TrimLeft(" \"");
@@ -62,7 +64,7 @@ CRecipeEditorModel::CRecipeEditorModel(const CString& commandLine, RecipeEditorP
     if (m_ports.selectCustomer && m_ports.selectCustomer(chosen) && ReadCustomer(chosen, c)) candidate = chosen;
   }
   m_customer = candidate;
-  m_list.SetChangeHandler([this](int what) { OnLineChanged(what); });
+  if (m_ownList) m_list.SetChangeHandler([this](int what) { OnLineChanged(what); });
 }
 
 bool CRecipeEditorModel::CommandsEnabled() const { return !RightTrimmed(m_customer).IsEmpty(); }
@@ -402,6 +404,10 @@ void CRecipeEditorModel::OnLineChanged(int what) {
   if (what == 1) m_modified = true;
 }
 
+CString CRecipeEditorModel::SelectedCategoryName() const {
+  return m_selectedCategory >= 0 ? m_categoryNames[static_cast<size_t>(m_selectedCategory)] : CString();
+}
+
 bool CRecipeEditorModel::PreparePrint(RecipePrintTexts& out) {
   if (m_modified &&
       !msgbox::AskYesNo(
@@ -410,7 +416,7 @@ bool CRecipeEditorModel::PreparePrint(RecipePrintTexts& out) {
   if (m_modified) static_cast<void>(SaveRecipe(m_customer, m_recipeKey));
   out.customer = m_customerBlock;
   out.name = Name;
-  out.category = m_selectedCategory >= 0 ? m_categoryNames[static_cast<size_t>(m_selectedCategory)] : CString();
+  out.category = SelectedCategoryName();
   out.costBlock = CString::Formatted("$%.2f", SellPrice) + "\n" + CostText + "\n" + ProfitText + "\n" + FoodCostText;
   out.notes = Notes;
   return true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "clock.h"
@@ -48,7 +49,10 @@ CString AaForm(const CString& key);
 class CRecipeEditorModel {
  public:
   // The command line: a customer number, maybe in blanks and double quotes.
-  explicit CRecipeEditorModel(const CString& commandLine, RecipeEditorPorts ports = {});
+  // `list`: the ingredient list's model the window shows (its widget then
+  // forwards the list's notices to OnLineChanged); null: one of its own.
+  explicit CRecipeEditorModel(const CString& commandLine, RecipeEditorPorts ports = {},
+                              CMenuListModel* list = nullptr);
 
   // The window opened: the list's columns are in; loads customer and recipe.
   // False when the editor must end (no valid customer).
@@ -91,6 +95,8 @@ class CRecipeEditorModel {
   void ExportRecipe();
 
   CMenuListModel& List() { return m_list; }
+  // The category box's entry as the print shows it.
+  CString SelectedCategoryName() const;
   const CString& CustomerNumber() const { return m_customer; }
   const CString& CustomerBlock() const { return m_customerBlock; }
   const CString& RecipeKey() const { return m_recipeKey; }
@@ -116,7 +122,8 @@ class CRecipeEditorModel {
   bool AskSaveFirst(const char* question);
 
   RecipeEditorPorts m_ports;
-  CMenuListModel m_list;
+  std::unique_ptr<CMenuListModel> m_ownList;
+  CMenuListModel& m_list;
   CString m_customer;
   CString m_customerBlock;
   CString m_recipeKey;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "msgbox.h"
+#include "recipeapp.h"
 #include "recipeeditor.h"
 #include "recipeexport.h"
 #include "recmgr.h"
@@ -571,6 +572,47 @@ TEST_F(RecipeExport, EditorSavesFirst) {
   m->ExportRecipe();
   EXPECT_FALSE(m->Modified());
   EXPECT_EQ(answers.Shown().back().text, "Exported 1 recipe lines to " + exportPath + ".");
+}
+
+// ---- the program's start-up ----
+
+class RecipeStartup : public DbFolderTest {
+ protected:
+  // The profile's database folder is the scratch folder; the gate answers `gate`.
+  RecipeAppPorts Ports() {
+    RecipeAppPorts p;
+    p.startup = StartupPorts{};
+    p.startup.profileLocation = [] { return CString("Profiles\\ID1\\"); };
+    const CString folder = Dir().string().c_str();
+    p.startup.profileDatabaseLocation = [folder] { return folder; };
+    p.startup.validatePassword = [this] { return gate; };
+    p.runEditor = [this](const CString& commandLine) { editorRuns.push_back(commandLine); };
+    return p;
+  }
+  int gate = 1;
+  std::vector<CString> editorRuns;
+};
+
+TEST_F(RecipeStartup, MissingTablesAreMadeInOrderThenTheEditorRuns) {
+  CRecipeApp app("\"C00001\"", Ports());
+  EXPECT_EQ(app.InitInstance(), 0);
+  EXPECT_EQ(editorRuns, std::vector<CString>{"\"C00001\""});
+  for (const char* f : {"PTNSIZE.DB", "ORDER.DB", "ORDRITEM.DB", "MENUCATEGORY.DB", "MENUHDR.DB", "MENUITEM.DB"})
+    EXPECT_TRUE(std::filesystem::exists(Dir() / f)) << f;
+  // Nothing is missing the second time.
+  EXPECT_TRUE(EnsureRecipeTables().empty());
+}
+
+TEST_F(RecipeStartup, CreatedInOrderAndAFailedGateOpensNothing) {
+  EXPECT_EQ(EnsureRecipeTables(), (std::vector<CString>{"PTNSIZE.DB", "ORDER.DB", "ORDRITEM.DB", "MenuCategory.DB",
+                                                         "MENUHDR.DB", "MenuItem.DB"}));
+  for (const auto& e : std::filesystem::directory_iterator(Dir()))
+    if (e.is_regular_file()) std::filesystem::remove(e.path());
+  gate = 0;
+  CRecipeApp app("", Ports());
+  EXPECT_EQ(app.InitInstance(), 0);
+  EXPECT_TRUE(editorRuns.empty());
+  EXPECT_FALSE(std::filesystem::exists(Dir() / "MENUHDR.DB"));
 }
 
 }  // namespace
