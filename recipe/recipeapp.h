@@ -34,6 +34,8 @@ class CRecipeApp : public CGenApp {
   int IsItemAuthorized(const char*) override { return 1; }
   int GetHostFlag() override { return 1; }
 
+  void SetEditorRunner(std::function<void(const CString&)> run) { m_recipePorts.runEditor = std::move(run); }
+
  private:
   CString m_commandLine;
   RecipeAppPorts m_recipePorts;
