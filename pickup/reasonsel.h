@@ -1,0 +1,2 @@
+// The pickup's reason selection without its window.
+#pragma once

@@ -1,0 +1,4 @@
+// The reason selection window over its model.
+#pragma once
+
+#include "reasonsel.h"
