@@ -176,24 +176,10 @@ void CHdrDlg::OnCalendarButton() {
     m_calendar->hide();
     return;
   }
-  {
-    // Opening on the pickup's day is no pick of the user's.
-    const QSignalBlocker quiet(m_calendar);
-    const QDate d = vitrel::LocalDate(m_model.PickupDate);
-    m_calendar->setSelectedDate(d);
-    m_calendar->setCurrentPage(d.year(), d.month());
-  }
-  UpdateDayStates();
-  m_calendar->adjustSize();
   // Above the date, over the addresses, so that the date and its button
-  // stay in sight; kept inside the dialog.
-  QPoint at(m_date->x(), m_date->y() - m_calendar->height() - 4);
-  at.setY(std::max(0, std::min(at.y(), height() - m_calendar->height())));
-  at.setX(std::max(0, std::min(at.x(), width() - m_calendar->width())));
-  m_calendar->move(at);
-  m_calendar->show();
-  m_calendar->raise();
-  m_calendar->setFocus();
+  // stay in sight.
+  vitrel::PopUpCalendar(m_calendar, m_model.PickupDate, m_model.RouteDays(),
+                        [this](const QSize& size) { return QPoint(m_date->x(), m_date->y() - size.height() - 4); });
 }
 
 void CHdrDlg::OnEditPickup() {

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -302,24 +301,10 @@ void CHdrDlg::OnCalendarButton() {
     m_ar->show();
     return;
   }
-  {
-    // Opening on the order's day is no pick of the user's.
-    const QSignalBlocker quiet(m_calendar);
-    const QDate d = vitrel::LocalDate(m_model.ShipDate);
-    m_calendar->setSelectedDate(d);
-    m_calendar->setCurrentPage(d.year(), d.month());
-  }
-  UpdateDayStates();
-  m_calendar->adjustSize();
-  // Over the A/R instructions, kept inside the dialog.
-  QPoint at = m_ar->geometry().topLeft();
-  at.setY(std::max(0, std::min(at.y(), height() - m_calendar->height())));
-  at.setX(std::max(0, std::min(at.x(), width() - m_calendar->width())));
-  m_calendar->move(at);
+  // Over the A/R instructions.
+  vitrel::PopUpCalendar(m_calendar, m_model.ShipDate, m_model.RouteDays(),
+                        [this](const QSize&) { return m_ar->geometry().topLeft(); });
   m_ar->hide();
-  m_calendar->show();
-  m_calendar->raise();
-  m_calendar->setFocus();
 }
 
 void CHdrDlg::OnEditShipTo() {

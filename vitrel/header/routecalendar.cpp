@@ -1,7 +1,9 @@
 #include "routecalendar.h"
 
 #include <QCalendarWidget>
+#include <QSignalBlocker>
 #include <QTextCharFormat>
+#include <algorithm>
 #include <ctime>
 
 namespace vitrel {
@@ -22,6 +24,27 @@ void MarkRouteDays(QCalendarWidget* calendar, const CRouteDays& days) {
     const qclock::Time noon = qclock::FromLocal(d.year(), d.month(), d.day(), 12, 0, 0);
     calendar->setDateTextFormat(d, days.IsRouteDate(noon) ? bold : plain);
   }
+}
+
+void PopUpCalendar(QCalendarWidget* calendar, qclock::Time date, const CRouteDays& days,
+                   const std::function<QPoint(const QSize&)>& place) {
+  {
+    const QSignalBlocker quiet(calendar);
+    const QDate d = LocalDate(date);
+    calendar->setSelectedDate(d);
+    calendar->setCurrentPage(d.year(), d.month());
+  }
+  MarkRouteDays(calendar, days);
+  calendar->adjustSize();
+  QPoint at = place(calendar->size());
+  if (const QWidget* parent = calendar->parentWidget()) {
+    at.setY(std::max(0, std::min(at.y(), parent->height() - calendar->height())));
+    at.setX(std::max(0, std::min(at.x(), parent->width() - calendar->width())));
+  }
+  calendar->move(at);
+  calendar->show();
+  calendar->raise();
+  calendar->setFocus();
 }
 
 }  // namespace vitrel

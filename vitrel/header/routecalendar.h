@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QDate>
+#include <QPoint>
+#include <QSize>
+#include <functional>
 
 #include "clock.h"
 #include "headerrules.h"
@@ -15,4 +18,10 @@ QDate LocalDate(qclock::Time t);
 // Every day on the calendar's page (the month shown and the days of its
 // neighbours around it) is bold when it is a route date, else plain.
 void MarkRouteDays(QCalendarWidget* calendar, const CRouteDays& days);
+// Pops the calendar up on the date's day (no pick of the user's: its
+// selection change is not reported), its route days marked, where `place`
+// puts a calendar of that size, kept inside its parent, above its siblings
+// and with the focus.
+void PopUpCalendar(QCalendarWidget* calendar, qclock::Time date, const CRouteDays& days,
+                   const std::function<QPoint(const QSize&)>& place);
 }  // namespace vitrel
