@@ -67,9 +67,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   m_date = new QDateTimeEdit(this);
   m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
   m_date->setCalendarPopup(false);
-  auto* calendarButton = new QPushButton(QStringLiteral("\\/"), this);
-  calendarButton->setAutoDefault(false);
-  calendarButton->setFixedWidth(QFontMetrics(calendarButton->font()).horizontalAdvance(QStringLiteral("\\/")) + 20);
+  QPushButton* calendarButton = vitrel::NewCalendarButton(this);
   m_reason = NewReasonCombo(m_model.ReasonEntries(), this);
   m_instructions = new CUpperTextEdit(CHdrModel::kInstructionsMax, 2, this);
   auto* dateRow = new QHBoxLayout();
@@ -97,12 +95,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  // The calendar pops up above the date; not part of the layout.
-  m_calendar = new QCalendarWidget(this);
-  m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  m_calendar->setFirstDayOfWeek(Qt::Sunday);
-  m_calendar->setAutoFillBackground(true);
-  m_calendar->hide();
+  m_calendar = vitrel::NewRouteCalendar(this);
 
   connect(calendarButton, &QPushButton::clicked, this, [this] { OnCalendarButton(); });
   connect(editPickup, &QPushButton::clicked, this, [this] { OnEditPickup(); });

@@ -118,9 +118,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   m_shipDate = new QDateEdit(this);
   m_shipDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
   m_shipDate->setCalendarPopup(false);
-  auto* calendarButton = new QPushButton(QStringLiteral("\\/"), this);
-  calendarButton->setAutoDefault(false);
-  calendarButton->setFixedWidth(QFontMetrics(calendarButton->font()).horizontalAdvance(QStringLiteral("\\/")) + 20);
+  QPushButton* calendarButton = vitrel::NewCalendarButton(this);
   m_po = new QLineEdit(this);
   m_po->setMaxLength(CHdrModel::kPoTyping);
   vitrel::ForceUpper(m_po);
@@ -180,12 +178,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  // The calendar pops up over the A/R instructions; not part of the layout.
-  m_calendar = new QCalendarWidget(this);
-  m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  m_calendar->setFirstDayOfWeek(Qt::Sunday);
-  m_calendar->setAutoFillBackground(true);
-  m_calendar->hide();
+  m_calendar = vitrel::NewRouteCalendar(this);
 
   connect(m_faxBack, &QCheckBox::clicked, this, [this] { OnFaxBack(); });
   connect(dialBack, &QPushButton::clicked, this, [this] { OnDialBack(); });

@@ -1,6 +1,7 @@
 #include "routecalendar.h"
 
 #include <QCalendarWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <algorithm>
@@ -12,6 +13,22 @@ QDate LocalDate(qclock::Time t) {
   std::tm tm{};
   if (!qclock::ToLocal(t, tm)) return {};
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+QCalendarWidget* NewRouteCalendar(QWidget* parent) {
+  auto* calendar = new QCalendarWidget(parent);
+  calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  calendar->setFirstDayOfWeek(Qt::Sunday);
+  calendar->setAutoFillBackground(true);
+  calendar->hide();
+  return calendar;
+}
+
+QPushButton* NewCalendarButton(QWidget* parent) {
+  auto* button = new QPushButton(QStringLiteral("\\/"), parent);
+  button->setAutoDefault(false);
+  button->setFixedWidth(QFontMetrics(button->font()).horizontalAdvance(QStringLiteral("\\/")) + 20);
+  return button;
 }
 
 void MarkRouteDays(QCalendarWidget* calendar, const CRouteDays& days) {

@@ -11,10 +11,17 @@
 #include "headerrules.h"
 
 class QCalendarWidget;
+class QPushButton;
+class QWidget;
 
 namespace vitrel {
 // The local date of t; an invalid date for a time that has none.
 QDate LocalDate(qclock::Time t);
+// The headers' calendar: Sunday first, no week numbers, hidden until its
+// button ("\/", which the Enter key never presses) pops it up over the
+// dialog; it is not part of the layout.
+QCalendarWidget* NewRouteCalendar(QWidget* parent);
+QPushButton* NewCalendarButton(QWidget* parent);
 // Every day on the calendar's page (the month shown and the days of its
 // neighbours around it) is bold when it is a route date, else plain.
 void MarkRouteDays(QCalendarWidget* calendar, const CRouteDays& days);
