@@ -2,9 +2,9 @@
 // nothing changed, the phone and tax jurisdiction checks, and the list.
 #include <gtest/gtest.h>
 
+#include "hdrmodel.h"
 #include "headerfixture.h"
 #include "msgbox.h"
-#include "hdrmodel.h"
 #include "shiptomodel.h"
 
 namespace {
