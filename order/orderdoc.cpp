@@ -9,6 +9,7 @@
 #include "guides.h"
 #include "historders.h"
 #include "item.h"
+#include "linefill.h"
 #include "msgbox.h"
 #include "price.h"
 #include "report.h"
@@ -445,33 +446,8 @@ std::unique_ptr<CLineItem> COrderDoc::MakeItemRow(const CString& key, const CIte
   row->m_rowPosition = row->m_lineKey = row->m_creationPosition = RowCount();
   row->m_comment.Empty();
   row->m_commentKind = 0;
-  if (!item) {
-    row->m_brand.Empty();
-    return row;
-  }
-  row->m_brand = item->Brand;
-  row->m_productLine = item->ProductLine;
-  row->m_taxClass = item->TaxClass;
-  row->m_specialOrderItem = item->SpecialOrder;
-  row->m_itemPricingFlag = item->UseAlternateCost;
-  row->m_description = item->Description;
-  row->m_altDescription = item->Description2;
-  row->m_kosher = item->Kosher;
-  row->m_manufacturerItemNumber = item->ManufacturerNumber;
-  row->m_category = item->Category;
-  row->m_majorCategory = item->MajorCategory;
-  // The second taxable flag of the item is both the line's taxable flag and
-  // its flag E.
-  row->m_taxable = row->m_itemFlagE = item->Flag224;
-  row->m_itemFlagD = item->Flag223;
-  row->m_itemPortions = item->ServingQuantity;
-  row->m_catchWeight = item->RandomWeight;
-  row->m_quantityAvailable = static_cast<int>(item->QtyOnHand);
-  row->m_itemNotes = item->Notes;
-  for (int i = 0; i < 3; ++i) {
-    row->m_unitCodes[i] = item->Units[i];
-    row->m_unitFactors[i] = item->UnitValues[i];
-  }
+  FillLineItem(*row, item);
+  if (!item) return row;
   CStockStatusDB statuses;
   CStockStatus status;
   if (statuses.Open() == 0 && statuses.GetRecord(status, item->StockStatus) == 0)
