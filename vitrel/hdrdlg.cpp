@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -21,15 +20,10 @@
 #include "paymentposting.h"
 #include "phonedlg.h"
 #include "qtdialogs.h"
+#include "routecalendar.h"
 #include "shiptodlg.h"
 
 namespace {
-
-QDate DateOf(qclock::Time t) {
-  std::tm tm{};
-  if (!qclock::ToLocal(t, tm)) return {};
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-}
 
 class CQtOrderHeaderUi : public COrderHeaderUi {
  public:
@@ -275,7 +269,7 @@ void CHdrDlg::Show() {
   m_faxTo->setEnabled(m_model.FaxEditEnabled());
   m_hold->setChecked(m_model.Hold);
   m_cash->setChecked(m_model.Cash);
-  m_shipDate->setDate(DateOf(m_model.ShipDate));
+  m_shipDate->setDate(vitrel::LocalDate(m_model.ShipDate));
   m_shipVia->setCurrentIndex(m_model.SelectedShipVia());
 }
 
@@ -284,17 +278,7 @@ void CHdrDlg::ShowShipTo() {
   m_shipAddress->setText(m_model.ShipToAddressText().ToQString());
 }
 
-void CHdrDlg::UpdateDayStates() {
-  // The shown month and the days of its neighbours that the page shows.
-  const QDate first(m_calendar->yearShown(), m_calendar->monthShown(), 1);
-  QTextCharFormat bold;
-  bold.setFontWeight(QFont::Bold);
-  const QTextCharFormat plain;
-  for (QDate d = first.addDays(-7); d <= first.addMonths(1).addDays(14); d = d.addDays(1)) {
-    const qclock::Time noon = qclock::FromLocal(d.year(), d.month(), d.day(), 12, 0, 0);
-    m_calendar->setDateTextFormat(d, m_model.IsRouteDate(noon) ? bold : plain);
-  }
-}
+void CHdrDlg::UpdateDayStates() { vitrel::MarkRouteDays(m_calendar, m_model.RouteDays()); }
 
 void CHdrDlg::OnFaxBack() {
   TakeFields();
@@ -321,7 +305,7 @@ void CHdrDlg::OnCalendarButton() {
   {
     // Opening on the order's day is no pick of the user's.
     const QSignalBlocker quiet(m_calendar);
-    const QDate d = DateOf(m_model.ShipDate);
+    const QDate d = vitrel::LocalDate(m_model.ShipDate);
     m_calendar->setSelectedDate(d);
     m_calendar->setCurrentPage(d.year(), d.month());
   }

@@ -38,7 +38,7 @@ class CCloseUpCombo : public QComboBox {
 }  // namespace
 
 CShipToEditDlg::CShipToEditDlg(CShipToEditModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
-  setWindowTitle(QStringLiteral("Edit Ship To"));
+  setWindowTitle(m_model.Options().Caption.ToQString());
   m_model.Open();
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout();
@@ -102,8 +102,11 @@ CShipToEditDlg::CShipToEditDlg(CShipToEditModel& model, QWidget* parent) : QDial
     TakeFields();
     if (!m_model.OnPredefinedCloseUp(m_predefined->currentIndex())) QApplication::beep();
   };
-  connect(m_phone, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_phone); });
-  connect(m_fax, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_fax); });
+  // Numbers that are checked take only the characters a number can have.
+  if (m_model.Options().NormalizePhone) {
+    connect(m_phone, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_phone); });
+    connect(m_fax, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_fax); });
+  }
   m_tax->installEventFilter(this);
 
   m_controls = {{kIdOk, ok},
