@@ -11,9 +11,10 @@
 enum class PickupWriteStep { None, Header, Line, Commit };
 
 // Stores the header as to be transmitted ('Y', with the piece count; a new
-// number and key when the pickup has no key, else a rewrite that replaces
-// every stored line) and then every line of the pickup: a line with a line
-// number keeps it, the others are numbered after the highest. On failure
+// number and key when the pickup has no key, else a rewrite) and then its
+// lines, so that the stored lines are exactly the pickup's: a line with a
+// line number keeps it (rewritten only when it changed), the others are
+// numbered after the highest, and stored lines no longer on the pickup go. On failure
 // everything is rolled back and the pickup's number, key, piece count and
 // state are those it had before; the status is the answer and step says
 // which write failed.

@@ -181,6 +181,20 @@ TEST_F(PickupTest, TwoLinesOfOneItemReopenOntoTheirOwnRows) {
   }
   // Opening is no change.
   EXPECT_FALSE(m_doc->CurrentPickup().LinesChanged);
+
+  // Saved again without its first line and with a new one, it stores
+  // exactly what it holds: the kept line under its number, no trace of the
+  // dropped one.
+  m_doc->SetLineQuantity(0, 0);
+  Add(kItemB, "INV00003");
+  ASSERT_TRUE(m_doc->OnPickupSave());
+  const CPickup again = Stored(stored.Number);
+  ASSERT_EQ(again.GetItemCount(), 2);
+  EXPECT_EQ(again.PieceCount, 8);
+  EXPECT_EQ(again.Items[0]->LineNumber, 1);
+  EXPECT_EQ(again.Items[0]->Quantity, 7);
+  EXPECT_EQ(again.Items[1]->LineNumber, 2);
+  EXPECT_EQ(again.Items[1]->InvoiceNumber, "INV00003");
 }
 
 // The list offers each pickup whose lines do not add up to its stored
