@@ -97,7 +97,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  // The calendar pops up over the instructions; not part of the layout.
+  // The calendar pops up above the date; not part of the layout.
   m_calendar = new QCalendarWidget(this);
   m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   m_calendar->setFirstDayOfWeek(Qt::Sunday);
@@ -185,8 +185,9 @@ void CHdrDlg::OnCalendarButton() {
   }
   UpdateDayStates();
   m_calendar->adjustSize();
-  // Over the instructions, kept inside the dialog.
-  QPoint at = m_instructions->geometry().topLeft();
+  // Above the date, over the addresses, so that the date and its button
+  // stay in sight; kept inside the dialog.
+  QPoint at(m_date->x(), m_date->y() - m_calendar->height() - 4);
   at.setY(std::max(0, std::min(at.y(), height() - m_calendar->height())));
   at.setX(std::max(0, std::min(at.x(), width() - m_calendar->width())));
   m_calendar->move(at);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "msgbox.h"
-#include "pickupfixture.h"
+#include "pickupdocfixture.h"
 #include "pickupsave.h"
 #include "recmgr.h"
 #include "velocity.h"

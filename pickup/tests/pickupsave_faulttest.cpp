@@ -9,7 +9,7 @@
 
 #include "faultvfs.h"
 #include "msgbox.h"
-#include "pickupfixture.h"
+#include "pickupdocfixture.h"
 #include "recmgr.h"
 
 using namespace pickupfixture;

@@ -16,13 +16,18 @@
 
 namespace {
 
-// A drop-down list that says when its list closes, picked or not.
+// A drop-down list that says when its list closes, picked or not. Only a
+// list that was open closes: the combo also hides its list when the dialog
+// itself hides, and that must not take a predefined ship-to over what OK
+// has just accepted.
 class CCloseUpCombo : public QComboBox {
  public:
   using QComboBox::QComboBox;
   std::function<void()> closedUp;
   void hidePopup() override {
     QComboBox::hidePopup();
+    if (!m_open) return;
+    m_open = false;
     if (closedUp) closedUp();
   }
   void showPopup() override {
@@ -31,8 +36,12 @@ class CCloseUpCombo : public QComboBox {
       if (closedUp) closedUp();
       return;
     }
+    m_open = true;
     QComboBox::showPopup();
   }
+
+ private:
+  bool m_open = false;
 };
 
 }  // namespace

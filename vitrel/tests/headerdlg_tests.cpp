@@ -159,6 +159,7 @@ TEST_F(HeaderDialog, EditShipToPicksAPredefinedShipTo) {
       auto* combo = Find<QComboBox>(e, CShipToEditDlg::kIdPredefined);
       ASSERT_EQ(combo->count(), 1);
       EXPECT_EQ(combo->currentIndex(), -1);
+      combo->showPopup();
       combo->setCurrentIndex(0);
       combo->hidePopup();
       EXPECT_EQ(Find<QLineEdit>(e, CShipToEditDlg::kIdName)->text(), "WAREHOUSE");
