@@ -36,7 +36,7 @@ int StoredPieces(const CPickup& pickup) {
 CPickupPorts CPickupPorts::Defaults() {
   CPickupPorts p;
   CDisplayPorts::SetDefaults(p);
-  p.pickupHeader = [](CPickupHeaderValues&) { return false; };
+  p.pickupHeader = [](CPickup&, bool) { return false; };
   p.selectInvoice = [](const CString&, const CString&, const CString&, CPickupInvoice&) { return false; };
   p.bringForward = [] {};
   p.closeMainWindow = [] {};
@@ -209,24 +209,24 @@ void CPickupDoc::OpenForCustomerNumber(const CString& customerNumber) {
   // A customer that is not there ends this silently.
   CCustomer customer;
   if (!ReadCustomer(customerNumber, customer)) return;
-  CPickupHeaderValues v;
-  v.customerNumber = customer.CustomerNumber;
-  if (!m_ports.pickupHeader || !m_ports.pickupHeader(v)) return;
+  CPickup entered;
+  entered.CustomerNumber = customer.CustomerNumber;
+  if (!m_ports.pickupHeader || !m_ports.pickupHeader(entered, false)) return;
   m_pickup.CustomerNumber = customer.CustomerNumber;
   m_pickup.CustomerName = customer.Name;
-  m_pickup.PickupDate = v.pickupDate;
-  m_pickup.Instructions = v.instructions;
-  m_pickup.Code = v.reasonCode.Left(2);
-  m_pickup.AddressCode = v.shipToCode;
-  m_pickup.AddressName = v.name;
-  for (int i = 0; i < 3; ++i) m_pickup.Address[i] = v.address[i];
-  m_pickup.City = v.city;
-  m_pickup.State = v.state;
-  m_pickup.TaxJurisdiction = v.taxJurisdiction;
-  m_pickup.Zip = v.zip;
-  m_pickup.Attention = v.attention;
-  m_pickup.Phone = v.phone;
-  m_pickup.Fax = v.fax;
+  m_pickup.PickupDate = entered.PickupDate;
+  m_pickup.Instructions = entered.Instructions;
+  m_pickup.Code = entered.Code.Left(2);
+  m_pickup.AddressCode = entered.AddressCode;
+  m_pickup.AddressName = entered.AddressName;
+  for (int i = 0; i < 3; ++i) m_pickup.Address[i] = entered.Address[i];
+  m_pickup.City = entered.City;
+  m_pickup.State = entered.State;
+  m_pickup.TaxJurisdiction = entered.TaxJurisdiction;
+  m_pickup.Zip = entered.Zip;
+  m_pickup.Attention = entered.Attention;
+  m_pickup.Phone = entered.Phone;
+  m_pickup.Fax = entered.Fax;
   // The values above stay: ResetPickup keeps the header's fields.
   ResetPickup();
   OpenForCustomer(customer);
@@ -288,30 +288,19 @@ int CPickupDoc::OpenByNumber(int number) {
 // Header, clear, save, exit
 
 void CPickupDoc::OnPickupHeader() {
-  CPickupHeaderValues v;
-  v.customerNumber = m_pickup.CustomerNumber;
-  v.pickupDate = m_pickup.PickupDate;
-  v.instructions = m_pickup.Instructions;
-  v.reasonCode = m_pickup.Code;
-  v.shipToCode = m_pickup.AddressCode;
-  v.name = m_pickup.AddressName;
-  for (int i = 0; i < 3; ++i) v.address[i] = m_pickup.Address[i];
-  v.city = m_pickup.City;
-  v.state = m_pickup.State;
-  v.zip = m_pickup.Zip;
-  v.attention = m_pickup.Attention;
-  v.taxJurisdiction = m_pickup.TaxJurisdiction;
-  v.phone = m_pickup.Phone;
-  v.fax = m_pickup.Fax;
-  if (!m_ports.pickupHeader || !m_ports.pickupHeader(v)) return;
+  CPickup entered;
+  entered.CopyFrom(m_pickup);
+  entered.Items.clear();
+  if (!m_ports.pickupHeader || !m_ports.pickupHeader(entered, true)) return;
   if (!m_editable) {
     msgbox::Show("WARNING:\nThis is not an editable pickup.\nAll Changes were discarded.", msgbox::Buttons::Ok,
                  msgbox::Icon::Warning);
     return;
   }
-  m_pickup.SetSchedule(v.pickupDate, v.instructions, v.reasonCode.Left(2));
-  m_pickup.SetPickupFrom(v.shipToCode, v.name, v.attention, v.address[0], v.address[1], v.address[2], v.city, v.state,
-                         v.taxJurisdiction, v.zip, v.phone, v.fax);
+  m_pickup.SetSchedule(entered.PickupDate, entered.Instructions, entered.Code.Left(2));
+  m_pickup.SetPickupFrom(entered.AddressCode, entered.AddressName, entered.Attention, entered.Address[0],
+                         entered.Address[1], entered.Address[2], entered.City, entered.State, entered.TaxJurisdiction,
+                         entered.Zip, entered.Phone, entered.Fax);
 }
 
 void CPickupDoc::OnPickupClear() {

@@ -40,24 +40,6 @@ enum class PickupState {
   Review,  // a transmitted pickup opened to be looked at, not changed
 };
 
-// What the pickup header dialog shows and gives back.
-struct CPickupHeaderValues {
-  CString customerNumber;
-  qclock::Time pickupDate = qclock::kNoTime;
-  CString instructions;
-  CString reasonCode;
-  CString shipToCode;  // the stored ship-to address the pickup-from fields came from
-  CString name;        // the pickup-from address
-  CString address[3];
-  CString city;
-  CString state;
-  CString zip;
-  CString attention;
-  CString taxJurisdiction;
-  CString phone;
-  CString fax;
-};
-
 // The invoice a pickup line is credited against.
 struct CPickupInvoice {
   CString number;            // empty when none was chosen
@@ -66,10 +48,11 @@ struct CPickupInvoice {
 };
 
 struct CPickupPorts : CDisplayPorts {
-  // The pickup header dialog over the values (those of the open pickup, or
-  // only the customer's number for a new one): true on OK, the values
-  // then holding what was entered.
-  std::function<bool(CPickupHeaderValues& values)> pickupHeader;
+  // The pickup header dialog over a pickup: a copy of the open one
+  // (existing), or a new one holding only the customer's number, which the
+  // dialog fills with its defaults. True on OK, the pickup then holding the
+  // date, instructions, reason and pickup-from entered.
+  std::function<bool(CPickup& pickup, bool existing)> pickupHeader;
   // The invoice selection of the customer's item unit: false when
   // cancelled; on OK the invoice chosen (none when the customer has no open
   // invoice line of the item and the user went on).

@@ -225,7 +225,7 @@ TEST_F(PickupTest, TransmittedPickupIsReviewOnlyUnlessTheUserAgrees) {
     m_doc->OpenByNumber(number);
   }
   ASSERT_EQ(m_doc->State(), PickupState::Review);
-  m_headerEdit = [](CPickupHeaderValues& v) { v.instructions = "AT THE BACK DOOR"; };
+  m_headerEdit = [](CPickup& p) { p.Instructions = "AT THE BACK DOOR"; };
   {
     msgbox::Script warned;
     m_doc->OnPickupHeader();
@@ -335,6 +335,8 @@ TEST_F(PickupTest, SaveStoresEverythingAtOnceOrOffersToClear) {
   Add(kItemA);
   Add(kItemB);
   m_doc->SetLineReason(1, "WR", "wrong item");
+  m_headerEdit = [](CPickup& p) { p.Instructions = "AT THE BACK DOOR"; };
+  m_doc->OnPickupHeader();
   m_hints.clear();
   {
     msgbox::Script saved;
@@ -351,6 +353,7 @@ TEST_F(PickupTest, SaveStoresEverythingAtOnceOrOffersToClear) {
   ASSERT_EQ(stored.GetItemCount(), 2);
   EXPECT_EQ(stored.Items[1]->ReasonCode, "WR");
   EXPECT_EQ(stored.Items[1]->Comment, "wrong item");
+  EXPECT_EQ(stored.Instructions, "AT THE BACK DOOR");
   EXPECT_FALSE(m_doc->WritePendingLine());
 
   m_doc->OpenByNumber(stored.Number);

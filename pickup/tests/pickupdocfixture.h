@@ -111,13 +111,14 @@ class PickupTest : public PinnedNowTest {
       std::snprintf(customer, 7, "%s", m_chosenCustomer.c_str());
       return m_chosenCustomer.IsEmpty() ? 2 : 1;
     };
-    ports.pickupHeader = [this](CPickupHeaderValues& v) {
+    ports.pickupHeader = [this](CPickup& p, bool existing) {
       ++m_headerShown;
-      m_headerSeen = v;
       if (!m_headerOk) return false;
-      if (m_headerEdit) m_headerEdit(v);
-      if (v.pickupDate == qclock::kNoTime) v.pickupDate = qclock::FromLocal(2024, 6, 18, 0, 0, 0);
-      if (v.reasonCode.IsEmpty()) v.reasonCode = "DM";
+      if (!existing) {
+        p.PickupDate = qclock::FromLocal(2024, 6, 18, 0, 0, 0);
+        p.Code = "DM";
+      }
+      if (m_headerEdit) m_headerEdit(p);
       return true;
     };
     ports.selectInvoice = [this](const CString&, const CString&, const CString&, CPickupInvoice& invoice) {
@@ -158,9 +159,8 @@ class PickupTest : public PinnedNowTest {
   std::unique_ptr<CPickupDoc> m_doc;
   CString m_chosenCustomer = pickupfixture::kCustomer;
   bool m_headerOk = true;
-  std::function<void(CPickupHeaderValues&)> m_headerEdit;
+  std::function<void(CPickup&)> m_headerEdit;
   int m_headerShown = 0;
-  CPickupHeaderValues m_headerSeen;
   bool m_invoiceOk = true;
   int m_invoiceAsked = 0;
   std::deque<CPickupInvoice> m_invoices;
