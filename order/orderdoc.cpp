@@ -5,6 +5,7 @@
 #include "btrievedb.h"
 #include "chainterms.h"
 #include "control.h"
+#include "customerterms.h"
 #include "custside.h"
 #include "guides.h"
 #include "historders.h"
@@ -402,22 +403,9 @@ void COrderDoc::StartOrder(const CCustomer& customer, const OrderGuide& guide, O
   }
   if (m_ports.loadAuthorizations)
     m_ports.loadAuthorizations(customer.CustomerNumber, customer.Chain, customer.Franchise);
-  {
-    CSalesTaxDB taxes;
-    CSalesTax tax;
-    if (taxes.Open() != 0 || taxes.GetRecord(tax, customer.TaxJurisdiction) != 0) {
-      msgbox::Show("Error Retrieving Sales Tax, Using default of 6.0%", msgbox::Buttons::Ok, msgbox::Icon::Information);
-      m_taxRate = 0.06;
-    } else {
-      m_taxRate = tax.Rate / 100.0;
-    }
-  }
-  {
-    m_termsText.Empty();
-    CTermsDB terms;
-    CTerms t;
-    if (terms.Open() == 0 && terms.GetRecord(t, customer.TermsCode) == 0) m_termsText = t.Description;
-  }
+  m_taxRate = CustomerTaxRate(customer.TaxJurisdiction);
+  m_termsText.Empty();
+  ReadTermsText(customer.TermsCode, m_termsText);
   m_customer = customer;
   m_guideChanged = false;
   if (m_customer.CreditHold) msgbox::Show("WARNING: Customer is on credit hold.");

@@ -1,14 +1,13 @@
 #include "pickupdoc.h"
 
 #include "btrievedb.h"
-#include "chainterms.h"
+#include "customerterms.h"
 #include "custside.h"
 #include "item.h"
 #include "linefill.h"
 #include "msgbox.h"
 #include "pickupsave.h"
 #include "showorder.h"
-#include "tax.h"
 
 namespace {
 
@@ -163,21 +162,9 @@ bool CPickupDoc::AskSaveFirst() {
 bool CPickupDoc::OpenForCustomer(const CCustomer& customer) {
   if (m_ports.loadAuthorizations)
     m_ports.loadAuthorizations(customer.CustomerNumber, customer.Chain, customer.Franchise);
-  {
-    CSalesTaxDB taxes;
-    CSalesTax tax;
-    if (taxes.Open() != 0 || taxes.GetRecord(tax, customer.TaxJurisdiction) != 0) {
-      msgbox::Show("Error Retrieving Sales Tax, Using default of 6.0%", msgbox::Buttons::Ok, msgbox::Icon::Information);
-      m_taxRate = 0.06;
-    } else {
-      m_taxRate = tax.Rate / 100.0;
-    }
-  }
-  {
-    CTermsDB terms;
-    CTerms t;
-    if (terms.Open() == 0 && terms.GetRecord(t, customer.TermsCode) == 0) m_termsText = t.Description;
-  }
+  m_taxRate = CustomerTaxRate(customer.TaxJurisdiction);
+  // Terms not found leave the text as it was.
+  ReadTermsText(customer.TermsCode, m_termsText);
   m_customer = customer;
   LinkLinesToRows();
   m_open = true;
