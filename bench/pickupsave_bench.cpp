@@ -19,6 +19,7 @@ namespace {
 constexpr int kLines = 500;
 constexpr int kChanged = 50;
 constexpr int kSavesPerRepetition = 10;
+constexpr int kWaiting = 30;
 
 void Fail(const char* what) {
   std::fprintf(stderr, "pickupsave_bench: %s\n", what);
@@ -58,9 +59,12 @@ void SaveWithRecordManager(benchmark::State& state) {
   CPickupDB pickups;
   if (pickups.Open() != 0) Fail("open PICKUP.DB");
   for (auto _ : state) {
+    // The pickup as the document holds it is there before Save: not timed.
+    state.PauseTiming();
     CPickup p = MakePickup();
     // Each new pickup's key is its second: give every one its own.
     qclock::PinNow(qclock::FromLocal(2024, 1, 1, 0, 0, 0) + ++g_stamp);
+    state.ResumeTiming();
     if (StorePickupLines(pickups, p, Pieces(p)) != 0) Fail("new pickup");
     // Opened again: the stored lines carry their numbers.
     CPickup stored;
@@ -105,6 +109,18 @@ int main(int argc, char** argv) {
   }
   bench::RawHeaderLines raw("raw.sqlite", 276, 1, 124, {{8, 23, true}}, FillPickupLine);
   g_raw = &raw;
+  // Both files hold the pickups a representative has waiting: 30 of 20 lines.
+  {
+    CPickupDB pickups;
+    if (pickups.Open() != 0) Fail("open PICKUP.DB");
+    for (int i = 0; i < kWaiting; ++i) {
+      CPickup p = MakePickup();
+      p.Items.resize(20);
+      qclock::PinNow(qclock::FromLocal(2023, 1, 1, 0, 0, 0) + i);
+      if (StorePickupLines(pickups, p, Pieces(p)) != 0) Fail("waiting pickup");
+      raw.SaveNew(++g_rawPickup, 20);
+    }
+  }
   benchmark::RegisterBenchmark("SavePickup/recmgr", SaveWithRecordManager)
       ->Iterations(kSavesPerRepetition)
       ->Unit(benchmark::kMillisecond)

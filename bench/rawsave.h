@@ -126,7 +126,6 @@ class RawHeaderLines {
     }
     Exec("COMMIT");
   }
-
  private:
   static void Fail(const char* what) {
     std::fprintf(stderr, "raw save: %s\n", what);
