@@ -126,6 +126,7 @@ class RawHeaderLines {
     }
     Exec("COMMIT");
   }
+
  private:
   static void Fail(const char* what) {
     std::fprintf(stderr, "raw save: %s\n", what);
