@@ -67,9 +67,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   m_date = new QDateTimeEdit(this);
   m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
   m_date->setCalendarPopup(false);
-  auto* calendarButton = new QPushButton(QStringLiteral("\\/"), this);
-  calendarButton->setAutoDefault(false);
-  calendarButton->setFixedWidth(QFontMetrics(calendarButton->font()).horizontalAdvance(QStringLiteral("\\/")) + 20);
+  QPushButton* calendarButton = vitrel::NewCalendarButton(this);
   m_reason = NewReasonCombo(m_model.ReasonEntries(), this);
   m_instructions = new CUpperTextEdit(CHdrModel::kInstructionsMax, 2, this);
   auto* dateRow = new QHBoxLayout();
@@ -97,12 +95,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  // The calendar pops up above the date; not part of the layout.
-  m_calendar = new QCalendarWidget(this);
-  m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  m_calendar->setFirstDayOfWeek(Qt::Sunday);
-  m_calendar->setAutoFillBackground(true);
-  m_calendar->hide();
+  m_calendar = vitrel::NewRouteCalendar(this);
 
   connect(calendarButton, &QPushButton::clicked, this, [this] { OnCalendarButton(); });
   connect(editPickup, &QPushButton::clicked, this, [this] { OnEditPickup(); });
@@ -176,24 +169,10 @@ void CHdrDlg::OnCalendarButton() {
     m_calendar->hide();
     return;
   }
-  {
-    // Opening on the pickup's day is no pick of the user's.
-    const QSignalBlocker quiet(m_calendar);
-    const QDate d = vitrel::LocalDate(m_model.PickupDate);
-    m_calendar->setSelectedDate(d);
-    m_calendar->setCurrentPage(d.year(), d.month());
-  }
-  UpdateDayStates();
-  m_calendar->adjustSize();
   // Above the date, over the addresses, so that the date and its button
-  // stay in sight; kept inside the dialog.
-  QPoint at(m_date->x(), m_date->y() - m_calendar->height() - 4);
-  at.setY(std::max(0, std::min(at.y(), height() - m_calendar->height())));
-  at.setX(std::max(0, std::min(at.x(), width() - m_calendar->width())));
-  m_calendar->move(at);
-  m_calendar->show();
-  m_calendar->raise();
-  m_calendar->setFocus();
+  // stay in sight.
+  vitrel::PopUpCalendar(m_calendar, m_model.PickupDate, m_model.RouteDays(),
+                        [this](const QSize& size) { return QPoint(m_date->x(), m_date->y() - size.height() - 4); });
 }
 
 void CHdrDlg::OnEditPickup() {

@@ -49,12 +49,7 @@ void CHdrModel::BuildPickupFromTexts() {
   m_fromAddress = vitrel::AddressBlock(a.Lines, a.Attention, a.City, a.State, a.Zip);
 }
 
-int CHdrModel::SelectedReason() const {
-  const auto& entries = m_reasons.Entries();
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i] == Reason) return static_cast<int>(i);
-  return -1;
-}
+int CHdrModel::SelectedReason() const { return m_reasons.IndexOf(Reason); }
 
 void CHdrModel::OnCalendarSelChange(int year, int month, int day) {
   const auto notify = m_notice.Begin();

@@ -24,6 +24,12 @@ int CReasonList::FindPrefix(const CString& text) const {
   return -1;
 }
 
+int CReasonList::IndexOf(const CString& text) const {
+  for (size_t i = 0; i < m_entries.size(); ++i)
+    if (m_entries[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
 CString ReasonCodeOf(const CString& text) { return text.Left(2); }
 
 }  // namespace pickup

@@ -22,6 +22,8 @@ class CReasonList {
   // The first entry that begins with the text, case ignored (a list box's
   // prefix search: an empty text finds the first entry); -1 none.
   int FindPrefix(const CString& text) const;
+  // The entry that is the text, -1 none.
+  int IndexOf(const CString& text) const;
 
   // The pickup flag: the fifth of a reason's seven flags.
   static constexpr int kPickupFlag = 4;

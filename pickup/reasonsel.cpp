@@ -21,12 +21,7 @@ void CReasonSelModel::Open() {
   if (found >= 0) Reason = m_reasons.Entries()[static_cast<size_t>(found)];
 }
 
-int CReasonSelModel::SelectedEntry() const {
-  const auto& entries = m_reasons.Entries();
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i] == Reason) return static_cast<int>(i);
-  return -1;
-}
+int CReasonSelModel::SelectedEntry() const { return m_reasons.IndexOf(Reason); }
 
 bool CReasonSelModel::OnOK() {
   const auto notify = m_notice.Begin();

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -119,9 +118,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   m_shipDate = new QDateEdit(this);
   m_shipDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
   m_shipDate->setCalendarPopup(false);
-  auto* calendarButton = new QPushButton(QStringLiteral("\\/"), this);
-  calendarButton->setAutoDefault(false);
-  calendarButton->setFixedWidth(QFontMetrics(calendarButton->font()).horizontalAdvance(QStringLiteral("\\/")) + 20);
+  QPushButton* calendarButton = vitrel::NewCalendarButton(this);
   m_po = new QLineEdit(this);
   m_po->setMaxLength(CHdrModel::kPoTyping);
   vitrel::ForceUpper(m_po);
@@ -181,12 +178,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  // The calendar pops up over the A/R instructions; not part of the layout.
-  m_calendar = new QCalendarWidget(this);
-  m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  m_calendar->setFirstDayOfWeek(Qt::Sunday);
-  m_calendar->setAutoFillBackground(true);
-  m_calendar->hide();
+  m_calendar = vitrel::NewRouteCalendar(this);
 
   connect(m_faxBack, &QCheckBox::clicked, this, [this] { OnFaxBack(); });
   connect(dialBack, &QPushButton::clicked, this, [this] { OnDialBack(); });
@@ -302,24 +294,10 @@ void CHdrDlg::OnCalendarButton() {
     m_ar->show();
     return;
   }
-  {
-    // Opening on the order's day is no pick of the user's.
-    const QSignalBlocker quiet(m_calendar);
-    const QDate d = vitrel::LocalDate(m_model.ShipDate);
-    m_calendar->setSelectedDate(d);
-    m_calendar->setCurrentPage(d.year(), d.month());
-  }
-  UpdateDayStates();
-  m_calendar->adjustSize();
-  // Over the A/R instructions, kept inside the dialog.
-  QPoint at = m_ar->geometry().topLeft();
-  at.setY(std::max(0, std::min(at.y(), height() - m_calendar->height())));
-  at.setX(std::max(0, std::min(at.x(), width() - m_calendar->width())));
-  m_calendar->move(at);
+  // Over the A/R instructions.
+  vitrel::PopUpCalendar(m_calendar, m_model.ShipDate, m_model.RouteDays(),
+                        [this](const QSize&) { return m_ar->geometry().topLeft(); });
   m_ar->hide();
-  m_calendar->show();
-  m_calendar->raise();
-  m_calendar->setFocus();
 }
 
 void CHdrDlg::OnEditShipTo() {

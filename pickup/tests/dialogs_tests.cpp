@@ -39,19 +39,9 @@ class PickupDialogs : public PickupTablesTest {
     PutTax("WI    ", "WISCONSIN");
   }
 
-  // Works the modal window of type W once it is up; without one the test
-  // fails and whatever modal window is up is closed.
   template <class W>
   static void When(std::function<void(W&)> act) {
-    QTimer::singleShot(0, [act] {
-      W* w = qobject_cast<W*>(QApplication::activeModalWidget());
-      if (!w) {
-        ADD_FAILURE() << "no window up";
-        if (QWidget* m = QApplication::activeModalWidget()) qobject_cast<QDialog*>(m)->reject();
-        return;
-      }
-      act(*w);
-    });
+    testsupport::WhenModal<W>(std::move(act));
   }
   template <class T, class W>
   static T* Find(W& w, int id) {
