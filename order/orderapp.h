@@ -176,7 +176,13 @@ class COrderApp : public CGenApp {
 
   // The idle import's state: 0 none, 1 files queued, 2 importing, 3
   // finishing, 4 discarding the queue. The Comms commands wait for 0.
-  enum ImportStates : int { kImportNone = 0, kImportQueued = 1, kImporting = 2, kImportFinishing = 3, kImportDiscarding = 4 };
+  enum ImportStates : int {
+    kImportNone = 0,
+    kImportQueued = 1,
+    kImporting = 2,
+    kImportFinishing = 3,
+    kImportDiscarding = 4
+  };
   int ImportState() const { return m_importState; }
   void SetImportState(int state) { m_importState = state; }
   // The folder the host exchange receives its files into; held from the

@@ -102,8 +102,7 @@ TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
       } else {
         sync->trigger();  // the whole session runs inside
         synced = true;
-        messageShown =
-            Showing(QString::fromLatin1("Welcome to the demo distributor. Your orders have been received."));
+        messageShown = Showing(QString::fromLatin1("Welcome to the demo distributor. Your orders have been received."));
         received = QDir(QString::fromStdString((db / "TEMP" / "RECEIVED").string())).entryList(QDir::Files);
       }
       QAction* exit = ordersession::MenuAction(frame, "&Order", "E&xit");
