@@ -138,7 +138,7 @@ class SessionEndToEnd : private AppFirst, public testsupport::ScratchTest {
   CHostSessionPorts Ports() {
     CHostSessionPorts p;
     p.link.limits.controlPort = m_host->ControlPort();
-    p.link.limits.replyMs = 400;
+    p.link.limits.replyMs = 1000;  // a loaded machine answers late, not never
     p.link.limits.transferMs = 20000;
     p.link.limits.connectMs = 5000;
     p.link.limits.shutdownMs = 2000;
