@@ -142,8 +142,8 @@ void EmptyReceived() {
   for (const QString& name : kept.entryList(QDir::Files)) kept.remove(name);
 }
 
-// One Sync: true when both files came back and the orders were marked.
-bool OneSession() {
+// One Sync: what it queued.
+std::vector<CString> RunSync() {
   std::unique_ptr<CHostSession> session;
   CHostSessionPorts ports = SessionPorts(session);
   session = std::make_unique<CHostSession>(std::move(ports));
@@ -151,8 +151,11 @@ bool OneSession() {
   session->Run(true, true, false, true, queue);
   session.reset();
   g_fix->transferDone = {};
-  return queue.size() == 2;
+  return queue;
 }
+
+// True when both files came back.
+bool OneSession() { return RunSync().size() == 2; }
 
 // The first session leaves the files the parts move: the transmission file
 // as the host kept it and the confirmation, put on the FTP server under
@@ -163,12 +166,7 @@ void Warmup() {
     return msgbox::FirstButton(r.buttons);
   });
   QDir().mkpath(QStringLiteral("TEMP/RECEIVED"));
-  std::unique_ptr<CHostSession> session;
-  CHostSessionPorts ports = SessionPorts(session);
-  session = std::make_unique<CHostSession>(std::move(ports));
-  std::vector<CString> queue;
-  session->Run(true, true, false, true, queue);
-  session.reset();
+  const std::vector<CString> queue = RunSync();
   if (queue.size() != 2) Fail("the first session did not bring both files");
   const QStringList kept = QDir(g_fix->host->ReceivedDir()).entryList(QDir::Files);
   if (kept.size() != 1) Fail("the host kept no transmission file");
