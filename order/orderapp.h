@@ -20,6 +20,7 @@
 #include "auth.h"
 #include "cstring.h"
 #include "genapp.h"
+#include "idleimport.h"
 #include "ipcwindow.h"
 #include "workfolders.h"
 
@@ -109,6 +110,16 @@ struct COrderAppPorts {
   // The report library's clean-up of a print run left behind.
   std::function<void()> cleanupPrint;
 
+  // Idle time: the first pass (the saved orders, or a new order), the
+  // document's finishing step of a save and the price library's idle work.
+  std::function<void()> firstIdle;
+  std::function<void()> writePendingLine;
+  std::function<void()> processDllIdle;
+  // The idle import's windows and what it calls at its end; the
+  // application fills the received files' deletion, the log, the mail
+  // question and the pause for a backup when they are left empty.
+  CIdleImportPorts import;
+
   // The inter-program layer's defaults for the program ports above; the
   // frame, dialog and popup ports stay empty.
   static COrderAppPorts Default();
@@ -162,7 +173,23 @@ class COrderApp : public CGenApp {
   void LaunchRecipe();
 
   // The queue of files received from the host: "local name\tremote name\tkind".
-  void QueueReceivedFile(const CString& entry) { m_receivedFiles.push_back(entry); }
+  // Queued files are taken by the idle import from the next idle call on.
+  void QueueReceivedFile(const CString& entry);
+
+  // The framework's idle hook: the first pass, the update import's step,
+  // the finishing step and the price library's idle work. True while more
+  // idle time is wanted at once.
+  bool OnIdle(long count);
+  // The update import's state: 0 none, 1 files queued, 2 importing, 3
+  // finishing, 4 discarding the queue. The Comms commands wait for 0.
+  int ImportState() const { return m_import ? m_import->GetState() : CIdleImport::kNone; }
+  // The idle import (made at the first use, for the active profile).
+  CIdleImport& Import();
+  // Runs an import section in progress to its end (before whole-file work
+  // or the end of the program keeps its tables).
+  void FinishImportSection() {
+    if (m_import) m_import->FinishSection();
+  }
   const std::vector<CString>& ReceivedFiles() const { return m_receivedFiles; }
   // The folder the host exchange receives its files into; held from the
   // start-up on (empty before it).
@@ -206,6 +233,8 @@ class COrderApp : public CGenApp {
   // TEMP/RECEIVED, kept from the other programs' emptying of TEMP for the run.
   framework::CHeldFolder m_receivedFolder;
   bool m_cleanedUp = false;
+  bool m_firstIdle = true;
+  std::unique_ptr<CIdleImport> m_import;
 };
 
 // Deletes the local files named in the queue entries (the text before each
