@@ -258,7 +258,14 @@ void CIdleImport::StartSection(FILE* f, int table) {
     m_version = version;
     m_position += 7;
   }
-  if (!OpenTable(table, static_cast<uint32_t>(m_position + 1), m_recreate, "Starting")) return;
+  // The lines follow the head; the host ends a versioned head without a
+  // line feed, a head written with one is read as well.
+  long first = m_position + 1;
+  if (got == 7 && head[0] != '\n') {
+    const int next = std::fgetc(f);
+    first = next == '\n' ? m_position + 1 : m_position;
+  }
+  if (!OpenTable(table, static_cast<uint32_t>(first), m_recreate, "Starting")) return;
   if (table == 2 || table == 4) settings::WriteProfileInt(m_generic, "Updated", 1);
   if (table == 40) settings::WriteProfileInt(m_generic, "UpdatedMajCat", 1);
 }
@@ -303,7 +310,7 @@ void CIdleImport::MoveImportErrors() {
 void CIdleImport::StepSection() {
   m_popup.SetProgressPos(m_table->GetImportProgress());
   if (!m_popup.CancelRequested()) {
-    const bool more = m_table->ImportStep(1 << 30, kSliceMs);
+    const bool more = m_table->ImportStep(m_sliceLines, m_sliceMs);
     if (more) {
       m_popup.SetProgressPos(m_table->GetImportProgress());
       MoveImportErrors();

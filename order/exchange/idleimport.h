@@ -80,6 +80,11 @@ class CIdleImport {
   bool SectionInProgress() const { return m_table != nullptr; }
   int ErrorCount() const { return m_errors; }
   CUpdateDBModel& Popup() { return m_popup; }
+  // The most lines and milliseconds one idle call imports.
+  void SetSlice(int maxLines, int maxMs) {
+    m_sliceLines = maxLines;
+    m_sliceMs = maxMs;
+  }
   CIdleImportPorts& Ports() { return m_ports; }
 
  private:
@@ -118,4 +123,6 @@ class CIdleImport {
   bool m_cancelled = false;  // the batch ended on a confirmed cancel
   bool m_finishing = false;  // inside FinishSection
   bool m_inStep = false;
+  int m_sliceLines = 1 << 30;
+  int m_sliceMs = kSliceMs;
 };
