@@ -52,7 +52,17 @@ bool COrderApp::IsCommandEnabled(int id) const {
   if (m_ports.sessionRunning && m_ports.sessionRunning()) return false;
   if (ImportState() != CIdleImport::kNone) return false;
   CGenDoc* doc = m_ports.document ? m_ports.document() : nullptr;
-  return !doc || !doc->IsOrderOpen();
+  return !doc || (!doc->IsOrderOpen() && !doc->HasPendingSave());
+}
+
+void COrderApp::HostSessionEnded(const std::vector<CString>& received) {
+  for (const CString& entry : received) m_receivedFiles.push_back(entry);
+  if (m_receivedFiles.empty()) return;
+  if (m_ports.showInfoPopup) {
+    CreateStatusPopup();
+    m_ports.showInfoPopup();
+  }
+  Import().FilesQueued();
 }
 
 bool COrderApp::OnCommand(int id) {

@@ -105,6 +105,9 @@ struct COrderAppPorts {
   std::function<bool()> sessionRunning;
   std::function<void(int result)> transferDone;
   std::function<void()> terminateSession;
+  // The information popup over the main window, as it is (the idle import
+  // writes its notices into it once files were received).
+  std::function<void()> showInfoPopup;
   // Setup's Communications: the communication profile selection.
   std::function<void()> communications;
   // The report library's clean-up of a print run left behind.
@@ -191,6 +194,22 @@ class COrderApp : public CGenApp {
     if (m_import) m_import->FinishSection();
   }
   const std::vector<CString>& ReceivedFiles() const { return m_receivedFiles; }
+  std::vector<CString>& ReceivedFiles() { return m_receivedFiles; }
+  // The end of a host session: what it received joins the queue; with
+  // anything queued the information popup shows and the import state is 1
+  // (files queued), else 0.
+  void HostSessionEnded(const std::vector<CString>& received);
+
+  // The idle import's states by the application's names.
+  enum ImportStates : int {
+    kImportNone = CIdleImport::kNone,
+    kImportQueued = CIdleImport::kQueued,
+    kImporting = CIdleImport::kImporting,
+    kImportFinishing = CIdleImport::kFinishing,
+    kImportDiscarding = CIdleImport::kDiscarding
+  };
+  // Puts the import in a state as it stands (the enable rule's tests).
+  void SetImportState(int state) { Import().SetState(state); }
   // The folder the host exchange receives its files into; held from the
   // start-up on (empty before it).
   QString ReceivedFilesFolder() const { return m_receivedFolder.Folder(); }

@@ -204,8 +204,6 @@ struct TableDef {
 
   int MaxRecord() const { return variable && maxRecordLength > recordLength ? maxRecordLength : recordLength; }
   int LineLengthFor(int version) const {
-    // A section that names no version (-1) is in the first layout.
-    if (version < 0) return lineLengths.empty() ? 0 : lineLengths.front().length;
     int len = 0;
     for (auto& l : lineLengths)
       if (version >= l.since) len = l.length;

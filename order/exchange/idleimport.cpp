@@ -282,7 +282,9 @@ bool CIdleImport::OpenTable(int table, uint32_t start, bool recreate, const char
     msgbox::Show("Error Opening/Creating Database File");
     return false;
   }
-  if (!m_table->BeginImport(kWorkFile, start, m_version, recreate ? 1 : 0)) {
+  // A section that names no version (-1) is in the table's first layout,
+  // which the table store knows as version 0.
+  if (!m_table->BeginImport(kWorkFile, start, m_version < 0 ? 0 : m_version, recreate ? 1 : 0)) {
     CloseTable();
     return false;
   }

@@ -68,6 +68,7 @@ class CIdleImport {
   CIdleImport& operator=(const CIdleImport&) = delete;
 
   int GetState() const { return m_state; }
+  void SetState(int state) { m_state = state; }
   // The session queued files: the import starts at the next idle call.
   void FilesQueued();
   // One idle call's work; true while more work waits.
