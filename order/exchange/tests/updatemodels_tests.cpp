@@ -32,11 +32,15 @@ class PurgeTest : public testsupport::ScratchTest {
   }
   template <class DB>
   int32_t AddOrder(char status, qclock::Time age) {
+    // A new order is keyed by its second.
+    qclock::PinNow(kNow + ++m_added);
     COrder o = testdata::Order("100100", status);
     o.ShipDate = kNow - age;
     testdata::StoreOrder<DB>(o, {testdata::OrderLine("ITEM1", "CS")});
+    qclock::PinNow(kNow);
     return o.Number;
   }
+  int m_added = 0;
   template <class DB>
   std::vector<int32_t> Numbers() {
     DB t;
