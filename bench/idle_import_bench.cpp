@@ -67,13 +67,22 @@ void Idle(benchmark::State& state) {
     ports.hasUnreadMail = [] { return false; };
     CIdleImport idle("Generic", queue, ports);
     state.ResumeTiming();
-    double longest = 0;
+    double longest = 0, longestOther = 0;
+    long over = 0, calls = 0;
     idle.Continue();
-    for (bool more = true; more;) {
+    for (bool more = true; more; ++calls) {
+      const bool inSection = idle.SectionInProgress();
       const auto t0 = std::chrono::steady_clock::now();
       more = idle.Step();
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      longest = std::max(longest, ms);
+      // The call that ends a section commits it whole.
+      if (!(inSection && !idle.SectionInProgress())) longestOther = std::max(longestOther, ms);
+      over += ms > 50;
     }
+    state.counters["calls"] = static_cast<double>(calls);
+    state.counters["calls_over_50ms"] = static_cast<double>(over);
+    state.counters["longest_not_ending_ms"] = longestOther;
     if (idle.ErrorCount() != 0) state.SkipWithError("the idle import had errors");
     RecMgrStop();
     state.counters["longest_call_ms"] = longest;
