@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
   bench::RunInterleaved(argc, argv, 5, reporter);
   const double batched = reporter.Time("BatchedImport"), idle = reporter.Time("IdleImport");
   if (batched > 0 && idle > 0)
-    std::printf("\nidle import / batched import throughput: %.2f (goal at least 0.90); longest idle call %.1f ms "
-                "(goal at most 50)\n",
-                batched / idle, g_longestMs);
+    std::printf(
+        "\nidle import / batched import throughput: %.2f (goal at least 0.90); longest idle call %.1f ms "
+        "(goal at most 50)\n",
+        batched / idle, g_longestMs);
   return 0;
 }

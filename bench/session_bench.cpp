@@ -223,8 +223,8 @@ void Warmup() {
   if (kept.size() != 1) Fail("the host kept no transmission file");
   g_fix->sentCopy = g_fix->root + "/SENT.DAT";
   QFile::copy(g_fix->host->ReceivedDir() + "/" + kept[0], g_fix->sentCopy);
-  std::printf("Transmission file: %lld bytes; update: %u bytes\n", static_cast<long long>(QFileInfo(g_fix->sentCopy).size()),
-              g_fix->host->UpdateSize());
+  std::printf("Transmission file: %lld bytes; update: %u bytes\n",
+              static_cast<long long>(QFileInfo(g_fix->sentCopy).size()), g_fix->host->UpdateSize());
   g_fix->confName = QStringLiteral("CNFBENCH.TXT");
   QFile::copy(queue[1].ToQString().section('\t', 0, 0), g_fix->host->FtpRoot() + "/" + g_fix->confName);
   EmptyReceived();

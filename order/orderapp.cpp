@@ -23,8 +23,8 @@
 #include "price.h"
 #include "report.h"
 #include "settings.h"
-#include "transaction.h"
 #include "sharedblock.h"
+#include "transaction.h"
 #include "valuehelpers.h"
 #include "workfolders.h"
 

@@ -10,13 +10,10 @@
 #include "backupdlg.h"
 #include "commprofiledlgs.h"
 #include "confreviewdlgs.h"
+#include "genapplication.h"
 #include "hostmessage.h"
 #include "hostsession.h"
-#include "updatedlgs.h"
 #include "ipcmessages.h"
-#include "xferconfirmdlg.h"
-#include "xmitseldlgs.h"
-#include "genapplication.h"
 #include "mainframe.h"
 #include "orderapp.h"
 #include "orderdialogs.h"
@@ -27,7 +24,10 @@
 #include "qtmsgbox.h"
 #include "recmgr.h"
 #include "sharedblock.h"
+#include "updatedlgs.h"
 #include "viewdialogs.h"
+#include "xferconfirmdlg.h"
+#include "xmitseldlgs.h"
 
 namespace {
 

@@ -159,8 +159,8 @@ void CIdleImport::StepQueued() {
           // Nothing of a file that did not expand whole is imported: it is
           // cut off the work file and kept for the next batch.
           if (before >= 0 && ftruncate(fileno(work), before) == 0) std::fseek(work, before, SEEK_SET);
-          const CString why = status == LzwStatus::kOk ? CString("the work file could not be written")
-                                                         : CString(LzwStatusText(status));
+          const CString why =
+              status == LzwStatus::kOk ? CString("the work file could not be written") : CString(LzwStatusText(status));
           Log("Update file " + e.remote + " not imported: " + why);
           msgbox::Error("The update file " + e.remote + " could not be expanded (" + why +
                         ").\nNothing of it was imported; it is kept for a later import.");
@@ -382,8 +382,9 @@ void CIdleImport::CloseTable() {
 
 void CIdleImport::StepFinishing() {
   const CString errors = m_errors == 0 ? CString("without") : CString::Formatted("with %d", m_errors);
-  const CString summary = (m_popup.CancelRequested() ? CString("Operator canceled update ") : CString("Update Completed ")) +
-                          errors + " errors";
+  const CString summary =
+      (m_popup.CancelRequested() ? CString("Operator canceled update ") : CString("Update Completed ")) + errors +
+      " errors";
   // The next batch starts without this one's Cancel.
   m_popup.WithdrawCancel();
   const std::vector<CString> reviews = std::move(m_reviews);

@@ -138,8 +138,8 @@ CUpdCompDlg::CUpdCompDlg(CUpdCompModel& model, QWidget* parent) : QDialog(parent
 
 void CUpdCompDlg::Refresh() {
   const PurgeChoice& c = m_model.Choice();
-  const QSignalBlocker b1(m_transmitted), b2(m_historical), b3(m_specials), b4(m_transmittedDays),
-      b5(m_historicalDays), b6(m_specialsDays);
+  const QSignalBlocker b1(m_transmitted), b2(m_historical), b3(m_specials), b4(m_transmittedDays), b5(m_historicalDays),
+      b6(m_specialsDays);
   m_transmitted->setChecked(c.transmitted);
   m_historical->setChecked(c.historical);
   m_specials->setChecked(c.specials);

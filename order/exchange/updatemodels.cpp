@@ -199,8 +199,8 @@ int CPurgeModel::StartNextStage() {
     }
     m_cutOff = qclock::Now() - static_cast<qclock::Time>(m_days[s] + 1) * kDaySeconds;
     m_first = true;
-    m_status = CString::FromQString(QStringLiteral("Purging %1 Database.\nPress CANCEL to stop.")
-                                        .arg(QString::fromLatin1(kStageNames[s])));
+    m_status = CString::FromQString(
+        QStringLiteral("Purging %1 Database.\nPress CANCEL to stop.").arg(QString::fromLatin1(kStageNames[s])));
     return 1;
   }
   m_stage = Stage::None;

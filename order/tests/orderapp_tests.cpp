@@ -689,7 +689,7 @@ TEST_F(OrderAppTest, SessionEndHandsItsFilesToTheIdleImport) {
   EXPECT_EQ(app.ImportState(), COrderApp::kImportQueued);
   EXPECT_EQ(popups, 1);
   EXPECT_EQ(app.ReceivedFiles(), (std::vector<CString>{"TEMP/RECEIVED/UPD1.TMP\tUPD1.Z\tUpdate",
-                                                      "TEMP/RECEIVED/CNF2.TMP\tCNF2.TXT\tConfirm"}));
+                                                       "TEMP/RECEIVED/CNF2.TMP\tCNF2.TXT\tConfirm"}));
   EXPECT_FALSE(app.IsCommandEnabled(kCmdSync));
 }
 

@@ -20,9 +20,9 @@
 #include "confreviewmodels.h"
 #include "customer.h"
 #include "demodata.h"
-#include "idleimport.h"
 #include "hostserver.h"
 #include "hostsession.h"
+#include "idleimport.h"
 #include "msgbox.h"
 #include "qipc.h"
 #include "scratchtest.h"
@@ -199,7 +199,8 @@ class SessionEndToEnd : private AppFirst, public testsupport::ScratchTest {
     COrderDB orders;
     COrder o;
     if (orders.Open() == 0)
-      for (int s = orders.GetFirstOrder(o, false); s == 0; s = orders.GetNextOrder(o, false)) m.orders.push_back(o.Status);
+      for (int s = orders.GetFirstOrder(o, false); s == 0; s = orders.GetNextOrder(o, false))
+        m.orders.push_back(o.Status);
     CPickupDB pickups;
     CPickup p;
     if (pickups.Open() == 0 && pickups.GetPickupByKey(p, "030426100000", false) == 0) m.pickup = p.TransmitState;
@@ -311,7 +312,10 @@ TEST_F(SessionEndToEnd, HostFaultsEndWithTheirMessage) {
     const char* queued;
   };
   const Case cases[] = {
-      {"version never confirmed", {{"version", "silence", "", 99}}, "SEND FAILED: 5 RETRIES - ERROR CODE -100", false,
+      {"version never confirmed",
+       {{"version", "silence", "", 99}},
+       "SEND FAILED: 5 RETRIES - ERROR CODE -100",
+       false,
        ""},
       {"request refused", {{"request", "reply", "N", 99}}, "SEND FAILED:", false, ""},
       {"connection closed at the upload's verdict", {{"upload-verdict", "close", "", 1}}, "SEND FAILED:", false, ""},
@@ -371,8 +375,9 @@ TEST_F(SessionEndToEnd, WrongPasswordAndVanishingHostLoseNothing) {
   EXPECT_EQ(LastBox(), "File Transfer Failed");
   EXPECT_EQ(ReadMarks(), kMarked);
   EXPECT_TRUE(m_queue.empty() || (m_queue.size() == 1 && ReadAll(m_queue[0].ToQString().section('\t', 0, 0)) ==
-                                                              ReadAll(m_host->FtpRoot() + "/UPDDEMO1.Z")));
-  EXPECT_TRUE(QDir(QStringLiteral("TEMP/RECEIVED")).entryList(QDir::Files).size() == static_cast<qsizetype>(m_queue.size()));
+                                                             ReadAll(m_host->FtpRoot() + "/UPDDEMO1.Z")));
+  EXPECT_TRUE(QDir(QStringLiteral("TEMP/RECEIVED")).entryList(QDir::Files).size() ==
+              static_cast<qsizetype>(m_queue.size()));
 }
 
 // Cancel in the status window while the host is silent ends the session

@@ -33,7 +33,9 @@ std::vector<std::string> StoredReasons() {
   return out;
 }
 
-CString Generic(const char* name, const char* fallback = "") { return settings::GetProfileString("Generic", name, fallback); }
+CString Generic(const char* name, const char* fallback = "") {
+  return settings::GetProfileString("Generic", name, fallback);
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ TEST_F(IdleImportTest, StatesFollowWhatWasReceived) {
     EXPECT_EQ(RunIdle(), c.states);
     EXPECT_EQ(reviewed.size(), c.reviews);
     EXPECT_TRUE(queue.empty());
-    for (const auto& [remote, kind] : c.files) EXPECT_FALSE(std::filesystem::exists("TEMP/RECEIVED/" + remote + ".TMP"));
+    for (const auto& [remote, kind] : c.files)
+      EXPECT_FALSE(std::filesystem::exists("TEMP/RECEIVED/" + remote + ".TMP"));
     const bool update = c.files.front().second == std::string("Update");
     EXPECT_EQ(StoredReasons(), update ? std::vector<std::string>({"R1", "R2"}) : std::vector<std::string>());
     // A complete import leaves no work file; confirmations alone an empty one.
@@ -94,25 +97,53 @@ TEST_F(IdleImportTest, WorkFileFormsEndAsTheyShould) {
     const char* position;  // LastPosition for Continue
     std::vector<std::string> reasons;
     const char* summary;
-    const char* logLine;   // a line the log must hold
-    const char* shown;     // the start of a message shown, or null
+    const char* logLine;  // a line the log must hold
+    const char* shown;    // the start of a message shown, or null
   };
   const Case cases[] = {
-      {"no version after the table number", FileHead("U1") + ReasonSection({"A1"}), "1", {"A1"},
-       "Update Completed without errors", "Update completed successfully", nullptr},
-      {"a version and no rebuild", FileHead("U1") + ReasonSection({"A1"}, true), "1", {"A1"},
-       "Update Completed without errors", "**** Starting Reason Database ****", nullptr},
-      {"a table number without a table", FileHead("U1") + "\xff\x3c\nline\n", "1", {},
-       "Update Completed with 1 errors", "Invalid file format at offset 5", "Invalid Update Type"},
-      {"a first byte that is no mark", "xx" + ReasonSection({"A1"}), "1", {},
-       "Update Completed with 1 errors", "Invalid file format at offset 0", nullptr},
-      {"an empty work file", "", "1", {}, "Update Completed without errors", "Update completed successfully",
+      {"no version after the table number",
+       FileHead("U1") + ReasonSection({"A1"}),
+       "1",
+       {"A1"},
+       "Update Completed without errors",
+       "Update completed successfully",
        nullptr},
-      {"a position past the end", FileHead("U1") + ReasonSection({"A1"}), "99999", {},
-       "Update Completed without errors", "Update completed successfully", nullptr},
+      {"a version and no rebuild",
+       FileHead("U1") + ReasonSection({"A1"}, true),
+       "1",
+       {"A1"},
+       "Update Completed without errors",
+       "**** Starting Reason Database ****",
+       nullptr},
+      {"a table number without a table",
+       FileHead("U1") + "\xff\x3c\nline\n",
+       "1",
+       {},
+       "Update Completed with 1 errors",
+       "Invalid file format at offset 5",
+       "Invalid Update Type"},
+      {"a first byte that is no mark",
+       "xx" + ReasonSection({"A1"}),
+       "1",
+       {},
+       "Update Completed with 1 errors",
+       "Invalid file format at offset 0",
+       nullptr},
+      {"an empty work file", "", "1", {}, "Update Completed without errors", "Update completed successfully", nullptr},
+      {"a position past the end",
+       FileHead("U1") + ReasonSection({"A1"}),
+       "99999",
+       {},
+       "Update Completed without errors",
+       "Update completed successfully",
+       nullptr},
       {"errors in the first file stop the batch at the second's head",
-       FileHead("U1") + ReasonSection({"A1"}) + "bad\n" + FileHead("U2") + ReasonSection({"B1"}), "1", {"A1"},
-       "Update Completed with 1 errors", "**** Starting Reason Database ****", nullptr},
+       FileHead("U1") + ReasonSection({"A1"}) + "bad\n" + FileHead("U2") + ReasonSection({"B1"}),
+       "1",
+       {"A1"},
+       "Update Completed with 1 errors",
+       "**** Starting Reason Database ****",
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +185,9 @@ TEST_F(IdleImportTest, CancelAsksAndContinueGoesOnWithTheSameTable) {
       import->Popup().RequestCancel();
       import->Step();
       ASSERT_EQ(script.Shown().size(), 1u);
-      EXPECT_EQ(script.Shown()[0].text.Find(recreate ? "WARNING: The current database file is a full update." : "Are you sure"), 0);
+      EXPECT_EQ(script.Shown()[0].text.Find(recreate ? "WARNING: The current database file is a full update."
+                                                     : "Are you sure"),
+                0);
       EXPECT_FALSE(import->Popup().CancelRequested());
       EXPECT_TRUE(import->SectionInProgress());
     }
@@ -304,8 +337,8 @@ std::map<int, std::string> TablesNow(const std::set<int>& tables) {
     std::string& all = out[number];
     if (!t || t->Open() != 0) continue;
     uint16_t len = static_cast<uint16_t>(buf.size());
-    for (int s = t->StepFirst(buf.data(), &len); s == 0; len = static_cast<uint16_t>(buf.size()),
-             s = t->StepNext(buf.data(), &len))
+    for (int s = t->StepFirst(buf.data(), &len); s == 0;
+         len = static_cast<uint16_t>(buf.size()), s = t->StepNext(buf.data(), &len))
       all.append(reinterpret_cast<const char*>(buf.data()), len).push_back('\x1e');
   }
   RecMgrStop();
