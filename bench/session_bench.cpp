@@ -34,6 +34,7 @@
 #include "settings.h"
 #include "tamsel.h"
 #include "transaction.h"
+#include "xmitorders.h"
 
 namespace {
 
@@ -48,63 +49,13 @@ void Fail(const char* what) {
   std::abort();
 }
 
-const char* const kDescriptions[] = {"Tomatoes, diced #10", "Olive oil 1 l", "Napkins white 2-ply",
-                                     "Flour, all purpose 50 lb", "Chicken breast IQF"};
-const char* const kUnits[] = {"CS ", "EA ", "BX ", "LB "};
-
-CString OrderKey(int n) { return CString::Formatted("2026030410%04d", n); }
-
-void MakeOrders() {
-  COrderDB orders;
-  COrderItemDB items;
-  if (orders.CreateTable("ORDER.DB") != 0 || items.CreateTable("ORDRITEM.DB") != 0) Fail("create orders");
-  for (int n = 1; n <= kOrders; ++n) {
-    COrder o;
-    o.Number = n;
-    o.OrderKey = o.DateKey = OrderKey(n);
-    o.CustomerNumber = CString::Formatted("4%05d", n % 97);
-    o.CustomerName = "Corner Deli, Inc";
-    o.PONumber = CString::Formatted("PO-%d", 1000 + n);
-    o.ShipInstructions = n % 3 ? "Leave at the back door" : "";
-    o.ARInstructions = "Net 30";
-    o.ShipDate = qclock::FromLocal(2026, 3, 5 + n % 20, 12, 0, 0);
-    o.ShipToCode = "01";
-    o.ShipToName = "Back Dock";
-    o.ShipToAddress[0] = CString::Formatted("%d Main St", n);
-    o.ShipToCity = "Springfield";
-    o.ShipToState = "IL";
-    o.ShipToZip = "62701-1234";
-    o.ShipToPhone = "(217) 555-0100";
-    o.Status = 'Y';
-    CTableTransaction tx(orders);
-    if (tx.Status() != 0) Fail("begin");
-    if (orders.AddOrder(o, kLinesPerOrder, 100, 5, 60, 70, 100, false) != 0) Fail("order");
-    for (int i = 0; i < kLinesPerOrder; ++i) {
-      COrderItem l;
-      l.OrderNumber = n;
-      l.LineNumber = i;
-      l.ItemKey = CString::Formatted("ITEM%06d  ", 100 + (n * 7 + i * 13) % 5000) + kUnits[i % 4];
-      l.Quantity = l.SecondQuantity = 1 + i % 12;
-      l.ManualPrice = i % 5 ? 1.25f * static_cast<float>(i % 40) : -1.0f;
-      l.ManualPriceCode = i % 5 ? "MN  " : "";
-      l.TaxFlag = i % 2 ? 'Y' : 'N';
-      l.Comment = i % 7 ? "" : "Rush, call ahead";
-      l.SourceIndex = i % 3 ? i : -1;
-      l.Description = kDescriptions[i % 5];
-      l.Cost = i % 11 ? -1.0f : 4.25f;
-      if (items.InsertRecord(l) != 0) Fail("order line");
-    }
-    if (tx.Commit() != 0) Fail("end");
-  }
-}
-
 // The orders waiting again, as before the first session.
 void UnmarkOrders() {
   COrderDB orders;
   if (orders.Open() != 0) Fail("open orders");
   for (int n = 1; n <= kOrders; ++n) {
     COrder o;
-    if (orders.GetOrderByKey(o, OrderKey(n), false) != 0) Fail("read order");
+    if (orders.GetOrderByKey(o, benchorders::OrderKey(n), false) != 0) Fail("read order");
     o.Status = 'Y';
     if (orders.UpdateOrder(o, o.TotalPieces, o.MerchandiseTotal, o.TaxTotal, o.CostTotal1, o.CostTotal2, o.FifthTotal,
                            false) != 0)
@@ -139,7 +90,7 @@ void Setup() {
   settings::WriteProfileString(section + "Directories", "DatabaseDir", CString::FromQString(db));
   if (ChangeProfileLocation(section) != 0) Fail("profile");
   QDir::setCurrent(db);
-  MakeOrders();
+  benchorders::PutOrders(kOrders, kLinesPerOrder);
 
   const QString update = f->root + "/refresh.txt";
   if (refreshgen::Write(update.toStdString(), kUpdateLines).empty()) Fail("update file");
