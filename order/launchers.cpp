@@ -7,15 +7,6 @@
 
 namespace {
 
-// The commands routed here whose handlers this build does not have yet.
-struct PendingCommand {
-  int id;
-  const char* name;
-};
-constexpr PendingCommand kPending[] = {
-    {kCmdContinueUpdates, "Continue Updates"},
-};
-
 // The host session's commands: what they send, ask for, whether they ask
 // the user, and whether the default profile is taken.
 struct SessionCommand {
@@ -37,12 +28,6 @@ const SessionCommand* SessionOf(int id) {
   return nullptr;
 }
 
-const char* PendingName(int id) {
-  for (const PendingCommand& c : kPending)
-    if (c.id == id) return c.name;
-  return nullptr;
-}
-
 // clang-format off
 constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,         kCmdPickup,              kCmdInventory,
                               kCmdPriceBook,        kCmdMenuCosting,  kCmdOpenOrderSummary,    kCmdOutsAndSubs,
@@ -53,7 +38,7 @@ constexpr int kLaunchers[] = {kCmdSystemParameters, kCmdMail,         kCmdPickup
 }  // namespace
 
 bool COrderApp::HandlesCommand(int id) {
-  if (PendingName(id) || SessionOf(id) || id == kCmdCommunications) return true;
+  if (SessionOf(id) || id == kCmdCommunications || id == kCmdContinueUpdates) return true;
   for (int c : kLaunchers)
     if (c == id) return true;
   return false;
@@ -62,25 +47,22 @@ bool COrderApp::HandlesCommand(int id) {
 bool COrderApp::IsCommandEnabled(int id) const {
   if (!HandlesCommand(id)) return false;
   if (!SessionOf(id) && id != kCmdCommunications && id != kCmdContinueUpdates) return true;
-  // Not while a session runs, an update is imported, an order is open or
-  // its save is pending.
+  // Not while a session runs, the update import works, an order is open
+  // or its save is pending.
   if (m_ports.sessionRunning && m_ports.sessionRunning()) return false;
-  if (m_importState != kImportNone) return false;
+  if (ImportState() != CIdleImport::kNone) return false;
   CGenDoc* doc = m_ports.document ? m_ports.document() : nullptr;
   return !doc || (!doc->IsOrderOpen() && !doc->HasPendingSave());
 }
 
 void COrderApp::HostSessionEnded(const std::vector<CString>& received) {
-  for (const CString& entry : received) QueueReceivedFile(entry);
-  if (m_receivedFiles.empty()) {
-    m_importState = kImportNone;
-    return;
-  }
+  for (const CString& entry : received) m_receivedFiles.push_back(entry);
+  if (m_receivedFiles.empty()) return;
   if (m_ports.showInfoPopup) {
     CreateStatusPopup();
     m_ports.showInfoPopup();
   }
-  m_importState = kImportQueued;
+  Import().FilesQueued();
 }
 
 bool COrderApp::OnCommand(int id) {
@@ -89,10 +71,6 @@ bool COrderApp::OnCommand(int id) {
   auto notAvailable = [this, id](const char* name) {
     SayOnce(QStringLiteral("command %1").arg(id), CString(name) + " is not available in this version.");
   };
-  if (const char* name = PendingName(id)) {
-    notAvailable(name);
-    return true;
-  }
   if (const SessionCommand* c = SessionOf(id)) {
     if (m_ports.hostSession)
       m_ports.hostSession(c->transmit, c->request, c->interactive, c->useDefault);
@@ -107,6 +85,7 @@ bool COrderApp::OnCommand(int id) {
       notAvailable(name);
   };
   switch (id) {
+    case kCmdContinueUpdates: Import().Continue(); break;
     case kCmdSystemParameters: StartOrSay(QStringLiteral("config"), {QStringLiteral("SYSTEMPARAMS")}); break;
     case kCmdMail: LaunchMail(); break;
     case kCmdPickup: LaunchPickup(); break;

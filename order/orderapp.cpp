@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "backupmodel.h"
 #include "clock.h"
 #include "custside.h"
 #include "gendoc.h"
@@ -19,9 +20,11 @@
 #include "mnprice.h"
 #include "msgbox.h"
 #include "orders.h"
+#include "price.h"
 #include "report.h"
 #include "settings.h"
 #include "sharedblock.h"
+#include "transaction.h"
 #include "valuehelpers.h"
 #include "workfolders.h"
 
@@ -104,7 +107,45 @@ COrderAppPorts COrderAppPorts::Default() {
 
 COrderApp::COrderApp(COrderAppPorts ports) : CGenApp(ports.startup), m_ports(std::move(ports)) {}
 
-COrderApp::~COrderApp() { CleanUp(); }
+COrderApp::~COrderApp() {
+  CTableTransaction::SetOpenTransactionHolder({});
+  // A section still open is rolled back; the profile names its start.
+  m_import.reset();
+  CleanUp();
+}
+
+void COrderApp::QueueReceivedFile(const CString& entry) {
+  m_receivedFiles.push_back(entry);
+  Import().FilesQueued();
+}
+
+CIdleImport& COrderApp::Import() {
+  if (m_import) return *m_import;
+  CIdleImportPorts ports = m_ports.import;
+  if (!ports.deleteReceived)
+    ports.deleteReceived = [this](const CString& entry) { DeleteReceivedFiles({entry}, WorkingPath().ToQString()); };
+  if (!ports.writeLog) ports.writeLog = [](const CString& line) { WriteOrderLog(line); };
+  if (!ports.hasUnreadMail) ports.hasUnreadMail = [this] { return HasUnreadMail(); };
+  if (!ports.launchMail) ports.launchMail = [this] { LaunchMail(); };
+  if (!ports.paused) ports.paused = [] { return BackupRestoreRunning(); };
+  if (!ports.reloadPricing) ports.reloadPricing = [] { ::ReloadSystemParameters(); };
+  m_import = std::make_unique<CIdleImport>(ProfileLocation() + "Generic", m_receivedFiles, std::move(ports));
+  // A transaction begun while a section is open waits for the section.
+  CTableTransaction::SetOpenTransactionHolder([this] { FinishImportSection(); });
+  return *m_import;
+}
+
+bool COrderApp::OnIdle(long /*count*/) {
+  if (m_firstIdle) {
+    m_firstIdle = false;
+    if (m_ports.firstIdle) m_ports.firstIdle();
+  }
+  bool more = false;
+  if (m_import && m_import->GetState() != CIdleImport::kNone) more = m_import->Step();
+  if (m_ports.writePendingLine) m_ports.writePendingLine();
+  if (m_ports.processDllIdle) m_ports.processDllIdle();
+  return more;
+}
 
 int COrderApp::InitInstance() {
   // One order program per user: a second start brings the first forward.

@@ -20,6 +20,7 @@
 #include "auth.h"
 #include "cstring.h"
 #include "genapp.h"
+#include "idleimport.h"
 #include "ipcwindow.h"
 #include "workfolders.h"
 
@@ -112,6 +113,16 @@ struct COrderAppPorts {
   // The report library's clean-up of a print run left behind.
   std::function<void()> cleanupPrint;
 
+  // Idle time: the first pass (the saved orders, or a new order), the
+  // document's finishing step of a save and the price library's idle work.
+  std::function<void()> firstIdle;
+  std::function<void()> writePendingLine;
+  std::function<void()> processDllIdle;
+  // The idle import's windows and what it calls at its end; the
+  // application fills the received files' deletion, the log, the mail
+  // question and the pause for a backup when they are left empty.
+  CIdleImportPorts import;
+
   // The inter-program layer's defaults for the program ports above; the
   // frame, dialog and popup ports stay empty.
   static COrderAppPorts Default();
@@ -165,8 +176,23 @@ class COrderApp : public CGenApp {
   void LaunchRecipe();
 
   // The queue of files received from the host: "local name\tremote name\tkind".
-  // The idle import takes its entries from the head.
-  void QueueReceivedFile(const CString& entry) { m_receivedFiles.push_back(entry); }
+  // Queued files are taken by the idle import from the next idle call on.
+  void QueueReceivedFile(const CString& entry);
+
+  // The framework's idle hook: the first pass, the update import's step,
+  // the finishing step and the price library's idle work. True while more
+  // idle time is wanted at once.
+  bool OnIdle(long count);
+  // The update import's state: 0 none, 1 files queued, 2 importing, 3
+  // finishing, 4 discarding the queue. The Comms commands wait for 0.
+  int ImportState() const { return m_import ? m_import->GetState() : CIdleImport::kNone; }
+  // The idle import (made at the first use, for the active profile).
+  CIdleImport& Import();
+  // Runs an import section in progress to its end (before whole-file work
+  // or the end of the program keeps its tables).
+  void FinishImportSection() {
+    if (m_import) m_import->FinishSection();
+  }
   const std::vector<CString>& ReceivedFiles() const { return m_receivedFiles; }
   std::vector<CString>& ReceivedFiles() { return m_receivedFiles; }
   // The end of a host session: what it received joins the queue; with
@@ -174,17 +200,16 @@ class COrderApp : public CGenApp {
   // (files queued), else 0.
   void HostSessionEnded(const std::vector<CString>& received);
 
-  // The idle import's state: 0 none, 1 files queued, 2 importing, 3
-  // finishing, 4 discarding the queue. The Comms commands wait for 0.
+  // The idle import's states by the application's names.
   enum ImportStates : int {
-    kImportNone = 0,
-    kImportQueued = 1,
-    kImporting = 2,
-    kImportFinishing = 3,
-    kImportDiscarding = 4
+    kImportNone = CIdleImport::kNone,
+    kImportQueued = CIdleImport::kQueued,
+    kImporting = CIdleImport::kImporting,
+    kImportFinishing = CIdleImport::kFinishing,
+    kImportDiscarding = CIdleImport::kDiscarding
   };
-  int ImportState() const { return m_importState; }
-  void SetImportState(int state) { m_importState = state; }
+  // Puts the import in a state as it stands (the enable rule's tests).
+  void SetImportState(int state) { Import().SetState(state); }
   // The folder the host exchange receives its files into; held from the
   // start-up on (empty before it).
   QString ReceivedFilesFolder() const { return m_receivedFolder.Folder(); }
@@ -222,12 +247,13 @@ class COrderApp : public CGenApp {
   CString m_authFranchise;
   char m_propMode = ' ';
   std::vector<CString> m_receivedFiles;
-  int m_importState = kImportNone;
   std::set<QString> m_said;
   bool m_statusPopupMade = false;
   // TEMP/RECEIVED, kept from the other programs' emptying of TEMP for the run.
   framework::CHeldFolder m_receivedFolder;
   bool m_cleanedUp = false;
+  bool m_firstIdle = true;
+  std::unique_ptr<CIdleImport> m_import;
 };
 
 // Deletes the local files named in the queue entries (the text before each

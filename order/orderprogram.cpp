@@ -10,12 +10,10 @@
 #include "backupdlg.h"
 #include "commprofiledlgs.h"
 #include "confreviewdlgs.h"
+#include "genapplication.h"
 #include "hostmessage.h"
 #include "hostsession.h"
 #include "ipcmessages.h"
-#include "xferconfirmdlg.h"
-#include "xmitseldlgs.h"
-#include "genapplication.h"
 #include "mainframe.h"
 #include "orderapp.h"
 #include "orderdialogs.h"
@@ -26,13 +24,17 @@
 #include "qtmsgbox.h"
 #include "recmgr.h"
 #include "sharedblock.h"
+#include "updatedlgs.h"
 #include "viewdialogs.h"
+#include "xferconfirmdlg.h"
+#include "xmitseldlgs.h"
 
 namespace {
 
 // How long a line of the status popup stays up when no work closes it.
 constexpr int kStatusShownMs = 5000;
-// The idle work's pace: the writer step and the document's finishing step.
+// The idle work's pace: the document's finishing step and the price
+// library's idle work; while the update import works, at once again.
 constexpr int kIdleMs = 200;
 
 }  // namespace
@@ -42,6 +44,7 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   std::unique_ptr<COrderDoc> doc;
   std::unique_ptr<CMainFrame> frame;
   std::unique_ptr<CInfoDlg> status;
+  std::unique_ptr<CUpdateDBDlg> updatePopup;
   COrderView* view = nullptr;
   qipc::SharedBlock block;
 
@@ -183,15 +186,47 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   // tables (opened again when next needed), the price library's, and the
   // rest with the record manager's session.
   auto closeTables = [&] {
+    app.FinishImportSection();
     if (doc) doc->CloseTables();
     EndPricingSession();
     RecMgrStop();
+  };
+  // The update import's windows over the frame.
+  p.firstIdle = [&] {
+    // The saved orders, or a new order when none waits (an order named on
+    // the command line stays).
+    if (doc && !doc->IsOrderOpen()) doc->ShowOrderListOrNewOrder();
+  };
+  p.writePendingLine = [&] {
+    if (doc) doc->WritePendingLine();
+  };
+  p.processDllIdle = [] { ProcessDllIdle(); };
+  p.import.showInfo = [&](const CString& text) {
+    if (!status) return;
+    status->SetMessage(text);
+    status->Show(frame.get());
+  };
+  p.import.closeInfo = [&] {
+    if (status) status->Close();
+  };
+  p.import.focusMainWindow = [&] {
+    if (frame) frame->activateWindow();
+  };
+  p.import.reviewConfirmation = [&](const CString& path, const CString& remote) {
+    RunRevConfDlg(path, remote, nullptr);
+  };
+  p.import.showCompletion = [&](const CString& summary) {
+    RunUpdCompDlg(summary, app.ProfileLocation() + "Generic", frame.get());
+  };
+  p.import.showOrderList = [&] {
+    if (doc) doc->ShowOrderList();
   };
   p.backupDatabases = [&, closeTables] { RunBackupDBDlg(true, app.ProfileLocation(), frame.get(), closeTables); };
   p.restoreDatabases = [&, closeTables] { RunBackupDBDlg(false, app.ProfileLocation(), frame.get(), closeTables); };
 
   // The widgets go before the Qt application on every way out.
   auto finish = [&](int code) {
+    updatePopup.reset();
     status.reset();
     frame.reset();
     doc.reset();
@@ -199,14 +234,16 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
   };
   if (app.InitInstance() != 1 || !frame) return finish(0);
 
-  // The first idle pass: the saved orders, or a new order when none waits
-  // (an order named on the command line stays). Later passes finish a save.
-  QTimer::singleShot(0, frame.get(), [&] {
-    if (!doc->IsOrderOpen()) doc->ShowOrderListOrNewOrder();
-  });
+  updatePopup = std::make_unique<CUpdateDBDlg>(app.Import().Popup(), frame.get());
+  // Idle time: the first pass at once, then at the idle pace, and without
+  // a pause while the update import has more to do.
   QTimer idle;
-  QObject::connect(&idle, &QTimer::timeout, [&] { doc->WritePendingLine(); });
-  idle.start(kIdleMs);
+  long idleCount = 0;
+  QObject::connect(&idle, &QTimer::timeout, [&] {
+    const bool more = app.OnIdle(idleCount++);
+    idle.setInterval(more ? 0 : kIdleMs);
+  });
+  idle.start(0);
 
   const bool run = !(hooks && hooks->frameShown) || hooks->frameShown(*frame);
   const int code = run ? qapp.exec() : 0;

@@ -391,15 +391,15 @@ void CBtrieveDB::RewindToCommitted() {
   m_importOffset = m_committedOffset;
 }
 
-bool CBtrieveDB::ImportStep() {
+bool CBtrieveDB::ImportStep(int maxLines, int maxMs) {
   if (!m_importing) return false;
   // A transaction the process already has is the caller's to commit.
   CTableTransaction batch(*this, CTableTransaction::Mode::Join);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kImportBatchTimeMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
   m_inBatch = true;
   bool more = true;
   try {
-    for (int lines = 1; (more = ImportLine()) && lines < kImportBatchLines; ++lines)
+    for (int lines = 1; (more = ImportLine()) && lines < maxLines; ++lines)
       if (std::chrono::steady_clock::now() >= deadline) break;
   } catch (...) {
     m_inBatch = false;

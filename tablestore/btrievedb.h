@@ -100,7 +100,9 @@ class CBtrieveDB {
   // it and leaves the commit to the caller.
   static constexpr int kImportBatchLines = 500;
   static constexpr int kImportBatchTimeMs = 100;
-  bool ImportStep();
+  // A caller that holds the section's transaction itself chooses the size
+  // of a step (the idle import: a slice of time per idle call).
+  bool ImportStep(int maxLines = kImportBatchLines, int maxMs = kImportBatchTimeMs);
   [[nodiscard]] int GetImportProgress() const;
   // While a step runs (for the table's own line import) the offset of the
   // next byte to read.

@@ -2,8 +2,21 @@
 
 #include "recmgr.h"
 
+namespace {
+std::function<void()>& Holder() {
+  static std::function<void()> holder;
+  return holder;
+}
+}  // namespace
+
+void CTableTransaction::SetOpenTransactionHolder(std::function<void()> finish) { Holder() = std::move(finish); }
+
 CTableTransaction::CTableTransaction(CBtrieveDB& table, Mode mode) : m_table(table) {
   m_status = table.BeginTransaction();
+  if (m_status == recmgr::kTransactionActive && mode == Mode::Begin && Holder()) {
+    Holder()();
+    m_status = table.BeginTransaction();
+  }
   m_owned = m_status == 0;
   if (mode == Mode::Join && m_status == recmgr::kTransactionActive) m_status = 0;
 }

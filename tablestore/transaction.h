@@ -9,6 +9,8 @@
 //   return tx.Commit();
 #pragma once
 
+#include <functional>
+
 #include "btrievedb.h"
 
 class CTableTransaction {
@@ -34,6 +36,11 @@ class CTableTransaction {
   [[nodiscard]] int Commit();
   // Rolls an owned transaction back now.
   void Abort();
+
+  // The part of the program that keeps a transaction open across events
+  // (the idle import's section) ends it when a new transaction is begun:
+  // the new one then begins after it instead of failing.
+  static void SetOpenTransactionHolder(std::function<void()> finish);
 
  private:
   CBtrieveDB& m_table;

@@ -15,9 +15,14 @@
 #include <mutex>
 
 #include "commprofilemodels.h"
+#include "conflist.h"
 #include "confread.h"
+#include "confreviewmodels.h"
+#include "customer.h"
+#include "demodata.h"
 #include "hostserver.h"
 #include "hostsession.h"
+#include "idleimport.h"
 #include "msgbox.h"
 #include "qipc.h"
 #include "scratchtest.h"
@@ -423,3 +428,45 @@ TEST_F(SessionEndToEnd, CancelInTheStatusWindowLosesNothing) {
 }
 
 }  // namespace
+
+// The whole exchange after the session: what the host sent is taken in idle
+// time as the order program takes it. The confirmation is filed under CONFS
+// and reviewed, which matches it with the transmitted orders (they turn 'P'),
+// and the demo distributor's update is imported into the tables, so that its
+// customers are there.
+TEST_F(SessionEndToEnd, ReceivedFilesAreFiledReviewedAndImportedInIdleTime) {
+  StartHost();
+  Run(true, true, false, true);
+  ASSERT_EQ(QueuedKinds(), "UC") << Log();
+  EXPECT_EQ(ReadMarks().orders, (std::vector<char>{'N', 'N', 'H', 'N'}));
+  {
+    QFile list(QStringLiteral("CONFS/CONF.HDR"));
+    QDir().mkpath(QStringLiteral("CONFS"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  }
+  CIdleImportPorts ports;
+  std::vector<std::string> reviewed;
+  ports.reviewConfirmation = [&](const CString& path, const CString& remote) {
+    reviewed.push_back(path.str());
+    CRevConfModel review(path, remote);
+    EXPECT_TRUE(review.ReadWhole());
+  };
+  std::vector<std::string> summaries;
+  ports.showCompletion = [&](const CString& summary) { summaries.push_back(summary.str()); };
+  ports.deleteReceived = [](const CString& entry) { QFile::remove(entry.ToQString().section('\t', 0, 0)); };
+  ports.hasUnreadMail = [] { return false; };
+  CIdleImport import("Generic", m_queue, ports);
+  import.FilesQueued();
+  for (int calls = 0; import.Step(); ++calls) ASSERT_LT(calls, 100000);
+  EXPECT_EQ(summaries, std::vector<std::string>({"Update Completed without errors"}));
+  EXPECT_EQ(reviewed, std::vector<std::string>({"CONFS\\CONF.001"}));
+  EXPECT_TRUE(m_queue.empty());
+  // Both transmitted orders were confirmed by the host.
+  EXPECT_EQ(ReadMarks().orders, (std::vector<char>{'P', 'P', 'H', 'N'}));
+  CCustomerDB customers;
+  CCustomer c;
+  ASSERT_EQ(customers.Open(), 0);
+  EXPECT_EQ(customers.GetRecord(c, demodata::kChainCustomer, 0), 0);
+  EXPECT_EQ(settings::GetProfileString("Generic", "LastFilename", ""), "UPDDEMO1.Z");
+  EXPECT_FALSE(QFile::exists(QString::fromLatin1(CIdleImport::kWorkFile)));
+}

@@ -27,6 +27,7 @@
 #include "records.h"
 #include "settings.h"
 #include "tests/xmitfixture.h"
+#include "updatedlgs.h"
 #include "xferconfirmdlg.h"
 #include "xmitseldlgs.h"
 
@@ -243,12 +244,12 @@ int main(int argc, char** argv) {
       p.HostAddress = "192.168.10.20";
       p.FtpLoginName = "rep0042";
       p.FtpPassword = "secret";
-      db.AddProfile(p);
+      (void)db.AddProfile(p);
       p.ProfileName = "Distributor (hotel, VPN)";
       p.HostAddress = "ftp.distributor.example";
       p.UseDialUp = 1;
       p.DialUpEntry = "Office VPN";
-      db.AddProfile(p);
+      (void)db.AddProfile(p);
       db.Close();
     }
     if (what == "profiles") {
@@ -260,8 +261,36 @@ int main(int argc, char** argv) {
     QDir::setCurrent(QDir::tempPath());
     return 0;
   }
+  if (what == "updatepopup" || what == "updatestatus" || what == "updatelog") {
+    QTemporaryDir scratch;
+    QDir::setCurrent(scratch.path());
+    settings::SetSettingsFile(scratch.filePath(QStringLiteral("show.ini")));
+    {
+      std::ofstream log("order.log", std::ios::binary);
+      log << "06/20/24 09:00 -  **** Starting Customer Database ****\r\n"
+          << "06/20/24 09:01 - Update completed successfully\r\n";
+    }
+    if (what == "updatepopup") {
+      CUpdateDBModel model;
+      CUpdateDBDlg popup(model);
+      model.SetSourceFile("UPDDEMO1.Z");
+      model.SetProgressRange(0, 10000);
+      model.SetCurrentDatabase("Customer");
+      model.Show();
+      model.AddLogLine(" ");
+      model.AddLogLine("**** Starting Customer Database ****");
+      model.SetProgressPos(4200);
+      app.exec();
+    } else if (what == "updatestatus") {
+      RunUpdCompDlg("Update Completed without errors", "Generic", nullptr);
+    } else {
+      CUpdateLogDlg(nullptr).exec();
+    }
+    QDir::setCurrent(QDir::tempPath());
+    return 0;
+  }
   std::fprintf(stderr,
                "usage: exchange_dialogs_show xferconfirm | fileview [FILE] | confirmations | review [xml] | backup | "
-               "restore | request | orders | pickups | profiles | profile\n");
+               "restore | request | orders | pickups | profiles | profile | updatepopup | updatestatus | updatelog\n");
   return 2;
 }
