@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <cstdlib>
 
 #include "ipcmessages.h"
@@ -98,4 +99,27 @@ TEST_F(PickupFrameTest, RefreshReadsTheLayoutsAgain) {
   settings::WriteProfileString("Displays\\Pickup Detailed Entry", "Item17", "1 4 2 2 0 Qty");
   EXPECT_EQ(m_frame->WindowProc(qipc::WM_REFRESHVIEW, 0, 0), 1);
   EXPECT_EQ(m_view->Columns().size(), before + 2);
+}
+
+// A customer from the order program opens a pickup, but not over a dialog
+// of an open pickup; the block's text is read at once, whatever comes after.
+TEST_F(PickupFrameTest, HandedCustomerWaitsForNoDialog) {
+  m_doc->OnNewDocument();
+  qipc::SetRequestText(*m_block, kCustomer);
+  EXPECT_EQ(m_frame->WindowProc(qipc::WM_PICKUPCUSTOMER, 1, 0), 1);
+  qipc::SetRequestText(*m_block, "999999");
+  EXPECT_EQ(m_frame->PendingCustomer(), CString(kCustomer));
+  EXPECT_FALSE(m_doc->IsOrderOpen());
+  Settle();
+  ASSERT_TRUE(m_doc->IsOrderOpen());
+  EXPECT_EQ(m_doc->GetCustomerNumber(), CString(kCustomer));
+  const int headers = m_headerShown;
+
+  QDialog dialog(m_frame.get());
+  dialog.show();
+  qipc::SetRequestText(*m_block, kNoTaxCustomer);
+  m_frame->WindowProc(qipc::WM_PICKUPCUSTOMER, 1, 0);
+  Settle();
+  EXPECT_EQ(m_doc->GetCustomerNumber(), CString(kCustomer));
+  EXPECT_EQ(m_headerShown, headers);
 }
