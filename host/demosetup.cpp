@@ -44,14 +44,6 @@ bool WriteLayouts() {
   return ok;
 }
 
-// The demo's user is a sales representative (cost level 1): the pickup
-// program and the salesman's costs need at least that.
-CString DemoUserState() {
-  CString role = "SALESREP";
-  ScrambleText(role);
-  return role;
-}
-
 bool WritePriceColumns(const CString& profile) {
   bool ok = true;
   for (size_t n = 0; n < PriceColumns().size(); ++n)
@@ -83,8 +75,7 @@ bool WriteSettings(const fs::path& file, const fs::path& database) {
          settings::WriteProfileInt(generic, "DBVersion", GetProgramVersion()) &&
          settings::WriteProfileInt(generic, "Build", GetProgramBuild()) &&
          settings::WriteProfileInt(generic, "MinOrderTotal", 50) &&
-         settings::WriteProfileString("Security", "AccessCode", suitepassword::Hash(kAccessCode)) &&
-         settings::WriteProfileString("Generic", "Status", DemoUserState()) && WriteLayouts() &&
+         settings::WriteProfileString("Security", "AccessCode", suitepassword::Hash(kAccessCode)) && WriteLayouts() &&
          WritePriceColumns(profile) && settings::WriteProfileInt("Setup", "Installed", 1) && batch.Commit();
   }
   settings::SetSettingsFile(before);
