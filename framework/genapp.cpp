@@ -3,6 +3,8 @@
 #include <QDir>
 #include <cstring>
 
+#include "btrievedb.h"
+#include "msgbox.h"
 #include "settings.h"
 #include "workfolders.h"
 
@@ -85,3 +87,33 @@ int CGenApp::InitInstance() {
 }
 
 bool CGenApp::PreTranslateMessage(void* msg) { return m_ports.filterDllMsg && m_ports.filterDllMsg(msg) != 0; }
+
+bool CGenApp::ClaimWindowClass(const char* className, const std::function<bool(qipc::WindowRef)>& activate) {
+  m_receiver = std::make_unique<qipc::Receiver>(QString::fromLatin1(className));
+  if (m_receiver->status() != qipc::Receiver::Status::AlreadyRunning) return true;
+  const qipc::WindowRef running = m_receiver->RunningWindow();
+  if (activate) activate(running);
+  m_receiver.reset();
+  return false;
+}
+
+bool CGenApp::HandOverFirstRun(const std::function<bool(const QString& name)>& programExists,
+                               const std::function<bool(const QString& name, const QStringList& args)>& startProgram) {
+  if (settings::GetProfileInt("Setup", "Installed", 0) != 0) return false;
+  // The set-up program writes the first-run defaults and sets Installed.
+  if (programExists && programExists(QStringLiteral("config"))) {
+    if (startProgram) startProgram(QStringLiteral("config"), {});
+  } else {
+    msgbox::Error("The suite has not been set up yet, and its set-up program (config) is not installed.");
+  }
+  return true;
+}
+
+void CGenApp::CreateMissingTables(std::initializer_list<CBtrieveDB*> tables) {
+  // The file names are matched without regard to case, so a table of an
+  // older set-up spelled otherwise is kept.
+  for (CBtrieveDB* table : tables) {
+    if (table->Open() == kStatusFileNotFound) table->CreateTable(table->GetFileName());
+    table->Close();
+  }
+}

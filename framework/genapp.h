@@ -5,9 +5,16 @@
 // kind and its profile policy.
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 
 #include "cstring.h"
+#include "ipcwindow.h"
+
+class CBtrieveDB;
 
 // What the start-up reaches outside itself: the profile, price, display,
 // report and commission libraries. Default() binds the real exports; tests
@@ -82,11 +89,33 @@ class CGenApp {
   const CString& WorkingPath() const { return m_workingPath; }
   static constexpr const char* kHelpFile = "Generic.hlp";
 
+  // The receiver of the program's window class; the frame adds its windows
+  // to it. Null before ClaimWindowClass.
+  qipc::Receiver* GetReceiver() const { return m_receiver.get(); }
+
+  // Start-up steps the programs share; each program's InitInstance calls the
+  // ones it has, in its own order.
+  //
+  // One copy per user: claims the window class. False when another copy
+  // runs; its window is then handed to activate (which brings it forward)
+  // and no receiver is kept.
+  bool ClaimWindowClass(const char* className, const std::function<bool(qipc::WindowRef)>& activate);
+  // The first run: while "Installed" of section "Setup" is 0 the set-up
+  // program (<bin>/config) is started, or the user told that it is not
+  // installed; true then, and the program ends.
+  static bool HandOverFirstRun(const std::function<bool(const QString& name)>& programExists,
+                               const std::function<bool(const QString& name, const QStringList& args)>& startProgram);
+  // Creates, under its own file name, each table whose open answers that
+  // the file is not found; other answers are left to the program's later
+  // use of the table. Each table is closed again.
+  static void CreateMissingTables(std::initializer_list<CBtrieveDB*> tables);
+
  protected:
   const StartupPorts& Ports() const { return m_ports; }
 
  private:
   StartupPorts m_ports;
+  std::unique_ptr<qipc::Receiver> m_receiver;
   CString m_databaseFolder;
   CString m_profileLocation;
   CString m_workingPath;

@@ -47,17 +47,37 @@ class CGenDoc {
   virtual int ShowHistoricalOrder(int orderNumber) = 0;
   // The Escape key of the row list: close the open order (offering to save it).
   virtual void CloseCurrent() = 0;
-  // The first row whose item number begins with the text; with scroll the
-  // views go to that row. -1 when none (also for documents that have no items).
+  // The first of the GetLineCount rows whose item number begins with the
+  // text, both upper-cased; with scroll the views go to that row
+  // (ShowFoundRow). -1 when none (also for documents that have no items).
   virtual int FindItemRow(const CString& text, bool scroll) {
-    (void)text;
-    (void)scroll;
+    CString wanted = text;
+    wanted.MakeUpper();
+    const int count = GetLineCount();
+    for (int row = 0; row < count; ++row) {
+      CString item = RowItemNumber(row);
+      if (item.IsEmpty()) continue;
+      item.MakeUpper();
+      if (item.Left(wanted.GetLength()) != wanted) continue;
+      if (scroll) ShowFoundRow(row);
+      return row;
+    }
     return -1;
   }
 
   // The framework's modified flag.
   bool IsModified() const { return m_modified; }
   void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+
+ protected:
+  // The item number of a row the view shows; empty for a row that has none
+  // (the base's search skips it).
+  virtual CString RowItemNumber(int row) {
+    (void)row;
+    return {};
+  }
+  // Brings a row FindItemRow found into the views.
+  virtual void ShowFoundRow(int row) { (void)row; }
 
  private:
   bool m_modified = false;

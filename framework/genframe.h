@@ -11,15 +11,22 @@
 // answer more messages by overriding WindowProc.
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ipcwindow.h"
 
 class QAction;
+class QMenu;
+class QSessionManager;
+class QToolBar;
+class QToolButton;
 class CGenApp;
 class CGenDoc;
 class CGenView;
@@ -48,6 +55,21 @@ class CGenFrame : public QMainWindow {
   static constexpr int kCommandCostDisplay = 1005;
   static constexpr const char* kPriceBookClass = "PriceBookAppClass";
   static constexpr const char* kPriceBookProgram = "orlinda";
+  // The function bar's show/hide command.
+  static constexpr int kCmdFunctionBar = 32802;
+
+  // One item of a menu: its text and command; a separator has no text.
+  struct MenuItem {
+    const char* text;
+    int id;
+  };
+  // A menu of the bar: its title and items, or (no items) a command
+  // directly on the bar.
+  struct Menu {
+    const char* title;
+    int id;
+    std::vector<MenuItem> items;
+  };
 
   // receiver: the program's (it outlives the frame); null makes one that
   // only this process reaches.
@@ -73,6 +95,50 @@ class CGenFrame : public QMainWindow {
 
   // Runs one of the frame's commands; false for one it does not know.
   virtual bool OnCommand(int id);
+  // What the command's owner says of it now. The frame's own: the two
+  // commands and the bar toggle enabled, the toggle checked while the bar is
+  // shown; anything else disabled.
+  virtual bool IsCommandEnabled(int id);
+  virtual bool IsCommandChecked(int id);
+  // A menu item, key or button: the command runs only when it is enabled
+  // now.
+  void RunCommand(int id);
+  // Sets every menu item and button to what its owner says now, then the
+  // caption.
+  void UpdateCommandStates();
+
+  // The menu bar from a table; each menu asks for the states as it opens.
+  void BuildMenus(const std::vector<Menu>& menus);
+  // Keys that run commands (through RunCommand).
+  void AddAccelerators(const std::vector<std::pair<QKeySequence, int>>& keys);
+  // The function bar: one text button per entry, left to right, shown.
+  void CreateFunctionBar(const std::vector<MenuItem>& buttons);
+  void ToggleFunctionBar();
+  // The program's number of the bar toggle (kCmdFunctionBar by default).
+  void SetFunctionBarCommand(int id) { m_functionBarCommand = id; }
+  int FunctionBarCommand() const { return m_functionBarCommand; }
+  QToolBar* FunctionBar() const { return m_functionBar; }
+  bool IsFunctionBarShown() const { return m_functionBarShown; }
+
+  // Whether a dialog is up over the frame.
+  bool IsPopupUp() const;
+
+  // An item handed over by another program (WM_SHAREDADDITEM and the like):
+  // while the sender waits, or on the first delivery, the key is taken from
+  // the shared block (when accept) and the message posted again to the frame
+  // itself; false then. True for the re-posted delivery: the caller adds
+  // TakePendingItems() in the order they were sent.
+  bool QueueHandedItem(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, bool accept);
+  QStringList TakePendingItems();
+  const QStringList& PendingItems() const { return m_pending; }
+
+  // The Exit command and the window's close: the document's exit, then the
+  // window closes; false when the user kept the program.
+  bool ExitProgram();
+  // The desktop session is ending: false refuses. Then the pending work is
+  // finished.
+  virtual bool OnQueryEndSession() { return true; }
+  virtual void OnEndSession(bool ending) { (void)ending; }
   void ShowPriceBook();
   // Sends a running price book the show command (SW_MINIMIZE after an item
   // was taken from it); nothing when none runs.
@@ -86,7 +152,16 @@ class CGenFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  QMenu* createPopupMenu() override { return nullptr; }
   const FramePorts& Ports() const { return m_ports; }
+  // The program's exit question (the document's); false keeps it running.
+  virtual bool OnAppExit() { return true; }
+  // Work to finish after the exit was agreed, before the window closes.
+  virtual void FinishBeforeClose() {}
+  // Unsaved work that a session end without leave to ask must not lose.
+  virtual bool HasUnsavedWork() { return false; }
+  // The caption after the command states (the document's title).
+  virtual void UpdateCaption() {}
 
  private:
   CGenApp& m_app;
@@ -95,6 +170,15 @@ class CGenFrame : public QMainWindow {
   FramePorts m_ports;
   qipc::WindowRef m_window;
   CGenView* m_view = nullptr;
+  void OnCommitDataRequest(QSessionManager& manager);
+
   QAction* m_itemSearch;
   QAction* m_costDisplay;
+  QToolBar* m_functionBar = nullptr;
+  bool m_functionBarShown = true;
+  int m_functionBarCommand = kCmdFunctionBar;
+  QStringList m_pending;
+  std::vector<std::pair<QAction*, int>> m_commandActions;  // menu items with their commands
+  std::vector<std::pair<QToolButton*, int>> m_buttons;
+  bool m_exiting = false;
 };

@@ -2,15 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeySequence>
-#include <QMenu>
-#include <QMenuBar>
-#include <QSessionManager>
-#include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <algorithm>
 #include <climits>
 
@@ -24,7 +16,6 @@
 #include "orderview.h"
 #include "popupdlg.h"
 #include "report.h"
-#include "sharedblock.h"
 #include "vitrel.h"
 
 namespace {
@@ -220,17 +211,8 @@ CMainFrame::CMainFrame(CGenApp& app, COrderDoc& doc, qipc::Receiver* receiver, M
     : CGenFrame(app, receiver, std::move(framePorts), parent), m_doc(doc), m_ports(std::move(ports)) {
   setWindowTitle(QLatin1String(kCaption));
   m_messages = new CMsgDlg(this);
-  BuildMenus();
+  BuildMenus(Menus());
   BuildAccelerators();
-  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(gui, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager& manager) { OnCommitDataRequest(manager); }, Qt::DirectConnection);
-  }
-  // The buttons follow the document and the selection; the menus are set
-  // as they open.
-  auto* timer = new QTimer(this);
-  connect(timer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
-  timer->start(250);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -239,34 +221,8 @@ COrderView* CMainFrame::OrderView() const { return dynamic_cast<COrderView*>(Get
 
 int CMainFrame::OnCreate() {
   if (CGenFrame::OnCreate() != 0) return -1;
-  return CreateFunctionBar() ? 0 : -1;
-}
-
-void CMainFrame::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  for (const Menu& menu : Menus()) {
-    if (menu.items.empty()) {
-      QAction* a = bar->addAction(QString::fromLatin1(menu.title));
-      a->setData(menu.id);
-      connect(a, &QAction::triggered, this, [this, id = menu.id] { RunCommand(id); });
-      m_commandActions.emplace_back(a, menu.id);
-      continue;
-    }
-    QMenu* m = bar->addMenu(QString::fromLatin1(menu.title));
-    for (const MenuItem& item : menu.items) {
-      if (!item.text) {
-        m->addSeparator();
-        continue;
-      }
-      // The key stays in the text: the keys themselves are the frame's
-      // accelerators, which differ from the text for Delete.
-      QAction* a = m->addAction(QString::fromLatin1(item.text));
-      a->setData(item.id);
-      connect(a, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
-      m_commandActions.emplace_back(a, item.id);
-    }
-    connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
-  }
+  CreateFunctionBar(FunctionButtons());
+  return 0;
 }
 
 void CMainFrame::BuildAccelerators() {
@@ -278,49 +234,11 @@ void CMainFrame::BuildAccelerators() {
       {QKeySequence(Qt::CTRL | Qt::Key_P), kCmdEditPrice}, {QKeySequence(Qt::Key_F1), kCmdHelp},
       {QKeySequence(Qt::Key_F2), kCmdByItemSearch},
   };
-  for (const auto& [key, id] : keys) {
-    auto* a = new QAction(this);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    a->setData(id);
-    connect(a, &QAction::triggered, this, [this, id = id] { RunCommand(id); });
-    addAction(a);
-  }
+  AddAccelerators(keys);
   // The generic frame's two commands take their keys here; Ctrl+4 is the 4
   // of the main keyboard (the keypad's carries another modifier).
   ItemSearchAction()->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_I)});
   CostDisplayAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_4));
-}
-
-bool CMainFrame::CreateFunctionBar() {
-  if (m_functionBar) return true;
-  m_functionBar = new QToolBar(QStringLiteral("Function Bar"), this);
-  m_functionBar->setObjectName(QStringLiteral("functionBar"));
-  m_functionBar->setMovable(false);
-  m_functionBar->setFloatable(false);
-  m_functionBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  // Seventeen buttons in one row: tight padding so that they fit a frame of
-  // a usual laptop screen's width.
-  m_functionBar->setStyleSheet(
-      QStringLiteral("QToolBar#functionBar { border-bottom: 1px solid palette(mid); spacing: 2px; }"
-                     "QToolBar#functionBar QToolButton { padding: 2px 5px; }"));
-  for (const MenuItem& b : FunctionButtons()) {
-    auto* button = new QToolButton(m_functionBar);
-    button->setText(QString::fromLatin1(b.text));
-    button->setAutoRaise(false);
-    button->setProperty("command", b.id);
-    connect(button, &QToolButton::clicked, this, [this, id = b.id] { RunCommand(id); });
-    m_functionBar->addWidget(button);
-    m_buttons.emplace_back(button, b.id);
-  }
-  addToolBar(Qt::TopToolBarArea, m_functionBar);
-  m_functionBar->setVisible(m_functionBarShown);
-  return true;
-}
-
-void CMainFrame::ToggleFunctionBar() {
-  m_functionBarShown = !m_functionBarShown;
-  if (m_functionBar) m_functionBar->setVisible(m_functionBarShown);
 }
 
 // ---------------------------------------------------------------------------
@@ -344,39 +262,26 @@ bool CMainFrame::IsCommandEnabled(int id) {
 }
 
 bool CMainFrame::IsCommandChecked(int id) {
-  if (id == kCmdFunctionBar) return m_functionBarShown;
+  if (id == kCmdFunctionBar) return CGenFrame::IsCommandChecked(id);
   if (OwnerOf(id) != Owner::Order) return false;
   if (IsDocumentCommand(id)) return m_doc.IsCommandChecked(id);
   if (COrderView* view = OrderView()) return view->IsCommandChecked(id);
   return false;
 }
 
-void CMainFrame::UpdateCommandStates() {
-  for (const auto& [action, id] : m_commandActions) {
-    action->setEnabled(IsCommandEnabled(id));
-    const bool checked = IsCommandChecked(id);
-    action->setCheckable(checked || action->isCheckable());
-    action->setChecked(checked);
-  }
-  for (const auto& [button, id] : m_buttons) button->setEnabled(IsCommandEnabled(id));
-  // The caption: the document's title before the program's.
+void CMainFrame::UpdateCaption() {
+  // The document's title before the program's.
   const CString title = m_doc.GetTitle();
   const QString caption = title.IsEmpty() ? QString::fromLatin1(kCaption)
                                           : title.ToQString() + QStringLiteral(" - ") + QString::fromLatin1(kCaption);
   if (windowTitle() != caption) setWindowTitle(caption);
 }
 
-void CMainFrame::RunCommand(int id) {
-  if (!IsCommandEnabled(id)) return;
-  OnCommand(id);
-  UpdateCommandStates();
-}
-
 bool CMainFrame::OnCommand(int id) {
   switch (OwnerOf(id)) {
     case Owner::None: return false;
     case Owner::Frame:
-      if (id == kCmdFunctionBar) ToggleFunctionBar();
+      if (id == kCmdFunctionBar) CGenFrame::OnCommand(id);
       if (id == kCmdByItemSearch && m_ports.findByItem) m_ports.findByItem(static_cast<QWidget*>(this));
       if (id == kCmdAppExit) ExitProgram();
       return true;
@@ -410,16 +315,6 @@ qipc::LResult CMainFrame::WindowProc(std::uint32_t msg, qipc::WParam wParam, qip
   }
 }
 
-bool CMainFrame::IsPopupUp() const {
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) return true;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w == this || !w->isVisible() || !qobject_cast<QDialog*>(w)) continue;
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-      if (p == this) return true;
-  }
-  return false;
-}
-
 qipc::LResult CMainFrame::OnOpenOrder(qipc::WParam orderNumber, qipc::LParam sender) {
   // The sender waits in SendMessage: open the order once it was released.
   if (qipc::InSendMessage()) {
@@ -438,18 +333,10 @@ qipc::LResult CMainFrame::OnOpenOrder(qipc::WParam orderNumber, qipc::LParam sen
 }
 
 qipc::LResult CMainFrame::OnSharedAddItem(qipc::WParam wParam, qipc::LParam lParam) {
-  if (qipc::InSendMessage() || lParam != qipc::kRepostedParam) {
-    if (m_doc.IsBusy() || !m_doc.IsOrderOpen()) return 1;
-    // The key is taken now, while the sender's block still holds it; the
-    // item is added once the sender was released, in the order sent.
-    if (qipc::SharedBlock block = qipc::SharedBlock::Open())
-      m_pending.push_back(QString::fromLatin1(qipc::RequestText(*block)));
-    qipc::PostMessage(Window(), qipc::WM_SHAREDADDITEM, wParam, qipc::kRepostedParam);
-    return 1;
-  }
+  if (!QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, !m_doc.IsBusy() && m_doc.IsOrderOpen())) return 1;
   bool added = false;
-  while (!m_pending.isEmpty()) {
-    const CString key = CString::FromQString(m_pending.takeFirst());
+  for (const QString& pending : TakePendingItems()) {
+    const CString key = CString::FromQString(pending);
     if (!m_doc.IsOrderOpen() || !m_doc.IsOrderEditable()) continue;
     const int row = m_doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
     if (COrderView* view = OrderView(); view && row >= 0) view->GoToRow(row);
@@ -477,7 +364,7 @@ qipc::LResult CMainFrame::OnTransferFinished(qipc::WParam result, qipc::LParam) 
 // Ending
 
 bool CMainFrame::OnQueryEndSession() {
-  if (m_doc.IsDocModified() && !m_doc.IsOrderEmpty()) {
+  if (HasUnsavedWork()) {
     const int answer = msgbox::Show(kSaveOnSessionEnd, msgbox::Buttons::YesNoCancel, msgbox::Icon::Question);
     if (answer == msgbox::IdCancel) return false;
     if (answer == msgbox::IdYes) {
@@ -508,29 +395,9 @@ void CMainFrame::OnEndSession(bool ending) {
   if (ending) DrainWriter();
 }
 
-void CMainFrame::OnCommitDataRequest(QSessionManager& manager) {
-  // Without leave to ask, an unsaved order keeps the session from ending
-  // rather than being lost.
-  if (!manager.allowsInteraction()) {
-    if (m_doc.IsDocModified() && !m_doc.IsOrderEmpty()) manager.cancel();
-    return;
-  }
-  const bool agreed = OnQueryEndSession();
-  manager.release();
-  if (!agreed) {
-    manager.cancel();
-    return;
-  }
-  OnEndSession(true);
-}
+bool CMainFrame::HasUnsavedWork() { return m_doc.IsDocModified() && !m_doc.IsOrderEmpty(); }
 
-bool CMainFrame::ExitProgram() {
-  if (!m_doc.OnAppExit()) return false;
-  DrainWriter();
-  m_exiting = true;
-  close();
-  return true;
-}
+bool CMainFrame::OnAppExit() { return m_doc.OnAppExit(); }
 
 bool CMainFrame::event(QEvent* e) {
   // The report library's print command reaches the main window; printing
@@ -540,17 +407,4 @@ bool CMainFrame::event(QEvent* e) {
     return true;
   }
   return CGenFrame::event(e);
-}
-
-void CMainFrame::closeEvent(QCloseEvent* e) {
-  // The close box and the window manager's close run the Exit command.
-  if (!m_exiting) {
-    if (!m_doc.OnAppExit()) {
-      e->ignore();
-      return;
-    }
-    DrainWriter();
-    m_exiting = true;
-  }
-  CGenFrame::closeEvent(e);
 }

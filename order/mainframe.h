@@ -19,10 +19,6 @@
 class COrderDoc;
 class COrderView;
 class CMsgDlg;
-class QMenu;
-class QSessionManager;
-class QToolBar;
-class QToolButton;
 
 // What the frame reaches of the application object; the program binds
 // them to COrderApp.
@@ -48,7 +44,6 @@ class CMainFrame : public CGenFrame {
 
   // The frame's own commands and the framework's that the menus carry.
   static constexpr int kCmdByItemSearch = 32900;
-  static constexpr int kCmdFunctionBar = 32802;
   static constexpr int kCmdAppAbout = 57664;
   static constexpr int kCmdAppExit = 57665;
   static constexpr int kCmdHelp = 57670;
@@ -57,18 +52,6 @@ class CMainFrame : public CGenFrame {
   enum class Owner { None, Frame, GenFrame, App, Order };
   static Owner OwnerOf(int id);
 
-  // One item of a menu: its text and command; a separator has no text.
-  struct MenuItem {
-    const char* text;
-    int id;
-  };
-  // A menu of the bar: its title and items, or (no items) a command
-  // directly on the bar.
-  struct Menu {
-    const char* title;
-    int id;
-    std::vector<MenuItem> items;
-  };
   static const std::vector<Menu>& Menus();
   // The function bar's buttons from left to right.
   static const std::vector<MenuItem>& FunctionButtons();
@@ -81,12 +64,8 @@ class CMainFrame : public CGenFrame {
   int OnCreate() override;
 
   bool OnCommand(int id) override;
-  bool IsCommandEnabled(int id);
-  bool IsCommandChecked(int id);
-  // A key or a button: the command runs only when it is enabled now.
-  void RunCommand(int id);
-  // Sets every menu item and button to what its owner says now.
-  void UpdateCommandStates();
+  bool IsCommandEnabled(int id) override;
+  bool IsCommandChecked(int id) override;
 
   qipc::LResult WindowProc(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam) override;
   qipc::LResult OnOpenOrder(qipc::WParam orderNumber, qipc::LParam sender);
@@ -96,41 +75,25 @@ class CMainFrame : public CGenFrame {
 
   // The desktop session is ending: false refuses (Cancel of the save
   // question). Then the pending order writes are finished.
-  bool OnQueryEndSession();
-  void OnEndSession(bool ending);
-  // The Exit command and the window's close: the document's exit, then the
-  // window closes; false when the user kept the program.
-  bool ExitProgram();
+  bool OnQueryEndSession() override;
+  void OnEndSession(bool ending) override;
 
   COrderDoc& Doc() const { return m_doc; }
   COrderView* OrderView() const;
-  QToolBar* FunctionBar() const { return m_functionBar; }
-  bool IsFunctionBarShown() const { return m_functionBarShown; }
   CMsgDlg* HostMessages() const { return m_messages; }
-  const QStringList& PendingItems() const { return m_pending; }
-  // Whether a dialog is up over the frame.
-  bool IsPopupUp() const;
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  QMenu* createPopupMenu() override { return nullptr; }
   bool event(QEvent* e) override;
+  bool OnAppExit() override;
+  void FinishBeforeClose() override { DrainWriter(); }
+  bool HasUnsavedWork() override;
+  void UpdateCaption() override;
 
  private:
-  void BuildMenus();
   void BuildAccelerators();
-  bool CreateFunctionBar();
-  void ToggleFunctionBar();
   void DrainWriter();
-  void OnCommitDataRequest(QSessionManager& manager);
 
   COrderDoc& m_doc;
   MainFramePorts m_ports;
-  QToolBar* m_functionBar = nullptr;
-  bool m_functionBarShown = true;
-  QStringList m_pending;
   CMsgDlg* m_messages;
-  std::vector<std::pair<QAction*, int>> m_commandActions;  // menu items with their commands
-  std::vector<std::pair<QToolButton*, int>> m_buttons;
-  bool m_exiting = false;
 };

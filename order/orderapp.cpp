@@ -149,13 +149,7 @@ bool COrderApp::OnIdle(long /*count*/) {
 
 int COrderApp::InitInstance() {
   // One order program per user: a second start brings the first forward.
-  m_receiver = std::make_unique<qipc::Receiver>(QString::fromLatin1(kOrderAppClass));
-  if (m_receiver->status() == qipc::Receiver::Status::AlreadyRunning) {
-    const qipc::WindowRef running = m_receiver->RunningWindow();
-    if (m_ports.activateWindow) m_ports.activateWindow(running);
-    m_receiver.reset();
-    return 0;
-  }
+  if (!ClaimWindowClass(kOrderAppClass, m_ports.activateWindow)) return 0;
   // The sockets need no set-up here.
 
   if (CGenApp::InitInstance() != 1) return 0;
@@ -163,15 +157,7 @@ int COrderApp::InitInstance() {
   // them; the other programs empty TEMP when they start, but not this.
   if (!WorkingPath().IsEmpty()) m_receivedFolder.Hold(framework::ReceivedFilesFolder(WorkingPath().ToQString()));
 
-  if (settings::GetProfileInt("Setup", "Installed", 0) == 0) {
-    // The set-up program writes the first-run defaults and sets Installed.
-    if (m_ports.programExists && m_ports.programExists(QStringLiteral("config"))) {
-      if (m_ports.startProgram) m_ports.startProgram(QStringLiteral("config"), {});
-    } else {
-      msgbox::Error("The suite has not been set up yet, and its set-up program (config) is not installed.");
-    }
-    return 0;
-  }
+  if (HandOverFirstRun(m_ports.programExists, m_ports.startProgram)) return 0;
 
   CreateMissingTables();
 
@@ -258,13 +244,8 @@ void COrderApp::CreateMissingTables() {
   CPortionSizeDB portionSizes;
   CCustNoteDB custNotes;
   CCustCollectionDB collections;
-  // The file names are matched without regard to case, so a CustNote.DB of
-  // an older set-up is the notes table and is kept.
-  for (CBtrieveDB* table : std::initializer_list<CBtrieveDB*>{&orders, &orderItems, &manualPrices, &portionSizes,
-                                                              &custNotes, &collections}) {
-    if (table->Open() == kStatusFileNotFound) table->CreateTable(table->GetFileName());
-    table->Close();
-  }
+  // A CustNote.DB of an older set-up is the notes table and is kept.
+  CGenApp::CreateMissingTables({&orders, &orderItems, &manualPrices, &portionSizes, &custNotes, &collections});
   const QString header = QStringLiteral("CONFS/CONF.HDR");
   if (!QFileInfo::exists(header)) {
     QFile file(header);

@@ -141,10 +141,6 @@ class COrderApp : public CGenApp {
   // The end of the run: the price book closes with the order program.
   int ExitInstance();
 
-  // The receiver of the program's window class; the frame adds its windows
-  // to it. Null before InitInstance.
-  qipc::Receiver* GetReceiver() const { return m_receiver.get(); }
-
   // Appends "mm/dd/yy HH:MM - text" and a line end to order.log in the
   // current directory; nothing for an empty text; file errors are ignored.
   static void WriteOrderLog(const CString& text);
@@ -237,7 +233,6 @@ class COrderApp : public CGenApp {
   void ShowStatus(const CString& text);
 
   COrderAppPorts m_ports;
-  std::unique_ptr<qipc::Receiver> m_receiver;
   CString m_commandLine;
   std::vector<CAuth> m_customerAuths;
   std::vector<CAuth> m_franchiseAuths;

@@ -65,6 +65,15 @@ const char* OrderStatusText(char status) {
   }
 }
 
+const char* PickupStatusText(char status) {
+  switch (status) {
+    case 'Y': return "Un-Xmitted";
+    case 'N': return "Xmitted";
+    case 'C': return "Updated";
+    default: return "Unknown";
+  }
+}
+
 double MarginPercent(float price, float cost, bool marginOnSales) {
   const double divisor = marginOnSales ? price : cost;
   if (divisor == 0.0) return 100.0;
@@ -88,7 +97,25 @@ Colour DescriptionColour(char code) {
 
 }  // namespace
 
+namespace {
+
+FieldPaint PickupFieldText(int field, const CLineItem& line, const FieldContext& c) {
+  if (field == 20 || (field >= 42 && field <= 72) || (field >= 75 && field <= 77)) return {};
+  if (field == 23) return {PickupStatusText(line.m_orderStatus), Colour::Text};
+  FieldContext order = c;
+  order.pickup = false;
+  order.marginOnSales = true;
+  FieldPaint p = FieldText(field, line, order);
+  p.colour = Colour::Text;
+  if (field == 4 && line.m_rulesPrice != -1.0f && !WithinHalfCent(line.m_price, line.m_rulesPrice))
+    p.colour = Colour::Red;
+  return p;
+}
+
+}  // namespace
+
 FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& c) {
+  if (c.pickup) return PickupFieldText(field, line, c);
   FieldPaint p;
   const bool deal = c.displayDealCost;
   switch (field) {

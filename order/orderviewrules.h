@@ -40,6 +40,10 @@ struct FieldContext {
   bool marginOnSales = true;  // margins are over the price, else over the cost
   bool displayDealCost = false;
   int costCodeMode = 0;  // 0 digits, 1 code letters, 2 blanks
+  // The pickup program's rows: only the price is coloured (red when the
+  // rules price differs), margins are over the price, the status words are
+  // a pickup's, and the order-only fields (20, 42 to 72, 75 to 77) are empty.
+  bool pickup = false;
 };
 
 struct FieldPaint {
@@ -54,6 +58,8 @@ FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& conte
 Colour PriceColour(const CLineItem& line, bool withAllowance);
 // The status word of a saved order's status letter.
 const char* OrderStatusText(char status);
+// The status word of a saved pickup's transmit letter.
+const char* PickupStatusText(char status);
 // The margin percentage of a price over a cost: 100 when the divisor is 0.
 double MarginPercent(float price, float cost, bool marginOnSales);
 

@@ -505,6 +505,11 @@ void CPickupDoc::LinkLinesToRows() {
   }
 }
 
+CString CPickupDoc::RowItemNumber(int row) {
+  const CLineItem* line = GetRowItem(row);
+  return line ? line->m_itemKey : CString();
+}
+
 CLineItem* CPickupDoc::GetRowItem(int row) {
   if (row < 0 || row >= GetLineCount()) return nullptr;
   int position = row;

@@ -172,6 +172,12 @@ class CPickupDoc : public CGenDoc {
   // False when the user cancelled (the program then stays).
   bool OnAppExit();
 
+ protected:
+  // The framework's item search reads the rows' item keys and shows the row
+  // it found.
+  CString RowItemNumber(int row) override;
+  void ShowFoundRow(int row) override { Hint(DocHint::ShowRow, row); }
+
  private:
   // The customer of that number; false when it cannot be read.
   static bool ReadCustomer(const CString& number, CCustomer& out);

@@ -21,21 +21,20 @@ class CFakeDoc : public CGenDoc {
   int OpenByNumber(int) override { return 0; }
   int ShowHistoricalOrder(int) override { return 0; }
   void CloseCurrent() override {}
-  // The first row whose item begins with the text, ignoring case.
+  // The framework's search over the items, logged.
   int FindItemRow(const CString& text, bool move) override {
     finds.push_back(std::string(text.c_str()) + (move ? "|move" : "|stay"));
-    for (size_t i = 0; i < items.size(); ++i) {
-      CString head = items[i].Left(text.GetLength());
-      if (head.CompareNoCase(text) == 0) return static_cast<int>(i);
-    }
-    return -1;
+    return CGenDoc::FindItemRow(text, move);
   }
+  CString RowItemNumber(int row) override { return items[static_cast<size_t>(row)]; }
+  void ShowFoundRow(int row) override { shown.push_back(row); }
 
   std::vector<CString> items;
   CString customer = "000123";
   bool open = true;
   bool editable = true;
   std::vector<std::string> finds;
+  std::vector<int> shown;
 };
 
 class CFakeApp : public CGenApp {

@@ -101,11 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-// A document that does not find items answers no to every find.
-TEST(SharedRequest, ADocumentWithoutFindFindsNothing) {
+// A document whose rows name no item answers no to every find, even with
+// rows to search.
+TEST(SharedRequest, ADocumentWithoutItemNumbersFindsNothing) {
   struct Plain : CFakeDoc {
-    int FindItemRow(const CString& text, bool move) override { return CGenDoc::FindItemRow(text, move); }
+    CString RowItemNumber(int) override { return {}; }
   } doc;
+  doc.items = {"ITEM00", "ITEM01"};
   CFakeApp app;
   qipc::SharedRequestBlock block{};
   qipc::SetRequestText(block, "ITEM00");
@@ -113,6 +115,7 @@ TEST(SharedRequest, ADocumentWithoutFindFindsNothing) {
   EXPECT_EQ(framework::AnswerSharedRequest(qipc::SRQ_FINDITEM, block, {&doc, &app, {}}), 1);
   EXPECT_EQ(block.flag, 0);
   EXPECT_EQ(block.row, -1);
+  EXPECT_TRUE(doc.shown.empty());
 }
 
 // Through the user's block: no block, or one that others could have written,

@@ -348,3 +348,47 @@ TEST(LineEditor, WriteBackComparesInCents) {
   EXPECT_TRUE(ch.quantity);
   EXPECT_FALSE(ch.description);
 }
+
+// A pickup row colours only its price, and only by the rules price: a
+// quoted or special price stays plain, as do the cost and quantity fields
+// the order view colours.
+TEST(FieldTexts, PickupRowsColourOnlyThePriceByTheRulesPrice) {
+  struct Case {
+    const char* name;
+    float rulesPrice;
+    const char* code;
+    Colour colour;
+  };
+  const Case cases[] = {
+      {"a cent away", 10.01f, "CT  ", Colour::Red},
+      {"just under half a cent", 10.004f, "CT  ", Colour::Text},
+      {"no rules price", -1.0f, "MN  ", Colour::Text},
+      {"quoted, rules price equal", 10.0f, "QU  ", Colour::Text},
+  };
+  for (const Case& c : cases) {
+    CLineItem line = PricedLine(10.0f, c.code);
+    line.m_rulesPrice = c.rulesPrice;
+    line.m_quantityAvailable = 0;
+    const FieldPaint price = FieldText(4, line, {.width = 10, .pickup = true});
+    EXPECT_EQ(price.text, CString("     10.00")) << c.name;
+    EXPECT_EQ(price.colour, c.colour) << c.name;
+    EXPECT_EQ(FieldText(5, line, {.pickup = true}).colour, Colour::Text) << c.name;
+    EXPECT_EQ(FieldText(16, line, {.pickup = true}).colour, Colour::Text) << c.name;
+  }
+}
+
+TEST(FieldTexts, PickupRowsLeaveTheOrderFieldsEmptyAndSayTheirOwnStatus) {
+  CLineItem line = PricedLine(0.0f, "CT  ");
+  line.m_quantityOrdered = 3;
+  line.m_defaultMatrixPrice = 4.0f;
+  for (int field : {20, 42, 62, 64, 70, 72, 75, 76, 77})
+    EXPECT_TRUE(FieldText(field, line, {.pickup = true}).text.IsEmpty()) << field;
+  // Margins are over the price even where the order's are over the cost.
+  EXPECT_EQ(FieldText(38, line, {.marginOnSales = false, .pickup = true}).text, CString("100.00"));
+  const std::pair<char, const char*> statuses[] = {
+      {'Y', "Un-Xmitted"}, {'N', "Xmitted"}, {'C', "Updated"}, {'P', "Unknown"}};
+  for (const auto& [letter, word] : statuses) {
+    line.m_orderStatus = letter;
+    EXPECT_EQ(FieldText(23, line, {.pickup = true}).text, CString(word)) << letter;
+  }
+}

@@ -1,0 +1,3 @@
+#include "pickupprogram.h"
+
+int main(int argc, char** argv) { return pickup::RunPickupProgram(argc, argv); }
