@@ -335,16 +335,14 @@ int COrderView::PlaceQuantityEdits(int count, int, int updateScroll) {
     return summary ? QRect(x, top - 1, kCellWidth, RowHeight() + 1) : QRect(x, top + RowHeight() - 30, kCellWidth, 30);
   };
   for (int i = 0; i < count; ++i) {
-    const int row = FirstRow() + i;
-    CLineItem line;
-    m_doc->CopyRow(row, line);
-    const bool spin = m_doc->IsOrderEditable() && !line.m_sectionTitle;
     if (i < static_cast<int>(m_cells.size())) {
-      CMyEdit* cell = m_cells[static_cast<size_t>(i)].get();
-      cell->setGeometry(rectOf(i));
-      cell->SetRow(row, line.m_quantityOrdered, line.m_maximumQuantity);
-      cell->EnableSpin(spin);
+      m_cells[static_cast<size_t>(i)]->setGeometry(rectOf(i));
+      BindCell(i);
     } else {
+      const int row = FirstRow() + i;
+      CLineItem line;
+      m_doc->CopyRow(row, line);
+      const bool spin = m_doc->IsOrderEditable() && !line.m_sectionTitle;
       m_cells.push_back(std::make_unique<CMyEdit>(this, rectOf(i), row, line.m_quantityOrdered, spin, 0));
       m_cells.back()->show();
     }
@@ -354,6 +352,22 @@ int COrderView::PlaceQuantityEdits(int count, int, int updateScroll) {
   if (moved)
     if (CMyEdit* cell = CellOfRow(GetSelectedRow())) cell->setFocus();
   return count;
+}
+
+void COrderView::BindCell(int i) {
+  const int row = FirstRow() + i;
+  CLineItem line;
+  m_doc->CopyRow(row, line);
+  CMyEdit* cell = m_cells[static_cast<size_t>(i)].get();
+  cell->SetRow(row, line.m_quantityOrdered, line.m_maximumQuantity);
+  cell->EnableSpin(m_doc->IsOrderEditable() && !line.m_sectionTitle);
+}
+
+void COrderView::RepaintRows() {
+  CGenView::RepaintRows();
+  // The list scrolled under the cells: each cell takes the row it now sits
+  // over, so that what is typed into it reaches that row.
+  for (int i = 0; i < static_cast<int>(m_cells.size()); ++i) BindCell(i);
 }
 
 void COrderView::Relayout() {
@@ -471,13 +485,23 @@ void COrderView::FollowMovedSelection(int before, bool keepTypeAhead) {
   if (row < 0 || row == before) return;
   if (!keepTypeAhead) m_typeAhead.Clear();
   RepaintTotals();
-  if (CMyEdit* cell = CellOfRow(row)) cell->setFocus();
+  if (CMyEdit* cell = CellOfRow(row)) {
+    // After a scroll the cell that has the focus may be the new row's own:
+    // its text is then selected as a newly focused cell's is, so that the
+    // first digit replaces it.
+    if (cell->hasFocus())
+      cell->selectAll();
+    else
+      cell->setFocus();
+  }
 }
 
 void COrderView::SetRowQuantity(int row, int quantity) {
   m_doc->SetLineQuantity(row, quantity);
   RepaintTotals();
-  if (m_display == kGuideSummary || m_display == kHistoricalSummary) InvertRow(row);
+  // The row shows the quantity beside its cell, the extension and a price
+  // the change may have set: repaint it in every display.
+  InvertRow(row);
 }
 
 bool COrderView::OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers) {

@@ -103,6 +103,7 @@ class COrderView : public CGenView {
   void ReloadLayout() override;
   void SelectRow(int row) override;
   void GoToRow(int row) override;
+  void RepaintRows() override;
   void PageUp() override;
   void PageDown() override;
   void LineUp() override;
@@ -160,6 +161,9 @@ class COrderView : public CGenView {
   void ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn);
   // The quantity cell over a row, nullptr when the row has none.
   CMyEdit* CellOfRow(int row);
+  // Binds cell i to the row under it: the row's quantity and maximum, the
+  // spin arrows enabled where the row may change.
+  void BindCell(int i);
   // After a move of the selection by the keys: the counter and the cell focus
   // follow the new row as after SelectRow; the type-ahead text is kept only
   // when the move came from it.

@@ -2,8 +2,12 @@
 // order tests' database, quantities typed into the cells, one price edited,
 // the totals read back; type-ahead and the price-level commands on the way.
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "beep.h"
 #include "myedit.h"
@@ -155,6 +159,80 @@ TEST_F(OrderViewTest, ArrowKeysTakeTheTypingToTheSelectedRowsCell) {
   EXPECT_EQ(quantities[a], 3);
   EXPECT_EQ(quantities[b], 2);
   EXPECT_EQ(quantities[c], 5);
+}
+
+// Each digit typed after a move lands on the row the move selected, and
+// that row (its extension and price are drawn by the view, beside the cell)
+// is repainted: after an arrow key, after an arrow key that scrolls, after a
+// click on the row. The cells kept the rows they were bound to when the list
+// scrolled, so the digits went to the row above; the detailed rows were not
+// repainted at all.
+TEST_F(OrderViewTest, TypedDigitsReachAndRepaintTheRowTheMoveSelected) {
+  OpenNew();
+  for (const char* item : {scenario::kPlain, kLimited, kWeighed, kNoFactor}) Add(item);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
+  m_view->resize(1000, 2 * m_view->frameWidth() + m_view->GetNonRowHeight() + 2 * m_view->RowHeight());
+  m_view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
+  ASSERT_EQ(m_view->VisibleRows(), 2);
+  struct PaintLog : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+      return false;
+    }
+  } log;
+  m_view->viewport()->installEventFilter(&log);
+  // Each move starts from a row and answers the row it selects.
+  struct Move {
+    const char* name;
+    int from;
+    std::function<int()> go;
+  };
+  auto key = [](Qt::Key k, int to) {
+    return [k, to] {
+      QTest::keyClick(QApplication::focusWidget(), k);
+      return to;
+    };
+  };
+  const std::vector<Move> moves = {
+      {"Up", 1, key(Qt::Key_Up, 0)},
+      {"Down past the last shown row", 1, key(Qt::Key_Down, 2)},
+      {"a click on another shown row", 2,
+       [this] {
+         const int to = m_view->FirstRow() == 2 ? 3 : m_view->FirstRow();
+         const QRect band = m_view->RowBand(to);
+         QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(20, band.center().y()));
+         return to;
+       }},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    m_view->SelectRow(m.from);
+    const int to = m.go();
+    ASSERT_EQ(m_view->GetSelectedRow(), to);
+    int typed = 0;
+    for (const char* digit : {"3", "4"}) {
+      QTest::qWait(30);  // what the move asked to paint is painted
+      log.painted = QRegion();
+      QWidget* target = QApplication::focusWidget();
+      ASSERT_NE(target, nullptr);
+      QTest::keyClicks(target, digit);
+      typed = typed * 10 + (digit[0] - '0');
+      EXPECT_EQ(m_view->GetSelectedRow(), to) << digit;
+      CLineItem line;
+      ASSERT_TRUE(m_doc->CopyRow(to, line));
+      EXPECT_EQ(line.m_quantityOrdered, typed) << digit;
+      const QRect band = m_view->RowBand(to);
+      ASSERT_FALSE(band.isEmpty());
+      // The cell paints itself; the rest of the row is the view's.
+      const QRegion rowOutsideCell = QRegion(band).subtracted(QRegion(CellOf(to)->geometry()));
+      EXPECT_TRUE(
+          QTest::qWaitFor([&] { return log.painted.intersected(rowOutsideCell) == rowOutsideCell; }, 1000))
+          << digit;
+    }
+  }
+  m_view->viewport()->removeEventFilter(&log);
 }
 
 // A key the cell does not take (a bare Ctrl, Shift or a function key) on
