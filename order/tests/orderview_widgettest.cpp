@@ -227,8 +227,7 @@ TEST_F(OrderViewTest, TypedDigitsReachAndRepaintTheRowTheMoveSelected) {
       ASSERT_FALSE(band.isEmpty());
       // The cell paints itself; the rest of the row is the view's.
       const QRegion rowOutsideCell = QRegion(band).subtracted(QRegion(CellOf(to)->geometry()));
-      EXPECT_TRUE(
-          QTest::qWaitFor([&] { return log.painted.intersected(rowOutsideCell) == rowOutsideCell; }, 1000))
+      EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.intersected(rowOutsideCell) == rowOutsideCell; }, 1000))
           << digit;
     }
   }
