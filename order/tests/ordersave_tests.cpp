@@ -23,17 +23,6 @@ using namespace orderfixture;
 
 namespace {
 
-void CreateOrderTables() {
-  COrderDB orders;
-  if (orders.Open() != 0) {
-    ASSERT_EQ(orders.CreateTable("ORDER.DB"), 0);
-  }
-  COrderItemDB lines;
-  if (lines.Open() != 0) {
-    ASSERT_EQ(lines.CreateTable("ORDRITEM.DB"), 0);
-  }
-}
-
 // The stored lines of an order by line number.
 std::map<int, COrderItem> StoredLines(int number) {
   std::map<int, COrderItem> out;

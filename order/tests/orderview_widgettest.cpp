@@ -2,6 +2,10 @@
 // order tests' database, quantities typed into the cells, one price edited,
 // the totals read back; type-ahead and the price-level commands on the way.
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
@@ -232,6 +236,59 @@ TEST_F(OrderViewTest, TypedDigitsReachAndRepaintTheRowTheMoveSelected) {
     }
   }
   m_view->viewport()->removeEventFilter(&log);
+}
+
+// A price set by hand stays the line's through a save and a reopen: the
+// reopened line shows it with its code "MN", the price dialog (Ctrl+P) opens
+// on it and OK keeps it. The reopened line used to come back at the
+// contract's price and code, so the dialog opened on the contract and OK
+// silently repriced the line.
+TEST_F(OrderViewTest, HandSetPriceComesBackAndThePriceDialogKeepsIt) {
+  CreateOrderTables();
+  settings::WriteProfileInt(ProfileLocation() + "Generic", "MinOrderTotal", 0);
+  msgbox::Script answers;  // the chain customer has no sales tax record; the changed-prices question
+  OpenNew(scenario::kChainCustomer);
+  int row = Add(scenario::kContractChain);
+  CLineItem priced = *m_doc->GetRow(row);
+  ASSERT_EQ(priced.m_priceCode.Left(2), "PC") << "the item must be priced by its contract";
+  const float byHand = priced.m_price + 0.50f;
+  m_doc->SetLinePrice(row, byHand, priced.m_salesmanCost, priced.m_officeCost, priced.m_invoiceCost, "MN  ",
+                      priced.m_taxable);
+  ASSERT_TRUE(m_doc->OnOrderSave());
+  COrderDB orders;
+  COrder saved;
+  ASSERT_EQ(orders.Open(), 0);
+  ASSERT_EQ(orders.GetFirstOrder(saved, false), 0);
+  orders.Close();
+
+  ASSERT_TRUE(m_doc->OpenOrder(saved.Number));
+  row = m_doc->FindItemRow(scenario::kContractChain, false);
+  ASSERT_GE(row, 0);
+  const CLineItem reopened = *m_doc->GetRow(row);
+  EXPECT_FLOAT_EQ(reopened.m_price, byHand);
+  EXPECT_EQ(reopened.m_priceCode, "MN  ");
+
+  // Ctrl+P: the price library's own dialog, read as it opens and OK pressed.
+  m_view->Ports().changePrice = COrderViewPorts::Defaults().changePrice;
+  m_view->Ports().allowContractEdit = [] { return true; };  // a contract item's price may be set by hand
+  m_view->SelectRow(row);
+  ASSERT_TRUE(m_view->IsCommandEnabled(kCmdEditPrice));
+  QString checked, shownPrice;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (auto* button : dialog->findChildren<QRadioButton*>())
+      if (button->isChecked()) checked = button->text();
+    if (auto* price = dialog->findChild<QLineEdit*>(QStringLiteral("id232"))) shownPrice = price->text().trimmed();
+    if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("id1"))) ok->click();
+    if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();  // never leave the test waiting
+  });
+  m_view->OnCommand(kCmdEditPrice);
+  EXPECT_EQ(checked.remove(QChar('&')).toStdString(), "Manual Price");
+  EXPECT_EQ(shownPrice.toStdString(), QString::number(static_cast<double>(byHand), 'f', 2).toStdString());
+  const CLineItem after = *m_doc->GetRow(row);
+  EXPECT_FLOAT_EQ(after.m_price, byHand);
+  EXPECT_EQ(after.m_priceCode, "MN  ");
 }
 
 // A key the cell does not take (a bare Ctrl, Shift or a function key) on
