@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
 #include <QTimer>
