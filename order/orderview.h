@@ -92,6 +92,7 @@ class COrderView : public CGenView {
   void OnInitialUpdate() override;
   void LoadColumnLayout() override;
   int GetLinesPerRow() override;
+  int GetRowContentHeight() override;
   void DrawRows(QPainter& painter, const QRect& clip) override;
   int GetCaptionHeight() override;
   int GetNonRowHeight() override;
@@ -131,6 +132,9 @@ class COrderView : public CGenView {
   CString TipText(int row);
   // The area of the totals bar.
   QRect TotalsBarRect();
+  // A field's text as a row shows it in a field of this width: a text too
+  // wide ends in an ellipsis rather than a letter cut through at the edge.
+  static QString FittedText(const QFontMetrics& metrics, QString text, int width);
 
  protected:
   bool OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers) override;
@@ -155,6 +159,9 @@ class COrderView : public CGenView {
   void Relayout();
   int SystemFontHeight() const;
   orderview::FieldContext Context(int row, int width) const;
+  // Where a row's text starts below the row's top: level with its quantity
+  // cell, so that the row reads as one line with it.
+  int TextTop() const;
   void RepaintTotals();
   // Calls fn with each column of the current layout and its cell in a row
   // whose first display line starts at top.

@@ -3,8 +3,12 @@
 // the totals read back; type-ahead and the price-level commands on the way.
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
@@ -289,6 +293,89 @@ TEST_F(OrderViewTest, HandSetPriceComesBackAndThePriceDialogKeepsIt) {
   const CLineItem after = *m_doc->GetRow(row);
   EXPECT_FLOAT_EQ(after.m_price, byHand);
   EXPECT_EQ(after.m_priceCode, "MN  ");
+}
+
+// A detailed row is as high as its one line of text or its quantity cell,
+// not rounded up to whole lines (which made it two or three lines high with
+// the cell at its foot), and the line editor lies over that row alone
+// instead of over half of the next one.
+TEST_F(OrderViewTest, RowsHoldTheirCellAndTheLineEditorCoversItsRowOnly) {
+  OpenNew();
+  const int a = Add(scenario::kPlain);
+  Add(kLimited);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
+  ASSERT_LT(m_view->CharHeight(), 30) << "the font is too large to show the raised rows";
+  EXPECT_EQ(m_view->RowHeight(), 30 + 5);
+  const QRect cell = CellOf(a)->geometry();
+  EXPECT_EQ(cell.top(), m_view->RowBand(a).top() + 5);
+  EXPECT_EQ(cell.bottom(), m_view->RowBand(a).bottom() - 1);
+
+  m_view->SelectRow(a);
+  QRect editor;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    editor = dialog->geometry();
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  ASSERT_TRUE(m_view->EditRow());
+  const QRect band = m_view->RowBand(a);
+  EXPECT_EQ(editor.top(), m_view->viewport()->mapToGlobal(band.topLeft()).y());
+  EXPECT_EQ(editor.height(), m_view->RowHeight());
+}
+
+// A text wider than its field ends in an ellipsis; a field's blank padding
+// is no text and does not make it too wide.
+TEST(OrderViewText, FittedTextEllipsisOnlyForTextThatDoesNotFit) {
+  testsupport::EnsureApp();
+  const QFontMetrics fm(QApplication::font());
+  const int width = fm.horizontalAdvance(QStringLiteral("CASE 10 LB"));
+  struct Case {
+    const char* text;
+    const char* shown;  // nullptr: cut, with an ellipsis
+  } cases[] = {
+      {"CASE 10 LB", "CASE 10 LB"},
+      {"CASE 10 LB        ", "CASE 10 LB"},
+      {"CASE 50 LB BAG", nullptr},
+  };
+  for (const Case& c : cases) {
+    const QString shown = COrderView::FittedText(fm, QString::fromLatin1(c.text), width);
+    if (c.shown) {
+      EXPECT_EQ(shown.toStdString(), c.shown) << c.text;
+    } else {
+      EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << c.text << " -> " << shown.toStdString();
+      EXPECT_LE(fm.horizontalAdvance(shown), width) << c.text;
+    }
+  }
+}
+
+// Totals of seven digits before the point keep clear of their labels: the
+// bar moves a value too wide for its place, and what follows it, to the
+// right instead of printing it over its label.
+TEST_F(OrderViewTest, WideTotalsDoNotPrintOverTheirLabels) {
+  OpenNew();
+  const int a = Add(scenario::kPlain);
+  m_doc->SetLineQuantity(a, 99999);
+  m_doc->GetRow(a)->m_price = 178.60f;
+  m_doc->GetRow(a)->m_taxable = false;
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
+  ASSERT_GE(m_doc->GetMerchandiseTotal(false), 1000000.0);
+  const QRect bar = m_view->TotalsBarRect();
+  QImage image(m_view->viewport()->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    m_view->DrawTotalsBar(p, bar);
+  }
+  const QFontMetrics fm(QGuiApplication::font());
+  // Right of "Ext" (the first label, where the bar's layout puts it), the
+  // gap the bar leaves before its value is blank.
+  const int gapStart = 200 + fm.horizontalAdvance(QStringLiteral("Ext")) + 1;
+  bool blank = true;
+  for (int x = gapStart; x < gapStart + 4; ++x)
+    for (int y = bar.top() + 3; y < bar.bottom(); ++y)
+      if (image.pixelColor(x, y) != QColor(Qt::white)) blank = false;
+  EXPECT_TRUE(blank);
 }
 
 // A key the cell does not take (a bare Ctrl, Shift or a function key) on
