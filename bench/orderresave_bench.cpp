@@ -14,6 +14,7 @@
 #include "bench_common.h"
 #include "bench_orders.h"
 #include "ordersave.h"
+#include "rawsave.h"
 
 namespace {
 
@@ -49,71 +50,24 @@ void SaveWithRecordManager(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * kLines);
 }
 
-sqlite3* g_raw = nullptr;
+// The raw side: ORDER.DB's header of 408 bytes with its two text keys,
+// ORDRITEM.DB's lines of 176 bytes with the item key and item number after
+// the order number and the item number alone.
+bench::RawHeaderLines* g_raw = nullptr;
 int g_rawOrder = 0;
 
-void Exec(const char* sql) {
-  if (sqlite3_exec(g_raw, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(g_raw));
+void FillOrderLine(uint8_t* rec, int i, int bump) {
+  std::snprintf(reinterpret_cast<char*>(rec), 176, "ITEM%08dCS %d", i, 1 + i % 7 + bump);
 }
 
 void SaveWithRawSqlite(benchmark::State& state) {
-  sqlite3_stmt *header = nullptr, *update = nullptr, *line = nullptr, *del = nullptr;
-  sqlite3_prepare_v2(g_raw, "INSERT INTO hdr(num, okey, dkey, rec) VALUES(?, ?, ?2, ?3)", -1, &header, nullptr);
-  sqlite3_prepare_v2(g_raw, "UPDATE hdr SET rec = ? WHERE num = ?", -1, &update, nullptr);
-  sqlite3_prepare_v2(g_raw, "INSERT INTO lines(num, line, ikey, item, rec) VALUES(?, ?, ?, ?, ?)", -1, &line, nullptr);
-  sqlite3_prepare_v2(g_raw, "DELETE FROM lines WHERE num = ?", -1, &del, nullptr);
-  sqlite3_stmt* read = nullptr;
-  sqlite3_prepare_v2(g_raw, "SELECT rec FROM lines WHERE num = ? ORDER BY line", -1, &read, nullptr);
-  if (!header || !update || !line || !del || !read) Fail("prepare");
-  uint8_t hrec[408], lrec[176];
-  std::memset(hrec, ' ', sizeof hrec);
-  std::memset(lrec, ' ', sizeof lrec);
-  auto insertLines = [&](int num, int bump) {
-    for (int i = 0; i < kLines; ++i) {
-      std::snprintf(reinterpret_cast<char*>(lrec), sizeof lrec, "ITEM%08dCS %d", i, 1 + i % 7 + bump);
-      sqlite3_bind_int(line, 1, num);
-      sqlite3_bind_int(line, 2, i);
-      sqlite3_bind_text(line, 3, reinterpret_cast<char*>(lrec), 15, SQLITE_STATIC);
-      sqlite3_bind_text(line, 4, reinterpret_cast<char*>(lrec), 12, SQLITE_STATIC);
-      sqlite3_bind_blob(line, 5, lrec, sizeof lrec, SQLITE_STATIC);
-      if (sqlite3_step(line) != SQLITE_DONE) Fail("line");
-      sqlite3_reset(line);
-    }
-  };
   for (auto _ : state) {
     const int num = ++g_rawOrder;
-    char key[32];
-    std::snprintf(key, sizeof key, "2024%010d", num);
-    Exec("BEGIN IMMEDIATE");
-    sqlite3_bind_int(header, 1, num);
-    sqlite3_bind_text(header, 2, key, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_blob(header, 3, hrec, sizeof hrec, SQLITE_STATIC);
-    if (sqlite3_step(header) != SQLITE_DONE) Fail("header");
-    sqlite3_reset(header);
-    insertLines(num, 0);
-    Exec("COMMIT");
+    g_raw->SaveNew(num, kLines);
     // The order opened again.
-    sqlite3_bind_int(read, 1, num);
-    int rows = 0;
-    while (sqlite3_step(read) == SQLITE_ROW) rows += sqlite3_column_bytes(read, 0) > 0;
-    sqlite3_reset(read);
-    if (rows != kLines) Fail("read");
-    Exec("BEGIN IMMEDIATE");
-    sqlite3_bind_blob(update, 1, hrec, sizeof hrec, SQLITE_STATIC);
-    sqlite3_bind_int(update, 2, num);
-    if (sqlite3_step(update) != SQLITE_DONE) Fail("update");
-    sqlite3_reset(update);
-    sqlite3_bind_int(del, 1, num);
-    if (sqlite3_step(del) != SQLITE_DONE) Fail("delete");
-    sqlite3_reset(del);
-    insertLines(num, 1);
-    Exec("COMMIT");
+    if (g_raw->ReadLines(num) != kLines) Fail("read");
+    g_raw->SaveAgain(num, kLines);
   }
-  sqlite3_finalize(header);
-  sqlite3_finalize(update);
-  sqlite3_finalize(line);
-  sqlite3_finalize(del);
-  sqlite3_finalize(read);
   state.SetItemsProcessed(state.iterations() * 2 * kLines);
 }
 
@@ -128,15 +82,9 @@ int main(int argc, char** argv) {
     COrderItemDB lines;
     if (orders.CreateTable("ORDER.DB") != 0 || lines.CreateTable("ORDRITEM.DB") != 0) Fail("create tables");
   }
-  if (sqlite3_open("raw.sqlite", &g_raw) != SQLITE_OK) Fail("raw open");
-  Exec("PRAGMA journal_mode=WAL");
-  Exec("PRAGMA synchronous=NORMAL");
-  // The keys of ORDER.DB and ORDRITEM.DB, as columns and indexes.
-  Exec("CREATE TABLE hdr(num INTEGER PRIMARY KEY, okey TEXT UNIQUE, dkey TEXT UNIQUE, rec BLOB)");
-  Exec("CREATE TABLE lines(num INTEGER, line INTEGER, ikey TEXT, item TEXT, rec BLOB, PRIMARY KEY(num, line))");
-  Exec("CREATE INDEX lines1 ON lines(num, ikey)");
-  Exec("CREATE INDEX lines2 ON lines(num, item)");
-  Exec("CREATE INDEX lines3 ON lines(item)");
+  bench::RawHeaderLines rawSide("raw.sqlite", 408, 2, 176, {{0, 15, true}, {0, 12, true}, {0, 12, false}},
+                                FillOrderLine);
+  g_raw = &rawSide;
 
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("SaveOrder/recmgr", SaveWithRecordManager)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -145,7 +93,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ours = reporter.Time("SaveOrder/recmgr"), raw = reporter.Time("SaveOrder/raw");
   if (ours > 0 && raw > 0) std::printf("raw / save: %.2f (goal at least 0.8)\n", raw / ours);
-  sqlite3_close(g_raw);
   fs::remove_all(dir);
   return 0;
 }

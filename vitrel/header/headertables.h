@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "aging.h"
 #include "cstring.h"
 
 class CCustomer;
@@ -15,7 +14,6 @@ namespace vitrel {
 // name of the program the library runs in ("Quintar" before it has one).
 CString BoxTitle();
 
-// The aging limits of a customer's terms: AgingLimits of aging.h.
 // A control parameter's flag or integer; `missing` when the key or the
 // control table is not there.
 bool ControlFlag(const char* key, bool missing);
