@@ -145,7 +145,6 @@ class COrderDoc : public CGenDoc {
   bool DeleteSavedOrder(int row);
   // The idle call that finishes a save's writes: true while more remain.
   bool WritePendingLine();
-  bool HasPendingSave() override { return m_savingShown; }
 
   // --- Rows ----------------------------------------------------------------
   // The row shown at the index, priced first (in summary mode the row of
