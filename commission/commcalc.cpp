@@ -47,18 +47,25 @@ void CSendrix::LineCommission(CommissionLine& line) {
   line.CommissionAmount = m_params.SalesMargin ? sales * rate : (sales - cost) * rate;
 }
 
+CString CSendrix::OrderTableType() const {
+  CString type = m_params.TableType;
+  type.TrimRight(' ');
+  type.MakeUpper();
+  return type;
+}
+
+float CSendrix::OrderMarginDollars(const CommissionOrder& order) const { return order.SalesTotal - OrderCost(order); }
+
 void CSendrix::OrderCommission(CommissionOrder& order) {
   order.CommissionAmount = 0;
   CCommissionDB brackets;
   if (brackets.Open() != 0) return;
-  const float marginDollars = order.SalesTotal - OrderCost(order);
-  const float margin = order.SalesTotal != 0 ? marginDollars * 100 / order.SalesTotal : 0;
+  const float marginDollars = OrderMarginDollars(order);
+  const float margin = MarginPercent(order.SalesTotal, OrderCost(order));
   CCommission bracket;
   if (brackets.GetAtOrBelow(bracket, margin) != 0) return;  // below every bracket
 
-  CString type = m_params.TableType;
-  type.TrimRight(' ');
-  type.MakeUpper();
+  const CString type = OrderTableType();
   float rate = 0;
   if (IsSizeTable(type)) {
     const float size = type == "MARGSIZE" ? marginDollars : order.SalesTotal;
@@ -77,13 +84,26 @@ void CSendrix::OrderCommissionMatrix(CommissionOrder& order, CommissionMatrix& m
   std::memset(&matrix, 0, sizeof matrix);
   order.CommissionAmount = 0;
   if (LineInvoice()) return;  // commission per line: no order matrix
+
+  // The order's own margin and size are its figures whatever the tables
+  // hold: the dialog shows them beside the commission, and they must agree
+  // with the order's other summaries even when there is no bracket table.
+  const float cost = OrderCost(order);
+  const float marginDollars = OrderMarginDollars(order);
+  const float margin = MarginPercent(order.SalesTotal, cost);
+  matrix.OrderMargin = margin;
+  const CString type = OrderTableType();
+  if (type == "MARGSIZE") {
+    matrix.SizeValue = marginDollars;
+  } else if (type == "ORDSIZE") {
+    matrix.SizeValue = order.SalesTotal;
+    matrix.SizeIsSales = 1;
+  } else {
+    matrix.SizeValue = order.OrderSize;  // no size columns: the caller's own measure
+  }
+
   CCommissionDB brackets;
   if (brackets.Open() != 0) return;
-
-  const float cost = OrderCost(order);
-  const float marginDollars = order.SalesTotal - cost;
-  const float margin = order.SalesTotal != 0 ? marginDollars * 100 / order.SalesTotal : 0;
-  matrix.OrderMargin = margin;
 
   // The order's own bracket and the next two higher ones.
   CCommission bracket[3];
@@ -96,18 +116,9 @@ void CSendrix::OrderCommissionMatrix(CommissionOrder& order, CommissionMatrix& m
     status = brackets.GetNextRecord(read);
   }
 
-  CString type = m_params.TableType;
-  type.MakeUpper();
   CCommSize column[3];
   if (IsSizeTable(type)) {
     matrix.SizeColumns = 1;
-    if (type == "MARGSIZE") {
-      matrix.SizeValue = marginDollars;
-      matrix.SizeIsSales = 0;
-    } else {
-      matrix.SizeValue = order.SalesTotal;
-      matrix.SizeIsSales = 1;
-    }
     CCommSizeDB sizes;
     CCommSize current, previous;
     if (sizes.Open() == 0 && sizes.GetAbove(current, matrix.SizeValue) == 0) {

@@ -40,7 +40,7 @@ struct CommissionOrder {
   float OfficeCost;
   float InvoiceCost;
   float SalesTotal;        // the order's merchandise total
-  float OrderSize;         // the caller's own size measure; not read here
+  float OrderSize;         // the caller's own size measure; the matrix shows it without size columns
   float CommissionAmount;  // out: the order's commission (0 after the matrix)
 };
 
@@ -54,7 +54,7 @@ struct CommissionMatrix {
   char SizeColumns;         // 1 when the table type has size columns
   float ColumnSize[3];      // lower bound of each size column
   char ColumnUsed[3];       // 1 when that column exists
-  float SizeValue;          // the order's size: margin dollars, or its sales
+  float SizeValue;          // the order's size: margin dollars, its sales, or the caller's OrderSize
   float OrderMargin;        // the order's margin percentage
   char SizeIsSales;         // 1 when the size is the order's sales
 };

@@ -54,6 +54,9 @@ class CSendrix {
  private:
   // The order cost the cost type chooses.
   float OrderCost(const CommissionOrder& order) const;
+  float OrderMarginDollars(const CommissionOrder& order) const;
+  // The table type, upper case, without trailing blanks.
+  CString OrderTableType() const;
 
   CString m_profileSection;
   bool m_folderSet = false;  // the current directory was set at least once

@@ -93,7 +93,7 @@ void CGenView::SetFirstRow(int row) {
 }
 
 void CGenView::Geometry() {
-  m_rowHeight = GetLinesPerRow() * m_charHeight + 5;
+  m_rowHeight = GetRowContentHeight() + 5;
   SyncLineCount();
   int before = m_nav.VisibleRows();
   m_nav.SetVisibleRows(CalcVisibleRows());
@@ -121,6 +121,8 @@ int CGenView::GetLinesPerRow() {
            return c.m_ColumnId == kNewLineColumn;
          }));
 }
+
+int CGenView::GetRowContentHeight() { return GetLinesPerRow() * m_charHeight; }
 
 int CGenView::GetLineWidth() {
   int best = 0, sum = 0;

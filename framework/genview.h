@@ -63,6 +63,9 @@ class CGenView : public QAbstractScrollArea {
   virtual int GetSelectedRow() { return m_nav.SelectedRow(); }
   virtual void LoadColumnLayout() = 0;
   virtual int GetLinesPerRow();
+  // The height of a row without its 5 pixels of spacing: its display lines,
+  // unless the view raises it (to hold a quantity cell).
+  virtual int GetRowContentHeight();
   // Paints the visible rows that meet the rectangle.
   virtual void DrawRows(QPainter& painter, const QRect& clip) = 0;
   virtual void RepaintRows();

@@ -367,10 +367,8 @@ CString COrderDoc::StateHeader() const {
 }
 
 bool COrderDoc::WritePendingLine() {
-  if (m_savingShown) {
-    m_savingShown = false;
-    if (m_ports.showSaving) m_ports.showSaving(false);
-  }
+  // A save closes its popup itself once the order is written: nothing is
+  // left for the idle time.
   return false;
 }
 

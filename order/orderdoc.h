@@ -143,9 +143,8 @@ class COrderDoc : public CGenDoc {
   // Deletes the list's saved order after the warning for one not yet
   // transmitted; false when nothing was deleted.
   bool DeleteSavedOrder(int row);
-  // The saving popup stays up from a save until this idle call.
+  // The idle call that finishes a save's writes: true while more remain.
   bool WritePendingLine();
-  bool HasPendingSave() override { return m_savingShown; }
 
   // --- Rows ----------------------------------------------------------------
   // The row shown at the index, priced first (in summary mode the row of
@@ -323,7 +322,6 @@ class COrderDoc : public CGenDoc {
   bool m_showShipped = false;   // the list shows confirmed orders too
   bool m_marginOnSales = true;  // margins are on the sales price, not the cost
   bool m_guideChanged = false;  // the guide's rows were sorted by hand
-  bool m_savingShown = false;   // the saving popup is up
   COrder m_order;
   CCustomer m_customer;
   CString m_termsText;

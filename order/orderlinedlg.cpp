@@ -47,7 +47,7 @@ namespace {
 using M = COrderLineModel;
 }
 
-COrderLine::COrderLine(const CLineItem& line, int rowTop, const QRect& area, QWidget* parent,
+COrderLine::COrderLine(const CLineItem& line, int rowTop, int rowHeight, const QRect& area, QWidget* parent,
                        COrderLineModel::Context context)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_model(line, std::move(context)) {
   setModal(true);
@@ -56,10 +56,13 @@ COrderLine::COrderLine(const CLineItem& line, int rowTop, const QRect& area, QWi
   setFont(f);
   const QFontMetrics fm(f);
   // Dialog units of an 8-point face: a quarter of the mean width of the
-  // letters across, an eighth of the line height down.
+  // letters across.
   const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   const double ux = std::max(4.0, fm.horizontalAdvance(letters) / 52.0) / 4.0;
-  const double uy = fm.height() / 8.0;
+  // Down, the two rows of controls share the row's height, so that the
+  // editor lies over its row and leaves the next one in sight; never less
+  // than two edits with a line of text each.
+  const double uy = rowHeight > 0 ? std::max(rowHeight, 2 * (fm.height() + 4)) / 31.0 : fm.height() / 8.0;
   auto R = [&](int x, int y, int w, int h) {
     return QRect(static_cast<int>(x * ux), static_cast<int>(y * uy), static_cast<int>(w * ux),
                  static_cast<int>(h * uy));

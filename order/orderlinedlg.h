@@ -45,8 +45,10 @@ class COrderLine : public QDialog {
 
  public:
   // rowTop: the row's top within area (the view's rectangle, in the
-  // parent's coordinates).
-  COrderLine(const CLineItem& line, int rowTop, const QRect& area, QWidget* parent, COrderLineModel::Context context);
+  // parent's coordinates); rowHeight: the row's height, which the editor
+  // takes (0: the dialog's own height).
+  COrderLine(const CLineItem& line, int rowTop, int rowHeight, const QRect& area, QWidget* parent,
+             COrderLineModel::Context context);
 
   // The edited copy; valid after exec() answered Accepted.
   const CLineItem& Line() const { return m_model.Line(); }

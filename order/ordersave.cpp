@@ -236,9 +236,13 @@ bool COrderDoc::OnOrderSave() {
                            row->m_catchWeight, -1);
   copy.OffItems.clear();
 
+  // The popup stands while the order is written; the box that says it was
+  // saved takes its place rather than opening in front of it.
+  if (m_ports.showSaving) m_ports.showSaving(true);
   OrderWriteStep step = OrderWriteStep::None;
   const int status = StoreOrderLines(orders, copy, totals, &step);
   orders.Close();
+  if (m_ports.showSaving) m_ports.showSaving(false);
   if (status != 0) {
     // Nothing was stored: the order stays open, changed, as it was.
     m_order.Status = previousStatus;
@@ -248,11 +252,9 @@ bool COrderDoc::OnOrderSave() {
                  msgbox::Buttons::Ok, msgbox::Icon::Error);
     return false;
   }
-  if (m_ports.showSaving) m_ports.showSaving(true);
   msgbox::Show("Order has been saved.", msgbox::Buttons::Ok, msgbox::Icon::Information, "ORDER");
   if (CostLevel() > 0 && !CommLineInv() && m_ports.commissionMatrix)
     m_ports.commissionMatrix(merchandise, totals.salesmanCost, totals.officeCost, invoiceCost, totals.orderSize);
-  m_savingShown = true;
   ReturnToList();
   return true;
 }

@@ -46,6 +46,8 @@ QColor ToColor(Colour c) {
 }
 
 constexpr int kCellWidth = 70;
+// A detailed row's quantity cell is its lowest this many pixels.
+constexpr int kDetailedCellHeight = 30;
 
 }  // namespace
 
@@ -139,18 +141,29 @@ void COrderView::LoadColumnLayout() {
                          }));
 }
 
-int COrderView::GetLinesPerRow() {
-  // The base makes a row this many character lines high (plus 5); rows of an
-  // open order are raised to hold a quantity cell.
-  const int ch = CharHeight();
+int COrderView::GetLinesPerRow() { return m_layoutLines; }
+
+int COrderView::GetRowContentHeight() {
+  // Rows of an open order are raised to hold a quantity cell; they are not
+  // rounded up to whole display lines, which made a one-line layout two or
+  // three lines high with the cell at its foot.
   int minimum = 0;
   if (m_display == kDetailedGuide)
-    minimum = 30;
+    minimum = kDetailedCellHeight;
   else if (m_display != kOrderList)
     minimum = SystemFontHeight() + 4;
-  if (ch <= 0) return m_layoutLines;
-  const int height = std::max(m_layoutLines * ch, minimum);
-  return (height + ch - 1) / ch;
+  return std::max(m_layoutLines * CharHeight(), minimum);
+}
+
+int COrderView::TextTop() const {
+  const int text = m_layoutLines * CharHeight();
+  const int row = RowHeight();
+  if (m_cells.empty() || text >= row) return 0;
+  const bool summary = m_display == kGuideSummary || m_display == kHistoricalSummary;
+  // A detailed row's cell is its lowest pixels; a summary row's the whole row.
+  const int cellTop = summary ? 0 : std::max(0, row - kDetailedCellHeight);
+  const int cellHeight = row - cellTop;
+  return std::clamp(cellTop + (cellHeight - text) / 2, 0, row - text);
 }
 
 int COrderView::GetCaptionHeight() { return m_captions ? RowHeight() + 1 : 0; }
@@ -181,6 +194,7 @@ void COrderView::DrawRows(QPainter& p, const QRect& clip) {
   if (m_captions && QRect(0, 0, lineWidth + kCellWidth, captionH).intersects(clip)) DrawCaptions(p);
   if (m_totalsBar && TotalsBarRect().intersects(clip)) DrawTotalsBar(p, clip);
   const bool cellsShown = m_doc->IsOrderOpen() && !m_doc->IsHistorical();
+  const int textTop = TextTop();
   for (int i = 0; i < VisibleRows(); ++i) {
     const int row = FirstRow() + i;
     CLineItem line;
@@ -191,12 +205,13 @@ void COrderView::DrawRows(QPainter& p, const QRect& clip) {
       QRect strip(0, top, lineWidth, RowHeight());
       if (strip.intersects(clip)) p.drawText(strip, Qt::AlignCenter, line.m_description.ToQString());
     } else {
-      ForEachCell(top, [&](const CDataColumn& c, const QRect& cell) {
+      ForEachCell(top + textTop, [&](const CDataColumn& c, const QRect& cell) {
         if (!cell.intersects(clip)) return;
         const FieldPaint f = FieldText(c.m_ColumnId, line, Context(row, c.m_Width));
-        const QString text = f.text.ToQString();
+        QString text = f.text.ToQString();
         int flags = Qt::AlignVCenter | Qt::TextSingleLine;
         const bool fits = p.fontMetrics().horizontalAdvance(text) < cell.width();
+        if (!fits) text = FittedText(p.fontMetrics(), text, cell.width());
         if (fits && c.m_Format == 6)
           flags |= Qt::AlignHCenter;
         else if (fits && c.m_Format == 2)
@@ -218,6 +233,11 @@ void COrderView::DrawRows(QPainter& p, const QRect& clip) {
       cell->EnableSpin(m_doc->IsOrderEditable() && !line.m_sectionTitle);
     }
   }
+}
+
+QString COrderView::FittedText(const QFontMetrics& metrics, QString text, int width) {
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);  // a field's padding is no text
+  return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 void COrderView::ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn) {
@@ -275,35 +295,44 @@ void COrderView::DrawTotalsBar(QPainter& p, const QRect& area) {
   left(100, "Ln:");
   left(125, RowCounterText(GetSelectedRow(), m_doc->GetLineCount()));
   if (open) {
-    left(200, "Ext");
-    left(290, "Tx");
-    left(355, "Pcs");
-    right(285, CString::Formatted("%3.2f", m_doc->GetMerchandiseTotal(false)));
-    right(350, CString::Formatted("%3.2f", m_doc->GetTaxTotal()));
-    right(405, CString::Formatted("%1d", m_doc->GetPieceCount()));
+    // Each label is followed by its value, right-aligned to where the bar's
+    // layout ends it; a value too wide for that moves its end, and what
+    // follows it, to the right instead of printing over its label.
+    const QFontMetrics fm = p.fontMetrics();
+    int shift = 0;
+    auto field = [&](int labelAt, const CString& label, int valueEnd, const CString& value) {
+      labelAt += shift;
+      left(labelAt, label);
+      const int end = std::max(valueEnd + shift, labelAt + fm.horizontalAdvance(label.ToQString()) + 6 +
+                                                     fm.horizontalAdvance(value.ToQString()));
+      right(end, value);
+      shift = end - valueEnd;
+    };
+    field(200, "Ext", 285, CString::Formatted("%3.2f", m_doc->GetMerchandiseTotal(false)));
+    field(290, "Tx", 350, CString::Formatted("%3.2f", m_doc->GetTaxTotal()));
+    field(355, "Pcs", 405, CString::Formatted("%1d", m_doc->GetPieceCount()));
     const int level = m_ports.costLevel ? m_ports.costLevel() : 0;
     if (m_commission) {
       const bool perLine = m_ports.commissionPerLine && m_ports.commissionPerLine();
-      left(410, perLine ? "Ln:" : "GP$");
-      left(530, "Tot:");
+      CString shown;
       if (perLine) {
         const int sel = GetSelectedRow();
-        if (sel >= 0) right(520, CString::Formatted("%3.2f", static_cast<double>(m_doc->GetLineCommission(sel))));
+        if (sel >= 0) shown = CString::Formatted("%3.2f", static_cast<double>(m_doc->GetLineCommission(sel)));
       } else {
-        CString gp = CString::Formatted("%3.2f", static_cast<double>(m_doc->GetGrossProfit()));
-        if (level >= 1) gp += "  " + FormatCostCode(m_doc->GetSalesmanMargin(), true, false);
-        right(520, gp);
+        shown = CString::Formatted("%3.2f", static_cast<double>(m_doc->GetGrossProfit()));
+        if (level >= 1) shown += "  " + FormatCostCode(m_doc->GetSalesmanMargin(), true, false);
       }
-      right(640, CString::Formatted("%3.2f", static_cast<double>(m_doc->GetOrderCommission())));
+      field(410, perLine ? "Ln:" : "GP$", 520, shown);
+      field(530, "Tot:", 640, CString::Formatted("%3.2f", static_cast<double>(m_doc->GetOrderCommission())));
     } else {
-      int termsAt = 485;
+      int termsAt = 485 + shift;
       if (level >= 2) {
         const CString margins = FormatCostCode(m_doc->GetOfficeMargin(), true, false) + " " +
                                 FormatCostCode(m_doc->GetSalesmanMargin(), true, false);
-        left(410, margins);
+        left(410 + shift, margins);
         // A wider face than the bar was laid out for must not run the margins
         // into the terms.
-        termsAt = std::max(termsAt, 410 + p.fontMetrics().horizontalAdvance(margins.ToQString()) + 10);
+        termsAt = std::max(termsAt, 410 + shift + fm.horizontalAdvance(margins.ToQString()) + 10);
       }
       left(termsAt, m_doc->GetTermsText());
     }
@@ -332,19 +361,18 @@ int COrderView::PlaceQuantityEdits(int count, int, int updateScroll) {
   const bool summary = m_display == kGuideSummary || m_display == kHistoricalSummary;
   auto rectOf = [&](int i) {
     const int top = GetCaptionHeight() + i * RowHeight();
-    return summary ? QRect(x, top - 1, kCellWidth, RowHeight() + 1) : QRect(x, top + RowHeight() - 30, kCellWidth, 30);
+    return summary ? QRect(x, top - 1, kCellWidth, RowHeight() + 1)
+                   : QRect(x, top + RowHeight() - kDetailedCellHeight, kCellWidth, kDetailedCellHeight);
   };
   for (int i = 0; i < count; ++i) {
-    const int row = FirstRow() + i;
-    CLineItem line;
-    m_doc->CopyRow(row, line);
-    const bool spin = m_doc->IsOrderEditable() && !line.m_sectionTitle;
     if (i < static_cast<int>(m_cells.size())) {
-      CMyEdit* cell = m_cells[static_cast<size_t>(i)].get();
-      cell->setGeometry(rectOf(i));
-      cell->SetRow(row, line.m_quantityOrdered, line.m_maximumQuantity);
-      cell->EnableSpin(spin);
+      m_cells[static_cast<size_t>(i)]->setGeometry(rectOf(i));
+      BindCell(i);
     } else {
+      const int row = FirstRow() + i;
+      CLineItem line;
+      m_doc->CopyRow(row, line);
+      const bool spin = m_doc->IsOrderEditable() && !line.m_sectionTitle;
       m_cells.push_back(std::make_unique<CMyEdit>(this, rectOf(i), row, line.m_quantityOrdered, spin, 0));
       m_cells.back()->show();
     }
@@ -354,6 +382,22 @@ int COrderView::PlaceQuantityEdits(int count, int, int updateScroll) {
   if (moved)
     if (CMyEdit* cell = CellOfRow(GetSelectedRow())) cell->setFocus();
   return count;
+}
+
+void COrderView::BindCell(int i) {
+  const int row = FirstRow() + i;
+  CLineItem line;
+  m_doc->CopyRow(row, line);
+  CMyEdit* cell = m_cells[static_cast<size_t>(i)].get();
+  cell->SetRow(row, line.m_quantityOrdered, line.m_maximumQuantity);
+  cell->EnableSpin(m_doc->IsOrderEditable() && !line.m_sectionTitle);
+}
+
+void COrderView::RepaintRows() {
+  CGenView::RepaintRows();
+  // The list scrolled under the cells: each cell takes the row it now sits
+  // over, so that what is typed into it reaches that row.
+  for (int i = 0; i < static_cast<int>(m_cells.size()); ++i) BindCell(i);
 }
 
 void COrderView::Relayout() {
@@ -471,13 +515,23 @@ void COrderView::FollowMovedSelection(int before, bool keepTypeAhead) {
   if (row < 0 || row == before) return;
   if (!keepTypeAhead) m_typeAhead.Clear();
   RepaintTotals();
-  if (CMyEdit* cell = CellOfRow(row)) cell->setFocus();
+  if (CMyEdit* cell = CellOfRow(row)) {
+    // After a scroll the cell that has the focus may be the new row's own:
+    // its text is then selected as a newly focused cell's is, so that the
+    // first digit replaces it.
+    if (cell->hasFocus())
+      cell->selectAll();
+    else
+      cell->setFocus();
+  }
 }
 
 void COrderView::SetRowQuantity(int row, int quantity) {
   m_doc->SetLineQuantity(row, quantity);
   RepaintTotals();
-  if (m_display == kGuideSummary || m_display == kHistoricalSummary) InvertRow(row);
+  // The row shows the quantity beside its cell, the extension and a price
+  // the change may have set: repaint it in every display.
+  InvertRow(row);
 }
 
 bool COrderView::OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers) {
@@ -594,7 +648,7 @@ bool COrderView::EditRow() {
     return !m_ports.validatePrice || m_ports.validatePrice(this, price, sc, oc, ic, special, unitC, minimum);
   };
   const int rowTop = GetCaptionHeight() + (selected - FirstRow()) * RowHeight();
-  COrderLine dialog(before, rowTop, viewport()->rect(), viewport(), std::move(ctx));
+  COrderLine dialog(before, rowTop, RowHeight(), viewport()->rect(), viewport(), std::move(ctx));
   if (dialog.exec() == QDialog::Accepted) {
     const CLineItem& after = dialog.Line();
     const LineEditChanges ch = CompareEditedLine(before, after, allowContract, displayDeal);

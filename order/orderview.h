@@ -92,6 +92,7 @@ class COrderView : public CGenView {
   void OnInitialUpdate() override;
   void LoadColumnLayout() override;
   int GetLinesPerRow() override;
+  int GetRowContentHeight() override;
   void DrawRows(QPainter& painter, const QRect& clip) override;
   int GetCaptionHeight() override;
   int GetNonRowHeight() override;
@@ -103,6 +104,7 @@ class COrderView : public CGenView {
   void ReloadLayout() override;
   void SelectRow(int row) override;
   void GoToRow(int row) override;
+  void RepaintRows() override;
   void PageUp() override;
   void PageDown() override;
   void LineUp() override;
@@ -130,6 +132,9 @@ class COrderView : public CGenView {
   CString TipText(int row);
   // The area of the totals bar.
   QRect TotalsBarRect();
+  // A field's text as a row shows it in a field of this width: a text too
+  // wide ends in an ellipsis rather than a letter cut through at the edge.
+  static QString FittedText(const QFontMetrics& metrics, QString text, int width);
 
  protected:
   bool OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers) override;
@@ -154,12 +159,18 @@ class COrderView : public CGenView {
   void Relayout();
   int SystemFontHeight() const;
   orderview::FieldContext Context(int row, int width) const;
+  // Where a row's text starts below the row's top: level with its quantity
+  // cell, so that the row reads as one line with it.
+  int TextTop() const;
   void RepaintTotals();
   // Calls fn with each column of the current layout and its cell in a row
   // whose first display line starts at top.
   void ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn);
   // The quantity cell over a row, nullptr when the row has none.
   CMyEdit* CellOfRow(int row);
+  // Binds cell i to the row under it: the row's quantity and maximum, the
+  // spin arrows enabled where the row may change.
+  void BindCell(int i);
   // After a move of the selection by the keys: the counter and the cell focus
   // follow the new row as after SelectRow; the type-ahead text is kept only
   // when the move came from it.

@@ -229,6 +229,8 @@ CString CCustomerDB::StoredDigits(const CString& text, const char* drop, int wid
 CString CCustomerDB::ZipForm(const CString& digits) { return digits.Left(5) + "-" + digits.Mid(5, 4); }
 
 CString CCustomerDB::PhoneForm(const CString& digits) {
+  // No number is shown as none, not as the form's empty punctuation.
+  if (digits.FindOneOf("0123456789") < 0) return CString();
   return "(" + digits.Left(3) + ") " + digits.Mid(3, 3) + "-" + digits.Mid(6, 4);
 }
 

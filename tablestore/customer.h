@@ -117,7 +117,8 @@ class CCustomerDB : public CTable<CCustomer, CCustomerDB> {
   // The stored forms of zip codes and phone numbers, shared with SHIPTO.DB:
   // the text without the given characters, blank-filled or cut to width.
   static CString StoredDigits(const CString& text, const char* drop, int width);
-  // "%.5s-%.4s" and "(%.3s) %.3s-%.4s" of the stored digits.
+  // "%.5s-%.4s" and "(%.3s) %.3s-%.4s" of the stored digits; a phone
+  // number without a digit is empty.
   static CString ZipForm(const CString& digits);
   static CString PhoneForm(const CString& digits);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "customer.h"
+#include "headertables.h"
 #include "msgbox.h"
 #include "vitrel.h"
 
@@ -43,7 +44,9 @@ CString NameOf(const CString& customerNo) {
   return c.Name;
 }
 
-void Info(const CString& text) { msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::Information, "vitrel.dll"); }
+void Info(const CString& text) {
+  msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::Information, vitrel::BoxTitle());
+}
 
 // Text with its line ends as CR LF, whatever the edit gave.
 std::string WithCrLf(const CString& text) {
@@ -111,7 +114,7 @@ int CCustNotesModel::Ok(const CString& text) {
 int CCustNotesModel::ClearNotes(const CString& text) {
   m_note = text;
   if (msgbox::Show("Are you sure that you would like\n to clear the notes for this customer?", msgbox::Buttons::YesNo,
-                   msgbox::Icon::Question, "vitrel.dll") != msgbox::IdYes)
+                   msgbox::Icon::Question, vitrel::BoxTitle()) != msgbox::IdYes)
     return kStay;
   CCustNoteDB notes;
   CCustNote note;
@@ -131,7 +134,7 @@ void CCustNotesModel::Export(void* window, const CString& text) {
   m_note = text;
   if (!Save()) return;
   const bool all = msgbox::Show("Export notes for ALL customers?", msgbox::Buttons::YesNo, msgbox::Icon::Question,
-                                "vitrel.dll") == msgbox::IdYes;
+                                vitrel::BoxTitle()) == msgbox::IdYes;
   const CString defaultName = all ? "All Customer Notes.txt" : "Notes.txt";
   std::error_code ec;
   const std::filesystem::path cwd = std::filesystem::current_path(ec);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "headertables.h"
 #include "msgbox.h"
 
 namespace vitrel {
@@ -17,7 +18,7 @@ CCustomerUi& CustomerUi() {
 
 void InstallCustomerUi(CCustomerUi* ui) { g_ui = ui; }
 
-void PlainBox(const CString& text) { msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::None, "vitrel.dll"); }
+void PlainBox(const CString& text) { msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::None, vitrel::BoxTitle()); }
 
 void DatabaseError(int status, const char* what) { PlainBox(CString::Formatted("Error %d %s Database.", status, what)); }
 

@@ -1,5 +1,6 @@
 #include "gate.h"
 
+#include "headertables.h"
 #include "launch.h"
 #include "msgbox.h"
 #include "sessionmark.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr const char* kNoProfile = "Unable to determine system profile.  Program execution terminating.";
 constexpr const char* kBadPassword = "You have entered an invalid password.  Program execution will terminate.";
 
-void Tell(const char* text) { msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::None, "vitrel.dll"); }
+void Tell(const char* text) { msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::None, vitrel::BoxTitle()); }
 
 }  // namespace
 

@@ -232,7 +232,7 @@ bool CHdrModel::OnOK() {
   for (auto [text, max] : {std::pair{&PONumber, kPoMax}, {&ARInstructions, kArMax}, {&ShipInstructions, kShipMax}})
     if (text->GetLength() > max) {
       msgbox::Show(CString::Formatted("Please enter no more than %d characters.", max), msgbox::Buttons::Ok,
-                   msgbox::Icon::Warning, vitrel::kBoxTitle);
+                   msgbox::Icon::Warning, vitrel::BoxTitle());
       return false;
     }
   if (!FaxBack) FaxTo.Empty();

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "headertables.h"
 #include "item.h"
 #include "itemunit.h"
 #include "msgbox.h"
@@ -25,7 +26,7 @@ void Beep() {
 void SetBeeper(std::function<void()> beeper) { Beeper() = std::move(beeper); }
 
 int VitrelBox(const CString& text, int icon) {
-  return msgbox::Show(text, msgbox::Buttons::Ok, static_cast<msgbox::Icon>(icon), "vitrel.dll");
+  return msgbox::Show(text, msgbox::Buttons::Ok, static_cast<msgbox::Icon>(icon), vitrel::BoxTitle());
 }
 
 bool IsUnitGiven(const CString& unit) { return !unit.IsEmpty() && unit != "   "; }

@@ -14,9 +14,9 @@
 
 namespace {
 
-void Tell(const CString& text) { msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::None, vitrel::kBoxTitle); }
+void Tell(const CString& text) { msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::None, vitrel::BoxTitle()); }
 bool Ask(const CString& text) {
-  return msgbox::Show(text, msgbox::Buttons::YesNo, msgbox::Icon::None, vitrel::kBoxTitle) == msgbox::IdYes;
+  return msgbox::Show(text, msgbox::Buttons::YesNo, msgbox::Icon::None, vitrel::BoxTitle()) == msgbox::IdYes;
 }
 
 CString Money(float v) { return v == 0 ? CString() : CString::Formatted("$%.2f", static_cast<double>(v)); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "headertables.h"
 #include "msgbox.h"
 #include "pricetables.h"
 #include "recmgr.h"
@@ -20,7 +21,9 @@ CString Padded(CString s, int width) {
   return s.MakeUpper();
 }
 
-void Tell(const CString& text) { msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::Information, "vitrel.dll"); }
+void Tell(const CString& text) {
+  msgbox::Show(text, msgbox::Buttons::Ok, msgbox::Icon::Information, vitrel::BoxTitle());
+}
 
 }  // namespace
 

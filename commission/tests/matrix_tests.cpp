@@ -194,3 +194,44 @@ TEST_F(CommissionMatrixTest, BracketOfOneHundredPercentStaysFinite) {
     }
   });
 }
+
+// The matrix states the order's own margin and size whatever the tables
+// hold: without a bracket table, or with a table that has no size columns,
+// they came back as 0 ("based off of a 0.00 margin and 0.00 order size")
+// while the order's summary showed its margin and the header its size.
+TEST_F(CommissionMatrixTest, OrderMarginAndSizeAreTheOrdersOwnWithOrWithoutTables) {
+  std::filesystem::create_directory(Dir() / "empty");
+  struct Case {
+    const char* what;
+    const char* tableType;
+    bool tables;
+    float size;
+    char sizeIsSales;
+  } cases[] = {
+      {"margin table", "MARGIN", true, 94, 0},
+      {"no table type", "", true, 94, 0},
+      {"margin table missing", "MARGIN", false, 94, 0},
+      {"order-size table missing: the sales", "ORDSIZE", false, 1000, 1},
+      {"margin-size table missing: the margin dollars", "MARGSIZE", false, 250, 0},
+  };
+  for (const Case& c : cases) {
+    auto run = [&] {
+      Use(c.tableType);
+      CommissionOrder order = Order(1000, 750);
+      order.OrderSize = 94;
+      CommissionMatrix m;
+      std::memset(&m, 0x5a, sizeof m);
+      m_app.OrderCommissionMatrix(order, m);
+      EXPECT_FLOAT_EQ(m.OrderMargin, 25) << c.what;
+      EXPECT_FLOAT_EQ(m.SizeValue, c.size) << c.what;
+      EXPECT_EQ(m.SizeIsSales, c.sizeIsSales) << c.what;
+      if (!c.tables) {
+        EXPECT_EQ(m.BracketUsed[0], 0) << c.what;
+      }
+    };
+    if (c.tables)
+      run();
+    else
+      fixture::InFolder(Dir() / "empty", run);
+  }
+}

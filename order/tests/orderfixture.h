@@ -16,6 +16,7 @@
 #include "historders.h"
 #include "msgbox.h"
 #include "orderdoc.h"
+#include "orders.h"
 #include "price.h"
 #include "pricescenario.h"
 #include "scratchtest.h"
@@ -91,6 +92,18 @@ inline void BuildOrderTables() {
   ASSERT_EQ(units.GetRecord(unit, scenario::kPlain, scenario::kUnit), 0);
   unit.UnitSize = 1.0f;
   ASSERT_EQ(units.UpdateRecord(unit), 0);
+}
+
+// The saved orders' tables, empty, for tests that store an order.
+inline void CreateOrderTables() {
+  COrderDB orders;
+  if (orders.Open() != 0) {
+    ASSERT_EQ(orders.CreateTable("ORDER.DB"), 0);
+  }
+  COrderItemDB lines;
+  if (lines.Open() != 0) {
+    ASSERT_EQ(lines.CreateTable("ORDRITEM.DB"), 0);
+  }
 }
 
 }  // namespace orderfixture

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "guides.h"
 #include "itemrel.h"
@@ -22,17 +24,6 @@ using namespace scenario;
 using namespace orderfixture;
 
 namespace {
-
-void CreateOrderTables() {
-  COrderDB orders;
-  if (orders.Open() != 0) {
-    ASSERT_EQ(orders.CreateTable("ORDER.DB"), 0);
-  }
-  COrderItemDB lines;
-  if (lines.Open() != 0) {
-    ASSERT_EQ(lines.CreateTable("ORDRITEM.DB"), 0);
-  }
-}
 
 // The stored lines of an order by line number.
 std::map<int, COrderItem> StoredLines(int number) {
@@ -582,4 +573,30 @@ Merch: $ 1233.00  TX: $     0.00                Ship Date: Sunday, June 16, 2024
   written.resize(std::fread(written.data(), 1, written.size(), f));
   std::fclose(f);
   EXPECT_EQ(written, shortPages);
+}
+
+// The saving popup stands while the order is written and is gone when the
+// box says the order was saved; it used to open after the writes and stay
+// up behind that box until the next idle call.
+TEST_F(SaveTest, SavingPopupCoversTheWritesAndIsGoneBeforeTheSavedBox) {
+  std::vector<std::string> events;
+  m_doc->Ports().showSaving = [&](bool shown) { events.push_back(shown ? "popup shown" : "popup closed"); };
+  msgbox::SetHandler([&](const msgbox::Request& r) {
+    events.push_back(r.text.c_str());
+    return msgbox::FirstButton(r.buttons) == msgbox::IdYes ? static_cast<int>(msgbox::IdNo) : msgbox::IdOk;
+  });
+  OpenNew();
+  AddPriced(kPlain, 2, 3.0f);
+  const bool saved = m_doc->OnOrderSave();
+  msgbox::SetHandler({});
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(StoredLines(OnlyOrderNumber()).size(), 1u);
+  const auto savedBox = std::find(events.begin(), events.end(), "Order has been saved.");
+  ASSERT_NE(savedBox, events.end());
+  const std::vector<std::string> beforeBox(events.begin(), savedBox);
+  ASSERT_GE(beforeBox.size(), 2u);
+  EXPECT_EQ(beforeBox[beforeBox.size() - 2], "popup shown");
+  EXPECT_EQ(beforeBox.back(), "popup closed");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "popup shown"), 1);
+  EXPECT_FALSE(m_doc->WritePendingLine());
 }

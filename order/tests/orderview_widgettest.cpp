@@ -2,8 +2,20 @@
 // order tests' database, quantities typed into the cells, one price edited,
 // the totals read back; type-ahead and the price-level commands on the way.
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "beep.h"
 #include "myedit.h"
@@ -155,6 +167,215 @@ TEST_F(OrderViewTest, ArrowKeysTakeTheTypingToTheSelectedRowsCell) {
   EXPECT_EQ(quantities[a], 3);
   EXPECT_EQ(quantities[b], 2);
   EXPECT_EQ(quantities[c], 5);
+}
+
+// Each digit typed after a move lands on the row the move selected, and
+// that row (its extension and price are drawn by the view, beside the cell)
+// is repainted: after an arrow key, after an arrow key that scrolls, after a
+// click on the row. The cells kept the rows they were bound to when the list
+// scrolled, so the digits went to the row above; the detailed rows were not
+// repainted at all.
+TEST_F(OrderViewTest, TypedDigitsReachAndRepaintTheRowTheMoveSelected) {
+  OpenNew();
+  for (const char* item : {scenario::kPlain, kLimited, kWeighed, kNoFactor}) Add(item);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
+  m_view->resize(1000, 2 * m_view->frameWidth() + m_view->GetNonRowHeight() + 2 * m_view->RowHeight());
+  m_view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
+  ASSERT_EQ(m_view->VisibleRows(), 2);
+  struct PaintLog : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+      return false;
+    }
+  } log;
+  m_view->viewport()->installEventFilter(&log);
+  // Each move starts from a row and answers the row it selects.
+  struct Move {
+    const char* name;
+    int from;
+    std::function<int()> go;
+  };
+  auto key = [](Qt::Key k, int to) {
+    return [k, to] {
+      QTest::keyClick(QApplication::focusWidget(), k);
+      return to;
+    };
+  };
+  const std::vector<Move> moves = {
+      {"Up", 1, key(Qt::Key_Up, 0)},
+      {"Down past the last shown row", 1, key(Qt::Key_Down, 2)},
+      {"a click on another shown row", 2,
+       [this] {
+         const int to = m_view->FirstRow() == 2 ? 3 : m_view->FirstRow();
+         const QRect band = m_view->RowBand(to);
+         QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(20, band.center().y()));
+         return to;
+       }},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    m_view->SelectRow(m.from);
+    const int to = m.go();
+    ASSERT_EQ(m_view->GetSelectedRow(), to);
+    int typed = 0;
+    for (const char* digit : {"3", "4"}) {
+      QTest::qWait(30);  // what the move asked to paint is painted
+      log.painted = QRegion();
+      QWidget* target = QApplication::focusWidget();
+      ASSERT_NE(target, nullptr);
+      QTest::keyClicks(target, digit);
+      typed = typed * 10 + (digit[0] - '0');
+      EXPECT_EQ(m_view->GetSelectedRow(), to) << digit;
+      CLineItem line;
+      ASSERT_TRUE(m_doc->CopyRow(to, line));
+      EXPECT_EQ(line.m_quantityOrdered, typed) << digit;
+      const QRect band = m_view->RowBand(to);
+      ASSERT_FALSE(band.isEmpty());
+      // The cell paints itself; the rest of the row is the view's.
+      const QRegion rowOutsideCell = QRegion(band).subtracted(QRegion(CellOf(to)->geometry()));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.intersected(rowOutsideCell) == rowOutsideCell; }, 1000))
+          << digit;
+    }
+  }
+  m_view->viewport()->removeEventFilter(&log);
+}
+
+// A price set by hand stays the line's through a save and a reopen: the
+// reopened line shows it with its code "MN", the price dialog (Ctrl+P) opens
+// on it and OK keeps it. The reopened line used to come back at the
+// contract's price and code, so the dialog opened on the contract and OK
+// silently repriced the line.
+TEST_F(OrderViewTest, HandSetPriceComesBackAndThePriceDialogKeepsIt) {
+  CreateOrderTables();
+  settings::WriteProfileInt(ProfileLocation() + "Generic", "MinOrderTotal", 0);
+  msgbox::Script answers;  // the chain customer has no sales tax record; the changed-prices question
+  OpenNew(scenario::kChainCustomer);
+  int row = Add(scenario::kContractChain);
+  CLineItem priced = *m_doc->GetRow(row);
+  ASSERT_EQ(priced.m_priceCode.Left(2), "PC") << "the item must be priced by its contract";
+  const float byHand = priced.m_price + 0.50f;
+  m_doc->SetLinePrice(row, byHand, priced.m_salesmanCost, priced.m_officeCost, priced.m_invoiceCost, "MN  ",
+                      priced.m_taxable);
+  ASSERT_TRUE(m_doc->OnOrderSave());
+  COrderDB orders;
+  COrder saved;
+  ASSERT_EQ(orders.Open(), 0);
+  ASSERT_EQ(orders.GetFirstOrder(saved, false), 0);
+  orders.Close();
+
+  ASSERT_TRUE(m_doc->OpenOrder(saved.Number));
+  row = m_doc->FindItemRow(scenario::kContractChain, false);
+  ASSERT_GE(row, 0);
+  const CLineItem reopened = *m_doc->GetRow(row);
+  EXPECT_FLOAT_EQ(reopened.m_price, byHand);
+  EXPECT_EQ(reopened.m_priceCode, "MN  ");
+
+  // Ctrl+P: the price library's own dialog, read as it opens and OK pressed.
+  m_view->Ports().changePrice = COrderViewPorts::Defaults().changePrice;
+  m_view->Ports().allowContractEdit = [] { return true; };  // a contract item's price may be set by hand
+  m_view->SelectRow(row);
+  ASSERT_TRUE(m_view->IsCommandEnabled(kCmdEditPrice));
+  QString checked, shownPrice;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (auto* button : dialog->findChildren<QRadioButton*>())
+      if (button->isChecked()) checked = button->text();
+    if (auto* price = dialog->findChild<QLineEdit*>(QStringLiteral("id232"))) shownPrice = price->text().trimmed();
+    if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("id1"))) ok->click();
+    if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();  // never leave the test waiting
+  });
+  m_view->OnCommand(kCmdEditPrice);
+  EXPECT_EQ(checked.remove(QChar('&')).toStdString(), "Manual Price");
+  EXPECT_EQ(shownPrice.toStdString(), QString::number(static_cast<double>(byHand), 'f', 2).toStdString());
+  const CLineItem after = *m_doc->GetRow(row);
+  EXPECT_FLOAT_EQ(after.m_price, byHand);
+  EXPECT_EQ(after.m_priceCode, "MN  ");
+}
+
+// A detailed row is as high as its one line of text or its quantity cell,
+// not rounded up to whole lines (which made it two or three lines high with
+// the cell at its foot), and the line editor lies over that row alone
+// instead of over half of the next one.
+TEST_F(OrderViewTest, RowsHoldTheirCellAndTheLineEditorCoversItsRowOnly) {
+  OpenNew();
+  const int a = Add(scenario::kPlain);
+  Add(kLimited);
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
+  ASSERT_LT(m_view->CharHeight(), 30) << "the font is too large to show the raised rows";
+  EXPECT_EQ(m_view->RowHeight(), 30 + 5);
+  const QRect cell = CellOf(a)->geometry();
+  EXPECT_EQ(cell.top(), m_view->RowBand(a).top() + 5);
+  EXPECT_EQ(cell.bottom(), m_view->RowBand(a).bottom() - 1);
+
+  m_view->SelectRow(a);
+  QRect editor;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    editor = dialog->geometry();
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  ASSERT_TRUE(m_view->EditRow());
+  const QRect band = m_view->RowBand(a);
+  EXPECT_EQ(editor.top(), m_view->viewport()->mapToGlobal(band.topLeft()).y());
+  EXPECT_EQ(editor.height(), m_view->RowHeight());
+}
+
+// A text wider than its field ends in an ellipsis; a field's blank padding
+// is no text and does not make it too wide.
+TEST(OrderViewText, FittedTextEllipsisOnlyForTextThatDoesNotFit) {
+  testsupport::EnsureApp();
+  const QFontMetrics fm(QApplication::font());
+  const int width = fm.horizontalAdvance(QStringLiteral("CASE 10 LB"));
+  struct Case {
+    const char* text;
+    const char* shown;  // nullptr: cut, with an ellipsis
+  } cases[] = {
+      {"CASE 10 LB", "CASE 10 LB"},
+      {"CASE 10 LB        ", "CASE 10 LB"},
+      {"CASE 50 LB BAG", nullptr},
+  };
+  for (const Case& c : cases) {
+    const QString shown = COrderView::FittedText(fm, QString::fromLatin1(c.text), width);
+    if (c.shown) {
+      EXPECT_EQ(shown.toStdString(), c.shown) << c.text;
+    } else {
+      EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << c.text << " -> " << shown.toStdString();
+      EXPECT_LE(fm.horizontalAdvance(shown), width) << c.text;
+    }
+  }
+}
+
+// Totals of seven digits before the point keep clear of their labels: the
+// bar moves a value too wide for its place, and what follows it, to the
+// right instead of printing it over its label.
+TEST_F(OrderViewTest, WideTotalsDoNotPrintOverTheirLabels) {
+  OpenNew();
+  const int a = Add(scenario::kPlain);
+  m_doc->SetLineQuantity(a, 99999);
+  m_doc->GetRow(a)->m_price = 178.60f;
+  m_doc->GetRow(a)->m_taxable = false;
+  m_view->OnUpdate(DocHint::RowsRebuilt, 0);
+  ASSERT_GE(m_doc->GetMerchandiseTotal(false), 1000000.0);
+  const QRect bar = m_view->TotalsBarRect();
+  QImage image(m_view->viewport()->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    m_view->DrawTotalsBar(p, bar);
+  }
+  const QFontMetrics fm(QGuiApplication::font());
+  // Right of "Ext" (the first label, where the bar's layout puts it), the
+  // gap the bar leaves before its value is blank.
+  const int gapStart = 200 + fm.horizontalAdvance(QStringLiteral("Ext")) + 1;
+  bool blank = true;
+  for (int x = gapStart; x < gapStart + 4; ++x)
+    for (int y = bar.top() + 3; y < bar.bottom(); ++y)
+      if (image.pixelColor(x, y) != QColor(Qt::white)) blank = false;
+  EXPECT_TRUE(blank);
 }
 
 // A key the cell does not take (a bare Ctrl, Shift or a function key) on

@@ -1,5 +1,7 @@
 #include "headertables.h"
 
+#include <QCoreApplication>
+
 #include "chainterms.h"
 #include "control.h"
 #include "customer.h"
@@ -23,6 +25,11 @@ int ControlInt(const char* key, int missing) {
 bool ReadCustomer(const CString& number, CCustomer& out) {
   CCustomerDB db;
   return db.Open() == 0 && db.GetRecord(out, number, 0) == 0;
+}
+
+CString BoxTitle() {
+  const QString name = QCoreApplication::applicationName();
+  return name.isEmpty() ? CString("Quintar") : CString::FromQString(name);
 }
 
 CString NamePhoneFax(const CString& name, const CString& phone, const CString& fax) {

@@ -10,8 +10,9 @@ class CCustomer;
 
 namespace vitrel {
 
-// The title of the library's boxes that name no caption of their own.
-inline constexpr const char* kBoxTitle = "vitrel.dll";
+// The title of the library's boxes that name no caption of their own: the
+// name of the program the library runs in ("Quintar" before it has one).
+CString BoxTitle();
 
 // A control parameter's flag or integer; `missing` when the key or the
 // control table is not there.

@@ -27,7 +27,8 @@ TEST_F(CustomerInformation, BlocksOfTheCustomer) {
   M m("100001", ui);
   m.Init();
   EXPECT_EQ(m.Text(M::kIdAddress), "100001\nADAMS CAFE\n\n\n\n");
-  EXPECT_EQ(m.Text(M::kIdCity), "MILWAUKEE\n     -    \n(414) 555-0100\n(   )    -    \n(   )    -    ");
+  // A phone or fax the customer has not got is empty, not "(   )    -    ".
+  EXPECT_EQ(m.Text(M::kIdCity), "MILWAUKEE\n     -    \n(414) 555-0100\n\n");
   EXPECT_EQ(m.Text(M::kIdTerms), "NET 30");
   EXPECT_EQ(m.Text(M::kIdCredit).Left(5), "2500\n");
   EXPECT_EQ(m.Text(M::kIdSales), "      0.00\n      0.00\n      0.00\n      0.00");

@@ -5,6 +5,7 @@
 
 #include "custfixture.h"
 #include "custselmodel.h"
+#include "headertables.h"
 #include "mnprice.h"
 #include "orders.h"
 
@@ -160,7 +161,9 @@ TEST_F(OneCustomer, NoCustomerAtAllCancels) {
   ASSERT_EQ(script.Shown().size(), 2u);
   EXPECT_EQ(script.Shown()[0].text, "Error 12 Opening Customer Database.");
   EXPECT_EQ(script.Shown()[1].text, "No Customer Records Found");
-  EXPECT_EQ(script.Shown()[1].caption, "vitrel.dll");
+  // The box carries the program's name, never a library's file name.
+  EXPECT_EQ(script.Shown()[1].caption, vitrel::BoxTitle());
+  EXPECT_EQ(script.Shown()[1].caption.Find(".dll"), -1);
 }
 
 // Continue with the credit check: a warning is shown and accepted, a refusal

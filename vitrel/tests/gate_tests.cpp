@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gate.h"
+#include "headertables.h"
 #include "msgbox.h"
 #include "settings.h"
 #include "suitepassword.h"
@@ -108,7 +109,7 @@ TEST_P(PasswordGate, Decides) {
   if (c.message) {
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, CString(c.message));
-    EXPECT_EQ(boxes.Shown()[0].caption, CString("vitrel.dll"));
+    EXPECT_EQ(boxes.Shown()[0].caption, vitrel::BoxTitle());
   } else {
     EXPECT_TRUE(boxes.Shown().empty());
   }

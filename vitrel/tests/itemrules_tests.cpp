@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "headertables.h"
 #include "ipcmessages.h"
 #include "ipcwindow.h"
 #include "itemcommon.h"
@@ -202,7 +203,7 @@ TEST_F(ItemModels, ItemSearchAsksOnEveryNonEmptyTextAndAddsOnEnter) {
   const CString text = boxes.Shown()[0].text;
   EXPECT_EQ(text.Left(2), "CS");
   EXPECT_EQ(text.Mid(text.GetLength() - 12), "ITEM3       ");
-  EXPECT_EQ(boxes.Shown()[0].caption, "vitrel.dll");
+  EXPECT_EQ(boxes.Shown()[0].caption, vitrel::BoxTitle());
   EXPECT_EQ(host.seen.size(), 2u);  // nothing more was added
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "custfixture.h"
+#include "headertables.h"
 #include "pricetables.h"
 #include "quotecustmodel.h"
 #include "tax.h"
@@ -164,7 +165,7 @@ TEST_F(QuoteCustomers, ChecksOfTheFields) {
     if (*k.message) {
       ASSERT_EQ(script.Shown().size(), 1u) << k.what;
       EXPECT_EQ(script.Shown()[0].text, k.message) << k.what;
-      EXPECT_EQ(script.Shown()[0].caption, "vitrel.dll");
+      EXPECT_EQ(script.Shown()[0].caption, vitrel::BoxTitle());
     }
   }
 }
