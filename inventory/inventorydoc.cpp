@@ -34,6 +34,16 @@ bool ActiveHistory(CVelocityDB& history, const CString& customer, const CString&
   return history.GetRecord(out, customer, item, unit) == 0 && out.Active;
 }
 
+// The customer's records in sequence order; false when they could not all
+// be read.
+bool ReadCustomerRecords(CInventoryItemDB& counts, const CString& customer, std::vector<CInventoryItem>& out) {
+  out.clear();
+  CInventoryItem record;
+  int s = counts.FindFirstForCustomer(record, customer);
+  for (; s == 0; s = counts.NextForCustomer(record)) out.push_back(record);
+  return s == kStatusKeyNotFound;
+}
+
 }  // namespace
 
 CInventoryPorts CInventoryPorts::Defaults() {
@@ -111,8 +121,15 @@ bool CInventoryDoc::OpenForCustomer(const CCustomer& customer) {
   {
     CInventoryItemDB counts;
     if (counts.Open() == 0) {
-      TakeHistory(counts);
-      MakeRows(counts);
+      // The customer's records are read once: the history pass renumbers
+      // them in memory as it writes them, and the rows are made from them.
+      std::vector<CInventoryItem> records;
+      if (ReadCustomerRecords(counts, customer.CustomerNumber, records)) {
+        HistoryLines lines;
+        bool complete = false;
+        TakeHistory(counts, records, lines, complete);
+        MakeRows(records, lines, complete);
+      }
     }
   }
   if (m_ports.info) m_ports.info("");
@@ -134,69 +151,94 @@ bool CInventoryDoc::OpenForCustomer(const CCustomer& customer) {
   return true;
 }
 
-void CInventoryDoc::TakeHistory(CInventoryItemDB& counts) {
+void CInventoryDoc::TakeHistory(CInventoryItemDB& counts, std::vector<CInventoryItem>& records,
+                                HistoryLines& lines, bool& complete) {
+  complete = false;
   CVelocityDB history;
   CVelocity line;
   const CString& customer = m_customer.CustomerNumber;
   // Item and unit order: the history's customer, item and unit key.
   if (history.Open() != 0 || history.FindFirst(line, customer.c_str(), 1) != 0) return;
-  CInventoryItem first;
-  const int firstStatus = counts.FindFirstForCustomer(first, customer);
   if (m_ports.info)
-    m_ports.info(firstStatus == kStatusKeyNotFound ? "Building Initial Inventory Data From History"
-                                                   : "Adding New History Items to Inventory");
+    m_ports.info(records.empty() ? "Building Initial Inventory Data From History"
+                                 : "Adding New History Items to Inventory");
+  // The records by item key (the first of a key, as a read on key 0 finds it).
+  std::unordered_map<std::string, size_t> byKey;
+  for (size_t i = 0; i < records.size(); ++i)
+    byKey.emplace(MakeItemKey(records[i].ItemNumber, records[i].UnitCode).str(), i);
   // All or nothing: a pass stopped half way would leave part of the
   // customer's records renumbered over the others.
   int status = 0;
+  bool walked = false;  // every line of the customer was read
   {
-  CTableTransaction transaction(counts);
-  status = transaction.Status();
-  int32_t n = 1;
-  const CString stored = CString(customer).Left(6).MakeUpper();
-  for (int read = 0; status == 0 && read == 0; read = history.GetNextRecord(line)) {
-    if (CString(line.CustomerNumber).MakeUpper() != stored) break;
-    if (!line.Active) continue;
-    CInventoryItem record;
-    const int found = counts.FindItem(record, customer, line.ItemNumber, line.UnitCode);
-    if (found == 0) {
-      // A record already in its place is left as it is.
-      if (record.Number21 != n) {
-        record.Number21 = n;
-        status = counts.RewriteCurrent(record, 0);
+    CTableTransaction transaction(counts);
+    status = transaction.Status();
+    int32_t n = 1;
+    const CString stored = CString(customer).Left(6).MakeUpper();
+    for (int read = 0; status == 0; read = history.GetNextRecord(line)) {
+      if (read != 0 || CString(line.CustomerNumber).MakeUpper() != stored) {
+        walked = read == 0 || read == kStatusEndOfFile;
+        break;
       }
-    } else if (found == kStatusKeyNotFound) {
-      record = CInventoryItem();
-      record.CustomerNumber = customer;
-      record.ItemNumber = line.ItemNumber;
-      record.UnitCode = line.UnitCode;
-      record.Number21 = n;
-      record.Number28 = line.UnitIndex;
-      record.Amount52 = kSpareValue;
-      record.Date56 = qclock::Now();
-      status = counts.InsertRecord(record);
-    } else {
-      status = found;
+      if (!line.Active) continue;
+      const std::string key = MakeItemKey(line.ItemNumber, line.UnitCode).str();
+      lines.emplace(key, line);
+      const auto found = byKey.find(key);
+      if (found != byKey.end()) {
+        // A record already in its place is left as it is.
+        CInventoryItem& record = records[found->second];
+        if (record.Number21 != n) {
+          record.Number21 = n;
+          status = counts.WriteItem(record);
+        }
+      } else {
+        CInventoryItem record;
+        record.CustomerNumber = customer;
+        record.ItemNumber = line.ItemNumber;
+        record.UnitCode = line.UnitCode;
+        record.Number21 = n;
+        record.Number28 = line.UnitIndex;
+        record.Amount52 = kSpareValue;
+        record.Date56 = qclock::Now();
+        status = counts.InsertRecord(record);
+        byKey.emplace(key, records.size());
+        records.push_back(record);
+      }
+      ++n;
     }
-    ++n;
+    if (status == 0) status = transaction.Commit();
   }
-  if (status == 0) status = transaction.Commit();
+  complete = status == 0 && walked;
+  if (status != 0) {
+    msgbox::Show(kWriteError, msgbox::Buttons::Ok, msgbox::Icon::None);
+    // Rolled back: the records are as stored before.
+    ReadCustomerRecords(counts, customer, records);
+    return;
   }
-  if (status != 0) msgbox::Show(kWriteError, msgbox::Buttons::Ok, msgbox::Icon::None);
+  // Sequence order, as key 1 holds them.
+  std::stable_sort(records.begin(), records.end(),
+                   [](const CInventoryItem& a, const CInventoryItem& b) { return a.Number21 < b.Number21; });
 }
 
-void CInventoryDoc::MakeRows(CInventoryItemDB& counts) {
+void CInventoryDoc::MakeRows(const std::vector<CInventoryItem>& records, const HistoryLines& lines, bool complete) {
   if (m_ports.info) m_ports.info("Removing Non-Historical Items");
   CItemDB items;
   CVelocityDB history;
   if (items.Open() != 0 || history.Open() != 0) return;
-  CInventoryItem record;
   CVelocity line;
   CItem item;
-  for (int s = counts.FindFirstForCustomer(record, m_customer.CustomerNumber); s == 0;
-       s = counts.NextForCustomer(record)) {
-    if (!ActiveHistory(history, m_customer.CustomerNumber, record.ItemNumber, record.UnitCode, line)) continue;
+  for (const CInventoryItem& record : records) {
+    const CString key = MakeItemKey(record.ItemNumber, record.UnitCode);
+    const CVelocity* active = nullptr;
+    if (complete) {
+      const auto it = lines.find(key.str());
+      active = it == lines.end() ? nullptr : &it->second;
+    } else if (ActiveHistory(history, m_customer.CustomerNumber, record.ItemNumber, record.UnitCode, line)) {
+      active = &line;
+    }
+    if (!active) continue;
     auto row = std::make_unique<CLineItem>();
-    row->m_itemKey = MakeItemKey(record.ItemNumber, record.UnitCode);
+    row->m_itemKey = key;
     row->m_priced = false;
     row->m_rowPosition = row->m_creationPosition = RowCount();
     row->m_parLevel = record.Number48;
@@ -205,7 +247,7 @@ void CInventoryDoc::MakeRows(CInventoryItemDB& counts) {
     row->m_dateCounted = record.Date56;
     row->m_countedWeight = static_cast<float>(record.Amount44);
     row->m_lineKey = record.Number21;
-    FillLineHistory(*row, m_customer.CustomerNumber, &line, kHistoryFill);
+    FillLineHistory(*row, m_customer.CustomerNumber, active, kHistoryFill);
     const bool known = items.GetRecord(item, row->m_itemKey.Left(12)) == 0;
     FillLineItem(*row, known ? &item : nullptr, kItemFill);
     m_rows.push_back(std::move(row));

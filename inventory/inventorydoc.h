@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue.h"
@@ -22,6 +24,7 @@
 #include "itemunit.h"
 #include "lineitem.h"
 #include "mnprice.h"
+#include "velocity.h"
 
 // The commands of the menu "Inventory".
 enum InventoryCommand : int {
@@ -160,10 +163,13 @@ class CInventoryDoc : public CGenDoc {
   void Hint(DocHint hint, int argument = 0);
   void ClearAndReset();
   // The history taken into INVITEM.DB, renumbered in item order, all or
-  // nothing.
-  void TakeHistory(CInventoryItemDB& counts);
+  // nothing. The customer's active history lines by item key, when every
+  // one of them was read, so that the rows need not read them again.
+  using HistoryLines = std::unordered_map<std::string, CVelocity>;
+  void TakeHistory(CInventoryItemDB& counts, std::vector<CInventoryItem>& records, HistoryLines& lines,
+                   bool& complete);
   // A row for each of the customer's records with an active history line.
-  void MakeRows(CInventoryItemDB& counts);
+  void MakeRows(const std::vector<CInventoryItem>& records, const HistoryLines& lines, bool complete);
   CLineItem* RowAt(int position) const;
   // The record a row is stored as.
   CInventoryItem RecordOf(const CLineItem& row) const;
