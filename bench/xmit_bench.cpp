@@ -29,6 +29,7 @@
 #include "tamsel.h"
 #include "transaction.h"
 #include "xmitfile.h"
+#include "xmitorders.h"
 
 namespace {
 
@@ -47,58 +48,8 @@ void Fail(const char* what) {
 
 // ---- the data, stored through the table classes -----------------------------
 
-const char* const kNames[] = {"Corner Deli, Inc", "Harbour Street Grill", "Bayside Catering", "Caf\xe9 Rouge",
-                              "The Old Mill Bakery"};
-const char* const kDescriptions[] = {"Tomatoes, diced #10", "Olive oil 1 l", "Napkins white 2-ply",
-                                     "Flour, all purpose 50 lb", "Chicken breast IQF"};
-const char* const kUnits[] = {"CS ", "EA ", "BX ", "LB "};
-
 void MakeData() {
-  COrderDB orders;
-  COrderItemDB items;
-  if (orders.CreateTable("ORDER.DB") != 0 || items.CreateTable("ORDRITEM.DB") != 0) Fail("create orders");
-  for (int n = 1; n <= kOrders; ++n) {
-    COrder o;
-    o.Number = n;
-    o.OrderKey = o.DateKey = CString::Formatted("2026030410%04d", n);
-    o.CustomerNumber = CString::Formatted("4%05d", n % 97);
-    o.CustomerName = kNames[n % 5];
-    o.PONumber = CString::Formatted("PO-%d", 1000 + n);
-    o.ShipInstructions = n % 3 ? "Leave at the back door" : "";
-    o.ARInstructions = "Net 30";
-    o.ShipDate = qclock::FromLocal(2026, 3, 5 + n % 20, 12, 0, 0);
-    o.ShipToCode = "01";
-    o.ShipToName = "Back Dock";
-    o.ShipToAddress[0] = CString::Formatted("%d Main St", n);
-    o.ShipToCity = "Springfield";
-    o.ShipToState = "IL";
-    o.ShipToAttention = "Pat";
-    o.ShipToTaxJurisdiction = "IL001";
-    o.ShipToZip = "62701-1234";
-    o.ShipToPhone = "(217) 555-0100";
-    o.ShipToFax = "(217) 555-0199";
-    o.Status = 'Y';
-    CTableTransaction tx(orders);
-    if (tx.Status() != 0) Fail("begin");
-    if (orders.AddOrder(o, kLinesPerOrder, 100, 5, 60, 70, 100, false) != 0) Fail("order");
-    for (int i = 0; i < kLinesPerOrder; ++i) {
-      COrderItem l;
-      l.OrderNumber = n;
-      l.LineNumber = i;
-      l.ItemKey = CString::Formatted("ITEM%06d  ", 100 + (n * 7 + i * 13) % 5000) + kUnits[i % 4];
-      l.Quantity = l.SecondQuantity = 1 + i % 12;
-      l.ManualPrice = i % 5 ? 1.25f * static_cast<float>(i % 40) : -1.0f;
-      l.ManualPriceCode = i % 5 ? "MN  " : "";
-      l.TaxFlag = i % 2 ? 'Y' : 'N';
-      l.Comment = i % 7 ? "" : "Rush, call ahead";
-      l.CommentKind = i % 7 ? 0 : 2;
-      l.SourceIndex = i % 3 ? i : -1;
-      l.Description = kDescriptions[i % 5];
-      l.Cost = i % 11 ? -1.0f : 4.25f;
-      if (items.InsertRecord(l) != 0) Fail("order line");
-    }
-    if (tx.Commit() != 0) Fail("end");
-  }
+  benchorders::PutOrders(kOrders, kLinesPerOrder);
 
   CPickupDB pickups;
   CPickupItemDB pickupItems;
@@ -108,7 +59,7 @@ void MakeData() {
     p.Number = n;
     p.PickupKey = CString::Formatted("0304261000%02d", n);
     p.CustomerNumber = CString::Formatted("4%05d", n % 97);
-    p.CustomerName = kNames[n % 5];
+    p.CustomerName = benchorders::kNames[n % 5];
     p.Code = "DM";
     p.PickupDate = qclock::FromLocal(2026, 3, 6, 12, 0, 0);
     p.Instructions = "Ring the bell";
@@ -125,7 +76,7 @@ void MakeData() {
     if (tx.Status() != 0) Fail("begin");
     if (pickups.AddPickup(p, kLinesPerPickup, false) != 0) Fail("pickup");
     for (int i = 0; i < kLinesPerPickup; ++i) {
-      CPickupItem l("ITEM" + CString::Formatted("%06d  ", 100 + i) + kUnits[i % 4],
+      CPickupItem l("ITEM" + CString::Formatted("%06d  ", 100 + i) + benchorders::kUnits[i % 4],
                     CString::Formatted("INV%05d", 10000 + n), i + 1, false, i % 2 ? i : -1, "", "", -1, 1 + i % 3,
                     2.5f * static_cast<float>(i), i % 2 ? "DM" : "OS", i % 4 ? "" : "Box crushed");
       l.PickupNumber = n;

@@ -28,6 +28,8 @@ class CGenDoc {
   virtual CString GetCustomerNumber() = 0;
   virtual CString GetChainCode() = 0;
   virtual bool IsOrderOpen() = 0;
+  // A save's last step still waits for the idle call that finishes it.
+  virtual bool HasPendingSave() { return false; }
   // FALSE for a historical order shown read-only.
   virtual bool IsOrderEditable() = 0;
   // Adds the item (12 characters) in the unit (3) to the open order; answers

@@ -9,7 +9,9 @@
 
 #include "demodata.h"
 #include "displaylayout.h"
+#include "item.h"
 #include "modem.h"
+#include "recipetables.h"
 #include "recmgr.h"
 #include "settings.h"
 #include "suitepassword.h"
@@ -130,6 +132,65 @@ const std::vector<const char*>& PriceColumns() {
   return columns;
 }
 
+// A recipe of the first demo customer, so that Menu Costing opens on one:
+// its category, the header and three lines (two items priced afresh, one
+// custom ingredient at its own cost).
+bool WriteSampleRecipe() {
+  CItemDB items;
+  if (items.Open() != 0) return false;
+  std::vector<CItem> picked;
+  CItem item;
+  for (int s = items.GetFirstRecord(item); s == 0 && picked.size() < 2; s = items.GetNextRecord(item))
+    if (item.Description.Find("CHICKEN WINGS") == 0 || item.Description.Find("LONG GRAIN RICE") == 0)
+      if (picked.empty() || picked.back().Description.Left(6) != item.Description.Left(6)) picked.push_back(item);
+  items.Close();
+  const char* customer = "100100";
+  const char* key = "AA24001120000";
+  CMenuCategoryDB categories;
+  CMenuHdrDB headers;
+  CMenuItemDB lines;
+  if (categories.CreateTable(categories.GetFileName()) != 0 || headers.CreateTable(headers.GetFileName()) != 0 ||
+      lines.CreateTable(lines.GetFileName()) != 0)
+    return false;
+  CMenuCategory category;
+  category.Type = 'C';
+  category.CustomerNumber = customer;
+  category.CategoryCode = "2024001120000";
+  category.Description = "ENTREES";
+  CMenuHdr header;
+  header.Type = 'C';
+  header.CustomerNumber = customer;
+  header.RecipeKey = key;
+  header.CategoryCode = category.CategoryCode;
+  header.RecipeName = "CHICKEN WINGS AND RICE";
+  header.RecipeId = "ENT-01";
+  header.SellPrice = 12.95;
+  header.DesiredFoodCost = 30.0;
+  header.Notes = "Toss the wings in sauce just before plating.";
+  if (categories.InsertRecord(category) != 0 || headers.InsertRecord(header) != 0) return false;
+  const double portions[] = {1.0, 6.0};
+  const double perItem[] = {160.0, 200.0};
+  for (size_t i = 0; i < picked.size(); ++i) {
+    CMenuItem line;
+    line.RecipeKey = key;
+    line.ItemNumber = picked[i].ItemNumber;
+    line.Unit = picked[i].Units[0];
+    line.PortionType = "PC";
+    line.PortionsPerItem = perItem[i];
+    line.Portions = portions[i];
+    if (lines.InsertRecord(line) != 0) return false;
+  }
+  CMenuItem custom;
+  custom.RecipeKey = key;
+  custom.ItemNumber = "SAUCE";
+  custom.Description = "HOUSE WING SAUCE";
+  custom.PortionType = "flOZ";
+  custom.ItemCost = 8.50;
+  custom.PortionsPerItem = 64;
+  custom.Portions = 2;
+  return lines.InsertRecord(custom) == 0;
+}
+
 bool IsComplete(const std::string& folder) {
   const fs::path root(folder);
   std::error_code ec;
@@ -188,6 +249,7 @@ Result Make(const std::string& folder, const std::function<void(const std::strin
     last = line;
     return true;
   });
+  if (imported.ok && !WriteSampleRecipe()) r.messages.push_back("Cannot write the sample recipe");
   RecMgrStop();
   fs::current_path(before, ec);
   fs::remove(updates, ec);

@@ -223,6 +223,8 @@ class Session {
 
   Session(Host& host, qintptr descriptor) : m_host(host), m_cfg(host.Config()) {
     m_socket.setSocketDescriptor(descriptor);
+    // Small packets go at once, not after the laptop's delayed ACK.
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_number = host.NextNumber();
     m_laptop = "#" + std::to_string(m_number);
     for (const ScenarioStep& s : m_cfg.scenario.Steps()) m_left[s.step + "/" + s.action] = s.times;

@@ -62,10 +62,25 @@ bool COrderApp::HandlesCommand(int id) {
 bool COrderApp::IsCommandEnabled(int id) const {
   if (!HandlesCommand(id)) return false;
   if (!SessionOf(id) && id != kCmdCommunications && id != kCmdContinueUpdates) return true;
-  // Not while a session runs, an order is open or its save is pending.
+  // Not while a session runs, an update is imported, an order is open or
+  // its save is pending.
   if (m_ports.sessionRunning && m_ports.sessionRunning()) return false;
+  if (m_importState != kImportNone) return false;
   CGenDoc* doc = m_ports.document ? m_ports.document() : nullptr;
-  return !doc || !doc->IsOrderOpen();
+  return !doc || (!doc->IsOrderOpen() && !doc->HasPendingSave());
+}
+
+void COrderApp::HostSessionEnded(const std::vector<CString>& received) {
+  for (const CString& entry : received) QueueReceivedFile(entry);
+  if (m_receivedFiles.empty()) {
+    m_importState = kImportNone;
+    return;
+  }
+  if (m_ports.showInfoPopup) {
+    CreateStatusPopup();
+    m_ports.showInfoPopup();
+  }
+  m_importState = kImportQueued;
 }
 
 bool COrderApp::OnCommand(int id) {

@@ -104,6 +104,9 @@ struct COrderAppPorts {
   std::function<bool()> sessionRunning;
   std::function<void(int result)> transferDone;
   std::function<void()> terminateSession;
+  // The information popup over the main window, as it is (the idle import
+  // writes its notices into it once files were received).
+  std::function<void()> showInfoPopup;
   // Setup's Communications: the communication profile selection.
   std::function<void()> communications;
   // The report library's clean-up of a print run left behind.
@@ -162,8 +165,26 @@ class COrderApp : public CGenApp {
   void LaunchRecipe();
 
   // The queue of files received from the host: "local name\tremote name\tkind".
+  // The idle import takes its entries from the head.
   void QueueReceivedFile(const CString& entry) { m_receivedFiles.push_back(entry); }
   const std::vector<CString>& ReceivedFiles() const { return m_receivedFiles; }
+  std::vector<CString>& ReceivedFiles() { return m_receivedFiles; }
+  // The end of a host session: what it received joins the queue; with
+  // anything queued the information popup shows and the import state is 1
+  // (files queued), else 0.
+  void HostSessionEnded(const std::vector<CString>& received);
+
+  // The idle import's state: 0 none, 1 files queued, 2 importing, 3
+  // finishing, 4 discarding the queue. The Comms commands wait for 0.
+  enum ImportStates : int {
+    kImportNone = 0,
+    kImportQueued = 1,
+    kImporting = 2,
+    kImportFinishing = 3,
+    kImportDiscarding = 4
+  };
+  int ImportState() const { return m_importState; }
+  void SetImportState(int state) { m_importState = state; }
   // The folder the host exchange receives its files into; held from the
   // start-up on (empty before it).
   QString ReceivedFilesFolder() const { return m_receivedFolder.Folder(); }
@@ -201,6 +222,7 @@ class COrderApp : public CGenApp {
   CString m_authFranchise;
   char m_propMode = ' ';
   std::vector<CString> m_receivedFiles;
+  int m_importState = kImportNone;
   std::set<QString> m_said;
   bool m_statusPopupMade = false;
   // TEMP/RECEIVED, kept from the other programs' emptying of TEMP for the run.

@@ -145,6 +145,7 @@ class COrderDoc : public CGenDoc {
   bool DeleteSavedOrder(int row);
   // The saving popup stays up from a save until this idle call.
   bool WritePendingLine();
+  bool HasPendingSave() override { return m_savingShown; }
 
   // --- Rows ----------------------------------------------------------------
   // The row shown at the index, priced first (in summary mode the row of

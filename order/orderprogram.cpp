@@ -157,6 +157,8 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
       numbers = dlg.Selection();
       return true;
     };
+    // Kept from the other programs' emptying of TEMP until the import takes them.
+    ports.receiveFolder = app.ReceivedFilesFolder();
     ports.mainWindow = [&]() -> void* { return frame.get(); };
     ports.focusMainWindow = [&] {
       if (frame) frame->activateWindow();
@@ -172,7 +174,10 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
     session = std::make_unique<CHostSession>(std::move(ports));
     std::vector<CString> queue;
     session->Run(transmit, request, interactive, useDefault, queue);
-    for (const CString& entry : queue) app.QueueReceivedFile(entry);
+    app.HostSessionEnded(queue);
+  };
+  p.showInfoPopup = [&] {
+    if (status) status->Show(frame.get());
   };
   // Whole-file work needs every table of the program closed: the order's
   // tables (opened again when next needed), the price library's, and the

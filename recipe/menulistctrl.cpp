@@ -1,5 +1,7 @@
 #include "menulistctrl.h"
 
+#include "selectmodels.h"
+
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -56,6 +58,16 @@ void CMenuListCtrl::ShowRow(int row) {
     SetSubItemStyle(row, c, p.style, true);
   }
   SetItemData(row, static_cast<uintptr_t>(m_model.LineOf(row)));
+}
+
+void CMenuListCtrl::ShowAllRows() {
+  DeleteAllRows();
+  for (int row = 0; row < m_model.RowCount(); ++row) {
+    AddItem({m_model.Cell(row, kMenuItem).text});
+    ShowRow(row);
+    SetRowBackground(row, BandOf(row));
+    SetRowStyle(row, kListBackColour, true);
+  }
 }
 
 void CMenuListCtrl::ApplyUnitColumn() {

@@ -30,6 +30,9 @@ class CMenuListCtrl : public CMyListCtrl {
   int SelectedRow() const;
 
   CMenuListModel& MenuModel() { return m_model; }
+  // Shows the model's rows again, in bands, after the editor changed them
+  // through the model.
+  void ShowAllRows();
 
   void EndCellEdit(const CellEditEnd& end) override;
   void RowsReordered(const std::vector<int>& order) override;

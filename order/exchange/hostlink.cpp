@@ -222,6 +222,9 @@ int CFtpSocket::WaitConnected() {
 
 void CFtpSocket::OnConnect(int winsockError) {
   if (winsockError == 0) {
+    // Qt drops an option set before the socket exists; without it each
+    // second small packet in a row waits for the host's delayed ACK.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // The connection is the first activity the limits count from.
     m_connected = true;
     Activity();

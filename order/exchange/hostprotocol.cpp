@@ -7,6 +7,7 @@
 
 #include "hostlink.h"
 #include "msgbox.h"
+#include "sendrix.h"
 #include "settings.h"
 #include "tamsel.h"
 #include "valuehelpers.h"
@@ -283,7 +284,8 @@ int CFtpSocket::Validate(bool upload, const CString& localPath, std::uint16_t ty
     // Sendrix failed the download: whatever lies in the file (also the
     // nothing of an announced empty file) was not received.
     SendByte(kSizeDiffers, type);
-    return kGaveUp;
+    // The user's Cancel in the status window ended it: a cancel, not a failure.
+    return m_transferResult == kFtpCanceled ? kCancelled : kGaveUp;
   }
   const QFileInfo info(LocalName(localPath));
   const std::uint32_t length = info.exists() ? static_cast<std::uint32_t>(info.size() & 0xFFFFFFFF) : 0;

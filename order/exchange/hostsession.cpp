@@ -14,11 +14,11 @@ namespace {
 const CString kGeneric = "Generic";
 const char* const kFlagNames[] = {"UpdateHigh", "UpdateLow", "UpdateHigh2", "UpdateLow2"};
 
-// A temporary file in TEMP named with the prefix, kept (the import takes it
-// over); empty when none can be made.
-CString MakeTempFile(const char* prefix) {
-  QDir().mkpath(QStringLiteral("TEMP"));
-  QTemporaryFile f(QStringLiteral("TEMP/%1XXXXXX.TMP").arg(QString::fromLatin1(prefix)));
+// A temporary file in the folder named with the prefix, kept (the import
+// takes it over); empty when none can be made.
+CString MakeTempFile(const QString& folder, const char* prefix) {
+  QDir().mkpath(folder);
+  QTemporaryFile f(QStringLiteral("%1/%2XXXXXX.TMP").arg(folder, QString::fromLatin1(prefix)));
   f.setAutoRemove(false);
   if (!f.open()) return {};
   return CString::FromQString(QDir::current().absoluteFilePath(f.fileName()));
@@ -216,7 +216,8 @@ void CHostSession::Run(bool transmit, bool request, bool interactive, bool useDe
     if (r == 0 && (code == '5' || code == '9')) {
       const bool update = code == '5';
       m_link->SetCommInfo(update ? "Receiving Update File" : "Receiving Confirmation File");
-      const CString path = MakeTempFile(update ? "UPD" : "CNF");
+      const CString path = MakeTempFile(
+          m_ports.receiveFolder.isEmpty() ? QStringLiteral("TEMP") : m_ports.receiveFolder, update ? "UPD" : "CNF");
       if (path.IsEmpty()) {
         failed = true;
         break;
@@ -231,7 +232,10 @@ void CHostSession::Run(bool transmit, bool request, bool interactive, bool useDe
         continue;
       }
       QFile::remove(path.ToQString());
-      failed = true;
+      // A transfer the user cancelled ends as a cancel, not as a failure
+      // (Sendrix counts a failed transfer as cancelled too, so only the
+      // link's result tells them apart).
+      failed = got != CFtpSocket::kCancelled;
       break;
     }
     if (r == 0 && code == '8') {

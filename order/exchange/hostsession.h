@@ -4,6 +4,7 @@
 // window's thread; every wait of the link serves the thread's events.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ struct CHostSessionPorts {
   std::function<void()> showOrderList;
   // The host's message text (WM_HOSTMESSAGE to the main frame).
   std::function<void(const CString& text)> hostMessage;
+  // The folder the received files are made in; TEMP when empty.
+  QString receiveFolder;
   // The dialer of the profile's entry ("" for none).
   std::function<std::unique_ptr<dialup::Dialer>(const CString& entry)> dialer = dialup::DialerFor;
 };

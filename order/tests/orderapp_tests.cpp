@@ -37,6 +37,7 @@ class FakeDoc : public CGenDoc {
   CString GetCustomerNumber() override { return customer; }
   CString GetChainCode() override { return ""; }
   bool IsOrderOpen() override { return open; }
+  bool HasPendingSave() override { return pendingSave; }
   bool IsOrderEditable() override { return open; }
   int AddItemWithUnit(const CString&, const CString&, int, int) override { return -1; }
   void SetLineQuantity(int, int) override {}
@@ -49,6 +50,7 @@ class FakeDoc : public CGenDoc {
   void CloseCurrent() override {}
 
   bool open = false;
+  bool pendingSave = false;
   CString customer;
   std::vector<int> shown;
 };
@@ -637,6 +639,58 @@ TEST_F(OrderAppTest, CommsCommandsRunTheSessionWithTheirChoices) {
   EXPECT_EQ(done, std::vector<int>{3});
   app.ExitInstance();
   EXPECT_EQ(terminated, 1);
+}
+
+// The Comms commands and Continue Updates wait until no update is imported,
+// no order is open and no save waits for its last step; the other commands
+// stay enabled meanwhile.
+TEST_F(OrderAppTest, CommsCommandsWaitForTheImportAndThePendingSave) {
+  struct Case {
+    const char* name;
+    bool open, pendingSave;
+    int importState;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"nothing under way", false, false, COrderApp::kImportNone, true},
+      {"an order open", true, false, COrderApp::kImportNone, false},
+      {"a save finishing", false, true, COrderApp::kImportNone, false},
+      {"files queued", false, false, COrderApp::kImportQueued, false},
+      {"importing", false, false, COrderApp::kImporting, false},
+      {"discarding the queue", false, false, COrderApp::kImportDiscarding, false},
+  };
+  COrderApp app(Ports());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_doc.open = c.open;
+    m_doc.pendingSave = c.pendingSave;
+    app.SetImportState(c.importState);
+    for (int id : {kCmdSync, kCmdSyncOrders, kCmdSyncUpdates, kCmdTransmitOrders, kCmdRequestUpdates,
+                   kCmdCommunications, kCmdContinueUpdates})
+      EXPECT_EQ(app.IsCommandEnabled(id), c.enabled) << id;
+    EXPECT_TRUE(app.IsCommandEnabled(kCmdPickup));
+    EXPECT_TRUE(app.IsCommandEnabled(kCmdReviewConfirmations));
+  }
+}
+
+// A session that received files hands them to the queue behind what waits
+// there, shows the information popup and leaves the import state at 1; one
+// that received nothing leaves nothing to import.
+TEST_F(OrderAppTest, SessionEndHandsItsFilesToTheIdleImport) {
+  COrderAppPorts ports = Ports();
+  int popups = 0;
+  ports.showInfoPopup = [&] { ++popups; };
+  COrderApp app(ports);
+  app.HostSessionEnded({});
+  EXPECT_EQ(app.ImportState(), COrderApp::kImportNone);
+  EXPECT_EQ(popups, 0);
+  app.QueueReceivedFile("TEMP/RECEIVED/UPD1.TMP\tUPD1.Z\tUpdate");
+  app.HostSessionEnded({"TEMP/RECEIVED/CNF2.TMP\tCNF2.TXT\tConfirm"});
+  EXPECT_EQ(app.ImportState(), COrderApp::kImportQueued);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(app.ReceivedFiles(), (std::vector<CString>{"TEMP/RECEIVED/UPD1.TMP\tUPD1.Z\tUpdate",
+                                                       "TEMP/RECEIVED/CNF2.TMP\tCNF2.TXT\tConfirm"}));
+  EXPECT_FALSE(app.IsCommandEnabled(kCmdSync));
 }
 
 // Open Order Summary sends the chosen order to the frame with the frame as

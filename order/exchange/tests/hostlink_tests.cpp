@@ -304,7 +304,8 @@ TEST_F(HostTransferTest, DownloadIsJudgedByItsResultAndLength) {
       {"shorter", 5, "123", 0, -106, 27},
       {"empty as announced", 0, "", 0, 0, 26},
       {"failed, of an announced empty file", 0, "", 6, -1, 27},
-      {"failed with every byte there", 5, "12345", 9, -1, 27},
+      {"failed with every byte there", 5, "12345", 6, -1, 27},
+      {"cancelled in the status window", 5, "12345", 9, -101, 27},
   };
   QDir().mkpath("TEMP");
   for (const Case& c : cases) {
