@@ -159,9 +159,11 @@ class CLineItem {
   float m_pickupFloats1[12] = {};
   int m_pickupInts2[12] = {};
   float m_pickupFloats2[12] = {};
-  int m_pickupEightInt1 = 0;
-  float m_pickupEightFloat1 = 0.0f;
-  int m_pickupEightInt2 = 0;
+  // An inventory row's par level, the count it was loaded with, and the
+  // weight counted for a catch-weight item (its count is m_quantityOrdered).
+  int m_parLevel = 0;
+  float m_countedWeight = 0.0f;
+  int m_lastCount = 0;
   float m_pickupEightFloat2 = 0.0f;
   int m_pickupEightInt3 = 0;
   int m_pickupEightInt4 = 0;

@@ -439,6 +439,49 @@ CString CInventoryItemDB::StoredCustomer(const CString& customer) {
   return s.MakeUpper();
 }
 
+int CInventoryItemDB::FindItem(CInventoryItem& out, const CString& customer, const CString& item,
+                               const CString& unit) {
+  CInventoryItem want;
+  want.CustomerNumber = customer;
+  want.ItemNumber = item.Left(12);
+  want.UnitCode = unit.Left(3);
+  KeyOfObject(want, 0, m_key.data());
+  return ReadRecord(recmgr::kGetEqual, out, m_key.data(), 0);
+}
+
+int CInventoryItemDB::FindFirstForCustomer(CInventoryItem& out, const CString& customer) {
+  CInventoryItem want;
+  want.CustomerNumber = customer;
+  m_walkCustomer = StoredCustomer(customer);
+  KeyOfObject(want, 1, m_key.data());
+  CInventoryItem found;
+  const int status = ReadRecord(recmgr::kGetGreaterOrEqual, found, m_key.data(), 1);
+  if (status == kStatusEndOfFile) return kStatusKeyNotFound;
+  if (status != 0) return status;
+  if (found.CustomerNumber != m_walkCustomer) return kStatusKeyNotFound;
+  out = found;
+  return 0;
+}
+
+int CInventoryItemDB::NextForCustomer(CInventoryItem& out) {
+  CInventoryItem found;
+  const int status = ReadRecord(recmgr::kGetNext, found, m_key.data(), 1);
+  if (status == kStatusEndOfFile) return kStatusKeyNotFound;
+  if (status != 0) return status;
+  if (found.CustomerNumber != m_walkCustomer) return kStatusKeyNotFound;
+  out = found;
+  return 0;
+}
+
+int CInventoryItemDB::WriteItem(const CInventoryItem& item) {
+  // Read, modify, write: the bytes no member holds stay as stored.
+  std::vector<uint8_t> key(m_key.size(), 0);
+  int status = ReadForUpdate(item, 0, key.data());
+  if (status == 0) return RewriteCurrent(item, 0, key.data());
+  if (status == kStatusKeyNotFound) return InsertRecord(item);
+  return status;
+}
+
 void CInventoryItemDB::FromRecord(const uint8_t* rec, CInventoryItem& obj) {
   CTable::FromRecord(rec, obj);
   obj.CustomerNumber = fields::GetText(rec, 0, 6).MakeUpper();

@@ -189,7 +189,19 @@ class CInventoryItemDB : public CTable<CInventoryItem, CInventoryItemDB> {
   void FromRecord(const uint8_t* rec, CInventoryItem& obj) override;
   [[nodiscard]] int ImportRecord(char) override { return 0; }
 
+  // The record of the customer's item and unit (key 0); 4 when none.
+  [[nodiscard]] int FindItem(CInventoryItem& out, const CString& customer, const CString& item, const CString& unit);
+  // The customer's record of the lowest sequence (key 1); 4 when the
+  // customer has none. The rest follow with NextForCustomer.
+  [[nodiscard]] int FindFirstForCustomer(CInventoryItem& out, const CString& customer);
+  // The next record of the same customer along key 1; 4 past the last.
+  [[nodiscard]] int NextForCustomer(CInventoryItem& out);
+  // Rewrites the record of the object's customer, item and unit, or
+  // inserts it when there is none.
+  [[nodiscard]] int WriteItem(const CInventoryItem& item);
+
  private:
+  CString m_walkCustomer;  // the customer NextForCustomer stays within
   // The customer number as stored: cut to 6, upper-cased.
   static CString StoredCustomer(const CString& customer);
 };
