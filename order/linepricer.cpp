@@ -6,94 +6,18 @@
 #include <initializer_list>
 
 #include "btrievedb.h"
+#include "linefill.h"
 #include "msgbox.h"
 #include "price.h"
 #include "velocity.h"
 
 namespace {
 
-constexpr qclock::Time kDaySeconds = 24 * 60 * 60;
-
 // Copies the text into a fixed field of a request, NUL-terminated.
 template <size_t N>
 void Put(char (&field)[N], const CString& text) {
   std::memset(field, 0, N);
   std::memcpy(field, text.c_str(), std::min(static_cast<size_t>(text.GetLength()), N - 1));
-}
-
-// Midnight at the end of the Saturday of the time's week (Sunday = 0).
-qclock::Time EndOfWeek(qclock::Time t) {
-  std::tm tm{};
-  if (!qclock::ToLocal(t, tm)) return qclock::kNoTime;
-  const qclock::Time midnight = qclock::FromLocal(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  // Half a day past the Saturday's noon, then back to that day's midnight:
-  // a change of daylight saving time in between does not move the day.
-  const qclock::Time saturday = midnight + (6 - tm.tm_wday) * kDaySeconds + kDaySeconds / 2;
-  if (!qclock::ToLocal(saturday, tm)) return qclock::kNoTime;
-  return qclock::FromLocal(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-}
-
-// A text field of the line that is blank takes the history's.
-void FillBlank(CString& field, const CString& fromHistory) {
-  CString text = field;
-  TrimRightBlanks(text);
-  if (text.IsEmpty()) field = fromHistory;
-}
-
-// --- What a line takes from each record it is priced from. ---
-
-// The item unit: pack, limits, costs and prices, the movement and the
-// quantity available in this unit, its share of a case.
-void TakeItemUnit(CLineItem& line, const CItemUnit& unit) {
-  float largest = 0.0f;
-  for (float f : line.m_unitFactors) largest = std::max(largest, f);
-  const float size = unit.UnitSize;
-  line.m_packSize = unit.Description;
-  line.m_maximumQuantity = unit.MaximumQuantity;
-  line.m_unitDescription = unit.Bin;
-  line.m_nextCostChangeDate = unit.NextCostChangeDate;
-  line.m_priceOverrideCode = unit.PricingKey;
-  line.m_itemSuffix = unit.UnitSuffix;
-  line.m_averageWeeklyMovement = unit.AverageWeeklyMovement;
-  if (size != 0.0f) {
-    line.m_averageWeeklyMovement /= size;
-    line.m_quantityAvailable = static_cast<int>(static_cast<float>(line.m_quantityAvailable) / size);
-    line.m_caseFactor = largest > 0.0f ? size / largest : 0.0f;
-  } else {
-    line.m_caseFactor = 0.0f;
-  }
-  line.m_salesmanCost = unit.SalesCost;
-  line.m_officeCost = unit.OfficeCost;
-  line.m_invoiceCost = unit.InvoiceCost;
-  line.m_aCost = unit.ACost;
-  line.m_minimumMargin = unit.MinimumMargin;
-  line.m_alternateCost = unit.AlternateCost;
-  line.m_averageSellingPrice = unit.AverageSellingPrice;
-  line.m_supplementalPrice1 = unit.SupplementalPrice1;
-  line.m_supplementalPrice2 = unit.SupplementalPrice2;
-  line.m_weight = unit.Weight;
-  line.m_minimumSalesPrice = unit.MinimumPrice;
-  line.m_portions =
-      largest <= 0.0f || size == 0.0f ? 1 : static_cast<int>(largest * static_cast<float>(line.m_itemPortions) / size);
-}
-
-// No item unit: the line shows as unknown and has nothing to price.
-void TakeNoUnit(CLineItem& line) {
-  line.m_packSize = "UNKNOWN";
-  line.m_unitDescription = "UNKNOWN";
-  line.m_salesmanCost = line.m_officeCost = -1.0f;
-  line.m_maximumQuantity = 0;
-  line.m_averageWeeklyMovement = line.m_averageSellingPrice = 0.0f;
-  line.m_supplementalPrice1 = line.m_supplementalPrice2 = 0.0f;
-  line.m_nextCostChangeDate.Empty();
-  line.m_priceOverrideCode.Empty();
-  line.m_weight = -1.0f;
-  line.m_catchWeight = false;
-  line.m_caseFactor = 0.0f;
-  line.m_itemSuffix = ' ';
-  line.m_quantityAvailable = -1;
-  line.m_quantityOrdered = line.m_quantityShipped = line.m_quantityBackordered = 0;
-  line.m_portions = line.m_itemPortions;
 }
 
 // The customer's price sequence as the line asks it.
@@ -187,62 +111,8 @@ DeviatedCostRecord DeviatedCosts(const CString& customer, const CString& itemNo,
   return deviated;
 }
 
-std::array<int, 6> WeeksFromNow(const int (&weekly)[6], qclock::Time historyDate, qclock::Time now) {
-  std::array<int, 6> weeks{};
-  if (historyDate == qclock::kNoTime) return weeks;
-  const qclock::Time then = EndOfWeek(historyDate), thisWeek = EndOfWeek(now);
-  if (then == qclock::kNoTime || thisWeek == qclock::kNoTime) return weeks;
-  // The two Saturdays differ by whole weeks, give or take a daylight-saving hour.
-  const long long between = std::llround(static_cast<double>(thisWeek - then) / (7.0 * kDaySeconds));
-  const int w = between < 0 ? 0 : between > 6 ? 6 : static_cast<int>(between);
-  for (int n = w; n < 6; ++n) weeks[static_cast<size_t>(n)] = weekly[n - w];
-  return weeks;
-}
-
 CLineItem CLinePricer::WithHistory(CLineItem line, const CString& customer, const CVelocity* history) const {
-  CVelocity found;
-  bool have = false;
-  if (history) {
-    found = *history;
-    have = true;
-  } else {
-    CVelocityDB table;
-    const int status = table.Open();
-    if (status != 0 && status != kStatusFileNotFound)
-      msgbox::Show(CString::Formatted("Error %d Opening Item History Database.", status), msgbox::Buttons::Ok,
-                   msgbox::Icon::Error);
-    if (status == 0) have = table.GetRecord(found, customer, line.m_itemKey.Left(12), line.m_itemKey.Mid(12)) == 0;
-  }
-  line.m_rulesPrice = -1.0f;
-  line.m_defaultMatrixPrice = -1.0f;
-  if (have) {
-    line.m_taxable = found.PriceFlag;
-    FillBlank(line.m_description, found.Description);
-    FillBlank(line.m_category, found.Category);
-    FillBlank(line.m_majorCategory, found.MajorCategory);
-    line.m_itemSuffix = found.LineCode;
-    line.m_lastInvoiceNumber = found.LastInvoice;
-    line.m_lastPurchaseDate = found.PurchaseDate;
-    line.m_historyDate = found.SecondDate;
-    line.m_lastPriceCode = found.PriceCode;
-    line.m_hasPurchaseHistory = found.PurchaseDate != qclock::kNoTime;
-    line.m_lastPricePaid = line.m_hasPurchaseHistory ? found.Price : 0.0f;
-    line.m_lastCost = line.m_hasPurchaseHistory ? found.SalesmanCost : 0.0f;
-    line.m_ytdQuantity = found.YtdQuantity;
-    line.m_lastYearQuantity = found.FurtherQuantity;
-    line.m_historySequence = found.UnitIndex;
-    for (int i = 0; i < 6; ++i) line.m_weeklyQuantities[i] = found.WeeklyQuantities[i];
-  } else {
-    line.m_itemSuffix = ' ';
-    line.m_hasPurchaseHistory = false;
-    line.m_lastPricePaid = line.m_lastCost = 0.0f;
-    line.m_lastInvoiceNumber = CString(' ', 10);
-    line.m_lastPurchaseDate = line.m_historyDate = qclock::kNoTime;
-    line.m_ytdQuantity = line.m_lastYearQuantity = 0;
-    for (int& q : line.m_weeklyQuantities) q = 0;
-  }
-  line.m_price = -1.0f;
-  line.m_priceCode.Empty();
+  FillLineHistory(line, customer, history);
   return line;
 }
 
@@ -343,8 +213,7 @@ CLinePricer::Priced CLinePricer::Price(const CLineItem& in, const COrderItem* st
   CLineItem& line = out.line;
   line.m_priced = true;
   if (line.m_sectionTitle) return out;
-  const std::array<int, 6> weeks = WeeksFromNow(line.m_weeklyQuantities, line.m_historyDate, qclock::Now());
-  std::copy(weeks.begin(), weeks.end(), line.m_weeklyQuantities);
+  AlignWeeks(line, qclock::Now());
 
   OpenOptionalTables();
   BeginSession(order.customer);
@@ -358,9 +227,9 @@ CLinePricer::Priced CLinePricer::Price(const CLineItem& in, const COrderItem* st
   int unitStatus = m_itemUnits.IsOpen() ? 0 : m_itemUnits.Open();
   if (unitStatus == 0) unitStatus = m_itemUnits.GetRecordByKey(unit, key);
   if (unitStatus == 0)
-    TakeItemUnit(line, unit);
+    FillLineUnit(line, unit);
   else
-    TakeNoUnit(line);
+    FillLineNoUnit(line);
   {
     CPortionSize portion;
     if (m_portions.IsOpen() && m_portions.GetRecord(portion, order.customer, itemNo, unitCode) == 0)

@@ -45,11 +45,6 @@ std::optional<MatrixQuote> MatrixAt(const CString& itemNo, const CString& unitCo
 // The customer's deviated and deal costs of the item unit.
 DeviatedCostRecord DeviatedCosts(const CString& customer, const CString& itemNo, const CString& unitCode);
 
-// The six weekly quantities of a line whose history is dated `historyDate`,
-// moved on by the whole weeks from that week's Saturday to this week's
-// (all 0 without a date).
-std::array<int, 6> WeeksFromNow(const int (&weekly)[6], qclock::Time historyDate, qclock::Time now);
-
 class CLinePricer {
  public:
   // A price the line took on the way: each is written into the order line

@@ -5,10 +5,12 @@
 #include "btrievedb.h"
 #include "chainterms.h"
 #include "control.h"
+#include "customerterms.h"
 #include "custside.h"
 #include "guides.h"
 #include "historders.h"
 #include "item.h"
+#include "linefill.h"
 #include "msgbox.h"
 #include "price.h"
 #include "report.h"
@@ -401,22 +403,9 @@ void COrderDoc::StartOrder(const CCustomer& customer, const OrderGuide& guide, O
   }
   if (m_ports.loadAuthorizations)
     m_ports.loadAuthorizations(customer.CustomerNumber, customer.Chain, customer.Franchise);
-  {
-    CSalesTaxDB taxes;
-    CSalesTax tax;
-    if (taxes.Open() != 0 || taxes.GetRecord(tax, customer.TaxJurisdiction) != 0) {
-      msgbox::Show("Error Retrieving Sales Tax, Using default of 6.0%", msgbox::Buttons::Ok, msgbox::Icon::Information);
-      m_taxRate = 0.06;
-    } else {
-      m_taxRate = tax.Rate / 100.0;
-    }
-  }
-  {
-    m_termsText.Empty();
-    CTermsDB terms;
-    CTerms t;
-    if (terms.Open() == 0 && terms.GetRecord(t, customer.TermsCode) == 0) m_termsText = t.Description;
-  }
+  m_taxRate = CustomerTaxRate(customer.TaxJurisdiction);
+  m_termsText.Empty();
+  ReadTermsText(customer.TermsCode, m_termsText);
   m_customer = customer;
   // The order's lines are priced in one session of the price library, held
   // until the order closes or the tables must be let go (CloseTables).
@@ -448,33 +437,8 @@ std::unique_ptr<CLineItem> COrderDoc::MakeItemRow(const CString& key, const CIte
   row->m_rowPosition = row->m_lineKey = row->m_creationPosition = RowCount();
   row->m_comment.Empty();
   row->m_commentKind = 0;
-  if (!item) {
-    row->m_brand.Empty();
-    return row;
-  }
-  row->m_brand = item->Brand;
-  row->m_productLine = item->ProductLine;
-  row->m_taxClass = item->TaxClass;
-  row->m_specialOrderItem = item->SpecialOrder;
-  row->m_itemPricingFlag = item->UseAlternateCost;
-  row->m_description = item->Description;
-  row->m_altDescription = item->Description2;
-  row->m_kosher = item->Kosher;
-  row->m_manufacturerItemNumber = item->ManufacturerNumber;
-  row->m_category = item->Category;
-  row->m_majorCategory = item->MajorCategory;
-  // The second taxable flag of the item is both the line's taxable flag and
-  // its flag E.
-  row->m_taxable = row->m_itemFlagE = item->Flag224;
-  row->m_itemFlagD = item->Flag223;
-  row->m_itemPortions = item->ServingQuantity;
-  row->m_catchWeight = item->RandomWeight;
-  row->m_quantityAvailable = static_cast<int>(item->QtyOnHand);
-  row->m_itemNotes = item->Notes;
-  for (int i = 0; i < 3; ++i) {
-    row->m_unitCodes[i] = item->Units[i];
-    row->m_unitFactors[i] = item->UnitValues[i];
-  }
+  FillLineItem(*row, item);
+  if (!item) return row;
   CStockStatusDB statuses;
   CStockStatus status;
   if (statuses.Open() == 0 && statuses.GetRecord(status, item->StockStatus) == 0)

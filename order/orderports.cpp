@@ -6,22 +6,14 @@
 
 COrderPorts COrderPorts::Defaults() {
   COrderPorts p;
-  p.selectCust = [](int allowQuotes, const char* operation, char* customer, int checkCredit) {
-    return ::SelectCust(allowQuotes, operation, customer, checkCredit, nullptr);
-  };
+  CDisplayPorts::SetDefaults(p);
   p.createOrderHeader = [](const char* customer, COrder* order, unsigned char* hold, int allowOk) {
     return ::CreateOrderHeader(customer, order, hold, allowOk, nullptr);
   };
   p.viewOrderHeader = [](COrder* order, unsigned char* hold, int allowOk) {
     return ::ViewOrderHeader(order, hold, allowOk, nullptr);
   };
-  p.custInfo = [](const char* customer) { return ::CustInfo(customer, nullptr); };
-  p.customerNotes = [](const char* customer) { return ::VitrelCustomerNotes(customer, nullptr); };
   p.updateCostManager = [](const char* item, const char* unit, float price) { ::UpdateCostManager(item, unit, price); };
-  p.loadAuthorizations = [](const CString&, const CString&, const CString&) {};
-  p.priceBookShow = [](int) {};
-  p.beep = [] {};
-  p.updateAllViews = [](DocHint, int) {};
   // Until the guide dialogs exist an order starts on the blank guide.
   p.selectGuide = [](const CString&, const CString&, const CString&, int& kind, CString& name, int& sortType,
                      bool& offered) {
@@ -40,6 +32,5 @@ COrderPorts COrderPorts::Defaults() {
   p.chooseDumpFile = [](CString&) { return false; };
   p.sortGuide = [](std::vector<CLineItem*>&) { return false; };
   p.selectReport = [](CReportOrder* order) { return ::SelectReport(order); };
-  p.mainWindow = []() -> void* { return nullptr; };
   return p;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cstring.h"
+#include "displayports.h"
 #include "gendoc.h"
 
 class CItem;
@@ -16,26 +17,16 @@ class COrderDoc;
 class CLineItem;
 class CReportOrder;
 
-struct COrderPorts {
-  // The customer selection: 1 when a customer was chosen (6 characters and
-  // a NUL written to customer, room for 7).
-  std::function<int(int allowQuotes, const char* operation, char* customer, int checkCredit)> selectCust;
+// The display library's customer selection, information and notes, the
+// authorizations, the price book, the beep, the views' hints and the main
+// window are the shared ports of CDisplayPorts.
+struct COrderPorts : CDisplayPorts {
   // The order header dialog of a new order: 1 (OK) fills the header and the
   // hold flag.
   std::function<int(const char* customer, COrder* order, unsigned char* hold, int allowOk)> createOrderHeader;
   std::function<int(COrder* order, unsigned char* hold, int allowOk)> viewOrderHeader;
-  std::function<int(const char* customer)> custInfo;
-  std::function<int(const char* customer)> customerNotes;
   // The cost manager line of the item and unit takes the new sell price.
   std::function<void(const char* item, const char* unit, float price)> updateCostManager;
-
-  // The order shell: item authorizations of the customer, chain, franchise.
-  std::function<void(const CString& customer, const CString& chain, const CString& franchise)> loadAuthorizations;
-  // The price book shown (9) or minimised (6); the main window to the front.
-  std::function<void(int showCommand)> priceBookShow;
-  std::function<void()> beep;
-  // What changed, for the views (the row a hint names as its argument).
-  std::function<void(DocHint hint, int argument)> updateAllViews;
 
   // The guide selection dialog: false when cancelled; on OK the kind, name
   // and sort type chosen. offered: the dialog offered a guide.
@@ -65,9 +56,8 @@ struct COrderPorts {
   // The report selection over the report order (the Report library's
   // SelectReport); the library may read the order until its print run ends.
   std::function<int(CReportOrder* order)> selectReport;
-  // The application's main window (a QObject*), or null: the report
-  // selection's parent and the receiver of the print command.
-  std::function<void*()> mainWindow;
+  // (mainWindow, of the shared ports, is also the report selection's parent
+  // and the receiver of the print command.)
 
   // The defaults described above.
   static COrderPorts Defaults();

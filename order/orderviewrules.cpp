@@ -213,25 +213,6 @@ CString RowCounterText(int selected, int lineCount) {
   return CString::Formatted("%d of %d", selected + 1, lineCount);
 }
 
-CTypeAhead::Result CTypeAhead::Key(char c, const FindDescriptionFn& find, int& row) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const CString text = m_text + c;
-  int found = -1;
-  if (find && find(text, -1, found) && found >= 0) {
-    m_text = text;
-    row = found;
-    return Result::Found;
-  }
-  return Result::Miss;
-}
-
-CTypeAhead::Result CTypeAhead::Repeat(int selected, const FindDescriptionFn& find, int& row) const {
-  int found = -1;
-  if (m_text.IsEmpty() || !find || !find(m_text, selected, found) || found < 0) return Result::Miss;
-  row = found;
-  return Result::Found;
-}
-
 int PriceLevelCommand(int level) {
   if (level < 0 || level >= kMaxPriceLevels) return 0;
   return level == 0 ? 32864 : 32872 + level;

@@ -11,6 +11,7 @@
 #include "cstring.h"
 #include "displaylayout.h"
 #include "lineitem.h"
+#include "typeahead.h"
 #include "valuehelpers.h"
 
 namespace orderview {
@@ -63,24 +64,10 @@ CString RowCounterText(int selected, int lineCount);
 
 // --- Type-ahead -----------------------------------------------------------------
 
-// Finds the next row after `after` whose description holds the text,
-// wrapping to the top; false when none.
-using FindDescriptionFn = std::function<bool(const CString& text, int after, int& row)>;
-
-class CTypeAhead {
- public:
-  enum class Result { Found, Miss };
-  // A letter (upper-cased) or blank appended; searched from the top. On a
-  // miss the old text stays.
-  Result Key(char c, const FindDescriptionFn& find, int& row);
-  // F3: the text again from the row after the selected one.
-  Result Repeat(int selected, const FindDescriptionFn& find, int& row) const;
-  void Clear() { m_text.Empty(); }
-  const CString& Text() const { return m_text; }
-
- private:
-  CString m_text;
-};
+// The order view finds the next row whose description holds the text,
+// wrapping to the top.
+using FindDescriptionFn = framework::FindRowFn;
+using framework::CTypeAhead;
 
 // --- The price-level menu ---------------------------------------------------------
 

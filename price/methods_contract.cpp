@@ -5,6 +5,7 @@
 #include "itemunit.h"
 #include "methods.h"
 #include "pricecontext.h"
+#include "valuehelpers.h"
 
 namespace pricemethods {
 
@@ -70,7 +71,7 @@ int ContractPrice(ContractPriceRequest& request, const DeviatedCostRecord* devCo
     MatrixLevel level;
     float levelPrice;
     if (FindMatrixLevel(contract.PriceCode, *itemUnit, level) && LevelPrice(level, cost, levelPrice)) {
-      price = static_cast<float>(RoundToCents(levelPrice));
+      price = static_cast<float>(money::RoundToCents(levelPrice));
       code = "PC" + Padded(contract.PriceCode.Left(2), 2);
     }
   }

@@ -100,7 +100,7 @@ int QuotePrice(QuotePriceRequest& request) {
         if (lookup == LevelLookup::Found) {
           float levelPrice;
           if (!LevelPrice(level, cost, levelPrice)) return -1;
-          price = static_cast<float>(RoundToCents(levelPrice));
+          price = static_cast<float>(money::RoundToCents(levelPrice));
           if (!editable) code = priceCode;
         } else {
           price = cost;

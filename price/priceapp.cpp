@@ -74,15 +74,6 @@ bool IsBlankCode(const CString& code) {
   return true;
 }
 
-double RoundToCents(double x) {
-  // In doubles throughout: a cent count of a large price does not fit the
-  // 32-bit integer the rule was first written with. Truncation toward zero,
-  // as the integer conversion did.
-  const double scaled = std::trunc(x * 100.0 + 0.5);
-  if (!std::isfinite(scaled)) return x;
-  return scaled / 100.0;
-}
-
 CPriceDLL::CPriceDLL() = default;
 
 CPriceDLL& PriceApp() {

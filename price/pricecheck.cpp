@@ -10,9 +10,10 @@
 #include "msgbox.h"
 #include "price.h"
 #include "pricecontext.h"
-#include "pricetables.h"
 #include "pricesession.h"
+#include "pricetables.h"
 #include "priceui.h"
+#include "valuehelpers.h"
 
 namespace pricecheck {
 
@@ -26,7 +27,7 @@ bool AskUseMinimum(double minimum) {
   return Ask(CString::Formatted("Price is lower than minimum of %.2f\nDo you want to use minimum?", minimum));
 }
 
-float Cents(double x) { return static_cast<float>(RoundToCents(x)); }
+float Cents(double x) { return static_cast<float>(money::RoundToCents(x)); }
 
 // What CALL_REMOTE.MIN_COST says of the cost minimum.
 enum class CostRule { Margins, None, Computed };
@@ -140,7 +141,7 @@ void Round(const CItemUnit* itemUnit, double* value) {
       x = whole + cents / 100.0;
     }
   }
-  *value = RoundToCents(x);
+  *value = money::RoundToCents(x);
 }
 
 int DisplayCalculator(double* value, void* parent) {

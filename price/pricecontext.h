@@ -137,11 +137,6 @@ inline bool LoadCustomerPricing(const char* customerNumber) {
   return PriceApp().LoadCustomerPricing(customerNumber);
 }
 
-// x * 100 + 0.5 truncated, / 100: the suite's rounding to whole cents, kept
-// exact for prices far beyond any 32-bit cent count. Values too large to
-// carry cents (or not finite) come back unchanged.
-double RoundToCents(double x);
-
 // The body of an export: any exception ends it with the failure value, so
 // that none crosses into the caller.
 template <class R, class F>

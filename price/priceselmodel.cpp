@@ -356,7 +356,7 @@ void CPriceSelectionModel::PrepareCostPlus(const DeviatedCostRecord& dev) {
         pricemethods::CostByLetter(pricemethods::CostRule::CustomerMarkup, context.MarkupCostType, line, nullptr);
     price = pricemethods::CustomerMarkupPrice(context, cost);
   }
-  m_m.CostPlusPrice = static_cast<float>(Rounded(RoundToCents(price)));
+  m_m.CostPlusPrice = static_cast<float>(Rounded(money::RoundToCents(price)));
   m_m.CostPlusMethodCode = "FM";
 }
 
@@ -566,7 +566,7 @@ void CPriceSelectionModel::RefreshPrice() {
     default: price = TypedPrice(); break;
   }
 
-  m_selectedPrice = RoundToCents(price);
+  m_selectedPrice = money::RoundToCents(price);
   m_priceText = PriceTextOf(m_selectedPrice);
   m_marginText = m_marginShown ? MarginTextFor(m_selectedPrice) : CString();
 }
@@ -631,7 +631,7 @@ bool CPriceSelectionModel::MarginTextChanged(const CString& text) {
     m = 99.99f;
     m_marginText = "99.99";
   }
-  m_selectedPrice = RoundToCents(MarginCost() / (1.0 - m / 100.0));
+  m_selectedPrice = money::RoundToCents(MarginCost() / (1.0 - m / 100.0));
   m_priceText = PriceTextOf(m_selectedPrice);
   TypedIntoPriceOrMargin();
   return true;
@@ -688,11 +688,11 @@ void CPriceSelectionModel::SalesCostFocusLost(const CString& text) {
   SetSalesCostText(CString::Formatted("%3.2f", static_cast<double>(m_salesCostEntered)));
 }
 
-double CPriceSelectionModel::CalculatorStart() const { return RoundToCents(m_selectedPrice); }
+double CPriceSelectionModel::CalculatorStart() const { return money::RoundToCents(m_selectedPrice); }
 
 void CPriceSelectionModel::CalculatorResult(double value) {
   const auto notify = m_notice.Begin();
-  m_selectedPrice = RoundToCents(value);
+  m_selectedPrice = money::RoundToCents(value);
   m_priceText = PriceTextOf(m_selectedPrice);
   SetType(kPriceManual);
 }

@@ -13,6 +13,7 @@
 #include "pricecontext.h"
 #include "pricesession.h"
 #include "pricetables.h"
+#include "valuehelpers.h"
 
 namespace pricemethods {
 
@@ -287,7 +288,7 @@ bool Sequence::LastMarginStep() {
   } else {
     const float m = m_request.LastMargin;
     price = m < 100.0f ? base / (1.0f - m / 100.0f) : 0.0f;
-    price = static_cast<float>(RoundToCents(price));
+    price = static_cast<float>(money::RoundToCents(price));
   }
   m_request.ComputedPrice = RoundWith(m_itemUnit, price);
   SetCode("LM  ");

@@ -163,7 +163,9 @@ CMyListCtrl::CMyListCtrl(QWidget* parent) : CListCtrlStyled(parent) {
   header()->setSectionsClickable(true);
   connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
     const std::vector<int> order = m_model.HeadingClicked(column);
-    if (!order.empty()) ReorderItems(order);
+    if (order.empty()) return;
+    ReorderItems(order);
+    RowsReordered(order);
   });
 }
 
@@ -202,7 +204,11 @@ void CMyListCtrl::DeleteAllRows() {
   DeleteAllItems();
 }
 
-void CMyListCtrl::SortByColumn(int column, bool ascending) { ReorderItems(m_model.SortByColumn(column, ascending)); }
+void CMyListCtrl::SortByColumn(int column, bool ascending) {
+  const std::vector<int> order = m_model.SortByColumn(column, ascending);
+  ReorderItems(order);
+  RowsReordered(order);
+}
 
 bool CMyListCtrl::CellPlace(int row, int column, int& left, int& top, int& bottom) {
   QTreeWidgetItem* item = topLevelItem(row);

@@ -109,6 +109,10 @@ class CMyListCtrl : public CListCtrlStyled, public CListSource {
   // The editing continuation after an editor ended.
   void EditNextCell();
 
+  // The rows were sorted (by a heading or SortByColumn): row i is the one
+  // that was order[i]. A derived list keeps its own rows in step.
+  virtual void RowsReordered(const std::vector<int>& /*order*/) {}
+
   // The editor now open, or null.
   QWidget* Editor() const { return m_editor; }
   const CMyListModel& Model() const { return m_model; }

@@ -187,12 +187,12 @@ bool CPickup::SetSchedule(qclock::Time pickupDate, const CString& instructions, 
 
 bool CPickup::SetPickupFrom(const CString& shipToCode, const CString& name, const CString& attention,
                             const CString& address1, const CString& address2, const CString& address3,
-                            const CString& city, const CString& taxJurisdiction, const CString& zip,
-                            const CString& phone, const CString& fax) {
-  const CString* given[] = {&name, &attention,       &address1, &address2, &address3,
-                            &city, &taxJurisdiction, &zip,      &phone,    &fax};
-  CString* held[] = {&AddressName, &Attention,       &Address[0], &Address[1], &Address[2],
-                     &City,        &TaxJurisdiction, &Zip,        &Phone,      &Fax};
+                            const CString& city, const CString& state, const CString& taxJurisdiction,
+                            const CString& zip, const CString& phone, const CString& fax) {
+  const CString* given[] = {&name,  &attention,       &address1, &address2, &address3, &city,
+                            &state, &taxJurisdiction, &zip,      &phone,    &fax};
+  CString* held[] = {&AddressName, &Attention,       &Address[0], &Address[1], &Address[2], &City,
+                     &State,       &TaxJurisdiction, &Zip,        &Phone,      &Fax};
   bool same = shipToCode == AddressCode;
   for (size_t i = 0; same && i < std::size(held); ++i) same = *given[i] == *held[i];
   if (same) return false;

@@ -107,8 +107,9 @@ class CPickup {
   // the transmission file (the ship-to code as given); when all are equal
   // nothing changes. True when stored.
   bool SetSchedule(qclock::Time pickupDate, const CString& instructions, const CString& reasonCode);
+  // The state goes with the others, so that the host gets the state typed.
   bool SetPickupFrom(const CString& shipToCode, const CString& name, const CString& attention, const CString& address1,
-                     const CString& address2, const CString& address3, const CString& city,
+                     const CString& address2, const CString& address3, const CString& city, const CString& state,
                      const CString& taxJurisdiction, const CString& zip, const CString& phone, const CString& fax);
 
   // The PCKUPHDR line and one PCKUPITM line per line.

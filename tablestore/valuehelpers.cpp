@@ -214,6 +214,23 @@ void TrimRightBlanks(CString& text) {
 
 bool IsBlank(const CString& text) { return text.str().find_first_not_of(' ') == std::string::npos; }
 
+double money::RoundToCents(double x) {
+  // In doubles throughout: a cent count of a large price does not fit the
+  // 32-bit integer the rule was first written with. Truncation toward zero,
+  // as the integer conversion did.
+  const double scaled = std::trunc(x * 100.0 + 0.5);
+  if (!std::isfinite(scaled)) return x;
+  return scaled / 100.0;
+}
+
+CString FormatTrimmedDecimal(double value) {
+  CString text = CString::Formatted("%f", value);
+  if (text.Find('.') < 0) return text;  // inf, nan: nothing to trim
+  text.TrimRight('0');
+  text.TrimRight('.');
+  return text;
+}
+
 // ---------------------------------------------------------------------------
 // Dates
 

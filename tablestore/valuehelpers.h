@@ -58,6 +58,19 @@ void TrimRightBlanks(CString& text);
 // Whether the text is empty or only space characters.
 bool IsBlank(const CString& text);
 
+namespace money {
+// The suite's rounding to whole cents: x * 100 + 0.5 cut toward zero, / 100
+// (so negative amounts round up, and 1.005, which lies below its half in
+// binary, gives 1.00). Kept exact for prices far beyond any 32-bit cent
+// count; values too large to carry cents (or not finite) come back
+// unchanged. The pricing rules and the menu costing both cost with it.
+double RoundToCents(double x);
+}  // namespace money
+
+// A number as "%f" (C locale) without its trailing zeros and then its
+// point: 2.5, 3, 0.125.
+CString FormatTrimmedDecimal(double value);
+
 // Parses a month/day/year text (two- or four-digit year) into a time at
 // 12:00:00 local. Leading white space is skipped; an empty text gives -1 (no
 // date) and true. Answers false, leaving out untouched, for a text that is no

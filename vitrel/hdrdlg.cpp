@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -21,15 +19,10 @@
 #include "paymentposting.h"
 #include "phonedlg.h"
 #include "qtdialogs.h"
+#include "routecalendar.h"
 #include "shiptodlg.h"
 
 namespace {
-
-QDate DateOf(qclock::Time t) {
-  std::tm tm{};
-  if (!qclock::ToLocal(t, tm)) return {};
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-}
 
 class CQtOrderHeaderUi : public COrderHeaderUi {
  public:
@@ -125,9 +118,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   m_shipDate = new QDateEdit(this);
   m_shipDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
   m_shipDate->setCalendarPopup(false);
-  auto* calendarButton = new QPushButton(QStringLiteral("\\/"), this);
-  calendarButton->setAutoDefault(false);
-  calendarButton->setFixedWidth(QFontMetrics(calendarButton->font()).horizontalAdvance(QStringLiteral("\\/")) + 20);
+  QPushButton* calendarButton = vitrel::NewCalendarButton(this);
   m_po = new QLineEdit(this);
   m_po->setMaxLength(CHdrModel::kPoTyping);
   vitrel::ForceUpper(m_po);
@@ -187,12 +178,7 @@ CHdrDlg::CHdrDlg(CHdrModel& model, QWidget* parent) : QDialog(parent), m_model(m
   connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  // The calendar pops up over the A/R instructions; not part of the layout.
-  m_calendar = new QCalendarWidget(this);
-  m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  m_calendar->setFirstDayOfWeek(Qt::Sunday);
-  m_calendar->setAutoFillBackground(true);
-  m_calendar->hide();
+  m_calendar = vitrel::NewRouteCalendar(this);
 
   connect(m_faxBack, &QCheckBox::clicked, this, [this] { OnFaxBack(); });
   connect(dialBack, &QPushButton::clicked, this, [this] { OnDialBack(); });
@@ -275,7 +261,7 @@ void CHdrDlg::Show() {
   m_faxTo->setEnabled(m_model.FaxEditEnabled());
   m_hold->setChecked(m_model.Hold);
   m_cash->setChecked(m_model.Cash);
-  m_shipDate->setDate(DateOf(m_model.ShipDate));
+  m_shipDate->setDate(vitrel::LocalDate(m_model.ShipDate));
   m_shipVia->setCurrentIndex(m_model.SelectedShipVia());
 }
 
@@ -284,17 +270,7 @@ void CHdrDlg::ShowShipTo() {
   m_shipAddress->setText(m_model.ShipToAddressText().ToQString());
 }
 
-void CHdrDlg::UpdateDayStates() {
-  // The shown month and the days of its neighbours that the page shows.
-  const QDate first(m_calendar->yearShown(), m_calendar->monthShown(), 1);
-  QTextCharFormat bold;
-  bold.setFontWeight(QFont::Bold);
-  const QTextCharFormat plain;
-  for (QDate d = first.addDays(-7); d <= first.addMonths(1).addDays(14); d = d.addDays(1)) {
-    const qclock::Time noon = qclock::FromLocal(d.year(), d.month(), d.day(), 12, 0, 0);
-    m_calendar->setDateTextFormat(d, m_model.IsRouteDate(noon) ? bold : plain);
-  }
-}
+void CHdrDlg::UpdateDayStates() { vitrel::MarkRouteDays(m_calendar, m_model.RouteDays()); }
 
 void CHdrDlg::OnFaxBack() {
   TakeFields();
@@ -318,24 +294,10 @@ void CHdrDlg::OnCalendarButton() {
     m_ar->show();
     return;
   }
-  {
-    // Opening on the order's day is no pick of the user's.
-    const QSignalBlocker quiet(m_calendar);
-    const QDate d = DateOf(m_model.ShipDate);
-    m_calendar->setSelectedDate(d);
-    m_calendar->setCurrentPage(d.year(), d.month());
-  }
-  UpdateDayStates();
-  m_calendar->adjustSize();
-  // Over the A/R instructions, kept inside the dialog.
-  QPoint at = m_ar->geometry().topLeft();
-  at.setY(std::max(0, std::min(at.y(), height() - m_calendar->height())));
-  at.setX(std::max(0, std::min(at.x(), width() - m_calendar->width())));
-  m_calendar->move(at);
+  // Over the A/R instructions.
+  vitrel::PopUpCalendar(m_calendar, m_model.ShipDate, m_model.RouteDays(),
+                        [this](const QSize&) { return m_ar->geometry().topLeft(); });
   m_ar->hide();
-  m_calendar->show();
-  m_calendar->raise();
-  m_calendar->setFocus();
 }
 
 void CHdrDlg::OnEditShipTo() {

@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "aging.h"
 #include "customer.h"
 #include "custside.h"
 #include "headertables.h"
 #include "msgbox.h"
 #include "orders.h"
+#include "phonenumber.h"
 #include "reason.h"
 
 namespace {
 
 constexpr qclock::Time kDay = 86400;
-
-int LocalWeekday(qclock::Time t) {
-  std::tm tm{};
-  return qclock::ToLocal(t, tm) ? tm.tm_wday : 0;
-}
 
 bool HasChain(const CString& chain) {
   CString c = chain;
@@ -26,37 +23,11 @@ bool HasChain(const CString& chain) {
 
 CString TrimmedRight(CString s) { return s.TrimRight(' '); }
 
-// The route days of a customer's ship-to; when that ship-to has none, those
-// of the customer's first ship-to that has route days.
-void ReadRouteDays(const CString& customer, const CString& shipToCode, int days[7]) {
-  std::fill(days, days + 7, 0);
-  CCustRteDB db;
-  if (db.Open() != 0) return;
-  CCustRte r;
-  int status = db.GetFirstForShipTo(r, customer, shipToCode);
-  if (status != 0) status = db.GetFirstForCustomer(r, customer);
-  if (status != 0) return;
-  const CString code = r.ShipToCode;
-  for (; status == 0 && r.CustomerNumber == customer && r.ShipToCode == code; status = db.GetNextRecord(r))
-    if (r.Weekday >= 0 && r.Weekday < 7) days[r.Weekday] = 1;
-}
-
 COrderHeaderUi* g_ui = nullptr;
 
 }  // namespace
 
-int NextDeliveryDate(const CString& customer, const CString& shipToCode, qclock::Time* date) {
-  int days[7];
-  ReadRouteDays(customer, shipToCode, days);
-  const qclock::Time now = qclock::Now();
-  const int today = LocalWeekday(now);
-  for (int k = 1; k <= 7; ++k)
-    if (days[(today + k) % 7]) {
-      if (date) *date = now + k * kDay;
-      return 1;
-    }
-  return 0;
-}
+CShipToEditOptions vitrel::OrderShipToOptions() { return {"Edit Ship To", NormalizePhoneNumber}; }
 
 void InstallOrderHeaderUi(COrderHeaderUi* ui) { g_ui = ui; }
 
@@ -71,14 +42,8 @@ CHdrModel::CHdrModel(const CString& customer, bool allowOk) : m_customer(custome
   CCustomer cust;
   const bool found = vitrel::ReadCustomer(m_customer, cust);
 
-  CCustShipToDB shipTos;
-  CCustShipTo first;
-  if (shipTos.Open() == 0 && shipTos.GetFirstForCustomer(first, m_customer) == 0)
-    m_shipTo = {first.ShipToCode, first.GetAddress()};
-  else if (found)
-    m_shipTo.Address.Name = "SAME";
-
-  if (!NextDeliveryDate(m_customer, m_shipTo.Code, &ShipDate)) ShipDate = qclock::Now() + kDay;
+  m_shipTo = vitrel::DefaultShipTo(m_customer, found);
+  ShipDate = vitrel::DefaultHeaderDate(m_customer, m_shipTo.Code);
 
   if (found) {
     m_poRequired = cust.PORequired;
@@ -137,7 +102,7 @@ void CHdrModel::Open() {
   }
   BuildShipToTexts();
   FaxBack = !FaxTo.IsEmpty();
-  ReadRouteDays(m_customer, m_shipTo.Code, m_route);
+  m_route.Load(m_customer, m_shipTo.Code);
   LoadAging();
   LoadShipVia();
   if (m_customerHold) Hold = true;
@@ -220,8 +185,6 @@ void CHdrModel::LoadShipVia() {
   if (m_shipViaSelected < 0) m_shipViaSelected = find('T');
 }
 
-bool CHdrModel::IsRouteDate(qclock::Time t) const { return RouteDay(LocalWeekday(t)); }
-
 // ---- events ------------------------------------------------------------------
 
 void CHdrModel::OnShipViaChange(int entry) {
@@ -244,20 +207,16 @@ void CHdrModel::DialBackNumber(const CString& number) {
 
 void CHdrModel::OnCalendarSelChange(int year, int month, int day) {
   const auto notify = m_notice.Begin();
-  ShipDate = qclock::FromLocal(year, month, day, 0, 0, 0);
+  ShipDate = vitrel::DayStart(year, month, day);
 }
 
 void CHdrModel::SetShipDay(int year, int month, int day) {
   const auto notify = m_notice.Begin();
-  std::tm tm{};
-  if (!qclock::ToLocal(ShipDate, tm)) tm = {};
-  ShipDate = qclock::FromLocal(year, month, day, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  ShipDate = vitrel::WithDay(ShipDate, year, month, day);
 }
 
 CShipToEditModel CHdrModel::StartShipToEdit() const {
-  CShipToEditModel editor(m_customer);
-  if (m_shipTo.Code.IsEmpty() || !editor.LoadShipTo(m_shipTo.Code)) editor.SetFields(m_shipTo.Address);
-  return editor;
+  return CShipToEditModel::ForShipTo(m_customer, m_shipTo, vitrel::OrderShipToOptions());
 }
 
 void CHdrModel::TakeShipTo(const CShipToEditModel& editor) {
@@ -276,23 +235,10 @@ bool CHdrModel::OnOK() {
                    msgbox::Icon::Warning, vitrel::kBoxTitle);
       return false;
     }
-  const qclock::Time now = qclock::Now();
-  std::tm today{};
-  qclock::ToLocal(now, today);
-  const int offset = vitrel::ControlInt("R_CONTROL.SHIPDT_OFFSET", 1);
-  const qclock::Time minimum =
-      qclock::FromLocal(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday, 0, 0, 0) + offset * kDay;
   if (!FaxBack) FaxTo.Empty();
-
-  if (ShipDate < minimum && qclock::FormatLocal(ShipDate, "%x") != qclock::FormatLocal(minimum, "%x")) {
-    msgbox::Show(CString::Formatted("Ship Date must be at least %s.", qclock::FormatLocal(minimum, "%x").c_str()),
-                 msgbox::Buttons::Ok, msgbox::Icon::Warning, "Error");
-    return false;
-  }
-  if ((ShipDate - now) / 3600 > kWarnHours &&
-      msgbox::Show(CString::Formatted("WARNING: Ship Date of %s\n is more than %s days in the future.\n\nAre you sure?",
-                                      qclock::FormatLocal(ShipDate, "%x").c_str(), "20"),
-                   msgbox::Buttons::YesNo, msgbox::Icon::Question, "Warning") != msgbox::IdYes)
+  if (!vitrel::DateNotTooEarly(ShipDate, "Ship Date must be at least %s.", "Error")) return false;
+  if (!vitrel::FarDateConfirmed(
+          ShipDate, "WARNING: Ship Date of %s\n is more than %s days in the future.\n\nAre you sure?", "Warning"))
     return false;
   if (m_poRequired && PONumber.IsEmpty()) {
     msgbox::Show("PO Number is Required", msgbox::Buttons::Ok, msgbox::Icon::Information, "Warning");

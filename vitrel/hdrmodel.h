@@ -13,28 +13,20 @@
 #include "changenotice.h"
 #include "clock.h"
 #include "cstring.h"
+#include "headerrules.h"
 #include "shiptomodel.h"
 
 class COrder;
 
-// The ship date proposed from the customer's route days: the next route day
-// after today at the current time of day (today itself never, so a customer
-// served only on today's weekday gets a week ahead). 1 with *date set, or 0
-// and *date untouched when the customer has no route days.
-int NextDeliveryDate(const CString& customer, const CString& shipToCode, qclock::Time* date);
-
-// The order's ship-to: a predefined ship-to's code (empty for a typed one)
-// and the address.
-struct CHdrShipTo {
-  CString Code;
-  CAddress Address;
-};
+namespace vitrel {
+// The order header's ship-to editor: Vitrel's texts and its phone check.
+CShipToEditOptions OrderShipToOptions();
+}  // namespace vitrel
 
 class CHdrModel {
  public:
   // The typing limits of the edits, and what OK accepts.
   static constexpr int kPoTyping = 9, kPoMax = 14, kArMax = 25, kShipMax = 42;
-  static constexpr int kWarnHours = 480;
 
   // The defaults of a new header for the customer.
   CHdrModel(const CString& customer, bool allowOk);
@@ -80,8 +72,9 @@ class CHdrModel {
 
   // Route days, Sunday first; a date is bold in the calendar when its
   // weekday is one.
-  bool RouteDay(int weekday) const { return m_route[weekday] != 0; }
-  bool IsRouteDate(qclock::Time t) const;
+  bool RouteDay(int weekday) const { return m_route.Day(weekday); }
+  bool IsRouteDate(qclock::Time t) const { return m_route.IsRouteDate(t); }
+  const vitrel::CRouteDays& RouteDays() const { return m_route; }
   // The notice the view shows the fields and the ship-to by.
   CChangeNotice& Notice() { return m_notice; }
 
@@ -133,7 +126,7 @@ class CHdrModel {
   std::vector<ShipViaEntry> m_shipVia;
   int m_shipViaSelected = -1;
   CString m_billName, m_billAddress, m_shipName, m_shipAddress;
-  int m_route[7] = {};
+  vitrel::CRouteDays m_route;
   bool m_ageByFirstDate = true;
   std::vector<int> m_boundaries;  // in days, 1..n
   std::vector<double> m_buckets;  // n + 1

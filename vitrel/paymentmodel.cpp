@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aging.h"
 #include "btrievedb.h"
 #include "chainterms.h"
 #include "customer.h"

@@ -7,6 +7,9 @@
 //   recipe_show margins     the setup on its margins page
 //   recipe_show status      the print status window
 //   recipe_show pdf FILE [ROWS]  prints the sample list to a PDF, no dialogs
+//   recipe_show ingredients an ingredient list of custom lines at fixed costs,
+//                           one of them changed away from its defaults
+//   recipe_show items       the item selection over three results
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,10 +24,12 @@
 #include "editcontrols.h"
 #include "listprint.h"
 #include "listprintsetup.h"
+#include "menulistctrl.h"
 #include "printstatus.h"
 #include "qtmsgbox.h"
 #include "qtprintjob.h"
 #include "samplelist.h"
+#include "selectdlgs.h"
 
 namespace {
 
@@ -119,6 +124,32 @@ int PrintPdf(const char* file, int rows) {
   return outcome == CPrinterJob::Outcome::Printed ? 0 : 1;
 }
 
+int ShowIngredients() {
+  QWidget window;
+  window.setWindowTitle("Ingredients");
+  MenuListPorts ports;  // no tables, no prices: custom ingredients
+  auto* list = new CMenuListCtrl(&window, ports);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(list);
+  list->InsertMenuColumns();
+  list->AddLine("", "", "FLOUR ALL PURPOSE", 18.5, 80, "oz", 12);
+  list->AddLine("", "", "TOMATO DICED", 24.0, 6, "CUP", 2.5);
+  list->AddLine("", "", "SEA SALT", 3.2, 0, "", 0.125);
+  list->SetSellPrice(45.0);
+  window.resize(1000, 260);
+  window.show();
+  return QApplication::exec();
+}
+
+int ShowItems() {
+  CItemSelectionDlg dlg;
+  dlg.AddItem("100234      ", "CS  LB     ", "CHEDDAR SHREDDED FANCY");
+  dlg.AddItem("100120      ", "LB         ", "CHEDDAR BLOCK MILD");
+  dlg.AddItem("100877      ", "CS  BX  LB ", "CHEDDAR SLICED YELLOW");
+  dlg.SetPrompt("Found 3 items matching CHED.");
+  return dlg.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,7 +164,9 @@ int main(int argc, char** argv) {
   if (!std::strcmp(name, "setup")) return ShowSetup(false);
   if (!std::strcmp(name, "margins")) return ShowSetup(true);
   if (!std::strcmp(name, "status")) return ShowStatus();
+  if (!std::strcmp(name, "ingredients")) return ShowIngredients();
+  if (!std::strcmp(name, "items")) return ShowItems();
   if (!std::strcmp(name, "pdf") && argc > 2) return PrintPdf(argv[2], argc > 3 ? std::atoi(argv[3]) : 0);
-  std::fprintf(stderr, "usage: recipe_show chart|list|setup|margins|status|pdf FILE [ROWS]\n");
+  std::fprintf(stderr, "usage: recipe_show chart|list|setup|margins|status|ingredients|items|pdf FILE [ROWS]\n");
   return 2;
 }

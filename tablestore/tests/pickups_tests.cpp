@@ -368,16 +368,21 @@ TEST_F(Pickups, ScheduleAndPickupFromStoreOnlyWhatChanged) {
   EXPECT_EQ(p.Instructions, "back door  bell");
 
   p.MarkSaved();
-  auto from = [&p](const CString& address1) {
+  auto from = [&p](const CString& address1, const CString& state) {
     return p.SetPickupFrom(p.AddressCode, p.AddressName, p.Attention, address1, p.Address[1], p.Address[2], p.City,
-                           p.TaxJurisdiction, p.Zip, p.Phone, p.Fax);
+                           state, p.TaxJurisdiction, p.Zip, p.Phone, p.Fax);
   };
-  EXPECT_FALSE(from(p.Address[0]));
+  EXPECT_FALSE(from(p.Address[0], p.State));
   EXPECT_FALSE(p.LinesChanged);
-  EXPECT_TRUE(from("2 Side St\r\n"));
+  EXPECT_TRUE(from("2 Side St\r\n", p.State));
   EXPECT_TRUE(p.LinesChanged);
   EXPECT_EQ(p.Address[0], "2 Side St  ");
   EXPECT_EQ(p.AddressName, "Back dock");
+  // The state alone is a change too, and is stored.
+  p.MarkSaved();
+  EXPECT_TRUE(from(p.Address[0], "WI"));
+  EXPECT_TRUE(p.LinesChanged);
+  EXPECT_EQ(p.State, "WI");
 }
 
 // A copy over a pickup that held another pickup's lines keeps none of them.

@@ -22,6 +22,7 @@
 #include "paymentdlg.h"
 #include "qtdialogs.h"
 #include "shiptodlg.h"
+#include "testapp.h"
 #include "vitrel.h"
 #include "vitrelapp.h"
 
@@ -36,19 +37,9 @@ class HeaderDialog : public HeaderTablesTest {
     PutCustomer(Customer());
   }
 
-  // Works the modal window of type W that comes up once it is up; a guard
-  // closes whatever is left after a while.
   template <class W>
   static void When(std::function<void(W&)> act) {
-    QTimer::singleShot(0, [act] {
-      W* w = qobject_cast<W*>(QApplication::activeModalWidget());
-      if (!w) {
-        ADD_FAILURE() << "no window up";
-        if (QWidget* m = QApplication::activeModalWidget()) qobject_cast<QDialog*>(m)->reject();
-        return;
-      }
-      act(*w);
-    });
+    testsupport::WhenModal<W>(std::move(act));
   }
   template <class T, class W>
   static T* Find(W& w, int id) {
@@ -159,6 +150,7 @@ TEST_F(HeaderDialog, EditShipToPicksAPredefinedShipTo) {
       auto* combo = Find<QComboBox>(e, CShipToEditDlg::kIdPredefined);
       ASSERT_EQ(combo->count(), 1);
       EXPECT_EQ(combo->currentIndex(), -1);
+      combo->showPopup();
       combo->setCurrentIndex(0);
       combo->hidePopup();
       EXPECT_EQ(Find<QLineEdit>(e, CShipToEditDlg::kIdName)->text(), "WAREHOUSE");

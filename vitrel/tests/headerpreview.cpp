@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(what, "shipto") == 0) {
-    CShipToEditModel editor("C00001");
+    CShipToEditModel editor("C00001", vitrel::OrderShipToOptions());
     editor.LoadShipTo("01");
     CShipToEditDlg dlg(editor, &main);
     dlg.exec();

@@ -2,6 +2,7 @@
 // nothing changed, the phone and tax jurisdiction checks, and the list.
 #include <gtest/gtest.h>
 
+#include "hdrmodel.h"
 #include "headerfixture.h"
 #include "msgbox.h"
 #include "shiptomodel.h"
@@ -98,7 +99,7 @@ TEST_F(ShipTo, PhoneNumbersAreCheckedAndNormalised) {
       {"", "12", "Invalid Fax Number", "", "12"},
   };
   for (const Case& c : cases) {
-    CShipToEditModel m("C00001");
+    CShipToEditModel m("C00001", vitrel::OrderShipToOptions());
     m.SetFields({});
     m.TaxJurisdiction = "WI";
     m.Phone = c.phone;

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "aging.h"
 #include "cstring.h"
 
 class CCustomer;
@@ -14,7 +13,6 @@ namespace vitrel {
 // The title of the library's boxes that name no caption of their own.
 inline constexpr const char* kBoxTitle = "vitrel.dll";
 
-// The aging limits of a customer's terms: AgingLimits of aging.h.
 // A control parameter's flag or integer; `missing` when the key or the
 // control table is not there.
 bool ControlFlag(const char* key, bool missing);

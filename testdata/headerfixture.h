@@ -1,6 +1,6 @@
-// A database folder for the header, ship-to and payment tests: "now" pinned
-// to Wednesday 12 June 2024 10:00, and small writers for the tables these
-// dialogs read.
+// A database folder for the header, ship-to and payment tests of the order
+// header and of the pickup's header: "now" pinned to Wednesday 12 June 2024
+// 10:00, and small writers for the tables these dialogs read.
 #pragma once
 
 #include <gtest/gtest.h>

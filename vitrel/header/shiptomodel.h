@@ -1,8 +1,8 @@
-// The ship-to editor ("Edit Ship To"): the ship-to address of an order
-// header, picked from the customer's predefined ship-tos or typed, with the
-// tax jurisdiction checked and the phone numbers normalised. A ship-to keeps
-// its predefined code only while it equals that ship-to field for field.
-// The editor writes no table.
+// The ship-to editor ("Edit Ship To", the pickup's "Edit Pickup From"): the
+// address of a header, picked from the customer's predefined ship-tos or
+// typed, with the tax jurisdiction checked and, where the header asks, the
+// phone numbers normalised. A ship-to keeps its predefined code only while
+// it equals that ship-to field for field. The editor writes no table.
 #pragma once
 
 #include <vector>
@@ -10,10 +10,25 @@
 #include "changenotice.h"
 #include "cstring.h"
 #include "custside.h"
+#include "headerrules.h"
+
+// What differs between the headers that use the editor.
+struct CShipToEditOptions {
+  CString Caption = "Edit Ship To";
+  // The phone and fax check on OK: false refuses the number, else it is
+  // rewritten in display form. None: the numbers stay as typed.
+  bool (*NormalizePhone)(CString& number) = nullptr;
+};
 
 class CShipToEditModel {
  public:
-  explicit CShipToEditModel(const CString& customer) : m_customer(customer) {}
+  explicit CShipToEditModel(const CString& customer, const CShipToEditOptions& options = {})
+      : m_customer(customer), m_options(options) {}
+  // The editor for a header's current ship-to: its predefined ship-to when
+  // the code reads, else its fields as typed.
+  static CShipToEditModel ForShipTo(const CString& customer, const CHdrShipTo& current,
+                                    const CShipToEditOptions& options);
+  const CShipToEditOptions& Options() const { return m_options; }
 
   // Reads the customer's predefined ship-to; when found the fields and the
   // code come from it (true), else nothing changes (false).
@@ -57,6 +72,7 @@ class CShipToEditModel {
   bool CheckTax();
 
   CString m_customer;
+  CShipToEditOptions m_options;
   CString m_code;
   std::vector<CString> m_entryCodes;
   std::vector<CString> m_entryTexts;

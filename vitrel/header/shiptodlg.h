@@ -1,4 +1,5 @@
-// The ship-to editor ("Edit Ship To"): a thin Qt view over CShipToEditModel.
+// The ship-to editor: a thin Qt view over CShipToEditModel, captioned as its
+// options say.
 #pragma once
 
 #include <QDialog>

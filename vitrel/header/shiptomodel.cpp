@@ -4,7 +4,6 @@
 
 #include "btrievedb.h"
 #include "msgbox.h"
-#include "phonenumber.h"
 #include "tax.h"
 
 namespace {
@@ -63,6 +62,13 @@ bool CShipToEditModel::LoadShipTo(const CString& code) {
   TakeAddress(r.GetAddress());
   m_code = code;
   return true;
+}
+
+CShipToEditModel CShipToEditModel::ForShipTo(const CString& customer, const CHdrShipTo& current,
+                                             const CShipToEditOptions& options) {
+  CShipToEditModel editor(customer, options);
+  if (current.Code.IsEmpty() || !editor.LoadShipTo(current.Code)) editor.SetFields(current.Address);
+  return editor;
 }
 
 void CShipToEditModel::SetFields(const CAddress& fields) {
@@ -148,15 +154,15 @@ bool CShipToEditModel::OnOK() {
   const auto notify = m_notice.Begin();
   if (!CheckTax()) return false;
   CString phone = Phone, fax = Fax;
-  if (!NormalizePhoneNumber(phone)) {
+  if (m_options.NormalizePhone && !m_options.NormalizePhone(phone)) {
     Fail("Invalid Phone Number");
     return false;
   }
-  if (!NormalizePhoneNumber(fax)) {
+  if (m_options.NormalizePhone && !m_options.NormalizePhone(fax)) {
     Fail("Invalid Fax Number");
     return false;
   }
-  // The header keeps three address lines: a fourth would be lost unseen.
+  // A header keeps three address lines: a fourth would be lost unseen.
   if (AddressLines().size() > 3) {
     Fail("The address can have at most three lines.");
     return false;

@@ -16,13 +16,18 @@
 
 namespace {
 
-// A drop-down list that says when its list closes, picked or not.
+// A drop-down list that says when its list closes, picked or not. Only a
+// list that was open closes: the combo also hides its list when the dialog
+// itself hides, and that must not take a predefined ship-to over what OK
+// has just accepted.
 class CCloseUpCombo : public QComboBox {
  public:
   using QComboBox::QComboBox;
   std::function<void()> closedUp;
   void hidePopup() override {
     QComboBox::hidePopup();
+    if (!m_open) return;
+    m_open = false;
     if (closedUp) closedUp();
   }
   void showPopup() override {
@@ -31,14 +36,18 @@ class CCloseUpCombo : public QComboBox {
       if (closedUp) closedUp();
       return;
     }
+    m_open = true;
     QComboBox::showPopup();
   }
+
+ private:
+  bool m_open = false;
 };
 
 }  // namespace
 
 CShipToEditDlg::CShipToEditDlg(CShipToEditModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
-  setWindowTitle(QStringLiteral("Edit Ship To"));
+  setWindowTitle(m_model.Options().Caption.ToQString());
   m_model.Open();
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout();
@@ -102,8 +111,11 @@ CShipToEditDlg::CShipToEditDlg(CShipToEditModel& model, QWidget* parent) : QDial
     TakeFields();
     if (!m_model.OnPredefinedCloseUp(m_predefined->currentIndex())) QApplication::beep();
   };
-  connect(m_phone, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_phone); });
-  connect(m_fax, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_fax); });
+  // Numbers that are checked take only the characters a number can have.
+  if (m_model.Options().NormalizePhone) {
+    connect(m_phone, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_phone); });
+    connect(m_fax, &QLineEdit::textChanged, this, [this] { PhoneEdited(m_fax); });
+  }
   m_tax->installEventFilter(this);
 
   m_controls = {{kIdOk, ok},
