@@ -39,9 +39,8 @@
 // g_counting is set.
 bool g_counting = false;
 long g_callCount = 0, g_openCount = 0;
-extern "C" __attribute__((visibility("default"))) int RecMgrCall(uint16_t op, void* pos, void* data,
-                                                             uint32_t* dataLen, void* keyBuf, uint8_t keyLen,
-                                                             int8_t keyNum) {
+extern "C" __attribute__((visibility("default"))) int RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen,
+                                                                 void* keyBuf, uint8_t keyLen, int8_t keyNum) {
   using Fn = int (*)(uint16_t, void*, void*, uint32_t*, void*, uint8_t, int8_t);
   static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "RecMgrCall"));
   if (g_counting) {

@@ -455,8 +455,9 @@ int main(int argc, char** argv) {
 
   for (const Case& c : kCases)
     for (const Column& col : kColumns)
-      bench::RegisterPass(std::string(c.name) + "/" + col.name,
-                          [fn = c.fn, col](benchmark::State& s) { fn(s, col.side, col.commit); }, g_records);
+      bench::RegisterPass(
+          std::string(c.name) + "/" + col.name, [fn = c.fn, col](benchmark::State& s) { fn(s, col.side, col.commit); },
+          g_records);
   bench::MedianReporter reporter;
   bench::RunInterleaved(argc, argv, 5, reporter);
 
@@ -476,8 +477,7 @@ int main(int argc, char** argv) {
       if (&col != &kColumns[0]) std::printf(" %12.3f", base > 0 && time(col) > 0 ? time(col) / base : 0.0);
     std::printf("\n");
   }
-  std::printf("(%d records; goals for raw-well / recmgr: Get Equal at least 0.7, the walk at least 0.8)\n",
-              g_records);
+  std::printf("(%d records; goals for raw-well / recmgr: Get Equal at least 0.7, the walk at least 0.8)\n", g_records);
   RecMgrStop();
   fs::remove_all(g_dir);
   return 0;

@@ -55,8 +55,8 @@ int CBtrieveDB::ReadPrefix(void* key, int keyNum, int prefixLength,
 
 int CBtrieveDB::DeletePrefix(void* key, int keyNum, int prefixLength) {
   if (!m_open) return kStatusNotOpen;
-  return static_cast<uint16_t>(RecMgrDeletePrefix(m_pos, key, static_cast<int8_t>(keyNum),
-                                                  static_cast<uint8_t>(prefixLength), nullptr));
+  return static_cast<uint16_t>(
+      RecMgrDeletePrefix(m_pos, key, static_cast<int8_t>(keyNum), static_cast<uint8_t>(prefixLength), nullptr));
 }
 
 int CBtrieveDB::CallScratch(int op, void* key, int keyNum) {

@@ -181,12 +181,14 @@ bool IdOf(const std::string& path, FileId& out);
 
 // The queries a position block prepares, in the order of the Get operation
 // codes for the key queries.
+// clang-format off
 enum KeyQuery {
   kqEqual, kqNext, kqPrevious, kqGreater, kqGreaterOrEqual, kqLess, kqLessOrEqual, kqFirst, kqLast,
   kqPrefix, kqPrefixToEnd,  // RecMgrReadPrefix: a prefix's records, and those of a prefix of 0xFF bytes
   kqDeletePrefix, kqDeletePrefixToEnd,  // RecMgrDeletePrefix: the same records deleted
   kKeyQueryCount
 };
+// clang-format on
 enum FileQuery {
   kfInsert, kfDelete, kfStepFirst, kfStepLast, kfStepNext, kfStepPrevious, kfDirect, kfCount,
   kFileQueryCount

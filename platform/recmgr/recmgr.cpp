@@ -500,8 +500,8 @@ void CheckWalks(Conn& c) {
 // following reads share until the file changes (nothing when it cannot).
 void HoldView(Conn& c) {
   if (HoldsView(c) || !ReadWalStamp(c, c.walStamp)) return;
-  if (!c.viewHold &&
-      sqlite3_prepare_v3(c.db, "SELECT 1 FROM meta", -1, SQLITE_PREPARE_PERSISTENT, &c.viewHold, nullptr) != SQLITE_OK) {
+  if (!c.viewHold && sqlite3_prepare_v3(c.db, "SELECT 1 FROM meta", -1, SQLITE_PREPARE_PERSISTENT, &c.viewHold,
+                                        nullptr) != SQLITE_OK) {
     sqlite3_finalize(c.viewHold);
     c.viewHold = nullptr;
     return;
