@@ -1,11 +1,17 @@
 // Order entry's pricing against pricing alone: one customer's saved order
 // of 100, 250, 500 and 1,000 lines over the price benchmark's generated
-// database, opened in the order document, every row priced through
-// PriceLine and then the order's totals, tax and commission; against
-// DefaultPrice alone for the same item units, timed in the same run with
-// interleaved repetitions. The goal: order entry at most 1.3 times pricing
-// alone, and a time per line that does not grow with the number of lines.
+// database, opened in the order document (which begins the price library's
+// session for its customer), every row priced through PriceLine and then
+// the order's totals, tax and commission; against DefaultPrice alone for
+// the same item units in a pricing session of the customer, timed in the
+// same run with interleaved repetitions. Also counts the record-manager
+// calls per priced line of each (the benchmark's own RecMgrCall stands in
+// front of the record manager's for every library of the process). The
+// goals: order entry at most 1.3 times pricing alone and at most 25 calls
+// per line, and a time per line that does not grow with the number of
+// lines.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +33,22 @@
 #include "recmgr.h"
 #include "settings.h"
 #include "tamsel.h"
+
+// Every record-manager call of the process passes here (the executable's
+// definition comes first for the shared libraries too), counted while
+// g_counting is set.
+bool g_counting = false;
+long g_callCount = 0, g_openCount = 0;
+extern "C" __attribute__((visibility("default"))) int RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen,
+                                                                 void* keyBuf, uint8_t keyLen, int8_t keyNum) {
+  using Fn = int (*)(uint16_t, void*, void*, uint32_t*, void*, uint8_t, int8_t);
+  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "RecMgrCall"));
+  if (g_counting) {
+    ++g_callCount;
+    if (op == recmgr::kOpen) ++g_openCount;
+  }
+  return real(op, pos, data, dataLen, keyBuf, keyLen, keyNum);
+}
 
 namespace {
 
@@ -106,14 +128,31 @@ void OrderEntry(benchmark::State& state) {
   }
 }
 
+// The order's lines priced in a session of its customer, as a program
+// that prices one customer's lines does.
+void PriceAlone(const OpenedOrder& o) {
+  if (BeginPricingSession(CustomerNo(kOrderCustomer).c_str()) != 0) std::abort();
+  for (const PriceRequest& line : o.requests) {
+    PriceRequest r = line;
+    if (DefaultPrice(&r) != 0) std::abort();
+    benchmark::DoNotOptimize(r.FinalPrice);
+  }
+  EndPricingSession();
+}
+
 void PricingAlone(benchmark::State& state) {
   OpenedOrder& o = g_orders.at(static_cast<int>(state.range(0)));
-  for (auto _ : state)
-    for (const PriceRequest& line : o.requests) {
-      PriceRequest r = line;
-      if (DefaultPrice(&r) != 0) std::abort();
-      benchmark::DoNotOptimize(r.FinalPrice);
-    }
+  for (auto _ : state) PriceAlone(o);
+}
+
+// The record-manager calls (and opens) per line of one pass.
+template <typename Pass>
+std::pair<double, double> CallsPerLine(int lines, Pass pass) {
+  g_callCount = g_openCount = 0;
+  g_counting = true;
+  pass();
+  g_counting = false;
+  return {static_cast<double>(g_callCount) / lines, static_cast<double>(g_openCount) / lines};
 }
 
 // The median time of each benchmark and argument ("OrderEntry/500").
@@ -171,6 +210,18 @@ int main(int argc, char** argv) {
   }
   std::printf("Database generated and orders opened in %.1f s\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  std::printf("Record-manager calls (opens) per priced line (goal for order entry: at most 25):\n");
+  for (int lines : kLineCounts) {
+    OpenedOrder& o = g_orders.at(lines);
+    PriceOrder(o);  // once before, as the benchmark's passes follow others
+    const auto entry = CallsPerLine(lines, [&] {
+      o.doc->CurrentOrder().CopyFrom(o.stored);
+      PriceOrder(o);
+    });
+    const auto alone = CallsPerLine(lines, [&] { PriceAlone(o); });
+    std::printf("  %4d lines: order entry %.1f (%.2f), pricing alone in a session %.1f (%.2f)\n", lines, entry.first,
+                entry.second, alone.first, alone.second);
+  }
 
   std::vector<benchmark::internal::Benchmark*> registered;
   for (int lines : kLineCounts) {

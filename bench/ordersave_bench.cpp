@@ -1,5 +1,5 @@
-// Saving an order of 500 lines: the header through COrderDB and the lines
-// through COrderItemDB, all inside one record-manager transaction, against
+// Saving an order of 500 lines as the order document does (StoreOrderLines:
+// the header and its lines in one record-manager transaction), against
 // raw SQLite inserting the same record bytes (with an index per key, as the
 // table files have) into two files in one transaction each, committed
 // together. The repetitions of both are interleaved and the ratio comes
@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "bench_orders.h"
 #include "orders.h"
+#include "ordersave.h"
 #include "rawtable.h"
 #include "recmgr.h"
 #include "transaction.h"
@@ -65,17 +67,13 @@ COrder NumberedHeader(int32_t number) {
   return order;
 }
 
+// A new order as the document stores it; each gets a second of its own, as
+// its keys are the stamp's.
 void SaveThroughTables(Tables& t, int32_t number) {
-  CTableTransaction transaction(t.orders);
-  if (transaction.Status() != 0) Fail("begin");
-  COrder order = NumberedHeader(number);
-  if (t.orders.AddOrder(order, kLines, 100, 5, 50, 50, 0, false) != 0) Fail("header");
-  for (int i = 0; i < kLines; ++i) {
-    COrderItem line = MakeLine(i);
-    line.OrderNumber = order.Number;
-    if (t.items.InsertRecord(line) != 0) Fail("line");
-  }
-  if (transaction.Commit() != 0) Fail("end");
+  COrder order = MakeHeader();
+  for (int i = 0; i < kLines; ++i) order.Items.push_back(std::make_unique<COrderItem>(MakeLine(i)));
+  qclock::PinNow(qclock::FromLocal(2024, 1, 1, 0, 0, 0) + number);
+  if (StoreOrderLines(t.orders, order, bench::TotalsOf(order)) != 0) Fail("store");
 }
 
 void OrderSave(benchmark::State& state) {

@@ -47,8 +47,11 @@ struct RawFile {
   void Make(const char* name, const Def& def) {
     std::filesystem::remove(name);
     if (sqlite3_open(name, &db) != SQLITE_OK) RawFail("raw open");
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;", nullptr, nullptr,
-                 nullptr);
+    // The record manager's settings: its log, sync, page cache and checkpoint interval.
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000; "
+                 "PRAGMA cache_size=-8192; PRAGMA wal_autocheckpoint=4000;",
+                 nullptr, nullptr, nullptr);
     keys = KeyRanges(def);
     std::string create = "CREATE TABLE r(id INTEGER PRIMARY KEY, d BLOB NOT NULL";
     std::string insertSql = "INSERT INTO r(d";
@@ -75,7 +78,7 @@ struct RawFile {
       sqlite3_bind_blob(insert, static_cast<int>(k + 2), keyBytes[k].data(), static_cast<int>(keyBytes[k].size()),
                         SQLITE_STATIC);
     }
-    if (sqlite3_step(insert) != SQLITE_DONE) RawFail("raw insert");
+    if (sqlite3_step(insert) != SQLITE_DONE) RawFail(sqlite3_errmsg(db));
     sqlite3_reset(insert);
   }
   void Close() {

@@ -1,6 +1,7 @@
-// The record manager against raw SQLite: 100,000 records of 300 bytes with a
-// unique 12-byte string key and a duplicate 4-byte integer key, under the
-// same settings (WAL, synchronous=NORMAL). Three columns:
+// The record manager against raw SQLite: 100,000 records (or --records=N)
+// of 300 bytes with a unique 12-byte string key and a duplicate 4-byte
+// integer key, under the same settings (WAL, synchronous=NORMAL, the record
+// manager's page cache and checkpoint interval). Three columns:
 //   recmgr    the record manager, one call per operation;
 //   raw       SQLite used the same way: one autocommit statement per
 //             operation, a walk as one "next key" query per record;
@@ -31,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace recmgr;
 
-constexpr int kRecords = 100000;
+int g_records = 100000;  // --records=N
 constexpr int kRecordLength = 300;
 constexpr int kCodeLength = 12;
 constexpr int kGroupOffset = 12;  // the duplicate integer key
@@ -182,7 +183,7 @@ void RecMgrWalk(benchmark::State& state, Commit commit) {
     if (!RecMgrBegin(state, f, commit)) break;
     int count = 0;
     for (int s = f.Call(kGetFirst, r, kRecordLength); s == kOk; s = f.Call(kGetNext, r, kRecordLength)) ++count;
-    if (count != kRecords) Fail("walk");
+    if (count != g_records) Fail("walk");
     RecMgrEnd(f, commit);
   }
 }
@@ -215,6 +216,8 @@ struct Raw {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
+    Exec("PRAGMA cache_size=-8192");
+    Exec("PRAGMA wal_autocheckpoint=4000");
   }
   ~Raw() {
     for (sqlite3_stmt* s : stmts) sqlite3_finalize(s);
@@ -348,7 +351,7 @@ void RawWalk(benchmark::State& state, Commit commit) {
       sqlite3_reset(next);
     }
     benchmark::DoNotOptimize(r[kChangeOffset]);
-    if (count != kRecords) Fail("raw walk");
+    if (count != g_records) Fail("raw walk");
   }
 }
 
@@ -432,20 +435,29 @@ const Case kCases[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--records=", 10) == 0) {
+      g_records = std::atoi(argv[i] + 10);
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  if (g_records <= 0) return 1;
   char tmpl[] = "/tmp/recmgr-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   g_dir = tmpl;
   std::mt19937 rng(12345);
-  for (int i = 0; i < kRecords; ++i) g_insertOrder.push_back(i);
+  for (int i = 0; i < g_records; ++i) g_insertOrder.push_back(i);
   std::shuffle(g_insertOrder.begin(), g_insertOrder.end(), rng);
-  std::uniform_int_distribution<int> pick(0, kRecords - 1);
-  for (int i = 0; i < kRecords; ++i) g_probes.push_back(pick(rng));
+  std::uniform_int_distribution<int> pick(0, g_records - 1);
+  for (int i = 0; i < g_records; ++i) g_probes.push_back(pick(rng));
   BuildTemplates();
 
   for (const Case& c : kCases)
     for (const Column& col : kColumns)
-      bench::RegisterPass(std::string(c.name) + "/" + col.name,
-                          [fn = c.fn, col](benchmark::State& s) { fn(s, col.side, col.commit); }, kRecords);
+      bench::RegisterPass(
+          std::string(c.name) + "/" + col.name, [fn = c.fn, col](benchmark::State& s) { fn(s, col.side, col.commit); },
+          g_records);
   bench::MedianReporter reporter;
   bench::RunInterleaved(argc, argv, 5, reporter);
 
@@ -465,7 +477,7 @@ int main(int argc, char** argv) {
       if (&col != &kColumns[0]) std::printf(" %12.3f", base > 0 && time(col) > 0 ? time(col) / base : 0.0);
     std::printf("\n");
   }
-  std::printf("(goal for raw / recmgr: at least 0.67)\n");
+  std::printf("(%d records; goals for raw-well / recmgr: Get Equal at least 0.7, the walk at least 0.8)\n", g_records);
   RecMgrStop();
   fs::remove_all(g_dir);
   return 0;

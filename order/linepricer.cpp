@@ -83,7 +83,15 @@ void CLinePricer::OpenOptionalTables() {
   }
 }
 
+void CLinePricer::BeginSession(const CString& customer) {
+  if (customer.IsEmpty()) return;
+  // Cheap for the customer already in session: nothing is read again.
+  if (BeginPricingSession(customer) == 0) m_inSession = true;
+}
+
 void CLinePricer::Close() {
+  if (m_inSession) EndPricingSession();
+  m_inSession = false;
   m_itemUnits.Close();
   m_itemSubs.Close();
   m_portions.Close();
@@ -162,6 +170,7 @@ CLinePricer::Priced CLinePricer::Price(const CLineItem& in, const COrderItem* st
   AlignWeeks(line, qclock::Now());
 
   OpenOptionalTables();
+  BeginSession(order.customer);
   const CString key = line.m_itemKey;
   const CString itemNo = key.Left(12), unitCode = key.Mid(12);
   {

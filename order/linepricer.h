@@ -71,7 +71,13 @@ class CLinePricer {
   // null when the line is not on the order. A section title is only marked
   // priced.
   Priced Price(const CLineItem& line, const COrderItem* stored, const LinePricingOrder& order);
-  // Closes the tables pricing opened (with the order).
+  // Begins the price library's session for the order's customer, so that
+  // its lines cost only their reads; Close ends it. Pricing begins it again
+  // when something ended it meanwhile (another customer's price, a reload
+  // of the parameters).
+  void BeginSession(const CString& customer);
+  // Closes the tables pricing opened and ends the session (with the order,
+  // and whenever the tables must be let go).
   void Close();
 
  private:
@@ -88,4 +94,5 @@ class CLinePricer {
   CPortionSizeDB m_portions;
   CReasonDB m_reasons;
   bool m_optionalTablesTried = false;
+  bool m_inSession = false;
 };

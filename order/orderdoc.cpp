@@ -405,6 +405,9 @@ void COrderDoc::StartOrder(const CCustomer& customer, const OrderGuide& guide, O
   m_termsText.Empty();
   ReadTermsText(customer.TermsCode, m_termsText);
   m_customer = customer;
+  // The order's lines are priced in one session of the price library, held
+  // until the order closes or the tables must be let go (CloseTables).
+  m_pricer.BeginSession(customer.CustomerNumber);
   m_guideChanged = false;
   if (m_customer.CreditHold) msgbox::Show("WARNING: Customer is on credit hold.");
 

@@ -53,6 +53,12 @@ int CBtrieveDB::ReadPrefix(void* key, int keyNum, int prefixLength,
                                                 const_cast<std::function<int(const uint8_t*, uint32_t)>*>(&each)));
 }
 
+int CBtrieveDB::DeletePrefix(void* key, int keyNum, int prefixLength) {
+  if (!m_open) return kStatusNotOpen;
+  return static_cast<uint16_t>(
+      RecMgrDeletePrefix(m_pos, key, static_cast<int8_t>(keyNum), static_cast<uint8_t>(prefixLength), nullptr));
+}
+
 int CBtrieveDB::CallScratch(int op, void* key, int keyNum) {
   if (!m_open) return kStatusNotOpen;
   m_scratchLen = sizeof m_scratch;

@@ -151,6 +151,10 @@ class CBtrieveDB {
   // is none.
   [[nodiscard]] int ReadPrefix(void* key, int keyNum, int prefixLength,
                                const std::function<int(const uint8_t*, uint32_t)>& each);
+  // Deletes every record whose key keyNum begins with the first
+  // prefixLength bytes of `key`, in one write (RecMgrDeletePrefix); no
+  // record is current afterwards. 0 also when none has the prefix.
+  [[nodiscard]] int DeletePrefix(void* key, int keyNum, int prefixLength);
   // A key-only probe (a Get operation plus 50): whether the key exists,
   // without reading the record. Answers 3 on a closed table.
   [[nodiscard]] int ProbeKey(int getOp, void* key, int keyNum);

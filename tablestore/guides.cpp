@@ -207,19 +207,9 @@ int CGuideItemDB::GetRecord(CGuideItem& out, const char* guideNumber, int32_t nu
 
 int CGuideItemDB::DeleteGuideItems(CString& guideNumber) {
   guideNumber.MakeUpper();
-  uint8_t want[6];
-  PutPart(want, 0, 6, guideNumber, false);
-  for (;;) {
-    // From the lowest line number each time: every line of the guide goes.
-    PutKey(guideNumber, false, INT32_MIN);
-    CGuideItem line;
-    int status = ReadRecord(recmgr::kGetGreaterOrEqual, line, m_key.data(), 1);
-    if (status == kStatusKeyNotFound || status == kStatusEndOfFile) return 0;
-    if (status != 0) return status;
-    if (std::memcmp(m_record.data(), want, sizeof want) != 0) return 0;
-    status = Delete();
-    if (status != 0) return status;
-  }
+  // Every line of the guide in one write: the guide's number begins key 1.
+  PutKey(guideNumber, false, INT32_MIN);
+  return DeletePrefix(m_key.data(), 1, 6);
 }
 
 int CGuideItemDB::StampOrDeleteItem(const char* guideNumber, int32_t lineNumber, bool remove) {

@@ -111,9 +111,11 @@ class CLineTable : public CTable<Line, Derived> {
       if (this->ProbeKey(recmgr::kGetEqual, m_keys[0], 0) != 0) return n;
     }
   }
-  // Deletes every stored line of a header.
+  // Deletes every stored line of a header, in one write (the header's
+  // number begins key 0).
   [[nodiscard]] int DeleteAllLines(int32_t number) {
-    return ForEachLineOf(number, [this](Line&) { return this->Delete(); });
+    SetLineKey(number, 0);
+    return this->DeletePrefix(m_keys[0], 0, 4);
   }
   // Calls each(line) for every stored line of a header in line-number order
   // (it may delete the line just read); its first failure is the answer.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orderfixture.h"
+#include "recmgr.h"
 
 using namespace scenario;
 using namespace orderfixture;
@@ -215,4 +216,23 @@ TEST_F(TaxClassTest, PercentByExtensionFixedAmountOncePerLine) {
   m_doc->GetRow(b)->m_price = 2.00f;    // 1 x 2.00 x 10.5
   // 5 % of 40.00 and of 21.00, and 0.75 for each of the two lines.
   EXPECT_NEAR(m_doc->GetTaxTotal(), 2.00 + 1.05 + 1.50, 1e-6);
+}
+
+// An open order prices its lines in one session of the price library,
+// which holds the pricing tables from line to line (a line then costs only
+// its reads); closing the order, or the document letting go of its tables
+// for whole-file work, must release them, and pricing afterwards must
+// still work. (PCONT.DB, the price contracts, only the price library reads.)
+TEST_F(OrderTest, PricingSessionHoldsItsTablesUntilTheOrderLetsGo) {
+  OpenNew();
+  ASSERT_GE(Add(kPlain), 0);
+  EXPECT_EQ(RecMgrCopyFile("PCONT.DB", "held.db"), recmgr::kFileInUse);
+  m_doc->CloseTables();
+  EXPECT_EQ(RecMgrCopyFile("PCONT.DB", "free.db"), recmgr::kOk);
+  const int row = Add(kWeighed);
+  ASSERT_GE(row, 0);
+  EXPECT_GT(m_doc->GetRow(row)->m_price, 0.0f);
+  EXPECT_EQ(RecMgrCopyFile("PCONT.DB", "held.db"), recmgr::kFileInUse);
+  m_doc->CloseOrder();
+  EXPECT_EQ(RecMgrCopyFile("PCONT.DB", "closed.db"), recmgr::kOk);
 }

@@ -181,15 +181,27 @@ bool IdOf(const std::string& path, FileId& out);
 
 // The queries a position block prepares, in the order of the Get operation
 // codes for the key queries.
+// clang-format off
 enum KeyQuery {
   kqEqual, kqNext, kqPrevious, kqGreater, kqGreaterOrEqual, kqLess, kqLessOrEqual, kqFirst, kqLast,
   kqPrefix, kqPrefixToEnd,  // RecMgrReadPrefix: a prefix's records, and those of a prefix of 0xFF bytes
+  kqDeletePrefix, kqDeletePrefixToEnd,  // RecMgrDeletePrefix: the same records deleted
   kKeyQueryCount
 };
+// clang-format on
 enum FileQuery {
   kfInsert, kfDelete, kfStepFirst, kfStepLast, kfStepNext, kfStepPrevious, kfDirect, kfCount,
   kFileQueryCount
 };
+
+// A position block's walk in key order (recmgr.cpp): the query of its Get
+// Next or Get Previous left stepping between calls while nothing changed.
+struct Walk {
+  sqlite3_stmt* st = nullptr;  // under way, not reset
+  int slot = -1;               // key * 2, + 1 going back
+  int64_t lastRowid = 0;       // the record it answered last
+};
+constexpr int kWalStampBytes = 48;
 
 // A connection to one table file with its specification and what was
 // prepared on it. The open position blocks of a file in this process share
@@ -211,6 +223,20 @@ struct Conn {
   sqlite3_stmt* updateSame = nullptr;  // no key changes
   std::unordered_map<std::string, sqlite3_stmt*> updates;
   sqlite3_stmt* specCheck = nullptr;  // the pool's check of the stored specification
+  // Walks: the blocks' walks under way, and the stepping queries ready for
+  // the next (by walk slot). While any walk is under way the connection
+  // holds the one view of the file the first of them began in; walStamp is
+  // the file's wal-index header from just before it began.
+  std::vector<Walk*> walks;
+  std::vector<std::vector<sqlite3_stmt*>> idleWalks;
+  uint8_t walStamp[kWalStampBytes] = {};
+  // Reads keep the view too (so that each need not begin one of its own):
+  // a query left stepping holds it while no walk does.
+  sqlite3_stmt* viewHold = nullptr;
+  bool viewHeld = false;
+  // SQLite's mapping of the file's wal-index, once known (it stays while
+  // the connection is open).
+  const volatile uint8_t* walIndex = nullptr;
   // The log and index files the connection uses, known from its first
   // Close on (they stay its own as long as it lives).
   bool companionsKnown = false;

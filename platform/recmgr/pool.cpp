@@ -112,6 +112,18 @@ void Conn::Close(bool aside) {
   updates.clear();
   sqlite3_finalize(specCheck);
   specCheck = nullptr;
+  for (Walk* w : walks) {
+    sqlite3_finalize(w->st);
+    w->st = nullptr;
+  }
+  walks.clear();
+  sqlite3_finalize(viewHold);
+  viewHold = nullptr;
+  viewHeld = false;
+  walIndex = nullptr;
+  for (auto& idle : idleWalks)
+    for (sqlite3_stmt* s : idle) sqlite3_finalize(s);
+  idleWalks.clear();
   sqlite3_finalize(lastTxStmt);
   lastTxStmt = nullptr;
   sqlite3_finalize(redoInsertStmt);

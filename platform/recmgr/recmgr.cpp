@@ -42,6 +42,8 @@ static_assert(kGetLast - kGetEqual == kqLast);
 
 // ---- Shared connections ----
 
+void EndWalks(Conn& c);
+
 // The connection of a file the caller holds (AcquireShared done): the one
 // this process's other blocks on the file use, else a pooled or a new one
 // (made by `make`). Answers null when `make` fails (its status in `status`).
@@ -81,7 +83,14 @@ void DetachConn(Conn* c) {
     last = --c->users == 0;
     if (last && lock->active == c) lock->active = nullptr;
   }
-  if (last) PoolOrClose(std::unique_ptr<Conn>(c));
+  if (last) {
+    // A connection nobody uses holds no view of its file.
+    {
+      std::lock_guard<std::mutex> guard(c->m);
+      EndWalks(*c);
+    }
+    PoolOrClose(std::unique_ptr<Conn>(c));
+  }
   ReleaseFile(lock);
 }
 
@@ -170,6 +179,11 @@ int FinishTransaction(bool commit) {
     if (commit) status = t.lost;
     t.lost = kOk;
   }
+  // A commit or rollback must not meet a walk's view.
+  for (Conn* c : files) {
+    std::lock_guard<std::mutex> guard(c->m);
+    EndWalks(*c);
+  }
   if (commit && status == kOk && !files.empty()) {
     status = CommitTogether(files);
   } else {
@@ -206,8 +220,10 @@ struct Handle {
   std::vector<uint32_t> keyOffset;  // of each key in the key arrays below
 
   // Current record (Update, Delete, Get Position) with all its keys stored
-  // and its change counter when read.
+  // (made from its bytes when first needed: most reads are never written
+  // back) and its change counter when read.
   bool haveRecord = false;
+  bool recKeysMade = false;
   int64_t version = 0;
   std::vector<uint8_t> record;  // its bytes
   std::vector<uint8_t> recKeys;
@@ -222,10 +238,21 @@ struct Handle {
   int64_t logOrder = 0;
   uint8_t logVal[kMaxKeyLength] = {};
   uint8_t probe[kMaxKeyLength] = {};
+  // Get Next/Previous in a row on one key (its walk slot) and how many: the
+  // second begins a walk.
+  int runSlot = -1;
+  int run = 0;
+  Walk walk;
 
   const FileSpec& Spec() const { return c->spec; }
   const KeyDef& Key(int k) const { return c->spec.keys[k]; }
-  uint8_t* RecKey(int k) { return recKeys.data() + keyOffset[k]; }
+  uint8_t* RecKey(int k) {
+    if (!recKeysMade) {
+      for (int n = 0; n < KeyCount(); ++n) EncodeFromRecord(Key(n), record.data(), recKeys.data() + keyOffset[n]);
+      recKeysMade = true;
+    }
+    return recKeys.data() + keyOffset[k];
+  }
   uint8_t* NewKey(int k) { return newKeys.data() + keyOffset[k]; }
   int KeyCount() const { return static_cast<int>(c->spec.keys.size()); }
 
@@ -233,11 +260,7 @@ struct Handle {
 
   // The connection goes to the pool (or is closed) when no other block nor
   // the transaction uses it, and the block's hold on the file is released.
-  void Close() {
-    open = false;
-    if (c) DetachConn(c);
-    c = nullptr;
-  }
+  void Close();
 };
 
 using HandlePtr = std::shared_ptr<Handle>;
@@ -318,7 +341,12 @@ std::string OrderOf(const Handle& h, int key) { return h.Key(key).duplicates ? T
 // The record's place in every key's group, as columns.
 std::string EveryOrder(const Handle& h) {
   std::string cols;
-  for (int k = 0; k < h.KeyCount(); ++k) cols += "," + OrderOf(h, k);
+  // Appended piece by piece: GCC 12 at -O3 takes a literal put in front of
+  // a temporary string for an overlapping copy (-Wrestrict).
+  for (int k = 0; k < h.KeyCount(); ++k) {
+    cols += ',';
+    cols += OrderOf(h, k);
+  }
   return cols;
 }
 
@@ -344,6 +372,9 @@ sqlite3_stmt* KeyStmt(Handle& h, int key, KeyQuery q, bool keyOnly) {
   const std::string after = dups ? "(" + order + ")>(?1,?2,?3)" : "(" + order + ")>(?1,?3)";
   const std::string before = dups ? "(" + order + ")<(?1,?2,?3)" : "(" + order + ")<(?1,?3)";
   std::string sql = "SELECT id," + k + "," + o + (keyOnly ? "" : ",v,d") + " FROM r";
+  // The row ids deleted are the redo of the transaction.
+  if (q == kqDeletePrefix) sql = "DELETE FROM r WHERE " + k + ">=?1 AND " + k + "<?2 RETURNING id";
+  if (q == kqDeletePrefixToEnd) sql = "DELETE FROM r WHERE " + k + ">=?1 RETURNING id";
   switch (q) {
     case kqEqual: sql += " WHERE " + k + "=?1" + up; break;
     case kqGreater: sql += " WHERE " + k + ">?1" + up; break;
@@ -397,6 +428,134 @@ sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
   return st;
 }
 
+// ---- Walks ----
+//
+// A walk in key order is a query per Get Next (a seek past the current
+// key value, place and row id), which costs several times the row it
+// reads. So the second Get Next or Previous in a row on one key leaves its
+// query stepping, and the next ones take its following rows, as long as
+// nothing can have changed the file since it began: any write through the
+// connection first ends every walk on it, and a commit by any other
+// connection (another process, or this one's whole-file work and
+// recovery) changes the file's wal-index header, which is compared before
+// each operation. A stepping query holds its view of the file (and keeps
+// a checkpoint from passing it), so a walk also ends with any other
+// operation of its block, at its end, and when the block closes; it never
+// outlives a change it has not seen.
+
+// The wal-index header (the first 48 bytes of the -shm file, kept twice;
+// every commit rewrites it, copy two first, and counts itself in it), read
+// through SQLite's own mapping of it as SQLite reads it: copy one, a
+// barrier, copy two, equal or torn. Checking PRAGMA data_version instead would cost more than
+// the row a walk reads, and it cannot see past the view a stepping query
+// holds. false when the header cannot be read in one piece.
+bool ReadWalStamp(Conn& c, uint8_t* out) {
+  if (!c.walIndex) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
+        f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+      return false;
+    volatile void* region = nullptr;
+    if (f->pMethods->xShmMap(f, 0, 32768, 0, &region) != SQLITE_OK || !region) return false;
+    c.walIndex = static_cast<const volatile uint8_t*>(region);
+  }
+  uint8_t second[kWalStampBytes];
+  for (int i = 0; i < kWalStampBytes; ++i) out[i] = c.walIndex[i];
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  for (int i = 0; i < kWalStampBytes; ++i) second[i] = c.walIndex[kWalStampBytes + i];
+  return std::memcmp(out, second, kWalStampBytes) == 0;
+}
+
+void EndWalk(Conn& c, Walk& w) {
+  if (!w.st) return;
+  sqlite3_reset(w.st);
+  c.idleWalks[static_cast<size_t>(w.slot)].push_back(w.st);
+  w.st = nullptr;
+  for (auto it = c.walks.begin(); it != c.walks.end(); ++it)
+    if (*it == &w) {
+      c.walks.erase(it);
+      break;
+    }
+}
+
+// Before a write through the connection, when the file changed and when
+// no block uses the connection any more: the view goes.
+void EndWalks(Conn& c) {
+  while (!c.walks.empty()) EndWalk(c, *c.walks.back());
+  if (c.viewHeld) sqlite3_reset(c.viewHold);
+  c.viewHeld = false;
+}
+
+bool HoldsView(const Conn& c) { return c.viewHeld || !c.walks.empty(); }
+
+// Before every operation on the connection: the view it holds must still
+// be the file as it is.
+void CheckWalks(Conn& c) {
+  if (!HoldsView(c)) return;
+  uint8_t now[kWalStampBytes];
+  if (!ReadWalStamp(c, now) || std::memcmp(now, c.walStamp, kWalStampBytes) != 0) EndWalks(c);
+}
+
+// Before a read: the connection takes a view of the file that the
+// following reads share until the file changes (nothing when it cannot).
+void HoldView(Conn& c) {
+  if (HoldsView(c) || !ReadWalStamp(c, c.walStamp)) return;
+  if (!c.viewHold && sqlite3_prepare_v3(c.db, "SELECT 1 FROM meta", -1, SQLITE_PREPARE_PERSISTENT, &c.viewHold,
+                                        nullptr) != SQLITE_OK) {
+    sqlite3_finalize(c.viewHold);
+    c.viewHold = nullptr;
+    return;
+  }
+  if (sqlite3_step(c.viewHold) == SQLITE_ROW)
+    c.viewHeld = true;
+  else
+    sqlite3_reset(c.viewHold);
+}
+
+// A stepping query for the walk slot, its position bound; null when none
+// can be had (the caller seeks).
+sqlite3_stmt* BeginWalk(Handle& h, int slot) {
+  Conn& c = *h.c;
+  if (!HoldsView(c) && !ReadWalStamp(c, c.walStamp)) return nullptr;
+  if (c.idleWalks.size() < c.spec.keys.size() * 2) c.idleWalks.resize(c.spec.keys.size() * 2);
+  auto& idle = c.idleWalks[static_cast<size_t>(slot)];
+  sqlite3_stmt* st = nullptr;
+  if (!idle.empty()) {
+    st = idle.back();
+    idle.pop_back();
+  } else {
+    const int key = slot / 2;
+    const bool back = slot % 2 != 0;
+    const bool dups = h.Key(key).duplicates;
+    const std::string k = Tag("k", key), o = OrderOf(h, key);
+    const std::string order = dups ? k + "," + o + ",id" : k + ",id";
+    const std::string sql = "SELECT id," + k + "," + o + ",v,d FROM r WHERE (" + order + ")" + (back ? "<" : ">") +
+                            (dups ? "(?1,?2,?3)" : "(?1,?3)") + " ORDER BY " +
+                            (back ? (dups ? k + " DESC," + o + " DESC,id DESC" : k + " DESC,id DESC") : order);
+    st = Prepare(h, sql);
+    if (!st) return nullptr;
+  }
+  sqlite3_bind_blob(st, 1, h.logVal, h.Key(h.logKey).length, SQLITE_TRANSIENT);
+  if (h.Key(h.logKey).duplicates) sqlite3_bind_int64(st, 2, h.logOrder);
+  sqlite3_bind_int64(st, 3, h.logRowid);
+  h.walk.st = st;
+  h.walk.slot = slot;
+  c.walks.push_back(&h.walk);
+  return st;
+}
+
+void Handle::Close() {
+  open = false;
+  if (c) {
+    {
+      std::lock_guard<std::mutex> guard(c->m);
+      EndWalk(*c, walk);
+    }
+    DetachConn(c);
+  }
+  c = nullptr;
+}
+
 // ---- Buffers and currency ----
 
 uint32_t Capacity(const void* data, const uint32_t* dataLen) { return data && dataLen ? *dataLen : 0; }
@@ -424,8 +583,8 @@ void SetLogical(Handle& h, int key, const uint8_t* stored, int64_t order, int64_
 // Makes a record read from the file current: all its keys, its change
 // counter and the physical position; the key path is the caller's to set.
 void SetCurrent(Handle& h, int64_t rowid, const uint8_t* record, int n, int64_t version) {
-  for (int k = 0; k < h.KeyCount(); ++k) EncodeFromRecord(h.Key(k), record, h.RecKey(k));
   h.record.assign(record, record + n);
+  h.recKeysMade = false;
   h.haveRecord = h.havePhysical = true;
   h.version = version;
   h.physRowid = rowid;
@@ -461,7 +620,23 @@ int GetByKey(Handle& h, KeyQuery q, bool keyOnly, void* data, uint32_t* dataLen,
     NoData(dataLen);
     return kInvalidRecordLength;
   }
-  sqlite3_stmt* st = KeyStmt(h, keyNum, q, keyOnly);
+  // The walk under way goes on from the record it answered last; the
+  // second Get Next or Previous in a row on the key begins one.
+  sqlite3_stmt* st = nullptr;
+  if ((q == kqNext || q == kqPrevious) && !keyOnly) {
+    const int slot = keyNum * 2 + (q == kqPrevious ? 1 : 0);
+    if (h.walk.st && h.walk.slot == slot && h.walk.lastRowid == h.logRowid) {
+      st = h.walk.st;
+    } else {
+      EndWalk(*h.c, h.walk);
+      if (h.runSlot == slot && h.run > 0) st = BeginWalk(h, slot);
+    }
+    if (h.runSlot != slot) h.run = 0;
+    h.runSlot = slot;
+    ++h.run;
+  }
+  const bool walking = st != nullptr;
+  if (!st) st = KeyStmt(h, keyNum, q, keyOnly);
   if (!st) {
     NoData(dataLen);
     return kIoError;
@@ -469,7 +644,7 @@ int GetByKey(Handle& h, KeyQuery q, bool keyOnly, void* data, uint32_t* dataLen,
   if (probe) {
     EncodeFromKeyBuffer(key, static_cast<const uint8_t*>(keyBuf), h.probe);
     sqlite3_bind_blob(st, 1, h.probe, key.length, SQLITE_STATIC);
-  } else if (q == kqNext || q == kqPrevious) {
+  } else if (!walking && (q == kqNext || q == kqPrevious)) {
     sqlite3_bind_blob(st, 1, h.logVal, key.length, SQLITE_STATIC);
     if (key.duplicates) sqlite3_bind_int64(st, 2, h.logOrder);
     sqlite3_bind_int64(st, 3, h.logRowid);
@@ -509,21 +684,30 @@ int GetByKey(Handle& h, KeyQuery q, bool keyOnly, void* data, uint32_t* dataLen,
       status = MapSqlite(rc);
     }
   }
-  sqlite3_reset(st);
+  if (!walking)
+    sqlite3_reset(st);
+  else if (rc == SQLITE_ROW && (status == kOk || status == kDataBufferTooShort))
+    h.walk.lastRowid = h.logRowid;
+  else
+    EndWalk(*h.c, h.walk);
   return status;
 }
 
 // Every record whose key begins with the key's first prefixLength bytes
 // (every record for 0), read by one statement (so in one view of the file),
 // each handed to `each`; the last one handed becomes current.
-int ReadPrefix(Handle& h, int keyNum, void* keyBuf, int prefixLength, RecMgrRecordFn each, void* ctx) {
+// The query of the records whose key begins with the key's first
+// prefixLength bytes (`bounded`, or the one to the end of the file for a
+// prefix of 0xFF bytes), bound; a status when the prefix is not one.
+int PrefixQuery(Handle& h, int keyNum, const void* keyBuf, int prefixLength, KeyQuery bounded, KeyQuery toEnd,
+                sqlite3_stmt*& st) {
   if (keyNum < 0 || keyNum >= h.KeyCount()) return kInvalidKeyNumber;
   const KeyDef& key = h.Key(keyNum);
   int whole = 0;
   for (const Segment& seg : key.segments)
     if (whole < prefixLength) whole += seg.length;
   // The stored form orders a segment only as a whole.
-  if (!keyBuf || !each || whole != prefixLength) return kInvalidKeyLength;
+  if (!keyBuf || whole != prefixLength) return kInvalidKeyLength;
   EncodeFromKeyBuffer(key, static_cast<const uint8_t*>(keyBuf), h.probe);
   // The first value after the prefix's keys: the prefix without its trailing
   // 0xFF bytes, its last byte raised by one; none when it is all 0xFF.
@@ -532,10 +716,21 @@ int ReadPrefix(Handle& h, int keyNum, void* keyBuf, int prefixLength, RecMgrReco
   std::memcpy(after, h.probe, static_cast<size_t>(prefixLength));
   while (afterLength > 0 && after[afterLength - 1] == 0xFF) --afterLength;
   if (afterLength > 0) ++after[afterLength - 1];
-  sqlite3_stmt* st = KeyStmt(h, keyNum, afterLength > 0 ? kqPrefix : kqPrefixToEnd, false);
+  st = KeyStmt(h, keyNum, afterLength > 0 ? bounded : toEnd, false);
   if (!st) return kIoError;
   sqlite3_bind_blob(st, 1, h.probe, prefixLength, SQLITE_STATIC);
-  if (afterLength > 0) sqlite3_bind_blob(st, 2, after, afterLength, SQLITE_STATIC);
+  if (afterLength > 0) sqlite3_bind_blob(st, 2, after, afterLength, SQLITE_TRANSIENT);
+  return kOk;
+}
+
+int ReadPrefix(Handle& h, int keyNum, void* keyBuf, int prefixLength, RecMgrRecordFn each, void* ctx) {
+  sqlite3_stmt* st = nullptr;
+  if (int s = PrefixQuery(h, keyNum, keyBuf, prefixLength, kqPrefix, kqPrefixToEnd, st)) return s;
+  if (!each) {
+    sqlite3_reset(st);
+    return kInvalidKeyLength;
+  }
+  const KeyDef& key = h.Key(keyNum);
   int status = kOk;
   bool any = false;
   int64_t rowid = 0, order = 0, version = 0;
@@ -568,6 +763,29 @@ int ReadPrefix(Handle& h, int keyNum, void* keyBuf, int prefixLength, RecMgrReco
     if (status == kOk) status = kKeyNotFound;
   }
   return status;
+}
+
+// Every record whose key begins with the prefix, deleted by one statement;
+// each deleted row id goes into the transaction's redo.
+int DeletePrefix(Handle& h, int keyNum, void* keyBuf, int prefixLength, uint32_t* count) {
+  if (count) *count = 0;
+  sqlite3_stmt* st = nullptr;
+  if (int s = PrefixQuery(h, keyNum, keyBuf, prefixLength, kqDeletePrefix, kqDeletePrefixToEnd, st)) return s;
+  if (int s = JoinTransaction(*h.c)) {
+    sqlite3_reset(st);
+    return s;
+  }
+  uint32_t n = 0;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (h.c->inTransaction) AppendRedo(*h.c, kRedoDelete, sqlite3_column_int64(st, 0), nullptr, 0);
+    ++n;
+  }
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) return MapSqlite(rc) ? MapSqlite(rc) : kIoError;
+  h.Forget();
+  if (count) *count = n;
+  return kOk;
 }
 
 // Step operations and Get Direct: a record by row id.
@@ -631,6 +849,7 @@ int64_t ReadOrder(Handle& h, int64_t rowid, int key) {
 void SetWritten(Handle& h, int64_t rowid, const uint8_t* record, uint32_t length, int64_t version, int keyNum,
                 void* keyBuf) {
   h.recKeys.swap(h.newKeys);
+  h.recKeysMade = true;
   h.record.assign(record, record + length);
   h.haveRecord = h.havePhysical = true;
   h.version = version;
@@ -1046,6 +1265,7 @@ int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, in
       std::lock_guard<std::mutex> lock(h->m);
       if (!h->open) return kFileNotOpen;
       std::lock_guard<std::mutex> connLock(h->c->m);
+      CheckWalks(*h->c);
       status = Operation(*h, op, data, dataLen, keyBuf, keyNum);
     }
     if (status != kMustRecover) return status;
@@ -1058,6 +1278,17 @@ int Call(uint16_t op, void* pos, void* data, uint32_t* dataLen, void* keyBuf, in
 // One operation on an open block, its block and connection locked.
 int Operation(Handle& handle, uint16_t op, void* data, uint32_t* dataLen, void* keyBuf, int keyNum) {
   Handle* h = &handle;
+  if (op != kGetNext && op != kGetPrevious) {
+    EndWalk(*h->c, h->walk);
+    h->run = 0;
+    h->runSlot = -1;
+  }
+  // A write on a connection that holds a view would write on top of a view
+  // that may be old, and the walks must see it; reads share one.
+  if (op == kInsert || op == kUpdate || op == kDelete)
+    EndWalks(*h->c);
+  else
+    HoldView(*h->c);
   switch (op) {
     case kInsert: return NoteFailedWrite(*h->c, Insert(*h, data, dataLen, keyBuf, keyNum));
     case kUpdate: return NoteFailedWrite(*h->c, Update(*h, data, dataLen, keyBuf, keyNum));
@@ -1099,7 +1330,8 @@ std::string InsertSql(const FileSpec& spec, bool withId) {
   for (int k = 0; k < keys; ++k)
     if (spec.keys[static_cast<size_t>(k)].duplicates) {
       sql += Tag(",o", k);
-      values += "," + EndOfGroup(k, k + 2);
+      values += ',';
+      values += EndOfGroup(k, k + 2);
     }
   if (withId) {
     sql += ",id";
@@ -1113,8 +1345,13 @@ std::string UpdateSql(const FileSpec& spec, const std::string& changed, bool che
   std::string sql = "UPDATE r SET d=?1,v=v+1";
   for (int k = 0; k < keys; ++k) {
     if (changed[static_cast<size_t>(k)] != '1') continue;
-    sql += "," + Tag("k", k) + Tag("=?", k + 2);
-    if (spec.keys[static_cast<size_t>(k)].duplicates) sql += "," + Tag("o", k) + "=" + EndOfGroup(k, k + 2);
+    sql += Tag(",k", k);
+    sql += Tag("=?", k + 2);
+    if (spec.keys[static_cast<size_t>(k)].duplicates) {
+      sql += Tag(",o", k);
+      sql += '=';
+      sql += EndOfGroup(k, k + 2);
+    }
   }
   sql += Tag(" WHERE id=?", keys + 2);
   if (checkVersion) sql += Tag(" AND v=?", keys + 3);
@@ -1230,7 +1467,44 @@ RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t 
     std::lock_guard<std::mutex> lock(h->m);
     if (!h->open) return recmgr::kFileNotOpen;
     std::lock_guard<std::mutex> connLock(h->c->m);
+    CheckWalks(*h->c);
+    EndWalk(*h->c, h->walk);
+    h->run = 0;
+    h->runSlot = -1;
     return ReadPrefix(*h, keyNum, keyBuf, prefixLength, each, ctx);
+  } catch (...) {
+    return recmgr::kIoError;
+  }
+}
+
+RECMGR_API int RecMgrDeletePrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t prefixLength, uint32_t* count) {
+  using namespace recmgr::detail;
+  try {
+    if (count) *count = 0;
+    HandlePtr h = Lookup(pos);
+    if (!h) return recmgr::kFileNotOpen;
+    Folder* folder = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(h->m);
+      if (!h->open) return recmgr::kFileNotOpen;
+      folder = h->c->folder;
+    }
+    int status = CheckFolder(folder, false);
+    for (int attempt = 0;; ++attempt) {
+      {
+        std::lock_guard<std::mutex> lock(h->m);
+        if (!h->open) return recmgr::kFileNotOpen;
+        std::lock_guard<std::mutex> connLock(h->c->m);
+        EndWalks(*h->c);
+        h->run = 0;
+        h->runSlot = -1;
+        status = NoteFailedWrite(*h->c, DeletePrefix(*h, keyNum, keyBuf, prefixLength, count));
+      }
+      if (status != kMustRecover) return status;
+      status = folder ? RecoverFolder(*folder) : recmgr::kIoError;
+      if (status != recmgr::kOk) return status;
+      if (attempt == 3) return recmgr::kFileInUse;
+    }
   } catch (...) {
     return recmgr::kIoError;
   }

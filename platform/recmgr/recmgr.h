@@ -93,6 +93,12 @@
 //   files closed last) for the next Open of the same file; it holds no
 //   lock that refuses whole-file work. Stop, Reset, RecMgrStop, the end of
 //   the process and fork() let go of them all.
+// - Reads of a file share one view of it from call to call while nothing
+//   changed it, and a walk with Get Next/Previous keeps its query stepping;
+//   each call first looks whether anyone committed to the file since, and
+//   a write of this process ends them. Such a view keeps other processes'
+//   checkpoints from passing it until this process's next call on the file
+//   or until its blocks on it close.
 #pragma once
 #include <cstdint>
 
@@ -167,6 +173,15 @@ RECMGR_API int RecMgrCall(uint16_t op, void* pos, void* data, uint32_t* dataLen,
 typedef int (*RecMgrRecordFn)(void* ctx, const void* record, uint32_t length);
 RECMGR_API int RecMgrReadPrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t prefixLength, RecMgrRecordFn each,
                                 void* ctx);
+
+// Deletes every record whose key keyNum begins with the first prefixLength
+// bytes of the key in keyBuf (the prefix as for RecMgrReadPrefix; 0
+// deletes every record) in one write: atomic on its own outside a
+// transaction, part of the transaction inside one. Deletes whatever holds
+// the prefix when it runs, whoever read it last. The block has no position
+// afterwards. 0 also when no record has the prefix; *count (when given)
+// gets the number deleted.
+RECMGR_API int RecMgrDeletePrefix(void* pos, void* keyBuf, int8_t keyNum, uint8_t prefixLength, uint32_t* count);
 
 // Ends the calling process's session: aborts its transaction and closes
 // every file it has open. Operation 25 (Stop) does the same; 28 (Reset) too,

@@ -1686,3 +1686,157 @@ TEST_F(RecMgr, PrefixReadAfterAKilledEndSeesTheWholeTransaction) {
   EXPECT_EQ(readAll(head), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(readAll(line), (std::vector<int32_t>{10, 20}));
 }
+
+// A walk in key order keeps its query stepping between Get Next calls; a
+// change made meanwhile, by another block of this process or by another
+// process, must show in the rest of the walk exactly as it would to a walk
+// that seeks for every record: an insertion ahead is met, a deleted record
+// is skipped, an updated one comes with its new bytes.
+TEST_F(RecMgr, WalkUnderWaySeesChangesMadeMeanwhile) {
+  struct Case {
+    const char* name;
+    char change;  // 'I' insert 25, 'D' delete 30, 'U' update 30's bytes
+    std::vector<int32_t> rest;
+  };
+  const Case cases[] = {
+      {"insertion ahead", 'I', {25, 30, 40, 50}},
+      {"deletion of the next", 'D', {40, 50}},
+      {"update of the next", 'U', {30, 40, 50}},
+  };
+  auto apply = [](File& f, char change) {
+    Bytes r;
+    if (change == 'I') return f.Insert(PlainRec(25, "NEW"));
+    if (int s = f.Get(kGetEqual, r, 0, LE<int32_t>(30))) return s;
+    return change == 'D' ? f.Delete() : f.Update(PlainRec(30, "N30", 7));
+  };
+  for (const bool otherProcess : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (otherProcess ? " by another process" : " by another block"));
+      RecMgrStop();
+      ASSERT_EQ(Create("WALK.DB", kPlain), kOk);
+      {
+        File w;
+        ASSERT_EQ(w.Open("WALK.DB"), kOk);
+        for (int32_t id = 0; id <= 50; id += 10) ASSERT_EQ(w.Insert(PlainRec(id, "N" + std::to_string(id))), kOk);
+        ASSERT_EQ(w.Close(), kOk);
+      }
+      RecMgrStop();  // nothing open at the fork
+      int toChild[2], toParent[2];
+      pid_t pid = -1;
+      if (otherProcess) {
+        ASSERT_EQ(pipe(toChild), 0);
+        ASSERT_EQ(pipe(toParent), 0);
+        pid = fork();
+        if (pid == 0) {
+          char go = 0;
+          if (read(toChild[0], &go, 1) != 1) _exit(1);
+          File f;
+          const int s = f.Open("WALK.DB") == kOk ? apply(f, c.change) : -1;
+          const char done = s == kOk ? 'K' : 'F';
+          (void)f.Close();
+          _exit(write(toParent[1], &done, 1) == 1 ? 0 : 1);
+        }
+      }
+      File f, g;
+      ASSERT_EQ(f.Open("WALK.DB"), kOk);
+      ASSERT_EQ(g.Open("WALK.DB"), kOk);
+      Bytes r;
+      ASSERT_EQ(g.Get(kGetEqual, r, 0, LE<int32_t>(30)), kOk);
+      ASSERT_EQ(f.Get(kGetFirst, r, 0), kOk);
+      ASSERT_EQ(f.Get(kGetNext, r, 0), kOk);
+      ASSERT_EQ(f.Get(kGetNext, r, 0), kOk);
+      ASSERT_EQ(IdOf(r), 20);
+      if (otherProcess) {
+        const char go = 'G';
+        char done = 0;
+        ASSERT_EQ(write(toChild[1], &go, 1), 1);
+        ASSERT_EQ(read(toParent[0], &done, 1), 1);
+        EXPECT_EQ(done, 'K');
+        int st = 0;
+        waitpid(pid, &st, 0);
+        for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+      } else {
+        File other;
+        ASSERT_EQ(other.Open("WALK.DB"), kOk);
+        ASSERT_EQ(apply(other, c.change), kOk);
+        ASSERT_EQ(other.Close(), kOk);
+      }
+      // A read after the change sees it too.
+      const int found = g.Get(kGetEqual, r, 0, LE<int32_t>(30));
+      EXPECT_EQ(found, c.change == 'D' ? kKeyNotFound : kOk);
+      if (found == kOk) {
+        EXPECT_EQ(r[20], c.change == 'U' ? 7 : 0);
+      }
+      std::vector<int32_t> rest;
+      int s;
+      while ((s = f.Get(kGetNext, r, 0)) == kOk) {
+        rest.push_back(IdOf(r));
+        if (IdOf(r) == 30) {
+          EXPECT_EQ(r[20], c.change == 'U' ? 7 : 0);
+        }
+      }
+      EXPECT_EQ(s, kEndOfFile);
+      EXPECT_EQ(rest, c.rest);
+      // Backwards from the last record (where the end left the position),
+      // over the same records.
+      std::vector<int32_t> back{50};
+      while ((s = f.Get(kGetPrevious, r, 0)) == kOk && IdOf(r) > 20) back.insert(back.begin(), IdOf(r));
+      EXPECT_EQ(back, c.rest);
+      ASSERT_EQ(f.Close(), kOk);
+      ASSERT_EQ(g.Close(), kOk);
+    }
+  }
+}
+
+// Deleting a header's lines is one range delete: exactly the records whose
+// key begins with the prefix go (none of the neighbouring groups), inside a
+// transaction an Abort brings them back, and a block that had one of them
+// current finds it gone.
+TEST_F(RecMgr, DeletePrefixRemovesExactlyThePrefixesRecords) {
+  const Bytes spec = Spec(16, {{{1, 4, 0, kInteger}, {5, 4, 0, kInteger}}});
+  auto lineRec = [](int32_t group, int32_t line) { return Rec(16, {{0, LE(group)}, {4, LE(line)}}); };
+  auto groups = [](File& f) {
+    std::map<int32_t, int> n;
+    Bytes r;
+    for (int s = f.Get(kGetFirst, r, 0); s == kOk; s = f.Get(kGetNext, r, 0)) ++n[IdOf(r)];
+    return n;
+  };
+  ASSERT_EQ(Create("LINES.DB", spec), kOk);
+  File f, other;
+  ASSERT_EQ(f.Open("LINES.DB"), kOk);
+  ASSERT_EQ(other.Open("LINES.DB"), kOk);
+  for (int32_t g : {-1, 6, 7, 8, 255, INT32_MAX})
+    for (int32_t l = 0; l < 5; ++l) ASSERT_EQ(f.Insert(lineRec(g, l)), kOk);
+  Bytes r;
+  ASSERT_EQ(other.Get(kGetEqual, r, 0, Cat(LE<int32_t>(7), LE<int32_t>(2))), kOk);
+  auto deletePrefix = [&](int32_t group, uint8_t length, uint32_t* count) {
+    Bytes key = Cat(LE(group), LE<int32_t>(0));
+    return RecMgrDeletePrefix(f.pos, key.data(), 0, length, count);
+  };
+  uint32_t count = 99;
+  EXPECT_EQ(deletePrefix(7, 2, &count), kInvalidKeyLength);  // not a segment's end
+  EXPECT_EQ(deletePrefix(9, 4, &count), kOk);
+  EXPECT_EQ(count, 0u);
+
+  uint8_t tx[kPositionBlockSize] = {};
+  ASSERT_EQ(RecMgrCall(kBeginTransaction, tx, nullptr, nullptr, nullptr, 0, 0), kOk);
+  ASSERT_EQ(deletePrefix(7, 4, &count), kOk);
+  EXPECT_EQ(count, 5u);
+  ASSERT_EQ(RecMgrCall(kAbortTransaction, tx, nullptr, nullptr, nullptr, 0, 0), kOk);
+  EXPECT_EQ(groups(f)[7], 5);
+
+  ASSERT_EQ(RecMgrCall(kBeginTransaction, tx, nullptr, nullptr, nullptr, 0, 0), kOk);
+  ASSERT_EQ(deletePrefix(7, 4, &count), kOk);
+  // Stored prefixes ending in 0xFF bytes (7F FF FF FF) and all 0xFF.
+  ASSERT_EQ(deletePrefix(-1, 4, &count), kOk);
+  ASSERT_EQ(deletePrefix(INT32_MAX, 4, &count), kOk);
+  EXPECT_EQ(count, 5u);
+  ASSERT_EQ(RecMgrCall(kEndTransaction, tx, nullptr, nullptr, nullptr, 0, 0), kOk);
+  EXPECT_EQ(groups(f), (std::map<int32_t, int>{{6, 5}, {8, 5}, {255, 5}}));
+  EXPECT_EQ(other.Update(lineRec(7, 2)), kConflict);
+
+  ASSERT_EQ(RecMgrDeletePrefix(f.pos, r.data(), 0, 0, &count), kOk);  // 0: every record
+  EXPECT_EQ(count, 15u);
+  EXPECT_EQ(f.Count(), 0u);
+  EXPECT_EQ(f.Get(kGetNext, r, 0), kInvalidPositioning);
+}
