@@ -123,10 +123,11 @@ class Raw {
   Raw() {
     if (sqlite3_open("raw.sqlite", &m_db) != SQLITE_OK) Fail("raw open");
     Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-    Exec("CREATE TABLE vel(k BLOB NOT NULL, rec BLOB NOT NULL); CREATE UNIQUE INDEX vel1 ON vel(k);"
-         "CREATE TABLE inv(k0 BLOB NOT NULL, k1 BLOB NOT NULL, rec BLOB NOT NULL);"
-         "CREATE INDEX inv0 ON inv(k0); CREATE INDEX inv1 ON inv(k1);"
-         "CREATE TABLE item(k BLOB NOT NULL, rec BLOB NOT NULL); CREATE UNIQUE INDEX item0 ON item(k);");
+    Exec(
+        "CREATE TABLE vel(k BLOB NOT NULL, rec BLOB NOT NULL); CREATE UNIQUE INDEX vel1 ON vel(k);"
+        "CREATE TABLE inv(k0 BLOB NOT NULL, k1 BLOB NOT NULL, rec BLOB NOT NULL);"
+        "CREATE INDEX inv0 ON inv(k0); CREATE INDEX inv1 ON inv(k1);"
+        "CREATE TABLE item(k BLOB NOT NULL, rec BLOB NOT NULL); CREATE UNIQUE INDEX item0 ON item(k);");
     Prepare("SELECT k, rec FROM vel WHERE k >= ?1 AND k < ?2 ORDER BY k", m_walkHistory);
     Prepare("SELECT rec FROM inv WHERE k0 = ?1", m_findCount);
     Prepare("INSERT INTO inv(k0, k1, rec) VALUES(?1, ?2, ?3)", m_insertCount);
@@ -251,16 +252,24 @@ int main(int argc, char** argv) {
   // The customer reopened has been opened once on both sides.
   OpenWith(doc, 0);
   if (raw.Open(0) != kItems) Fail("raw open");
-  bench::RegisterPass("OpenInventory/first/recmgr", [&doc](benchmark::State& s) { FirstOpen(s, doc); }, kItems);
-  bench::RegisterPass("OpenInventory/first/raw", [&raw](benchmark::State& s) {
-    for (auto _ : s)
-      if (raw.Open(++g_rawNext) != kItems) Fail("raw first open");
-  }, kItems);
-  bench::RegisterPass("OpenInventory/reopen/recmgr", [&doc](benchmark::State& s) { Reopen(s, doc); }, kItems);
-  bench::RegisterPass("OpenInventory/reopen/raw", [&raw](benchmark::State& s) {
-    for (auto _ : s)
-      if (raw.Open(0) != kItems) Fail("raw reopen");
-  }, kItems);
+  bench::RegisterPass(
+      "OpenInventory/first/recmgr", [&doc](benchmark::State& s) { FirstOpen(s, doc); }, kItems);
+  bench::RegisterPass(
+      "OpenInventory/first/raw",
+      [&raw](benchmark::State& s) {
+        for (auto _ : s)
+          if (raw.Open(++g_rawNext) != kItems) Fail("raw first open");
+      },
+      kItems);
+  bench::RegisterPass(
+      "OpenInventory/reopen/recmgr", [&doc](benchmark::State& s) { Reopen(s, doc); }, kItems);
+  bench::RegisterPass(
+      "OpenInventory/reopen/raw",
+      [&raw](benchmark::State& s) {
+        for (auto _ : s)
+          if (raw.Open(0) != kItems) Fail("raw reopen");
+      },
+      kItems);
   bench::MedianReporter reporter;
   bench::RunInterleaved(argc, argv, kRepetitions, reporter);
   for (const char* pass : {"first", "reopen"}) {

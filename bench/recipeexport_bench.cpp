@@ -128,8 +128,7 @@ int main(int argc, char** argv) {
     g_text = s.str();
   }
   std::printf("Database generated in %.1f s: %d recipe lines, an export of %zu bytes\n",
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kLines,
-              g_text.size());
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kLines, g_text.size());
 
   bench::RegisterPass("Export", Export, kLines);
   bench::RegisterPass("LoadsAndOneWrite", LoadsAndOneWrite, kLines);

@@ -51,8 +51,9 @@ CGenFrame::CGenFrame(CGenApp& app, qipc::Receiver* receiver, FramePorts ports, Q
     addAction(action);
   }
   if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(gui, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager& manager) { OnCommitDataRequest(manager); }, Qt::DirectConnection);
+    connect(
+        gui, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager& manager) { OnCommitDataRequest(manager); }, Qt::DirectConnection);
   }
   // The buttons follow the document and the selection; the menus are also
   // set as they open.

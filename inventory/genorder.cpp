@@ -78,9 +78,10 @@ bool CGenOrderModel::ConfirmUntransmitted() {
   COrder o;
   for (int s = orders.GetFirstOrder(o, false); s == 0; s = orders.GetNextOrder(o, false)) {
     if ((o.Status == 'Y' || o.Status == 'H') && o.CustomerNumber == m_doc.GetCustomerNumber())
-      return msgbox::Show("An untransmitted order already exists for this customer.\nAre you sure you want to "
-                          "create a new order?",
-                          msgbox::Buttons::YesNo, msgbox::Icon::None) == msgbox::IdYes;
+      return msgbox::Show(
+                 "An untransmitted order already exists for this customer.\nAre you sure you want to "
+                 "create a new order?",
+                 msgbox::Buttons::YesNo, msgbox::Icon::None) == msgbox::IdYes;
   }
   return true;
 }
@@ -99,8 +100,8 @@ bool CGenOrderModel::CreateOrder() {
     if (!row) continue;
     const int q = OrderQuantityOf(*row);
     if (q <= 0) continue;
-    order.SetItemQuantity(row->m_itemKey, row->m_historySequence, row->m_description, row->m_category,
-                          row->m_lineKey, row->m_catchWeight, q);
+    order.SetItemQuantity(row->m_itemKey, row->m_historySequence, row->m_description, row->m_category, row->m_lineKey,
+                          row->m_catchWeight, q);
   }
   order.Status = hold ? 'H' : 'Y';
   // The header and every line in one transaction: an order with lines

@@ -24,7 +24,7 @@ class CGenOrderModel {
   enum Mode { AllItems = 0, ItemsBelowPar = 1 };
 
   struct Entry {
-    int row = 0;  // the document's row
+    int row = 0;   // the document's row
     CString item;  // item number "/" unit
     CString description;
     CString parLevel, counted, quantity, price, extension;

@@ -151,8 +151,8 @@ bool CInventoryDoc::OpenForCustomer(const CCustomer& customer) {
   return true;
 }
 
-void CInventoryDoc::TakeHistory(CInventoryItemDB& counts, std::vector<CInventoryItem>& records,
-                                HistoryLines& lines, bool& complete) {
+void CInventoryDoc::TakeHistory(CInventoryItemDB& counts, std::vector<CInventoryItem>& records, HistoryLines& lines,
+                                bool& complete) {
   complete = false;
   CVelocityDB history;
   CVelocity line;
@@ -295,9 +295,8 @@ bool CInventoryDoc::LoadRow(CLineItem* row) {
     (void)m_portions.Open();
   }
   CPortionSize portion;
-  if (m_portions.IsOpen() &&
-      m_portions.GetRecord(portion, m_customer.CustomerNumber.c_str(), row->m_itemKey.Left(12).c_str(),
-                           row->m_itemKey.Mid(12).c_str()) == 0)
+  if (m_portions.IsOpen() && m_portions.GetRecord(portion, m_customer.CustomerNumber.c_str(),
+                                                  row->m_itemKey.Left(12).c_str(), row->m_itemKey.Mid(12).c_str()) == 0)
     row->m_portions = portion.Portions;
   if (status != 0) {
     // The row counts as loaded: the message comes once per row.

@@ -166,8 +166,7 @@ class CInventoryDoc : public CGenDoc {
   // nothing. The customer's active history lines by item key, when every
   // one of them was read, so that the rows need not read them again.
   using HistoryLines = std::unordered_map<std::string, CVelocity>;
-  void TakeHistory(CInventoryItemDB& counts, std::vector<CInventoryItem>& records, HistoryLines& lines,
-                   bool& complete);
+  void TakeHistory(CInventoryItemDB& counts, std::vector<CInventoryItem>& records, HistoryLines& lines, bool& complete);
   // A row for each of the customer's records with an active history line.
   void MakeRows(const std::vector<CInventoryItem>& records, const HistoryLines& lines, bool complete);
   CLineItem* RowAt(int position) const;

@@ -57,7 +57,9 @@ const std::vector<CGenFrame::Menu>& CMainFrame::Menus() {
         {"Item &History", kCmdItemHistory},
         {"Item &Detail", kCmdItemDetail},
         {"Customer &Info", kCmdPickupCustomerInfo}}},
-      {"&View", 0, {{"&Function Bar", kCmdFunctionBar}, {"T&otals Bar", kCmdTotalsBar}, {"&Item Labels", kCmdItemLabels}}},
+      {"&View",
+       0,
+       {{"&Function Bar", kCmdFunctionBar}, {"T&otals Bar", kCmdTotalsBar}, {"&Item Labels", kCmdItemLabels}}},
       {"&Help", 0, {{"Contents\tF1", kCmdHelp}, {nullptr, 0}, {"&About Pickup...", kCmdAppAbout}}},
   };
   return menus;
@@ -65,9 +67,10 @@ const std::vector<CGenFrame::Menu>& CMainFrame::Menus() {
 
 const std::vector<CGenFrame::MenuItem>& CMainFrame::FunctionButtons() {
   static const std::vector<MenuItem> buttons = {
-      {"Clear", kCmdPickupClear},      {"Save", kCmdPickupSave},     {"Header", kCmdPickupHeader},
-      {"Summary", kCmdPickupSummary},  {"Search", kCommandItemSearch}, {"Detail", kCmdItemDetail},
-      {"Hist", kCmdItemHistory},       {"Cust Info", kCmdPickupCustomerInfo},
+      {"Clear", kCmdPickupClear},     {"Save", kCmdPickupSave},
+      {"Header", kCmdPickupHeader},   {"Summary", kCmdPickupSummary},
+      {"Search", kCommandItemSearch}, {"Detail", kCmdItemDetail},
+      {"Hist", kCmdItemHistory},      {"Cust Info", kCmdPickupCustomerInfo},
   };
   return buttons;
 }
@@ -139,7 +142,8 @@ qipc::LResult CMainFrame::OnPickupCustomer(qipc::WParam wParam, qipc::LParam lPa
     return 1;
   }
   // A block that cannot be opened leaves the last customer.
-  if (qipc::SharedBlock block = qipc::SharedBlock::Open()) m_pendingCustomer = CString(qipc::RequestText(*block).constData());
+  if (qipc::SharedBlock block = qipc::SharedBlock::Open())
+    m_pendingCustomer = CString(qipc::RequestText(*block).constData());
   qipc::PostMessage(Window(), qipc::WM_PICKUPCUSTOMER, wParam, qipc::kRepostedParam);
   return 1;
 }

@@ -64,10 +64,10 @@ void CPickupView::LoadColumnLayout() {
         displaylayout::LoadColumnList(level, kFirstDisplay + i, displaylayout::HiddenFieldBreaks::Drop);
   MutableColumns() = m_lists[static_cast<size_t>(m_display - kFirstDisplay)];
   const auto& cols = Columns();
-  m_layoutLines = cols.empty() ? 0
-                               : 1 + static_cast<int>(std::count_if(cols.begin(), cols.end(), [](const CDataColumn& c) {
-                                   return c.m_ColumnId == kNewLineColumn;
-                                 }));
+  m_layoutLines =
+      cols.empty() ? 0 : 1 + static_cast<int>(std::count_if(cols.begin(), cols.end(), [](const CDataColumn& c) {
+                           return c.m_ColumnId == kNewLineColumn;
+                         }));
 }
 
 int CPickupView::GetLinesPerRow() {
@@ -86,7 +86,9 @@ int CPickupView::GetLinesPerRow() {
 int CPickupView::GetCaptionHeight() { return m_captions ? RowHeight() + 1 : 0; }
 int CPickupView::GetTotalsBarHeight() { return m_totalsBar ? SystemFontHeight() + 4 : 0; }
 int CPickupView::GetNonRowHeight() { return GetTotalsBarHeight() + GetCaptionHeight(); }
-int CPickupView::GetEditRowCount() { return m_doc->IsOrderOpen() ? std::min(CalcVisibleRows(), m_doc->GetLineCount()) : 0; }
+int CPickupView::GetEditRowCount() {
+  return m_doc->IsOrderOpen() ? std::min(CalcVisibleRows(), m_doc->GetLineCount()) : 0;
+}
 
 QRect CPickupView::TotalsBarRect() {
   const int h = GetTotalsBarHeight();
@@ -207,8 +209,7 @@ void CPickupView::DrawTotalsBar(QPainter& p, const QRect& area) {
   left(125, RowCounter());
   if (m_doc->IsOrderOpen()) {
     left(200, "Pieces:");
-    p.drawText(QRect(315 - 400, y, 400, h), Qt::AlignRight | Qt::AlignVCenter,
-               QString::number(m_doc->GetPieceCount()));
+    p.drawText(QRect(315 - 400, y, 400, h), Qt::AlignRight | Qt::AlignVCenter, QString::number(m_doc->GetPieceCount()));
     left(485, m_doc->GetTermsText());
   }
   p.restore();
@@ -299,8 +300,7 @@ void CPickupView::OnUpdate(DocHint hint, int row) {
       OnDocumentChanged();
       if (hint == DocHint::ShowRow && row >= 0 && !(row >= FirstRow() && row < FirstRow() + VisibleRows()))
         GoToRow(row);
-      if (hint == DocHint::RowDeleted && GetSelectedRow() >= m_doc->GetLineCount())
-        GoToRow(m_doc->GetLineCount() - 1);
+      if (hint == DocHint::RowDeleted && GetSelectedRow() >= m_doc->GetLineCount()) GoToRow(m_doc->GetLineCount() - 1);
       PlaceQuantityEdits(GetEditRowCount(), 0, 1);
       viewport()->update();
       RepaintTotals();

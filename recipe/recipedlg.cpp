@@ -313,7 +313,8 @@ void CRecipeDlg::OnExport() {
 
 void CRecipeDlg::OnQuit() {
   ReadFields();
-  if (m_model->OnQuit()) QDialog::reject();
+  if (m_model->OnQuit())
+    QDialog::reject();
   else
     Refresh();
 }

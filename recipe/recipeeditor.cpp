@@ -177,8 +177,7 @@ void CRecipeEditorModel::UpdateCostSummary() {
   CostText = CString::Formatted("%.2f", total);
   ProfitText = CString::Formatted("%.2f", SellPrice - total);
   FoodCostText = SellPrice == 0.0 ? CString() : CString::Formatted("%.2f", total / SellPrice * 100.0);
-  SuggestedText =
-      DesiredFoodCost > 0.0 ? CString::Formatted("%.2f", total / (DesiredFoodCost / 100.0)) : CString();
+  SuggestedText = DesiredFoodCost > 0.0 ? CString::Formatted("%.2f", total / (DesiredFoodCost / 100.0)) : CString();
   Show();
 }
 

@@ -51,8 +51,7 @@ class CRecipeEditorModel {
   // The command line: a customer number, maybe in blanks and double quotes.
   // `list`: the ingredient list's model the window shows (its widget then
   // forwards the list's notices to OnLineChanged); null: one of its own.
-  explicit CRecipeEditorModel(const CString& commandLine, RecipeEditorPorts ports = {},
-                              CMenuListModel* list = nullptr);
+  explicit CRecipeEditorModel(const CString& commandLine, RecipeEditorPorts ports = {}, CMenuListModel* list = nullptr);
 
   // The window opened: the list's columns are in; loads customer and recipe.
   // False when the editor must end (no valid customer).

@@ -52,8 +52,8 @@ int BuildRecipeExport(const CString& recipeKey, const MenuListPorts& pricing, CS
   const CString customer = PadBlanksTo(header.CustomerNumber, 8);
   const CString key = PadBlanksTo(header.RecipeKey, 14);
   // The part of every line that is the recipe's.
-  const CString lead = Field(customer) + "\t" + TrimmedField(customerName) + "\t" + Field(key) + "\t" +
-                       Amount(header.SellPrice) + "\t";
+  const CString lead =
+      Field(customer) + "\t" + TrimmedField(customerName) + "\t" + Field(key) + "\t" + Amount(header.SellPrice) + "\t";
 
   // One pricing session and one reading of the item tables for all lines.
   const bool session = pricing.beginPricing && !IsBlank(header.CustomerNumber);

@@ -439,8 +439,7 @@ CString CInventoryItemDB::StoredCustomer(const CString& customer) {
   return s.MakeUpper();
 }
 
-int CInventoryItemDB::FindItem(CInventoryItem& out, const CString& customer, const CString& item,
-                               const CString& unit) {
+int CInventoryItemDB::FindItem(CInventoryItem& out, const CString& customer, const CString& item, const CString& unit) {
   CInventoryItem want;
   want.CustomerNumber = customer;
   want.ItemNumber = item.Left(12);

@@ -20,10 +20,8 @@ const TableDef<CItem>& CItemDB::Def() {
       .recordLength = kFixedLength,
       .variable = true,
       .maxRecordLength = kMaxRecord,
-      .keys = {Key{{Segment{1, 12, 0}}},
-               Key{{Segment{16, 5, kDupMod}, Segment{1, 12, kDupMod}}},
-               Key{{Segment{21, 10, kDupMod}}},
-               Key{{Segment{13, 8, kDupMod}, Segment{1, 12, kDupMod}}}},
+      .keys = {Key{{Segment{1, 12, 0}}}, Key{{Segment{16, 5, kDupMod}, Segment{1, 12, kDupMod}}},
+               Key{{Segment{21, 10, kDupMod}}}, Key{{Segment{13, 8, kDupMod}, Segment{1, 12, kDupMod}}}},
       // The notes behind the fixed part are ToRecord's and FromRecord's own.
       .fields =
           {

@@ -16,8 +16,7 @@ const TableDef<CItemUnit>& CItemUnitDB::Def() {
       .displayName = "Item Unit",
       .tableNumber = 6,
       .recordLength = kRecordLength,
-      .keys = {Key{{Segment{1, 13, kDup | recmgr::kModifiable}}},
-               Key{{Segment{1, 12, kDup}}},
+      .keys = {Key{{Segment{1, 13, kDup | recmgr::kModifiable}}}, Key{{Segment{1, 12, kDup}}},
                Key{{Segment{1, 12, 0}, Segment{14, 3, 0}}}},
       // Offsets 128-130 (three blanks) and 132 (a zero float): ToRecord.
       .fields = {{0, 12, Codec::TextUpper, &CItemUnit::ItemNumber},

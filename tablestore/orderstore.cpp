@@ -66,4 +66,3 @@ int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t, O
   }
   return status;
 }
-

@@ -27,4 +27,3 @@ enum class OrderWriteStep { None, Header, Line, Commit };
 // back and the order's number and keys are those it had before; the status
 // is the answer and step says which write failed.
 int StoreOrderLines(COrderDB& orders, COrder& order, const OrderSaveTotals& totals, OrderWriteStep* step = nullptr);
-

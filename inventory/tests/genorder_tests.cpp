@@ -17,10 +17,10 @@ TEST(OrderQuantity, ParLessCountTimesPriceAndWeight) {
     float extension;
   };
   const Case cases[] = {
-      {10, 7, false, 2.0f, 5.0f, 3, 6.0f},     // the weight counts only for catch-weight items
-      {10, 12, false, 2.0f, 1.0f, 0, 0.0f},    // above par orders nothing
+      {10, 7, false, 2.0f, 5.0f, 3, 6.0f},   // the weight counts only for catch-weight items
+      {10, 12, false, 2.0f, 1.0f, 0, 0.0f},  // above par orders nothing
       {10, 10, false, 2.0f, 1.0f, 0, 0.0f},
-      {5, 3, true, 3.50f, 10.0f, 2, 70.0f},    // 2 x 3.50 x 10.0
+      {5, 3, true, 3.50f, 10.0f, 2, 70.0f},  // 2 x 3.50 x 10.0
   };
   for (const Case& c : cases) {
     CLineItem row;

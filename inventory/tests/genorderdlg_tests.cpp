@@ -35,5 +35,6 @@ TEST_F(InventoryTest, ReviewDialogListsRowsAndSwitchesModes) {
   ASSERT_EQ(list->topLevelItemCount(), 1);
   EXPECT_EQ(list->topLevelItem(0)->text(4), "3");
   EXPECT_TRUE(dlg.Control(inventory::CGenOrderDlg::kIdCreate)->isEnabled());
-  EXPECT_TRUE(qobject_cast<QLabel*>(dlg.Control(inventory::CGenOrderDlg::kIdTotal))->text().startsWith("Order Total: $"));
+  EXPECT_TRUE(
+      qobject_cast<QLabel*>(dlg.Control(inventory::CGenOrderDlg::kIdTotal))->text().startsWith("Order Total: $"));
 }

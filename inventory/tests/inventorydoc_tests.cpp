@@ -16,8 +16,8 @@ namespace {
 
 // The scenario's own two history lines of the customer come in item order
 // with ours.
-const std::vector<CString> kFirstOrder = {kCatch, scenario::kLastMargin, scenario::kLastMarginOff,
-                                          scenario::kNoUnit, scenario::kPlain, scenario::kQuote};
+const std::vector<CString> kFirstOrder = {
+    kCatch, scenario::kLastMargin, scenario::kLastMarginOff, scenario::kNoUnit, scenario::kPlain, scenario::kQuote};
 
 bool Shown(const msgbox::Script& s, const CString& text) {
   for (const auto& r : s.Shown())

@@ -28,8 +28,9 @@ void EnsureCoreApp() {
 
 TEST(PickupCommandLine, OnePairOfQuotesIsDroppedAndSixCharactersTaken) {
   const std::pair<const char*, const char*> cases[] = {
-      {"100100", "100100"},   {"\"100100\"", "100100"}, {"1001001", "100100"},
-      {"\"100100", "\"10010"}, {"\"\"", ""},             {"", ""},
+      {"100100", "100100"},  {"\"100100\"", "100100"},
+      {"1001001", "100100"}, {"\"100100", "\"10010"},
+      {"\"\"", ""},          {"", ""},
   };
   for (const auto& [line, customer] : cases)
     EXPECT_EQ(CPickupApp::CustomerOfCommandLine(line), CString(customer)) << line;

@@ -531,9 +531,9 @@ TEST_F(RecipeExport, GoldenFiles) {
   // 2.50 / 4 x 3 at a sell price of 10; a line priced afresh with its
   // item's brand and description; a custom ingredient at 0; a tab in a
   // description.
-  const CString key = Store(10.0, {Line("SALT", "", "SEA SALT", 2.5, 4, "PC", 3),
-                                   Line("CHICKEN", "CS", "", 0, 1.5, "", 2),
-                                   Line("WATER", "", "TAP\tWATER", 0, 0, "flOZ", 1)});
+  const CString key =
+      Store(10.0, {Line("SALT", "", "SEA SALT", 2.5, 4, "PC", 3), Line("CHICKEN", "CS", "", 0, 1.5, "", 2),
+                   Line("WATER", "", "TAP\tWATER", 0, 0, "flOZ", 1)});
   EXPECT_EQ(Export(key), Golden("export_three_lines.txt"));
   EXPECT_EQ(lines, 3);
 }
@@ -605,7 +605,7 @@ TEST_F(RecipeStartup, MissingTablesAreMadeInOrderThenTheEditorRuns) {
 
 TEST_F(RecipeStartup, CreatedInOrderAndAFailedGateOpensNothing) {
   EXPECT_EQ(EnsureRecipeTables(), (std::vector<CString>{"PTNSIZE.DB", "ORDER.DB", "ORDRITEM.DB", "MenuCategory.DB",
-                                                         "MENUHDR.DB", "MenuItem.DB"}));
+                                                        "MENUHDR.DB", "MenuItem.DB"}));
   for (const auto& e : std::filesystem::directory_iterator(Dir()))
     if (e.is_regular_file()) std::filesystem::remove(e.path());
   gate = 0;

@@ -6,12 +6,12 @@
 // "openorder <number> <sender>". It prints "ready" once it can be reached
 // and ends when its standard input closes. A second argument makes every
 // answer wait that many milliseconds, as a host on a loaded machine does.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "qipc.h"
 
