@@ -105,6 +105,15 @@ void CGenView::Geometry() {
 
 void CGenView::SyncLineCount() { m_nav.SetLineCount(m_document ? m_document->GetLineCount() : 0); }
 
+void CGenView::FollowRowChange(DocHint hint, int row) {
+  OnDocumentChanged();
+  if (hint == DocHint::ShowRow && row >= 0 && !(row >= FirstRow() && row < FirstRow() + VisibleRows())) GoToRow(row);
+  const int count = m_document->GetLineCount();
+  if (hint == DocHint::RowDeleted && GetSelectedRow() >= count) GoToRow(count - 1);
+  PlaceQuantityEdits(GetEditRowCount(), 0, 1);
+  viewport()->update();
+}
+
 void CGenView::OnDocumentChanged() {
   SyncLineCount();
   int before = m_nav.VisibleRows();

@@ -43,6 +43,9 @@ class CGenView : public QAbstractScrollArea {
   virtual void ReloadFonts();
   // The document's row list changed (rows added, removed, another order).
   void OnDocumentChanged();
+  // The document showed or deleted a row: a shown row is scrolled into view,
+  // the selection stays within the rows, the quantity cells are placed again.
+  void FollowRowChange(DocHint hint, int row);
 
   // Geometry.
   int CharHeight() const { return m_charHeight; }

@@ -446,12 +446,7 @@ void COrderView::OnUpdate(DocHint hint, int row) {
     }
     case DocHint::ShowRow:
     case DocHint::RowDeleted:
-      OnDocumentChanged();
-      if (hint == DocHint::ShowRow && row >= 0 && !(row >= FirstRow() && row < FirstRow() + VisibleRows()))
-        GoToRow(row);
-      if (hint == DocHint::RowDeleted && GetSelectedRow() >= m_doc->GetLineCount()) GoToRow(m_doc->GetLineCount() - 1);
-      PlaceQuantityEdits(GetEditRowCount(), 0, 1);
-      viewport()->update();
+      FollowRowChange(hint, row);
       RepaintTotals();
       break;
     case DocHint::Resorted:
