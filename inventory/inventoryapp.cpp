@@ -1,9 +1,9 @@
 #include "inventoryapp.h"
 
 #include "catalogue.h"
-#include "mnprice.h"
 #include "inventorydoc.h"
 #include "launch.h"
+#include "mnprice.h"
 #include "orders.h"
 #include "price.h"
 

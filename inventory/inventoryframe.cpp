@@ -70,10 +70,14 @@ const std::vector<CGenFrame::Menu>& CMainFrame::Menus() {
 
 const std::vector<CGenFrame::MenuItem>& CMainFrame::FunctionButtons() {
   static const std::vector<MenuItem> buttons = {
-      {"Clear", kCmdInventoryClear},     {"Save", kCmdInventorySave},
-      {"Par Level", kCmdInventoryParLevels}, {"Search", kCommandItemSearch},
-      {"Detail", kCmdItemDetail},        {"Hist", kCmdItemHistory},
-      {"Cust Info", kCmdInventoryCustomerInfo}, {"Create Order", kCmdInventoryCreateOrder},
+      {"Clear", kCmdInventoryClear},
+      {"Save", kCmdInventorySave},
+      {"Par Level", kCmdInventoryParLevels},
+      {"Search", kCommandItemSearch},
+      {"Detail", kCmdItemDetail},
+      {"Hist", kCmdItemHistory},
+      {"Cust Info", kCmdInventoryCustomerInfo},
+      {"Create Order", kCmdInventoryCreateOrder},
   };
   return buttons;
 }

@@ -103,24 +103,21 @@ TEST(WeightCell, StepsAndLimits) {
       {"spin up from a fraction", 2.4f, [](CWeightCellModel& m) { return m.Spin(+1); }, " 3", false, true, 3.0f},
       {"spin down to nothing", 0.5f, [](CWeightCellModel& m) { return m.Spin(-1); }, "", false, true, 0.0f},
       {"spin at the top", 9999.0f, [](CWeightCellModel& m) { return m.Spin(+1); }, "9999.0", false, false, 0},
-      {"plus",
-       4.0f,
+      {"plus", 4.0f,
        [](CWeightCellModel& m) {
          CWeightCellModel::Effect e;
          m.BeforeChar('+', e);
          return m.AfterChar(m.Text());
        },
        "4.1", false, true, 4.1f},
-      {"a letter",
-       4.0f,
+      {"a letter", 4.0f,
        [](CWeightCellModel& m) {
          CWeightCellModel::Effect e;
          EXPECT_EQ(m.BeforeChar('x', e), CWeightCellModel::CharAction::Drop);
          return e;
        },
        "4.0", false, false, 0},
-      {"typed over the top",
-       1.0f,
+      {"typed over the top", 1.0f,
        [](CWeightCellModel& m) {
          CWeightCellModel::Effect e;
          EXPECT_EQ(m.BeforeChar('9', e), CWeightCellModel::CharAction::PassToEdit);
