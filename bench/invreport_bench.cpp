@@ -169,9 +169,8 @@ int main(int argc, char** argv) {
                                                         CPrintInfo info;
                                                         f.initPrint(&info);
                                                         info.DrawRect = canvas.DeviceRect();
-                                                        const int n = PrintAllPages(f, canvas, info, [&] {
-                                                          canvas.NewPageRecorded();
-                                                        });
+                                                        const int n = PrintAllPages(f, canvas, info,
+                                                                                    [&] { canvas.NewPageRecorded(); });
                                                         f.cleanup(nullptr, &info);
                                                         return n;
                                                       }));

@@ -103,8 +103,7 @@ void CInvReportJob::DrawHeader(ReportCanvas& dc, int page) const {
   const int mid = (L + R) / 2;
   const int width = std::abs(R - L);
   const bool valuation = m_type == InvReportType::Valuation;
-  const CString title =
-      TrimBlanks(m_doc->GetCustomerNumber() + " " + m_doc->GetCustomerName());
+  const CString title = TrimBlanks(m_doc->GetCustomerNumber() + " " + m_doc->GetCustomerName());
 
   int y = m_area.top - h;
   DrawAlignedText(dc, mid, y, kAlignCenter, m_header.companyName);

@@ -7,12 +7,12 @@
 #include <QtTest/QTest>
 #include <algorithm>
 
-#include "testapp.h"
 #include "inventoryfixture.h"
 #include "invparseldlg.h"
 #include "invreports.h"
 #include "msgbox.h"
 #include "recordingcanvas.h"
+#include "testapp.h"
 
 using namespace inventory;
 using invfixture::kCatch;
@@ -107,8 +107,7 @@ TEST_F(InventoryReportTest, AnEmptyInventoryIsOnePageWithHeaderHeadingsRulesAndA
   EXPECT_EQ(Rules(page), 3);
   // The closing rule 1.5 lines below where the first row would start, the
   // total two lines below it.
-  EXPECT_EQ(LineAt(page, -1120 - 210 - 280),
-            (std::map<int, CString>{{6300, "INVENTORY TOTAL:"}, {7100, "$0.00"}}));
+  EXPECT_EQ(LineAt(page, -1120 - 210 - 280), (std::map<int, CString>{{6300, "INVENTORY TOTAL:"}, {7100, "$0.00"}}));
 }
 
 TEST_F(InventoryReportTest, RowsShowCountsPricesAndValuesACatchWeightRowByItsWeight) {
