@@ -17,7 +17,6 @@
 #include <cstdio>
 
 #include "bench_common.h"
-#include "control.h"
 #include "inventorydoc.h"
 #include "invreports.h"
 #include "item.h"
@@ -90,29 +89,14 @@ invreports::InventoryReportHooks Hooks(const std::function<int(const ReportPrint
 void Inventory(benchmark::State& state) {
   size_t bytes = 0;
   int pages = 0;
-  for (auto _ : state) {
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    pages = invreports::RunInventoryReports(nullptr, *g_doc, {}, Hooks([&](const ReportPrintFunctions& f) {
-                                              QPdfWriter writer(&out);
-                                              CPrintInfo info;
-                                              if (f.initPrint(&info) != 0) return -1;
-                                              const int n = PrintReportTo(writer, f, info);
-                                              f.cleanup(nullptr, &info);
-                                              return n;
-                                            }));
-    bytes = static_cast<size_t>(out.size());
-  }
+  const invreports::InventoryReportHooks hooks =
+      Hooks([&](const ReportPrintFunctions& f) { return bench::PrintToPdf(f, bytes); });
+  for (auto _ : state) pages = invreports::RunInventoryReports(nullptr, *g_doc, {}, hooks);
   state.counters["pages"] = pages;
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
 
-void Plain(benchmark::State& state) {
-  size_t bytes = 0;
-  for (auto _ : state) bytes = g_drawn.Draw();
-  state.counters["pages"] = static_cast<double>(g_drawn.pages.size());
-  state.counters["pdf_bytes"] = static_cast<double>(bytes);
-}
+void Plain(benchmark::State& state) { bench::PlainReplay(state, g_drawn); }
 
 }  // namespace
 
@@ -125,16 +109,7 @@ int main(int argc, char** argv) {
   settings::WriteProfileString(profile + "Generic", "CompanyName", "Lakeshore Provisions");
   settings::WriteProfileString(profile + "Generic", "LaptopId", "LAP07");
   scenario::BuildTables();
-  using testdata::PutControlInt;
-  PutControlInt("SLS_CONTROL.PURCH_CON_SEQ", 1);
-  PutControlInt("SLS_CONTROL.PRICE_CON_SEQ", 2);
-  PutControlInt("SLS_CONTROL.COST_PLUS_SEQ", 3);
-  PutControlInt("SLS_CONTROL.MARKET_SEQ", 4);
-  PutControlInt("SLS_CONTROL.SPECIAL_SEQ", 5);
-  PutControlInt("SLS_CONTROL.LAST_MARGIN_SEQ", 6);
-  PutControlInt("SLS_CONTROL.MATRIX_SEQ", 7);
-  PutControlInt("SLS_CONTROL.SEQ", 7);
-  testdata::PutControlText("CALL_REMOTE.COST_LEVEL", "INVOICE");
+  scenario::PutOrderEntryControls();
   ReloadSystemParameters();
   testdata::MakeTable<CInventoryItemDB>();
   AddInventoryItems();

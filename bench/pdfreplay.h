@@ -5,6 +5,8 @@
 // fonts, without the canvas, the report or its data.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "paintercanvas.h"
+#include "reportprint.h"
 
 namespace bench {
 
@@ -93,5 +96,29 @@ class ReplayRecorder : public PainterCanvas {
   QPagedPaintDevice& m_device;
   PdfReplay& m_into;
 };
+
+// A run of the page functions onto a PDF in memory, as PrintReportTo prints
+// it: the pages printed; bytes the PDF's size.
+inline int PrintToPdf(const ReportPrintFunctions& f, size_t& bytes) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  int pages = -1;
+  {
+    QPdfWriter writer(&out);
+    CPrintInfo info;
+    if (f.initPrint(&info) == 0) pages = PrintReportTo(writer, f, info);
+    f.cleanup(nullptr, &info);
+  }
+  bytes = static_cast<size_t>(out.size());
+  return pages;
+}
+
+// The plain side: the replay drawn once an iteration.
+inline void PlainReplay(benchmark::State& state, const PdfReplay& replay) {
+  size_t bytes = 0;
+  for (auto _ : state) bytes = replay.Draw();
+  state.counters["pages"] = static_cast<double>(replay.pages.size());
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
 
 }  // namespace bench

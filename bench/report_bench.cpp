@@ -68,29 +68,15 @@ void Library(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     SelectTheOrder();
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
     state.ResumeTiming();
-    {
-      QPdfWriter writer(&out);
-      CPrintInfo info;
-      InitPrint(&info);
-      pages = PrintReportTo(writer, {}, info);
-      CleanupPrint(nullptr, &info);
-    }
-    bytes = static_cast<size_t>(out.size());
+    pages = bench::PrintToPdf({}, bytes);
   }
   state.counters["pages"] = pages;
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
 
 // Plain QPainter on a QPdfWriter: the same texts, rules and fonts.
-void Plain(benchmark::State& state) {
-  size_t bytes = 0;
-  for (auto _ : state) bytes = g_drawn.Draw();
-  state.counters["pages"] = static_cast<double>(g_drawn.pages.size());
-  state.counters["pdf_bytes"] = static_cast<double>(bytes);
-}
+void Plain(benchmark::State& state) { bench::PlainReplay(state, g_drawn); }
 
 }  // namespace
 
