@@ -13,6 +13,7 @@
 #include "inventorydoc.h"
 #include "inventoryframe.h"
 #include "inventoryview.h"
+#include "invreports.h"
 #include "popupdlg.h"
 #include "qtmsgbox.h"
 
@@ -51,6 +52,12 @@ int RunInventoryProgram(int argc, char** argv, const InventoryProgramHooks* hook
     frame = std::make_unique<CMainFrame>(app, *doc, app.GetReceiver());
     view = new CInventoryView(doc.get());
     frame->SetView(view);
+    // Print asks for the printer, Print Preview shows the pages first.
+    frame->SetReportHandler([&](int command) {
+      ReportPrintOptions options;
+      options.preview = command == kCmdInventoryPrintPreview;
+      invreports::RunInventoryReports(frame.get(), *doc, options);
+    });
     if (frame->OnCreate() != 0) return false;
     if (qipc::Receiver* receiver = app.GetReceiver())
       receiver->SetActivateHandler([&](qipc::WindowRef) { framework::BringForward(frame.get()); });
