@@ -218,6 +218,28 @@ QStringList CGenFrame::TakePendingItems() {
   return items;
 }
 
+void CGenFrame::AddPendingItems(CGenDoc& doc) {
+  for (const QString& pending : TakePendingItems()) {
+    const CString key = CString::FromQString(pending);
+    if (!doc.IsOrderOpen() || !doc.IsOrderEditable()) continue;
+    const int row = doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
+    if (m_view && row >= 0) m_view->GoToRow(row);
+  }
+}
+
+bool CGenFrame::TakeHandedCustomer(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, CString& customer) {
+  if (!qipc::InSendMessage() && lParam == qipc::kRepostedParam) return true;
+  if (qipc::SharedBlock block = qipc::SharedBlock::Open()) customer = CString(qipc::RequestText(*block).constData());
+  qipc::PostMessage(m_window, msg, wParam, qipc::kRepostedParam);
+  return false;
+}
+
+void CGenFrame::ShowTitle(const CString& title, const char* caption) {
+  const QString text = title.IsEmpty() ? QString::fromLatin1(caption)
+                                       : title.ToQString() + QStringLiteral(" - ") + QString::fromLatin1(caption);
+  if (windowTitle() != text) setWindowTitle(text);
+}
+
 bool CGenFrame::ExitProgram() {
   if (!OnAppExit()) return false;
   FinishBeforeClose();

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "cstring.h"
 #include "ipcwindow.h"
 
 class QAction;
@@ -131,6 +132,15 @@ class CGenFrame : public QMainWindow {
   bool QueueHandedItem(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, bool accept);
   QStringList TakePendingItems();
   const QStringList& PendingItems() const { return m_pending; }
+  // The re-posted delivery's items added to the document's open order in
+  // the order sent (dropped for none or one that may not change), the view
+  // taken to each.
+  void AddPendingItems(CGenDoc& doc);
+  // A customer handed over by the order program (WM_PICKUPCUSTOMER and the
+  // like): on the first delivery the block's text goes into `customer` (a
+  // block that cannot be opened leaves it) and the message is posted again
+  // to the frame itself; false then. True for the re-posted delivery.
+  bool TakeHandedCustomer(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, CString& customer);
 
   // The Exit command and the window's close: the document's exit, then the
   // window closes; false when the user kept the program.
@@ -162,6 +172,8 @@ class CGenFrame : public QMainWindow {
   virtual bool HasUnsavedWork() { return false; }
   // The caption after the command states (the document's title).
   virtual void UpdateCaption() {}
+  // The document's title, when there is one, before the program's caption.
+  void ShowTitle(const CString& title, const char* caption);
 
  private:
   CGenApp& m_app;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QToolButton>
+#include <tuple>
 
 #include "beep.h"
 #include "inventorydoc.h"
@@ -27,15 +28,7 @@ CWeightEditBox::CWeightEditBox(CInventoryView* view, const QRect& rect, int row,
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setMaxLength(CWeightCellModel::kMaxLength);
   setFont(view->RowFont());
-  m_up = new QToolButton(this);
-  m_down = new QToolButton(this);
-  m_up->setArrowType(Qt::UpArrow);
-  m_down->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {m_up, m_down}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRepeat(false);
-    b->setCursor(Qt::ArrowCursor);
-  }
+  std::tie(m_up, m_down) = CMyEdit::MakeSpinArrows(this);
   connect(m_up, &QToolButton::clicked, this, [this] { OnSpin(+1); });
   connect(m_down, &QToolButton::clicked, this, [this] { OnSpin(-1); });
   ShowText();
@@ -45,11 +38,7 @@ CWeightEditBox::CWeightEditBox(CInventoryView* view, const QRect& rect, int row,
 
 void CWeightEditBox::resizeEvent(QResizeEvent* e) {
   QLineEdit::resizeEvent(e);
-  const int w = std::max(10, height() / 2 + 2);
-  const int h = height() / 2;
-  m_up->setGeometry(width() - w - 1, 1, w, h - 1);
-  m_down->setGeometry(width() - w - 1, h, w, height() - h - 1);
-  setTextMargins(0, 0, w, 0);
+  CMyEdit::PlaceSpinArrows(this, m_up, m_down);
 }
 
 void CWeightEditBox::ShowText() { setText(QString::fromLatin1(m_model.Text().c_str())); }
@@ -89,21 +78,8 @@ bool CWeightEditBox::event(QEvent* e) {
 
 void CWeightEditBox::keyPressEvent(QKeyEvent* e) {
   const int key = e->key();
-  CGenDoc* doc = m_view->GetDocument();
+  if (CMyEdit::NavigationKey(m_view, key)) return;
   switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (!m_view->EditRow()) m_view->LineDown();
-      return;
-    case Qt::Key_Escape:
-      if (doc) doc->CloseCurrent();
-      return;
-    case Qt::Key_PageUp: m_view->PageUp(); return;
-    case Qt::Key_PageDown: m_view->PageDown(); return;
-    case Qt::Key_End: m_view->GoToRow((doc ? doc->GetLineCount() : 0) - 1); return;
-    case Qt::Key_Home: m_view->GoToRow(0); return;
-    case Qt::Key_Up: m_view->LineUp(); return;
-    case Qt::Key_Down: m_view->LineDown(); return;
     case Qt::Key_Left: Apply(m_model.Step(-1)); return;
     case Qt::Key_Right: Apply(m_model.Step(+1)); return;
     default: break;

@@ -8,7 +8,6 @@
 #include "inventorydoc.h"
 #include "inventoryview.h"
 #include "ipcmessages.h"
-#include "sharedblock.h"
 
 namespace inventory {
 
@@ -148,28 +147,16 @@ qipc::LResult CMainFrame::WindowProc(std::uint32_t msg, qipc::WParam wParam, qip
 }
 
 qipc::LResult CMainFrame::OnInventoryCustomer(qipc::WParam wParam, qipc::LParam lParam) {
-  if (!qipc::InSendMessage() && lParam == qipc::kRepostedParam) {
-    // Not over another opening, nor over a dialog of an open inventory.
-    if (m_app.IsBusy() || (m_doc.IsOrderOpen() && IsPopupUp())) return 1;
-    m_app.OpenCustomer(m_pendingCustomer);
-    return 1;
-  }
-  // A block that cannot be opened leaves the last customer.
-  if (qipc::SharedBlock block = qipc::SharedBlock::Open())
-    m_pendingCustomer = CString(qipc::RequestText(*block).constData());
-  qipc::PostMessage(Window(), qipc::WM_INVENTORYCUSTOMER, wParam, qipc::kRepostedParam);
+  if (!TakeHandedCustomer(qipc::WM_INVENTORYCUSTOMER, wParam, lParam, m_pendingCustomer)) return 1;
+  // Not over another opening, nor over a dialog of an open inventory.
+  if (m_app.IsBusy() || (m_doc.IsOrderOpen() && IsPopupUp())) return 1;
+  m_app.OpenCustomer(m_pendingCustomer);
   return 1;
 }
 
 qipc::LResult CMainFrame::OnSharedAddItem(qipc::WParam wParam, qipc::LParam lParam) {
-  if (!QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, m_doc.IsOrderOpen())) return 1;
-  for (const QString& pending : TakePendingItems()) {
-    const CString key = CString::FromQString(pending);
-    // An item for no inventory is dropped.
-    if (!m_doc.IsOrderOpen() || !m_doc.IsOrderEditable()) continue;
-    const int row = m_doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
-    if (CInventoryView* view = InventoryView(); view && row >= 0) view->GoToRow(row);
-  }
+  // An item for no inventory is dropped.
+  if (QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, m_doc.IsOrderOpen())) AddPendingItems(m_doc);
   return 1;
 }
 
@@ -177,11 +164,6 @@ bool CMainFrame::OnAppExit() { return m_doc.OnAppExit(); }
 
 bool CMainFrame::HasUnsavedWork() { return m_doc.IsOrderOpen() && m_doc.IsModified(); }
 
-void CMainFrame::UpdateCaption() {
-  const CString title = m_doc.GetTitle();
-  const QString caption = title.IsEmpty() ? QString::fromLatin1(kCaption)
-                                          : title.ToQString() + QStringLiteral(" - ") + QString::fromLatin1(kCaption);
-  if (windowTitle() != caption) setWindowTitle(caption);
-}
+void CMainFrame::UpdateCaption() { ShowTitle(m_doc.GetTitle(), kCaption); }
 
 }  // namespace inventory

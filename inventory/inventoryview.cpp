@@ -73,13 +73,6 @@ void CInventoryView::RepaintTotals(int from, int to) {
   viewport()->update(bar);
 }
 
-int CInventoryView::RowAt(const QPoint& p) {
-  if (p.y() < GetCaptionHeight() || RowHeight() <= 0) return -1;
-  const int row = FirstRow() + (p.y() - GetCaptionHeight()) / RowHeight();
-  if (row < FirstRow() || row >= FirstRow() + VisibleRows() || row >= m_doc->GetLineCount()) return -1;
-  return row;
-}
-
 CInvEditBox* CInventoryView::CountCellOfRow(int row) {
   const int i = row - FirstRow();
   return i >= 0 && i < static_cast<int>(m_cells.size()) ? m_cells[static_cast<size_t>(i)].get() : nullptr;
@@ -88,21 +81,6 @@ CInvEditBox* CInventoryView::CountCellOfRow(int row) {
 CWeightEditBox* CInventoryView::WeightCellOfRow(int row) {
   const int i = row - FirstRow();
   return i >= 0 && i < static_cast<int>(m_weights.size()) ? m_weights[static_cast<size_t>(i)].get() : nullptr;
-}
-
-void CInventoryView::ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn) {
-  const int ch = CharHeight();
-  int x = 5, y = top;
-  for (const CDataColumn& c : Columns()) {
-    if (c.m_ColumnId == kNewLineColumn) {
-      y += ch;
-      x = 5;
-      continue;
-    }
-    const int w = MeanCharWidth() * c.m_Width;
-    fn(c, QRect(x, y, w, ch));
-    x += w + 5;
-  }
 }
 
 int CInventoryView::CellX() {
@@ -132,27 +110,15 @@ void CInventoryView::DrawRows(QPainter& p, const QRect& clip) {
     if (!m_doc->GetRow(row, line)) continue;
     const int top = captionH + i * RowHeight();
     p.setFont(RowFont());
-    ForEachCell(top, [&](const CDataColumn& c, const QRect& cell) {
+    ForEachColumnCell(top, [&](const CDataColumn& c, const QRect& cell) {
       if (!cell.intersects(clip)) return;
       orderview::FieldContext context;
       context.row = row;
       context.width = c.m_Width;
       context.inventory = true;
       const orderview::FieldPaint f = orderview::FieldText(c.m_ColumnId, line, context);
-      const QString text = f.text.ToQString();
-      int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-      const bool fits = p.fontMetrics().horizontalAdvance(text) < cell.width();
-      if (fits && c.m_Format == 6)
-        flags |= Qt::AlignHCenter;
-      else if (fits && c.m_Format == 2)
-        flags |= Qt::AlignRight;
-      else
-        flags |= Qt::AlignLeft;
-      p.save();
-      p.setClipRect(cell);
-      p.setPen(f.colour == orderview::Colour::Red ? QColor(255, 0, 0) : QColor(Qt::black));
-      p.drawText(cell, flags, text);
-      p.restore();
+      DrawColumnText(p, c, cell, f.text.ToQString(),
+                     f.colour == orderview::Colour::Red ? QColor(255, 0, 0) : QColor(Qt::black));
     });
     if (!open) continue;
     if (CInvEditBox* cell = CountCellOfRow(row); cell && cell->Row() != row) cell->SetRow(row, ValueOf(line), 0);
@@ -162,14 +128,10 @@ void CInventoryView::DrawRows(QPainter& p, const QRect& clip) {
 }
 
 void CInventoryView::DrawCaptions(QPainter& p) {
+  DrawColumnCaptions(p);
   p.save();
   p.setFont(RowFont());
   p.setPen(Qt::black);
-  ForEachCell(0, [&](const CDataColumn& c, const QRect& cell) {
-    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-    flags |= c.m_Format == 6 ? Qt::AlignHCenter : c.m_Format == 2 ? Qt::AlignRight : Qt::AlignLeft;
-    p.drawText(cell, flags, c.GetCaption().ToQString());
-  });
   // Over the cells, wherever the window's width put them.
   const int x = CellX();
   const bool counting = !m_doc->IsParLevelMode();
@@ -434,7 +396,7 @@ bool CInventoryView::OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifi
 }
 
 void CInventoryView::mousePressEvent(QMouseEvent* e) {
-  const int row = RowAt(e->pos());
+  const int row = RowAtPoint(e->pos());
   if (row >= 0) SelectRowKeepFocus(row);
 }
 

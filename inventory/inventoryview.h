@@ -118,8 +118,6 @@ class CInventoryView : public CGenView {
   int CellX();
   void ShowFromTop();
   void FocusSelectedCell();
-  int RowAt(const QPoint& p);
-  void ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn);
   int ValueOf(const CLineItem& line) const;
 
   CInventoryDoc* m_doc;
