@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolBar>
@@ -18,6 +19,7 @@
 #include "genview.h"
 #include "ipcmessages.h"
 #include "launch.h"
+#include "popupdlg.h"
 #include "recmgr.h"
 #include "sharedblock.h"
 #include "sharedrequest.h"
@@ -216,6 +218,14 @@ QStringList CGenFrame::TakePendingItems() {
   QStringList items;
   items.swap(m_pending);
   return items;
+}
+
+void CGenFrame::ShowAtStart(int width) {
+  if (m_receiver) m_receiver->SetActivateHandler([this](qipc::WindowRef) { framework::BringForward(this); });
+  width = std::max({800, width, m_functionBar ? m_functionBar->sizeHint().width() + 24 : 0});
+  if (const QScreen* s = screen()) width = std::min(width, s->availableGeometry().width());
+  resize(width, 600);
+  show();
 }
 
 void CGenFrame::AddPendingItems(CGenDoc& doc) {

@@ -123,6 +123,10 @@ class CGenFrame : public QMainWindow {
 
   // Whether a dialog is up over the frame.
   bool IsPopupUp() const;
+  // Shows the program's frame at start, wide enough for its function bar
+  // and `width` (at least 800 pixels, at most the screen), 600 high; a
+  // second start of the program brings it forward from then on.
+  void ShowAtStart(int width = 0);
 
   // An item handed over by another program (WM_SHAREDADDITEM and the like):
   // while the sender waits, or on the first delivery, the key is taken from

@@ -383,3 +383,19 @@ int CGenView::RowAtPoint(const QPoint& point) {
   if (row >= m_nav.FirstRow() + m_nav.VisibleRows() || !m_document || row >= m_document->GetLineCount()) return -1;
   return row;
 }
+
+void CGenView::DrawBarTexts(QPainter& p, const QRect& bar, const QRect& area, const std::vector<BarText>& texts) {
+  if (!bar.intersects(area)) return;
+  p.save();
+  p.setClipRect(bar);
+  p.fillRect(bar, Qt::white);
+  p.setFont(QGuiApplication::font());
+  p.setPen(Qt::black);
+  p.drawLine(0, bar.top() + 1, bar.width(), bar.top() + 1);
+  const int y = bar.top() + 4;
+  for (const BarText& t : texts) {
+    const QRect box = t.endsAtX ? QRect(t.x - 400, y, 400, m_systemFontHeight) : QRect(t.x, y, 2000, m_systemFontHeight);
+    p.drawText(box, (t.endsAtX ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t.text.ToQString());
+  }
+  p.restore();
+}

@@ -122,6 +122,15 @@ class CGenView : public QAbstractScrollArea {
   void DrawColumnCaptions(QPainter& painter);
   // The visible row under a point of the viewport, or -1.
   int RowAtPoint(const QPoint& point);
+  // A text of the totals bar: from x, or ending at x.
+  struct BarText {
+    int x;
+    CString text;
+    bool endsAtX = false;
+  };
+  // The totals bar's background, the rule along its top and its texts in
+  // the system font, when the bar meets the area.
+  void DrawBarTexts(QPainter& painter, const QRect& bar, const QRect& area, const std::vector<BarText>& texts);
 
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;

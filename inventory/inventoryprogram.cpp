@@ -59,16 +59,10 @@ int RunInventoryProgram(int argc, char** argv, const InventoryProgramHooks* hook
       invreports::RunInventoryReports(frame.get(), *doc, options);
     });
     if (frame->OnCreate() != 0) return false;
-    if (qipc::Receiver* receiver = app.GetReceiver())
-      receiver->SetActivateHandler([&](qipc::WindowRef) { framework::BringForward(frame.get()); });
-    int width = std::max(800, frame->FunctionBar()->sizeHint().width() + 24);
-    if (const QScreen* screen = frame->screen()) width = std::min(width, screen->availableGeometry().width());
-    frame->resize(width, 600);
-    frame->show();
+    frame->ShowAtStart();
     view->OnInitialUpdate();
     // Wide enough for the counting layout with its two cells.
-    if (const QScreen* screen = frame->screen())
-      frame->resize(std::min(std::max(width, view->GetLineWidth() + 180), screen->availableGeometry().width()), 600);
+    frame->ShowAtStart(view->GetLineWidth() + 180);
     frame->UpdateCommandStates();
     return true;
   };

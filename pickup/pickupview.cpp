@@ -150,28 +150,13 @@ CString CPickupView::TotalsTitle() const { return m_doc->StateHeader(); }
 CString CPickupView::RowCounter() { return orderview::RowCounterText(GetSelectedRow(), m_doc->GetLineCount()); }
 
 void CPickupView::DrawTotalsBar(QPainter& p, const QRect& area) {
-  const QRect bar = TotalsBarRect();
-  if (!bar.intersects(area)) return;
-  p.save();
-  p.setClipRect(bar);
-  p.fillRect(bar, Qt::white);
-  p.setFont(QGuiApplication::font());
-  p.setPen(Qt::black);
-  p.drawLine(0, bar.top() + 1, bar.width(), bar.top() + 1);
-  const int h = SystemFontHeight();
-  const int y = bar.top() + 4;
-  auto left = [&](int x, const CString& text) {
-    p.drawText(QRect(x, y, 2000, h), Qt::AlignLeft | Qt::AlignVCenter, text.ToQString());
-  };
-  left(5, TotalsTitle());
-  left(100, "Ln:");
-  left(125, RowCounter());
+  std::vector<BarText> texts = {{5, TotalsTitle()}, {100, "Ln:"}, {125, RowCounter()}};
   if (m_doc->IsOrderOpen()) {
-    left(200, "Pieces:");
-    p.drawText(QRect(315 - 400, y, 400, h), Qt::AlignRight | Qt::AlignVCenter, QString::number(m_doc->GetPieceCount()));
-    left(485, m_doc->GetTermsText());
+    texts.push_back({200, "Pieces:"});
+    texts.push_back({315, CString::Formatted("%d", m_doc->GetPieceCount()), true});
+    texts.push_back({485, m_doc->GetTermsText()});
   }
-  p.restore();
+  DrawBarTexts(p, TotalsBarRect(), area, texts);
 }
 
 int CPickupView::PlaceQuantityEdits(int count, int, int updateScroll) {
