@@ -394,7 +394,8 @@ void CGenView::DrawBarTexts(QPainter& p, const QRect& bar, const QRect& area, co
   p.drawLine(0, bar.top() + 1, bar.width(), bar.top() + 1);
   const int y = bar.top() + 4;
   for (const BarText& t : texts) {
-    const QRect box = t.endsAtX ? QRect(t.x - 400, y, 400, m_systemFontHeight) : QRect(t.x, y, 2000, m_systemFontHeight);
+    const QRect box =
+        t.endsAtX ? QRect(t.x - 400, y, 400, m_systemFontHeight) : QRect(t.x, y, 2000, m_systemFontHeight);
     p.drawText(box, (t.endsAtX ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t.text.ToQString());
   }
   p.restore();
