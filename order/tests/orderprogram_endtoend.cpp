@@ -61,7 +61,8 @@ std::vector<qint64> ProgramsOfThisTest(const QString& name) {
 // which claims its window class on the same desktop.
 TEST_F(OrderEndToEndTest, CustomerInventoryStartsTheInventoryProgram) {
   ASSERT_TRUE(qipc::ProgramExists("inventory"));
-  msgbox::Script boxes;
+  // No to the unread mail of the demo: only the inventory program starts.
+  msgbox::Script boxes({msgbox::IdNo});
   bool started = false;
   OrderProgramHooks hooks;
   QTimer watch;
