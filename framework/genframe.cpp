@@ -212,10 +212,14 @@ bool CGenFrame::QueueHandedItem(std::uint32_t msg, qipc::WParam wParam, qipc::LP
   return false;
 }
 
-QStringList CGenFrame::TakePendingItems() {
-  QStringList items;
-  items.swap(m_pending);
-  return items;
+void CGenFrame::AddPendingItems(const std::function<void(const CString& key)>& add) {
+  if (m_addingItems) return;
+  m_addingItems = true;
+  while (!m_pending.isEmpty()) {
+    const CString key = CString::FromQString(m_pending.takeFirst());
+    add(key);
+  }
+  m_addingItems = false;
 }
 
 bool CGenFrame::ExitProgram() {

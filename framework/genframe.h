@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "cstring.h"
 #include "ipcwindow.h"
 
 class QAction;
@@ -127,9 +128,12 @@ class CGenFrame : public QMainWindow {
   // while the sender waits, or on the first delivery, the key is taken from
   // the shared block (when accept) and the message posted again to the frame
   // itself; false then. True for the re-posted delivery: the caller adds
-  // TakePendingItems() in the order they were sent.
+  // the pending items with AddPendingItems.
   bool QueueHandedItem(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, bool accept);
-  QStringList TakePendingItems();
+  // Gives `add` each pending item key in the order sent. An item handed
+  // while one is being added (its dialog up) is left to the run under way,
+  // so that it goes in after the one before it, not inside it.
+  void AddPendingItems(const std::function<void(const CString& key)>& add);
   const QStringList& PendingItems() const { return m_pending; }
 
   // The Exit command and the window's close: the document's exit, then the
@@ -178,6 +182,7 @@ class CGenFrame : public QMainWindow {
   bool m_functionBarShown = true;
   int m_functionBarCommand = kCmdFunctionBar;
   QStringList m_pending;
+  bool m_addingItems = false;
   std::vector<std::pair<QAction*, int>> m_commandActions;  // menu items with their commands
   std::vector<std::pair<QToolButton*, int>> m_buttons;
   bool m_exiting = false;

@@ -29,6 +29,7 @@ int RunPickupProgram(int argc, char** argv, const PickupProgramHooks* hooks) {
   std::unique_ptr<CPickupDoc> doc;
   std::unique_ptr<CMainFrame> frame;
   CPickupView* view = nullptr;
+  bool keepRunning = true;
 
   CPickupApp app;
   CGenApplication qapp(argc, argv, app, "ORDER");
@@ -57,6 +58,9 @@ int RunPickupProgram(int argc, char** argv, const PickupProgramHooks* hooks) {
     frame->show();
     view->OnInitialUpdate();
     frame->UpdateCommandStates();
+    // Seen before the command line's customer is opened, whose header
+    // dialog runs inside the start-up.
+    if (hooks && hooks->frameShown) keepRunning = hooks->frameShown(*frame);
     return true;
   };
 
@@ -71,8 +75,7 @@ int RunPickupProgram(int argc, char** argv, const PickupProgramHooks* hooks) {
   QObject::connect(&idle, &QTimer::timeout, [] { ProcessDllIdle(); });
   idle.start(kIdleMs);
 
-  const bool run = !(hooks && hooks->frameShown) || hooks->frameShown(*frame);
-  const int code = run ? qapp.exec() : 0;
+  const int code = keepRunning ? qapp.exec() : 0;
   idle.stop();
   return finish(code);
 }
