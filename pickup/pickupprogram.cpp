@@ -40,6 +40,9 @@ int RunPickupProgram(int argc, char** argv, const PickupProgramHooks* hooks) {
   p.document = [&]() { return doc.get(); };
   p.createMainWindow = [&] {
     CPickupPorts docPorts = CPickupPorts::Defaults();
+    // The dialogs open over the frame, also the header of the command line's
+    // customer while the splash screen is still up.
+    docPorts.mainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
     UsePickupDocDialogs(docPorts);
     docPorts.updateAllViews = [&](DocHint hint, int argument) {
       if (view) view->OnUpdate(hint, argument);
