@@ -128,13 +128,16 @@ class CGenFrame : public QMainWindow {
   // while the sender waits, or on the first delivery, the key is taken from
   // the shared block (when accept) and the message posted again to the frame
   // itself; false then. True for the re-posted delivery: the caller adds
-  // the pending items with AddPendingItems.
+  // TakePendingItems() in the order they were sent.
   bool QueueHandedItem(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, bool accept);
-  // Gives `add` each pending item key in the order sent. An item handed
-  // while one is being added (its dialog up) is left to the run under way,
-  // so that it goes in after the one before it, not inside it.
-  void AddPendingItems(const std::function<void(const CString& key)>& add);
+  QStringList TakePendingItems();
   const QStringList& PendingItems() const { return m_pending; }
+  // The re-posted delivery's items added to the document's open order in
+  // the order sent (dropped for none or one that may not change), the view
+  // taken to each; true when a row was added. An item handed while one is
+  // being added (its dialog up) is left to the run under way, so that it
+  // goes in after the one before it, not inside it.
+  bool AddPendingItems(CGenDoc& doc);
 
   // The Exit command and the window's close: the document's exit, then the
   // window closes; false when the user kept the program.

@@ -155,13 +155,8 @@ qipc::LResult CMainFrame::OnPickupCustomer(qipc::WParam wParam, qipc::LParam lPa
 }
 
 qipc::LResult CMainFrame::OnSharedAddItem(qipc::WParam wParam, qipc::LParam lParam) {
-  if (!QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, m_doc.IsOrderOpen())) return 1;
-  AddPendingItems([this](const CString& key) {
-    // An item for no pickup, or for one under review, is dropped.
-    if (!m_doc.IsOrderOpen() || !m_doc.IsOrderEditable()) return;
-    const int row = m_doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
-    if (CPickupView* view = PickupView(); view && row >= 0) view->GoToRow(row);
-  });
+  // An item for no pickup, or for one under review, is dropped.
+  if (QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, m_doc.IsOrderOpen())) AddPendingItems(m_doc);
   return 1;
 }
 
