@@ -16,6 +16,7 @@
 
 #include "costdisplay.h"
 #include "genapp.h"
+#include "gendoc.h"
 #include "genview.h"
 #include "ipcmessages.h"
 #include "launch.h"
@@ -228,15 +229,6 @@ void CGenFrame::ShowAtStart(int width) {
   show();
 }
 
-void CGenFrame::AddPendingItems(CGenDoc& doc) {
-  for (const QString& pending : TakePendingItems()) {
-    const CString key = CString::FromQString(pending);
-    if (!doc.IsOrderOpen() || !doc.IsOrderEditable()) continue;
-    const int row = doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
-    if (m_view && row >= 0) m_view->GoToRow(row);
-  }
-}
-
 bool CGenFrame::TakeHandedCustomer(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, CString& customer) {
   if (!qipc::InSendMessage() && lParam == qipc::kRepostedParam) return true;
   if (qipc::SharedBlock block = qipc::SharedBlock::Open()) customer = CString(qipc::RequestText(*block).constData());
@@ -248,6 +240,21 @@ void CGenFrame::ShowTitle(const CString& title, const char* caption) {
   const QString text = title.IsEmpty() ? QString::fromLatin1(caption)
                                        : title.ToQString() + QStringLiteral(" - ") + QString::fromLatin1(caption);
   if (windowTitle() != text) setWindowTitle(text);
+}
+
+bool CGenFrame::AddPendingItems(CGenDoc& doc) {
+  if (m_addingItems) return false;
+  m_addingItems = true;
+  bool added = false;
+  while (!m_pending.isEmpty()) {
+    const CString key = CString::FromQString(m_pending.takeFirst());
+    if (!doc.IsOrderOpen() || !doc.IsOrderEditable()) continue;
+    const int row = doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
+    if (m_view && row >= 0) m_view->GoToRow(row);
+    added = added || row >= 0;
+  }
+  m_addingItems = false;
+  return added;
 }
 
 bool CGenFrame::ExitProgram() {

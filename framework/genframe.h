@@ -138,8 +138,10 @@ class CGenFrame : public QMainWindow {
   const QStringList& PendingItems() const { return m_pending; }
   // The re-posted delivery's items added to the document's open order in
   // the order sent (dropped for none or one that may not change), the view
-  // taken to each.
-  void AddPendingItems(CGenDoc& doc);
+  // taken to each; true when a row was added. An item handed while one is
+  // being added (its dialog up) is left to the run under way, so that it
+  // goes in after the one before it, not inside it.
+  bool AddPendingItems(CGenDoc& doc);
   // A customer handed over by the order program (WM_PICKUPCUSTOMER and the
   // like): on the first delivery the block's text goes into `customer` (a
   // block that cannot be opened leaves it) and the message is posted again
@@ -194,6 +196,7 @@ class CGenFrame : public QMainWindow {
   bool m_functionBarShown = true;
   int m_functionBarCommand = kCmdFunctionBar;
   QStringList m_pending;
+  bool m_addingItems = false;
   std::vector<std::pair<QAction*, int>> m_commandActions;  // menu items with their commands
   std::vector<std::pair<QToolButton*, int>> m_buttons;
   bool m_exiting = false;
