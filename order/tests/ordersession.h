@@ -246,7 +246,8 @@ class User : public QObject {
         const auto [item, windowClass] = m_launches.front();
         if (!m_pickupChosen) {
           QAction* launcher = MenuAction(m_frame, "&Utilities", item);
-          if (!launcher || !launcher->isEnabled()) return Fault(std::string("Utilities > ") + item + " not there or disabled");
+          if (!launcher || !launcher->isEnabled())
+            return Fault(std::string("Utilities > ") + item + " not there or disabled");
           m_pickupChosen = true;
           Post([launcher] { launcher->trigger(); });
           return;
@@ -255,7 +256,8 @@ class User : public QObject {
         const qipc::WindowRef window = qipc::FindWindow(QString::fromLatin1(windowClass));
         qipc::LResult answer = 0;
         if (!window || qipc::TrySendMessage(window, 0, 0, 0, answer, 1000) != qipc::SendStatus::Answered) return;
-        if (!EndProgramOfClass(windowClass)) return Fault(std::string("the program of ") + windowClass + " could not be ended");
+        if (!EndProgramOfClass(windowClass))
+          return Fault(std::string("the program of ") + windowClass + " could not be ended");
         m_launches.erase(m_launches.begin());
         m_pickupChosen = false;
         Next(m_launches.empty() ? Step::Save : Step::StartPickup);
