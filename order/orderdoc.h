@@ -27,9 +27,6 @@ class CReportOrder;
 
 // Half away from zero to whole cents.
 double RoundToCents(double value);
-// The amount in whole cents as prices are compared (value x 100 + 0.5,
-// truncated).
-int64_t WholeCents(float value);
 
 // The commands of the menus "Order" and "Order Guide".
 enum OrderCommand : int {

@@ -29,7 +29,6 @@ double RoundToCents(double value) {
   return value > 0 ? std::trunc(value * 100.0 + 0.5) / 100.0 : std::trunc(value * 100.0 - 0.5) / 100.0;
 }
 
-int64_t WholeCents(float value) { return static_cast<int64_t>(value * 100.0f + 0.5f); }
 
 // ---------------------------------------------------------------------------
 // Adding an item

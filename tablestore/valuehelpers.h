@@ -67,6 +67,10 @@ namespace money {
 double RoundToCents(double x);
 }  // namespace money
 
+// An amount in whole cents as prices are compared (value x 100 + 0.5,
+// truncated).
+inline int64_t WholeCents(float value) { return static_cast<int64_t>(value * 100.0f + 0.5f); }
+
 // A number as "%f" (C locale) without its trailing zeros and then its
 // point: 2.5, 3, 0.125.
 CString FormatTrimmedDecimal(double value);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "orderdoc.h"
 
 namespace orderview {
 
