@@ -70,7 +70,11 @@ class User : public QObject {
  public:
   enum class Step { CancelFirstSelection, NewOrder, ChooseCustomer, ConfirmHeader, SendItems, Save, Exit, Done };
 
-  explicit User(CMainFrame& frame) : m_frame(frame) {
+  // `first`: NewOrder for a program already past its start; `beforeSave`
+  // looks at the order taken before it is saved.
+  explicit User(CMainFrame& frame, Step first = Step::CancelFirstSelection,
+                std::function<void(CMainFrame&)> beforeSave = {})
+      : m_frame(frame), m_step(first), m_beforeSave(std::move(beforeSave)) {
     connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
     m_timer.start(10);
     m_clock.start();
@@ -191,6 +195,7 @@ class User : public QObject {
           return;
         }
         if (doc.CurrentOrder().GetItemCount() < static_cast<int>(kItemKeys.size())) return;
+        if (m_beforeSave) m_beforeSave(m_frame);
         Next(Step::Save);
         return;
       case Step::Save: {
@@ -216,7 +221,8 @@ class User : public QObject {
   CMainFrame& m_frame;
   QTimer m_timer;
   QElapsedTimer m_clock;
-  Step m_step = Step::CancelFirstSelection;
+  Step m_step;
+  std::function<void(CMainFrame&)> m_beforeSave;
   QPointer<QWidget> m_handled;
   std::unique_ptr<testsupport::LineProcess> m_peer;
   std::vector<std::string> m_faults;
