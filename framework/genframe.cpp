@@ -15,6 +15,7 @@
 
 #include "costdisplay.h"
 #include "genapp.h"
+#include "gendoc.h"
 #include "genview.h"
 #include "ipcmessages.h"
 #include "launch.h"
@@ -216,6 +217,21 @@ QStringList CGenFrame::TakePendingItems() {
   QStringList items;
   items.swap(m_pending);
   return items;
+}
+
+bool CGenFrame::AddPendingItems(CGenDoc& doc) {
+  if (m_addingItems) return false;
+  m_addingItems = true;
+  bool added = false;
+  while (!m_pending.isEmpty()) {
+    const CString key = CString::FromQString(m_pending.takeFirst());
+    if (!doc.IsOrderOpen() || !doc.IsOrderEditable()) continue;
+    const int row = doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
+    if (m_view && row >= 0) m_view->GoToRow(row);
+    added = added || row >= 0;
+  }
+  m_addingItems = false;
+  return added;
 }
 
 bool CGenFrame::ExitProgram() {

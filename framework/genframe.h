@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "cstring.h"
 #include "ipcwindow.h"
 
 class QAction;
@@ -131,6 +132,12 @@ class CGenFrame : public QMainWindow {
   bool QueueHandedItem(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, bool accept);
   QStringList TakePendingItems();
   const QStringList& PendingItems() const { return m_pending; }
+  // The re-posted delivery's items added to the document's open order in
+  // the order sent (dropped for none or one that may not change), the view
+  // taken to each; true when a row was added. An item handed while one is
+  // being added (its dialog up) is left to the run under way, so that it
+  // goes in after the one before it, not inside it.
+  bool AddPendingItems(CGenDoc& doc);
 
   // The Exit command and the window's close: the document's exit, then the
   // window closes; false when the user kept the program.
@@ -178,6 +185,7 @@ class CGenFrame : public QMainWindow {
   bool m_functionBarShown = true;
   int m_functionBarCommand = kCmdFunctionBar;
   QStringList m_pending;
+  bool m_addingItems = false;
   std::vector<std::pair<QAction*, int>> m_commandActions;  // menu items with their commands
   std::vector<std::pair<QToolButton*, int>> m_buttons;
   bool m_exiting = false;

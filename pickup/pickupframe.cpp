@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QKeySequence>
 
-#include "genapplication.h"
 #include "ipcmessages.h"
 #include "pickupapp.h"
 #include "pickupdoc.h"
 #include "pickupview.h"
+#include "popupdlg.h"
+#include "popupmodel.h"
 #include "sharedblock.h"
 
 namespace pickup {
@@ -38,6 +39,10 @@ bool IsViewCommand(int id) {
 }
 
 }  // namespace
+
+CString CMainFrame::AboutText() {
+  return "Customer Pickup Application\nVersion " + framework::CAboutModel::VersionText();
+}
 
 const std::vector<CGenFrame::Menu>& CMainFrame::Menus() {
   static const std::vector<Menu> menus = {
@@ -118,7 +123,8 @@ bool CMainFrame::IsCommandChecked(int id) {
 bool CMainFrame::OnCommand(int id) {
   if (id == kCmdPickupExit) return ExitProgram(), true;
   if (id == kCmdAppAbout) {
-    if (auto* gen = qobject_cast<CGenApplication*>(QCoreApplication::instance())) gen->OnAppAbout(this);
+    CAboutDlg about(framework::CAboutModel(kAboutCaption, AboutText()), this);
+    about.exec();
     return true;
   }
   if (IsDocumentCommand(id)) return m_doc.OnCommand(id);
@@ -149,14 +155,8 @@ qipc::LResult CMainFrame::OnPickupCustomer(qipc::WParam wParam, qipc::LParam lPa
 }
 
 qipc::LResult CMainFrame::OnSharedAddItem(qipc::WParam wParam, qipc::LParam lParam) {
-  if (!QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, m_doc.IsOrderOpen())) return 1;
-  for (const QString& pending : TakePendingItems()) {
-    const CString key = CString::FromQString(pending);
-    // An item for no pickup, or for one under review, is dropped.
-    if (!m_doc.IsOrderOpen() || !m_doc.IsOrderEditable()) continue;
-    const int row = m_doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
-    if (CPickupView* view = PickupView(); view && row >= 0) view->GoToRow(row);
-  }
+  // An item for no pickup, or for one under review, is dropped.
+  if (QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, m_doc.IsOrderOpen())) AddPendingItems(m_doc);
   return 1;
 }
 

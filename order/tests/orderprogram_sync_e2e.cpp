@@ -298,7 +298,7 @@ TEST_F(DemoSyncTest, TheWholeExchangeFromTheOrderToItsConfirmation) {
       if (!imported) return;
       // Imported and summed up: the user takes the same items again.
       watch.stop();
-      user = std::make_unique<ordersession::User>(frame, ordersession::User::Step::NewOrder,
+      user = std::make_unique<ordersession::User>(frame, false, ordersession::User::Step::NewOrder,
                                                   [&](CMainFrame& f) { rows = ShownLines(f); });
     });
     watch.start(50);

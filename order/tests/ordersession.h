@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
@@ -26,6 +27,12 @@
 #include <QFile>
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <cstring>
+
 #include "childprocess.h"
 #include "demosetup.h"
 #include "mainframe.h"
@@ -33,6 +40,8 @@
 #include "orderdoc.h"
 #include "orderprogram.h"
 #include "orders.h"
+#include "qipc.h"
+#include "runtimedir.h"
 #include "settings.h"
 
 namespace ordersession {
@@ -62,19 +71,56 @@ inline QAction* MenuAction(CMainFrame& frame, const QString& menu, const QString
   return nullptr;
 }
 
+inline constexpr const char* kPickupClass = "PickupAppClass";
+
+// Ends the program that owns a window class (one started by the program under
+// test, so not a child of this process): its process is the peer of the
+// class's socket; it is ended and its class let go.
+inline bool EndProgramOfClass(const char* windowClass) {
+  const QByteArray path = (qipc::RuntimeFolder() + '/' + QString::fromLatin1(windowClass)).toLocal8Bit();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= static_cast<int>(sizeof address.sun_path)) return false;
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  const bool known = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.pid > 0;
+  ::close(fd);
+  if (!known || ::kill(peer.pid, SIGTERM) != 0) return false;
+  QElapsedTimer waited;
+  waited.start();
+  while (qipc::FindWindow(QString::fromLatin1(windowClass)) && waited.elapsed() < kStepLimitMs) QThread::msleep(20);
+  return !qipc::FindWindow(QString::fromLatin1(windowClass));
+}
+
 // Plays the user: watches for the program's modal dialogs and the frame's
 // state on a timer and answers each step. Every action is posted, so that a
 // dialog the action opens runs its own loop outside this timer's slot and the
 // watching goes on.
 class User : public QObject {
  public:
-  enum class Step { CancelFirstSelection, NewOrder, ChooseCustomer, ConfirmHeader, SendItems, Save, Exit, Done };
+  enum class Step {
+    CancelFirstSelection,
+    NewOrder,
+    ChooseCustomer,
+    ConfirmHeader,
+    SendItems,
+    StartPickup,
+    Save,
+    Exit,
+    Done
+  };
 
+  // With startPickup, Utilities > Customer Pickup is chosen once the items
+  // are in, and the pickup program it starts must come up for the order.
   // `first`: NewOrder for a program already past its start; `beforeSave`
-  // looks at the order taken before it is saved.
-  explicit User(CMainFrame& frame, Step first = Step::CancelFirstSelection,
+  // looks at the order once its items are in.
+  explicit User(CMainFrame& frame, bool startPickup = false, Step first = Step::CancelFirstSelection,
                 std::function<void(CMainFrame&)> beforeSave = {})
-      : m_frame(frame), m_step(first), m_beforeSave(std::move(beforeSave)) {
+      : m_frame(frame), m_startPickup(startPickup), m_step(first), m_beforeSave(std::move(beforeSave)) {
     connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
     m_timer.start(10);
     m_clock.start();
@@ -196,8 +242,24 @@ class User : public QObject {
         }
         if (doc.CurrentOrder().GetItemCount() < static_cast<int>(kItemKeys.size())) return;
         if (m_beforeSave) m_beforeSave(m_frame);
+        Next(m_startPickup ? Step::StartPickup : Step::Save);
+        return;
+      case Step::StartPickup: {
+        if (!m_pickupChosen) {
+          QAction* pickup = MenuAction(m_frame, "&Utilities", "Customer &Pickup");
+          if (!pickup || !pickup->isEnabled()) return Fault("Utilities > Customer Pickup not there or disabled");
+          m_pickupChosen = true;
+          Post([pickup] { pickup->trigger(); });
+          return;
+        }
+        // The real program, past its start-up: its window answers.
+        const qipc::WindowRef window = qipc::FindWindow(QString::fromLatin1(kPickupClass));
+        qipc::LResult answer = 0;
+        if (!window || qipc::TrySendMessage(window, 0, 0, 0, answer, 1000) != qipc::SendStatus::Answered) return;
+        if (!EndProgramOfClass(kPickupClass)) return Fault("the pickup program could not be ended");
         Next(Step::Save);
         return;
+      }
       case Step::Save: {
         QAction* save = MenuAction(m_frame, "&Order", "&Save");
         if (!save || !save->isEnabled()) return Fault("Order > Save not there or disabled");
@@ -221,6 +283,8 @@ class User : public QObject {
   CMainFrame& m_frame;
   QTimer m_timer;
   QElapsedTimer m_clock;
+  bool m_startPickup = false;
+  bool m_pickupChosen = false;
   Step m_step;
   std::function<void(CMainFrame&)> m_beforeSave;
   QPointer<QWidget> m_handled;
@@ -254,7 +318,7 @@ inline void UseDemo(const std::filesystem::path& root) {
 // above; then looks for it where the host exchange will read it, in the
 // order and line tables of `dbFolder`: one order of the three items, each
 // priced, the header's total theirs.
-inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder) {
+inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder, bool startPickup = false) {
   std::vector<msgbox::Request> shown;
   msgbox::SetHandler([&](const msgbox::Request& r) {
     shown.push_back(r);
@@ -269,7 +333,7 @@ inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder) {
   std::unique_ptr<User> user;
   OrderProgramHooks hooks;
   hooks.frameShown = [&](CMainFrame& frame) {
-    user = std::make_unique<User>(frame);
+    user = std::make_unique<User>(frame, startPickup);
     return true;
   };
   std::string arg0 = "order";
