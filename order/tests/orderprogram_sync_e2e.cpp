@@ -56,7 +56,30 @@ class DemoSyncTest : public testsupport::ScratchTest {
     RecMgrStop();
     testsupport::ScratchTest::TearDown();
   }
+  // The host program on loopback, the demo's default profile pointed at it.
+  void StartHost(host::HostConfig cfg = {}) {
+    cfg.dataDir = QString::fromStdString((Dir() / "host").string());
+    cfg.ftpPassword = QString::fromLatin1(kPassword);
+    cfg.controlPort = 0;
+    m_host = std::make_unique<host::Host>(cfg, [this](const std::string& line) {
+      std::lock_guard<std::mutex> lock(m_logMutex);
+      m_log += line + "\n";
+    });
+    ASSERT_TRUE(m_host->Start()) << m_host->ErrorText().toStdString();
+    const demosetup::Result pointed =
+        demosetup::PointAtHost((Dir() / "demo").string(), m_host->FtpPort(), kPassword);
+    for (const std::string& m : pointed.messages) ADD_FAILURE() << m;
+    ASSERT_TRUE(pointed.ok);
+    // ./run.sh's host listens on the link's default port; this one on a free one.
+    settings::WriteProfileInt("HostLink", "ControlPort", m_host->ControlPort());
+  }
+  std::string Log() {
+    std::lock_guard<std::mutex> lock(m_logMutex);
+    return m_log;
+  }
   std::unique_ptr<host::Host> m_host;
+  std::mutex m_logMutex;
+  std::string m_log;
 };
 
 TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
@@ -64,22 +87,8 @@ TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
   ordersession::TakeOrderAndCheckItIsStored(db);
   if (HasFatalFailure()) return;
 
-  host::HostConfig cfg;
-  cfg.dataDir = QString::fromStdString((Dir() / "host").string());
-  cfg.ftpPassword = QString::fromLatin1(kPassword);
-  cfg.controlPort = 0;
-  std::mutex logMutex;
-  std::string log;
-  m_host = std::make_unique<host::Host>(cfg, [&](const std::string& line) {
-    std::lock_guard<std::mutex> lock(logMutex);
-    log += line + "\n";
-  });
-  ASSERT_TRUE(m_host->Start()) << m_host->ErrorText().toStdString();
-  const demosetup::Result pointed = demosetup::PointAtHost((Dir() / "demo").string(), m_host->FtpPort(), kPassword);
-  for (const std::string& m : pointed.messages) ADD_FAILURE() << m;
-  ASSERT_TRUE(pointed.ok);
-  // ./run.sh's host listens on the link's default port; this one on a free one.
-  settings::WriteProfileInt("HostLink", "ControlPort", m_host->ControlPort());
+  StartHost();
+  if (HasFatalFailure()) return;
 
   std::vector<msgbox::Request> shown;
   msgbox::SetHandler([&](const msgbox::Request& r) {
@@ -136,13 +145,13 @@ TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
 
   // The host kept the order's transmission file; the order is sent.
   const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
-  ASSERT_EQ(kept.size(), 1) << log;
+  ASSERT_EQ(kept.size(), 1) << Log();
   QFile file(m_host->ReceivedDir() + "/" + kept[0]);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_TRUE(bytes.contains(QByteArray("ORDER\t")));
   EXPECT_TRUE(bytes.contains(QByteArray(ordersession::kCustomer))) << bytes.left(300).toStdString();
-  EXPECT_NE(log.find("kept as"), std::string::npos) << log;
+  EXPECT_NE(Log().find("kept as"), std::string::npos) << Log();
   ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(db.string())));
   COrderDB orders;
   ASSERT_EQ(orders.Open(), 0);
@@ -191,50 +200,23 @@ TEST_F(DemoSyncTest, TheWholeExchangeFromTheOrderToItsConfirmation) {
   const qclock::Time start = qclock::FromLocal(2026, 12, 28, 9, 30, 0);
   qclock::PinNow(start);
   const std::filesystem::path db = Dir() / "demo" / demosetup::kDatabaseFolderName;
-  ordersession::TakeOrderAndCheckItIsStored(db);
+  std::vector<COrderItem> taken;
+  ordersession::TakeOrderAndCheckItIsStored(db, false, &taken);
   if (HasFatalFailure()) return;
   std::map<std::string, float> before;  // the order's line prices by item key
-  {
-    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(db.string())));
-    COrderDB orders;
-    ASSERT_EQ(orders.Open(), 0);
-    COrder header;
-    ASSERT_EQ(orders.GetFirstOrder(header, false), 0);
-    COrderItemDB lines;
-    ASSERT_EQ(lines.Open(), 0);
-    COrderItem line;
-    for (int s = lines.GetFirstForOrder(line, header.Number); s == 0 && line.OrderNumber == header.Number;
-         s = lines.GetNextRecord(line, 0))
-      before[std::string(line.ItemKey.c_str())] = line.CurrentPrice;
-    ASSERT_EQ(before.size(), ordersession::kItemKeys.size());
-  }
+  for (const COrderItem& line : taken) before[std::string(line.ItemKey.c_str())] = line.CurrentPrice;
   RecMgrStop();
 
   host::HostConfig cfg;
-  cfg.dataDir = QString::fromStdString((Dir() / "host").string());
-  cfg.ftpPassword = QString::fromLatin1(kPassword);
-  cfg.controlPort = 0;
   cfg.priceChange = true;
   cfg.updateName = QString::fromLatin1(demodata::kPriceChangeUpdateName);
-  std::mutex logMutex;
-  std::string log;
-  m_host = std::make_unique<host::Host>(cfg, [&](const std::string& line) {
-    std::lock_guard<std::mutex> lock(logMutex);
-    log += line + "\n";
-  });
-  ASSERT_TRUE(m_host->Start()) << m_host->ErrorText().toStdString();
-  const demosetup::Result pointed = demosetup::PointAtHost((Dir() / "demo").string(), m_host->FtpPort(), kPassword);
-  for (const std::string& m : pointed.messages) ADD_FAILURE() << m;
-  ASSERT_TRUE(pointed.ok);
-  settings::WriteProfileInt("HostLink", "ControlPort", m_host->ControlPort());
+  StartHost(cfg);
+  if (HasFatalFailure()) return;
 
   std::vector<msgbox::Request> shown;
   msgbox::SetHandler([&](const msgbox::Request& r) {
-    shown.push_back(r);
-    // A blank guide for the second order, as for the first; no mail now.
-    if (r.text.Find("BLANK guide") >= 0 || r.text.Find("minimum for shipment") >= 0) return int(msgbox::IdYes);
-    if (r.buttons == msgbox::Buttons::YesNo || r.buttons == msgbox::Buttons::YesNoCancel) return int(msgbox::IdNo);
-    return msgbox::FirstButton(r.buttons);
+    shown.push_back(r);  // the second order is taken as the first; no mail now
+    return ordersession::AnswerAsTheUser(r);
   });
   std::vector<std::string> faults;
   bool synced = false, reviewed = false, imported = false;
@@ -320,7 +302,7 @@ TEST_F(DemoSyncTest, TheWholeExchangeFromTheOrderToItsConfirmation) {
   // The order reached the host as its golden lines.
   EXPECT_EQ(receivedAfterSync.size(), 2) << receivedAfterSync.join(' ').toStdString();
   const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
-  ASSERT_EQ(kept.size(), 1) << log;
+  ASSERT_EQ(kept.size(), 1) << Log();
   QFile keptFile(m_host->ReceivedDir() + "/" + kept[0]);
   ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
   QFile golden(QStringLiteral(QUINTAR_GOLDEN_DIR "/demo_order_transmit.dat"));

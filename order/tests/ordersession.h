@@ -318,14 +318,20 @@ inline void UseDemo(const std::filesystem::path& root) {
 // above; then looks for it where the host exchange will read it, in the
 // order and line tables of `dbFolder`: one order of the three items, each
 // priced, the header's total theirs.
-inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder, bool startPickup = false) {
+// The user's answer to the program's questions while taking the order: a
+// blank guide, the order sent as it is, No to the rest.
+inline int AnswerAsTheUser(const msgbox::Request& r) {
+  if (r.text.Find("BLANK guide") >= 0 || r.text.Find("minimum for shipment") >= 0) return int(msgbox::IdYes);
+  if (r.buttons == msgbox::Buttons::YesNo || r.buttons == msgbox::Buttons::YesNoCancel) return int(msgbox::IdNo);
+  return msgbox::FirstButton(r.buttons);
+}
+
+inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder, bool startPickup = false,
+                                        std::vector<COrderItem>* storedLines = nullptr) {
   std::vector<msgbox::Request> shown;
   msgbox::SetHandler([&](const msgbox::Request& r) {
     shown.push_back(r);
-    // The user starts from a blank guide and sends the order as it is.
-    if (r.text.Find("BLANK guide") >= 0 || r.text.Find("minimum for shipment") >= 0) return int(msgbox::IdYes);
-    if (r.buttons == msgbox::Buttons::YesNo || r.buttons == msgbox::Buttons::YesNoCancel) return int(msgbox::IdNo);
-    return msgbox::FirstButton(r.buttons);
+    return AnswerAsTheUser(r);
   });
 
   std::vector<std::string> faults;
@@ -386,6 +392,7 @@ inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder, b
   }
   EXPECT_GT(header.MerchandiseTotal, 0.0);
   EXPECT_NEAR(header.MerchandiseTotal, merchandise, 0.011);
+  if (storedLines) *storedLines = stored;
 }
 
 }  // namespace ordersession
