@@ -141,16 +141,10 @@ qipc::LResult CMainFrame::WindowProc(std::uint32_t msg, qipc::WParam wParam, qip
 }
 
 qipc::LResult CMainFrame::OnPickupCustomer(qipc::WParam wParam, qipc::LParam lParam) {
-  if (!qipc::InSendMessage() && lParam == qipc::kRepostedParam) {
-    // Not over another hand-off, nor over a dialog of an open pickup.
-    if (m_app.IsHandingOff() || (m_doc.IsOrderOpen() && IsPopupUp())) return 1;
-    m_app.HandOff(m_pendingCustomer);
-    return 1;
-  }
-  // A block that cannot be opened leaves the last customer.
-  if (qipc::SharedBlock block = qipc::SharedBlock::Open())
-    m_pendingCustomer = CString(qipc::RequestText(*block).constData());
-  qipc::PostMessage(Window(), qipc::WM_PICKUPCUSTOMER, wParam, qipc::kRepostedParam);
+  if (!TakeHandedCustomer(qipc::WM_PICKUPCUSTOMER, wParam, lParam, m_pendingCustomer)) return 1;
+  // Not over another hand-off, nor over a dialog of an open pickup.
+  if (m_app.IsHandingOff() || (m_doc.IsOrderOpen() && IsPopupUp())) return 1;
+  m_app.HandOff(m_pendingCustomer);
   return 1;
 }
 
@@ -167,11 +161,6 @@ bool CMainFrame::OnQueryEndSession() {
 
 bool CMainFrame::OnAppExit() { return m_doc.OnAppExit(); }
 
-void CMainFrame::UpdateCaption() {
-  const CString title = m_doc.GetTitle();
-  const QString caption = title.IsEmpty() ? QString::fromLatin1(kCaption)
-                                          : title.ToQString() + QStringLiteral(" - ") + QString::fromLatin1(kCaption);
-  if (windowTitle() != caption) setWindowTitle(caption);
-}
+void CMainFrame::UpdateCaption() { ShowTitle(m_doc.GetTitle(), kCaption); }
 
 }  // namespace pickup

@@ -53,12 +53,7 @@ int RunPickupProgram(int argc, char** argv, const PickupProgramHooks* hooks) {
     view = new CPickupView(doc.get());
     frame->SetView(view);
     if (frame->OnCreate() != 0) return false;
-    if (qipc::Receiver* receiver = app.GetReceiver())
-      receiver->SetActivateHandler([&](qipc::WindowRef) { framework::BringForward(frame.get()); });
-    int width = std::max(800, frame->FunctionBar()->sizeHint().width() + 24);
-    if (const QScreen* screen = frame->screen()) width = std::min(width, screen->availableGeometry().width());
-    frame->resize(width, 600);
-    frame->show();
+    frame->ShowAtStart();
     view->OnInitialUpdate();
     frame->UpdateCommandStates();
     // Seen before the command line's customer is opened, whose header

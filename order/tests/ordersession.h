@@ -72,6 +72,7 @@ inline QAction* MenuAction(CMainFrame& frame, const QString& menu, const QString
 }
 
 inline constexpr const char* kPickupClass = "PickupAppClass";
+inline constexpr const char* kInventoryClass = "InventoryAppClass";
 
 // Ends the program that owns a window class (one started by the program under
 // test, so not a child of this process): its process is the peer of the
@@ -114,13 +115,14 @@ class User : public QObject {
     Done
   };
 
-  // With startPickup, Utilities > Customer Pickup is chosen once the items
-  // are in, and the pickup program it starts must come up for the order.
-  // `first`: NewOrder for a program already past its start; `beforeSave`
-  // looks at the order once its items are in.
+  // With startPickup, Utilities > Customer Pickup and then Customer
+  // Inventory are chosen once the items are in, and the program each starts
+  // must come up for the order. `first`: NewOrder for a program already
+  // past its start; `beforeSave` looks at the order once its items are in.
   explicit User(CMainFrame& frame, bool startPickup = false, Step first = Step::CancelFirstSelection,
                 std::function<void(CMainFrame&)> beforeSave = {})
-      : m_frame(frame), m_startPickup(startPickup), m_step(first), m_beforeSave(std::move(beforeSave)) {
+      : m_frame(frame), m_step(first), m_beforeSave(std::move(beforeSave)) {
+    if (startPickup) m_launches = {{"Customer &Pickup", kPickupClass}, {"Customer &Inventory", kInventoryClass}};
     connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
     m_timer.start(10);
     m_clock.start();
@@ -242,22 +244,27 @@ class User : public QObject {
         }
         if (doc.CurrentOrder().GetItemCount() < static_cast<int>(kItemKeys.size())) return;
         if (m_beforeSave) m_beforeSave(m_frame);
-        Next(m_startPickup ? Step::StartPickup : Step::Save);
+        Next(m_launches.empty() ? Step::Save : Step::StartPickup);
         return;
       case Step::StartPickup: {
+        const auto [item, windowClass] = m_launches.front();
         if (!m_pickupChosen) {
-          QAction* pickup = MenuAction(m_frame, "&Utilities", "Customer &Pickup");
-          if (!pickup || !pickup->isEnabled()) return Fault("Utilities > Customer Pickup not there or disabled");
+          QAction* launcher = MenuAction(m_frame, "&Utilities", item);
+          if (!launcher || !launcher->isEnabled())
+            return Fault(std::string("Utilities > ") + item + " not there or disabled");
           m_pickupChosen = true;
-          Post([pickup] { pickup->trigger(); });
+          Post([launcher] { launcher->trigger(); });
           return;
         }
         // The real program, past its start-up: its window answers.
-        const qipc::WindowRef window = qipc::FindWindow(QString::fromLatin1(kPickupClass));
+        const qipc::WindowRef window = qipc::FindWindow(QString::fromLatin1(windowClass));
         qipc::LResult answer = 0;
         if (!window || qipc::TrySendMessage(window, 0, 0, 0, answer, 1000) != qipc::SendStatus::Answered) return;
-        if (!EndProgramOfClass(kPickupClass)) return Fault("the pickup program could not be ended");
-        Next(Step::Save);
+        if (!EndProgramOfClass(windowClass))
+          return Fault(std::string("the program of ") + windowClass + " could not be ended");
+        m_launches.erase(m_launches.begin());
+        m_pickupChosen = false;
+        Next(m_launches.empty() ? Step::Save : Step::StartPickup);
         return;
       }
       case Step::Save: {
@@ -283,7 +290,8 @@ class User : public QObject {
   CMainFrame& m_frame;
   QTimer m_timer;
   QElapsedTimer m_clock;
-  bool m_startPickup = false;
+  // The launchers still to try: menu item and window class.
+  std::vector<std::pair<const char*, const char*>> m_launches;
   bool m_pickupChosen = false;
   Step m_step;
   std::function<void(CMainFrame&)> m_beforeSave;
