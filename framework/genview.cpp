@@ -360,8 +360,13 @@ void CGenView::DrawColumnText(QPainter& p, const CDataColumn& c, const QRect& ce
   p.setClipRect(cell);
   p.fillRect(cell, Qt::white);
   p.setPen(colour);
-  p.drawText(cell, flags, text);
+  p.drawText(cell, flags, fits ? text : FittedText(p.fontMetrics(), text, cell.width()));
   p.restore();
+}
+
+QString CGenView::FittedText(const QFontMetrics& metrics, QString text, int width) {
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);  // a field's padding is no text
+  return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 void CGenView::DrawColumnCaptions(QPainter& p) {

@@ -98,6 +98,9 @@ class CGenView : public QAbstractScrollArea {
   // Letters and blanks typed in a quantity cell come here; by default the
   // view's own key handling.
   virtual void TypeAheadKey(int key, int repeat, Qt::KeyboardModifiers modifiers);
+  // A field's text as a row shows it in a field of this width: a text too
+  // wide ends in an ellipsis rather than a letter cut through at the edge.
+  static QString FittedText(const QFontMetrics& metrics, QString text, int width);
 
  protected:
   // The view's keys; false for a key it leaves to the default handling.
@@ -115,7 +118,7 @@ class CGenView : public QAbstractScrollArea {
   // left.
   void ForEachColumnCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn);
   // A column's text in its cell, clipped to it: centred (format 6) or
-  // right-aligned (format 2) when it fits, else from the left.
+  // right-aligned (format 2) when it fits, else from the left and fitted.
   static void DrawColumnText(QPainter& painter, const CDataColumn& column, const QRect& cell, const QString& text,
                              const QColor& colour);
   // The columns' captions in their places along the top.

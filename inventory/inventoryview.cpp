@@ -104,13 +104,19 @@ void CInventoryView::DrawRows(QPainter& p, const QRect& clip) {
   if (m_totalsBar && TotalsBarRect().intersects(clip)) DrawTotalsBar(p, clip);
   const bool open = m_doc->IsOrderOpen();
   const bool counting = !m_doc->IsParLevelMode();
+  // A row's text is level with its count cell, the row's lowest pixels, so
+  // that the row reads as one line with it.
+  const int text = GetLinesPerRow() * CharHeight();
+  const int textTop = open && text < RowHeight()
+                          ? std::clamp(RowHeight() - kCellHeight + (kCellHeight - text) / 2, 0, RowHeight() - text)
+                          : 0;
   for (int i = 0; i < VisibleRows(); ++i) {
     const int row = FirstRow() + i;
     CLineItem line;
     if (!m_doc->GetRow(row, line)) continue;
     const int top = captionH + i * RowHeight();
     p.setFont(RowFont());
-    ForEachColumnCell(top, [&](const CDataColumn& c, const QRect& cell) {
+    ForEachColumnCell(top + textTop, [&](const CDataColumn& c, const QRect& cell) {
       if (!cell.intersects(clip)) return;
       orderview::FieldContext context;
       context.row = row;

@@ -1,5 +1,7 @@
 #include "invparseldlg.h"
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -10,15 +12,20 @@ namespace inventory {
 
 CInvParSelDlg::CInvParSelDlg(CInvParSelModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
   setWindowTitle(QString::fromLatin1(CInvParSelModel::kTitle));
-  setFixedSize(Dlu(0, 0, 147, 62).size());
   auto add = [this](int id, QWidget* w, const QRect& at) {
     w->setObjectName(QStringLiteral("id%1").arg(id));
     w->setGeometry(at);
     m_controls[id] = w;
   };
+  // The choices' texts are wider than their boxes at some fonts: a box grows
+  // to its text and the buttons and the dialog move over with it.
+  int textRight = 0;
   for (int i = 0; i < 2; ++i) {
     auto* radio = new QRadioButton(QString::fromLatin1(CInvParSelModel::kChoices[i]), this);
-    add(i == 0 ? CInvParSelModel::kIdValuation : CInvParSelModel::kIdParLevel, radio, Dlu(10, 14 + 18 * i, 84, 12));
+    QRect at = Dlu(10, 14 + 18 * i, 84, 12);
+    at.setWidth(std::max(at.width(), radio->sizeHint().width()));
+    textRight = std::max(textRight, at.right());
+    add(i == 0 ? CInvParSelModel::kIdValuation : CInvParSelModel::kIdParLevel, radio, at);
     connect(radio, &QRadioButton::toggled, this, [this, i](bool on) {
       if (on && !m_model.Notice().Showing()) m_model.Select(i);
     });
@@ -26,8 +33,10 @@ CInvParSelDlg::CInvParSelDlg(CInvParSelModel& model, QWidget* parent) : QDialog(
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   ok->setDefault(true);
-  add(CInvParSelModel::kIdOk, ok, Dlu(100, 10, 40, 14));
-  add(CInvParSelModel::kIdCancel, cancel, Dlu(100, 30, 40, 14));
+  const int shift = std::max(0, textRight + Dlu(0, 0, 6, 0).width() - Dlu(100, 0, 0, 0).x());
+  add(CInvParSelModel::kIdOk, ok, Dlu(100, 10, 40, 14).translated(shift, 0));
+  add(CInvParSelModel::kIdCancel, cancel, Dlu(100, 30, 40, 14).translated(shift, 0));
+  setFixedSize(Dlu(0, 0, 147, 62).size() + QSize(shift, 0));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   m_shown = m_model.Notice().Connect([this] { Show(); });

@@ -205,25 +205,10 @@ void COrderView::DrawRows(QPainter& p, const QRect& clip) {
       QRect strip(0, top, lineWidth, RowHeight());
       if (strip.intersects(clip)) p.drawText(strip, Qt::AlignCenter, line.m_description.ToQString());
     } else {
-      ForEachCell(top + textTop, [&](const CDataColumn& c, const QRect& cell) {
+      ForEachColumnCell(top + textTop, [&](const CDataColumn& c, const QRect& cell) {
         if (!cell.intersects(clip)) return;
         const FieldPaint f = FieldText(c.m_ColumnId, line, Context(row, c.m_Width));
-        QString text = f.text.ToQString();
-        int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-        const bool fits = p.fontMetrics().horizontalAdvance(text) < cell.width();
-        if (!fits) text = FittedText(p.fontMetrics(), text, cell.width());
-        if (fits && c.m_Format == 6)
-          flags |= Qt::AlignHCenter;
-        else if (fits && c.m_Format == 2)
-          flags |= Qt::AlignRight;
-        else
-          flags |= Qt::AlignLeft;
-        p.save();
-        p.setClipRect(cell);
-        p.fillRect(cell, Qt::white);
-        p.setPen(ToColor(f.colour));
-        p.drawText(cell, flags, text);
-        p.restore();
+        DrawColumnText(p, c, cell, f.text.ToQString(), ToColor(f.colour));
       });
     }
     if (cellsShown && i < static_cast<int>(m_cells.size())) {
@@ -235,34 +220,12 @@ void COrderView::DrawRows(QPainter& p, const QRect& clip) {
   }
 }
 
-QString COrderView::FittedText(const QFontMetrics& metrics, QString text, int width) {
-  while (text.endsWith(QLatin1Char(' '))) text.chop(1);  // a field's padding is no text
-  return metrics.elidedText(text, Qt::ElideRight, width);
-}
-
-void COrderView::ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn) {
-  // Cells start 5 pixels in and are 5 apart; a line break starts the next
-  // display line of the row back at the left.
-  const int ch = CharHeight();
-  int x = 5, y = top;
-  for (const CDataColumn& c : Columns()) {
-    if (c.m_ColumnId == kNewLineColumn) {
-      y += ch;
-      x = 5;
-      continue;
-    }
-    const int w = MeanCharWidth() * c.m_Width;
-    fn(c, QRect(x, y, w, ch));
-    x += w + 5;
-  }
-}
-
 void COrderView::DrawCaptions(QPainter& p) {
   p.save();
   p.setFont(RowFont());
   p.setPen(Qt::black);
   const int ch = CharHeight();
-  ForEachCell(0, [&](const CDataColumn& c, const QRect& cell) {
+  ForEachColumnCell(0, [&](const CDataColumn& c, const QRect& cell) {
     int flags = Qt::AlignVCenter | Qt::TextSingleLine;
     flags |= c.m_Format == 6 ? Qt::AlignHCenter : c.m_Format == 2 ? Qt::AlignRight : Qt::AlignLeft;
     p.drawText(cell, flags, c.GetCaption().ToQString());

@@ -132,9 +132,6 @@ class COrderView : public CGenView {
   CString TipText(int row);
   // The area of the totals bar.
   QRect TotalsBarRect();
-  // A field's text as a row shows it in a field of this width: a text too
-  // wide ends in an ellipsis rather than a letter cut through at the edge.
-  static QString FittedText(const QFontMetrics& metrics, QString text, int width);
 
  protected:
   bool OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers) override;
@@ -163,9 +160,6 @@ class COrderView : public CGenView {
   // cell, so that the row reads as one line with it.
   int TextTop() const;
   void RepaintTotals();
-  // Calls fn with each column of the current layout and its cell in a row
-  // whose first display line starts at top.
-  void ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn);
   // The quantity cell over a row, nullptr when the row has none.
   CMyEdit* CellOfRow(int row);
   // Binds cell i to the row under it: the row's quantity and maximum, the
