@@ -11,7 +11,9 @@ demo="${QUINTAR_DEMO_DIR:-$here/demo}"
 export QUINTAR_SETTINGS_FILE="$demo/quintar.ini"
 
 # The demo distributor's host on loopback (control port 50002, the link's
-# default, and an FTP server of its own), stopped when this script ends.
+# default, and an FTP server of its own), stopped when this script ends. It
+# sends the distributor's next update (one item's price up) and confirms the
+# orders it receives.
 hostdir="$demo/host"
 mkdir -p "$hostdir"
 if [ ! -s "$hostdir/ftp-password" ]; then
@@ -19,7 +21,7 @@ if [ ! -s "$hostdir/ftp-password" ]; then
 fi
 rm -f "$hostdir/ports"
 "$here/build/bin/quintar-host" --data "$hostdir" --port 50002 --password-file "$hostdir/ftp-password" \
-  --log "$hostdir/host.log" --port-file "$hostdir/ports" 2>>"$hostdir/host.log" &
+  --price-change --log "$hostdir/host.log" --port-file "$hostdir/ports" 2>>"$hostdir/host.log" &
 host_pid=$!
 trap 'kill "$host_pid" 2>/dev/null || true; wait "$host_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 200); do

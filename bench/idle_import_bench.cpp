@@ -6,6 +6,7 @@
 // idle import must reach 0.9 of the batched import's lines per second, and
 // no idle call may take longer than 50 ms: the longest is printed.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +50,7 @@ void Batched(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FreshFolder();
+    sync();
     state.ResumeTiming();
     const updateimport::Result r = updateimport::ImportFile(g_plain);
     if (!r.ok) state.SkipWithError("the batched import failed");
@@ -62,6 +64,9 @@ void Idle(benchmark::State& state) {
     FreshFolder();
     // The work file as the received file expands into it.
     fs::copy_file(g_plain + ".work", CIdleImport::kWorkFile, fs::copy_options::overwrite_existing);
+    // What the last run wrote, and the work file, reach the disk before the
+    // run starts: a sync in the run would otherwise wait for them.
+    sync();
     std::vector<CString> queue;
     CIdleImportPorts ports;
     ports.hasUnreadMail = [] { return false; };

@@ -486,6 +486,30 @@ void Customers(Writer& w) {
   }
 }
 
+// Item i's unit u (0 the case, 1 the each) at its costs times `costs`.
+CItemUnit ItemUnit(int i, int u, double costs) {
+  const double cost = (u == 0 ? CaseCost(i) : CaseCost(i) / EachPerCase(i) * 1.08) * costs;
+  CItemUnit r;
+  r.ItemNumber = ItemNo(i);
+  r.UnitCode = u == 0 ? "CS" : "EA";
+  r.Description = u == 0 ? std::string("CASE ") + ProductOf(i).pack : "EACH";
+  r.PricingKey = PricingKey(i);
+  r.SellingUnit = true;
+  r.RoundingCode = u == 0 ? 'A' : 'B';
+  r.UnitSize = static_cast<float>(u == 0 ? EachPerCase(i) : 1);
+  r.SalesCost = static_cast<float>(cost);
+  r.OfficeCost = static_cast<float>(cost * 0.97);
+  r.InvoiceCost = static_cast<float>(cost * 0.95);
+  r.AlternateCost = static_cast<float>(cost * 0.99);
+  r.MinimumPrice = static_cast<float>(cost * 1.02);
+  r.Weight = static_cast<float>(u == 0 ? 20 + i % 30 : 2 + i % 5);
+  r.Cube = static_cast<float>(u == 0 ? 1.2 : 0.1);
+  r.Bin = linefmt::Number("A", 100 + i, 5);
+  r.Barcode = "0" + std::to_string(71000000000LL + 100LL * i + u);
+  for (int k = 0; k < 3; ++k) r.PriceLevels[k] = static_cast<float>(cost * (1.30 - 0.06 * k));
+  return r;
+}
+
 void Items(Writer& w) {
   w.Section(CItemDB::Def().tableNumber);
   for (int i = 0; i < kItems; ++i) {
@@ -529,30 +553,8 @@ void Items(Writer& w) {
   }
 
   w.Section(CItemUnitDB::Def().tableNumber);
-  for (int i = 0; i < kItems; ++i) {
-    for (int u = 0; u < (HasEach(i) ? 2 : 1); ++u) {
-      const double cost = u == 0 ? CaseCost(i) : CaseCost(i) / EachPerCase(i) * 1.08;
-      CItemUnit r;
-      r.ItemNumber = ItemNo(i);
-      r.UnitCode = u == 0 ? "CS" : "EA";
-      r.Description = u == 0 ? std::string("CASE ") + ProductOf(i).pack : "EACH";
-      r.PricingKey = PricingKey(i);
-      r.SellingUnit = true;
-      r.RoundingCode = u == 0 ? 'A' : 'B';
-      r.UnitSize = static_cast<float>(u == 0 ? EachPerCase(i) : 1);
-      r.SalesCost = static_cast<float>(cost);
-      r.OfficeCost = static_cast<float>(cost * 0.97);
-      r.InvoiceCost = static_cast<float>(cost * 0.95);
-      r.AlternateCost = static_cast<float>(cost * 0.99);
-      r.MinimumPrice = static_cast<float>(cost * 1.02);
-      r.Weight = static_cast<float>(u == 0 ? 20 + i % 30 : 2 + i % 5);
-      r.Cube = static_cast<float>(u == 0 ? 1.2 : 0.1);
-      r.Bin = linefmt::Number("A", 100 + i, 5);
-      r.Barcode = "0" + std::to_string(71000000000LL + 100LL * i + u);
-      for (int k = 0; k < 3; ++k) r.PriceLevels[k] = static_cast<float>(cost * (1.30 - 0.06 * k));
-      w.Record<CItemUnitDB>(r);
-    }
-  }
+  for (int i = 0; i < kItems; ++i)
+    for (int u = 0; u < (HasEach(i) ? 2 : 1); ++u) w.Record<CItemUnitDB>(ItemUnit(i, u, 1.0));
 }
 
 void Prices(Writer& w) {
@@ -948,6 +950,14 @@ std::string UpdateFile() {
   History(w);
   MailIds(w);
   Mail(w);
+  return std::move(w.Out());
+}
+
+std::string PriceChangeFile() {
+  Writer w;
+  w.Section(CItemUnitDB::Def().tableNumber);
+  const int item = std::stoi(kPriceChangeItem) - 200000;
+  w.Record<CItemUnitDB>(ItemUnit(item, 0, 1.0 + kPriceChangePercent / 100.0));
   return std::move(w.Out());
 }
 

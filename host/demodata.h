@@ -15,6 +15,14 @@ int FileVersion();
 // The whole update file.
 std::string UpdateFile();
 
+// The distributor's next update, a week on, over a database filled from
+// UpdateFile(): the case of one item costs kPriceChangePercent more, and so
+// does its price.
+std::string PriceChangeFile();
+constexpr const char* kPriceChangeItem = "200001";
+constexpr int kPriceChangePercent = 10;
+constexpr const char* kPriceChangeUpdateName = "UPDDEMO2.Z";
+
 // A few of the records the file holds, for the checks of a filled database.
 constexpr const char* kChainCustomer = "100100";     // "HARBOR STREET DELI", in chain "HARB"
 constexpr const char* kChainCustomerChain = "HARB";

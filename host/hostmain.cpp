@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "demodata.h"
 #include "hostserver.h"
 
 namespace {
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption update(QStringLiteral("update"),
                                   QStringLiteral("A plain update file to serve instead of the demo distributor's."),
                                   QStringLiteral("file"));
+  const QCommandLineOption priceChange(
+      QStringLiteral("price-change"),
+      QStringLiteral("Serve the demo distributor's next update (one item's price up) instead of its full one."));
   const QCommandLineOption xml(QStringLiteral("xml"), QStringLiteral("Send confirmations as XML."));
   const QCommandLineOption message(QStringLiteral("message"), QStringLiteral("The host message ('' for none)."),
                                    QStringLiteral("text"));
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption portFile(QStringLiteral("port-file"),
                                     QStringLiteral("Write \"<control port> <FTP port>\" here once serving."),
                                     QStringLiteral("file"));
-  p.addOptions({data, port, user, password, scenario, update, xml, message, log, portFile});
+  p.addOptions({data, port, user, password, scenario, update, priceChange, xml, message, log, portFile});
   p.process(app);
 
   host::HostConfig cfg;
@@ -81,6 +85,10 @@ int main(int argc, char** argv) {
     }
   }
   cfg.updateSource = p.value(update);
+  if (p.isSet(priceChange)) {
+    cfg.priceChange = true;
+    cfg.updateName = QString::fromLatin1(demodata::kPriceChangeUpdateName);
+  }
   cfg.xmlConfirmations = p.isSet(xml);
   if (p.isSet(message)) cfg.message = p.value(message);
 

@@ -656,7 +656,7 @@ bool Host::PrepareUpdate() {
   const QString plain = FtpRoot() + QStringLiteral("/.update.txt");
   if (m_config.updateSource.isEmpty()) {
     QFile f(plain);
-    const std::string bytes = demodata::UpdateFile();
+    const std::string bytes = m_config.priceChange ? demodata::PriceChangeFile() : demodata::UpdateFile();
     if (!f.open(QIODevice::WriteOnly) ||
         f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
       m_error = QStringLiteral("cannot write the demo update file");

@@ -65,6 +65,7 @@ struct HostConfig {
   QString ftpPassword;      // given by the caller; never logged
   int controlPort = 50002;  // 0: any free port
   QString updateSource;     // a plain update file to serve; empty: the demo distributor's
+  bool priceChange = false;  // the demo distributor's next update (its price change), not its full one
   QString updateName = QStringLiteral("UPDDEMO1.Z");
   bool xmlConfirmations = false;
   QString message = QStringLiteral("Welcome to the demo distributor. Your orders have been received.");

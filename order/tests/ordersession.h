@@ -117,8 +117,11 @@ class User : public QObject {
 
   // With startPickup, Utilities > Customer Pickup and then Customer
   // Inventory are chosen once the items are in, and the program each starts
-  // must come up for the order.
-  explicit User(CMainFrame& frame, bool startPickup = false) : m_frame(frame) {
+  // must come up for the order. `first`: NewOrder for a program already
+  // past its start; `beforeSave` looks at the order once its items are in.
+  explicit User(CMainFrame& frame, bool startPickup = false, Step first = Step::CancelFirstSelection,
+                std::function<void(CMainFrame&)> beforeSave = {})
+      : m_frame(frame), m_step(first), m_beforeSave(std::move(beforeSave)) {
     if (startPickup) m_launches = {{"Customer &Pickup", kPickupClass}, {"Customer &Inventory", kInventoryClass}};
     connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
     m_timer.start(10);
@@ -240,6 +243,7 @@ class User : public QObject {
           return;
         }
         if (doc.CurrentOrder().GetItemCount() < static_cast<int>(kItemKeys.size())) return;
+        if (m_beforeSave) m_beforeSave(m_frame);
         Next(m_launches.empty() ? Step::Save : Step::StartPickup);
         return;
       case Step::StartPickup: {
@@ -289,7 +293,8 @@ class User : public QObject {
   // The launchers still to try: menu item and window class.
   std::vector<std::pair<const char*, const char*>> m_launches;
   bool m_pickupChosen = false;
-  Step m_step = Step::CancelFirstSelection;
+  Step m_step;
+  std::function<void(CMainFrame&)> m_beforeSave;
   QPointer<QWidget> m_handled;
   std::unique_ptr<testsupport::LineProcess> m_peer;
   std::vector<std::string> m_faults;
@@ -321,14 +326,20 @@ inline void UseDemo(const std::filesystem::path& root) {
 // above; then looks for it where the host exchange will read it, in the
 // order and line tables of `dbFolder`: one order of the three items, each
 // priced, the header's total theirs.
-inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder, bool startPickup = false) {
+// The user's answer to the program's questions while taking the order: a
+// blank guide, the order sent as it is, No to the rest.
+inline int AnswerAsTheUser(const msgbox::Request& r) {
+  if (r.text.Find("BLANK guide") >= 0 || r.text.Find("minimum for shipment") >= 0) return int(msgbox::IdYes);
+  if (r.buttons == msgbox::Buttons::YesNo || r.buttons == msgbox::Buttons::YesNoCancel) return int(msgbox::IdNo);
+  return msgbox::FirstButton(r.buttons);
+}
+
+inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder, bool startPickup = false,
+                                        std::vector<COrderItem>* storedLines = nullptr) {
   std::vector<msgbox::Request> shown;
   msgbox::SetHandler([&](const msgbox::Request& r) {
     shown.push_back(r);
-    // The user starts from a blank guide and sends the order as it is.
-    if (r.text.Find("BLANK guide") >= 0 || r.text.Find("minimum for shipment") >= 0) return int(msgbox::IdYes);
-    if (r.buttons == msgbox::Buttons::YesNo || r.buttons == msgbox::Buttons::YesNoCancel) return int(msgbox::IdNo);
-    return msgbox::FirstButton(r.buttons);
+    return AnswerAsTheUser(r);
   });
 
   std::vector<std::string> faults;
@@ -389,6 +400,7 @@ inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder, b
   }
   EXPECT_GT(header.MerchandiseTotal, 0.0);
   EXPECT_NEAR(header.MerchandiseTotal, merchandise, 0.011);
+  if (storedLines) *storedLines = stored;
 }
 
 }  // namespace ordersession

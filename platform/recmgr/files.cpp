@@ -275,12 +275,17 @@ int CopyFile(const char* fromName, const char* toName, bool verify) {
 // of its parent, and a file SQLite knows from an inherited connection could
 // not be opened soundly in the child either.
 void ForkPrepare() {
+  CheckpointsBeforeFork();
   GlobalMutex().lock();
   DrainPool(true);
 }
-void ForkParent() { GlobalMutex().unlock(); }
+void ForkParent() {
+  GlobalMutex().unlock();
+  CheckpointsAfterForkInParent();
+}
 void ForkChild() {
   GlobalMutex().unlock();
+  CheckpointsAfterForkInChild();
   AbandonHandlesAfterFork();
   AbandonFilesAfterFork();
   AbandonFoldersAfterFork();
@@ -309,6 +314,13 @@ int AcquireShared(const std::string& path, bool create, FileLock*& out, const Fi
 
 int AcquireExclusive(const std::string& path, bool create, FileLock*& out) {
   return TryAcquire(path, create, true, out, nullptr);
+}
+
+int AcquireSharedNow(const std::string& path, FileLock*& out, const FileId& file) {
+  if (int s = TryAcquire(path, false, false, out, nullptr)) return s;
+  if (FileId{out->dev, out->ino} == file) return kOk;
+  ReleaseFile(out);
+  return kFileNotFound;
 }
 
 void ReleaseFileLocked(FileLock* lock) {
@@ -395,10 +407,10 @@ int OpenConnection(const std::string& path, bool create, sqlite3** db) {
   // Bulk work (an import's batch, an order's lines) reads back the pages it
   // has just written: a page cache of a few megabytes keeps them at hand
   // instead of reading them from the file again for every operation. The
-  // log is folded into the file every 4,000 pages (16 MB) rather than every
-  // 1,000: the pages that a run of transactions writes again and again are
-  // then copied and synced once for several of them.
-  sqlite3_exec(*db, "PRAGMA cache_size=-8192; PRAGMA wal_autocheckpoint=4000", nullptr, nullptr, nullptr);
+  // log is folded into the file by the record manager's own thread, never
+  // inside a commit (checkpoint.cpp).
+  sqlite3_exec(*db, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
+  WatchLog(*db);
   return kOk;
 }
 

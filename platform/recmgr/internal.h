@@ -103,6 +103,9 @@ int AcquireShared(const std::string& path, bool create, FileLock*& out, const Fi
 // any opener (of this process or another) holds it, kFileNotFound when
 // missing (unless `create`).
 int AcquireExclusive(const std::string& path, bool create, FileLock*& out);
+// A shared hold without waiting, only of the very file `file` (else
+// kFileNotFound).
+int AcquireSharedNow(const std::string& path, FileLock*& out, const FileId& file);
 void ReleaseFile(FileLock* lock);
 // The pool's side: a connection kept counts on its file (KeepFile, under the
 // global mutex) until it is closed (ForgetKeptFile). HoldKeptFile takes a
@@ -176,6 +179,23 @@ struct FileId {
 };
 // The identity of what the path names now; false when nothing.
 bool IdOf(const std::string& path, FileId& out);
+
+// ---- Folding logs in (checkpoint.cpp) ----
+
+// Watches the connection's commits: a log grown past the bound is folded
+// in by the record manager's thread, not by the commit.
+void WatchLog(sqlite3* db);
+// Drops the file's queued checkpoint and waits for one under way; whole-file
+// work and Create do this first (DropPooled).
+void ForgetCheckpoint(const FileId& id);
+// Drops every queued checkpoint and waits for the one under way (the end of
+// the process).
+void StopCheckpoints();
+// No child is made while the thread has a connection open; the child has no
+// thread of its parent's.
+void CheckpointsBeforeFork();
+void CheckpointsAfterForkInParent();
+void CheckpointsAfterForkInChild();
 
 // ---- Connections and their pool (pool.cpp) ----
 

@@ -91,6 +91,7 @@ void Dispose(std::unique_ptr<Conn> c, bool locked) {
 
 void DrainAtExit() {
   try {
+    StopCheckpoints();
     DrainPool(false);
   } catch (...) {
   }
@@ -206,6 +207,7 @@ void PoolOrClose(std::unique_ptr<Conn> c) {
 void DropPooled(const std::string& path) {
   FileId id;
   if (!IdOf(path, id)) return;
+  ForgetCheckpoint(id);
   std::vector<std::unique_ptr<Conn>> drop;
   {
     std::lock_guard<std::mutex> guard(GlobalMutex());

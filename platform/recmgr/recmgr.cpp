@@ -1421,6 +1421,9 @@ void CloseAllHandles() {
     std::lock_guard<std::mutex> lock(h->m);
     if (h->open) h->Close();
   }
+  // The thread's connection is closed first, so that the pool's closes
+  // below are the last ones and fold every log in.
+  StopCheckpoints();
   DrainPool(false);
 }
 

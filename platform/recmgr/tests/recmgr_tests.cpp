@@ -1343,6 +1343,51 @@ TEST_F(RecMgr, TransactionStatuses) {
   EXPECT_EQ(Tx(kAbortTransaction), kNoTransaction);
 }
 
+// A transaction that grows its file's log past the bound (an update's long
+// section): End leaves the log to the record manager's thread, which folds
+// it into the file with no further call on it, while the file stays open.
+// Right after such an End a child made by fork() reads the whole file, and
+// Copy and Delete are not refused for the fold-in under way.
+TEST_F(RecMgr, LongTransactionsLogIsFoldedInBehindItsEnd) {
+  const Bytes spec = Spec(1000, {{{1, 4, 0, kInteger}}});
+  ASSERT_EQ(Create("BIG.DB", spec), kOk);
+  File f;
+  ASSERT_EQ(f.Open("BIG.DB"), kOk);
+  constexpr int32_t kRecords = 20000;  // 20 MB of records, past the log's 16 MB
+  auto write = [&](int32_t from) {
+    ASSERT_EQ(Tx(kBeginTransaction), kOk);
+    for (int32_t id = from; id < from + kRecords; ++id) ASSERT_EQ(f.Insert(Rec(1000, {{0, LE(id)}})), kOk);
+    ASSERT_EQ(Tx(kEndTransaction), kOk);
+  };
+  write(0);
+  if (HasFatalFailure()) return;
+  auto count = [](const char* name) {
+    File c;
+    const uint32_t n = c.Open(name) == kOk ? c.Count() : 0;
+    c.Close();
+    return n;
+  };
+  EXPECT_EQ(InChild([&] { return count("BIG.DB") == static_cast<uint32_t>(kRecords) ? 0 : 1; }), 0);
+  bool folded = false;
+  for (int i = 0; i < 600 && !folded; ++i) {
+    folded = fs::file_size("BIG.DB") >= static_cast<uintmax_t>(kRecords) * 1000;
+    if (!folded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(folded) << fs::file_size("BIG.DB");
+
+  write(kRecords);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(f.Close(), kOk);
+  ASSERT_EQ(RecMgrCopyFile("BIG.DB", "COPY.DB"), kOk);
+  EXPECT_EQ(count("COPY.DB"), static_cast<uint32_t>(2 * kRecords));
+  ASSERT_EQ(f.Open("COPY.DB"), kOk);
+  write(2 * kRecords);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(f.Close(), kOk);
+  EXPECT_EQ(RecMgrDeleteFile("COPY.DB"), kOk);
+  EXPECT_FALSE(fs::exists("COPY.DB"));
+}
+
 // The writes of a transaction: seen by its own blocks at once, by other
 // processes only after End, undone by Abort, Stop or Reset; a file closed
 // inside the transaction stays part of it.
