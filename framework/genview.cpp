@@ -286,13 +286,9 @@ void CGenView::resizeEvent(QResizeEvent* e) {
 }
 
 bool CGenView::event(QEvent* e) {
-  // Tab is the price book's key, not a focus move.
-  if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      ShowPriceBook();
-      return true;
-    }
+  if (IsPriceBookKey(*e)) {
+    ShowPriceBook();
+    return true;
   }
   return QAbstractScrollArea::event(e);
 }
@@ -362,6 +358,12 @@ void CGenView::DrawColumnText(QPainter& p, const CDataColumn& c, const QRect& ce
   p.setPen(colour);
   p.drawText(cell, flags, fits ? text : FittedText(p.fontMetrics(), text, cell.width()));
   p.restore();
+}
+
+bool CGenView::IsPriceBookKey(const QEvent& e) {
+  if (e.type() != QEvent::KeyPress) return false;
+  const auto& k = static_cast<const QKeyEvent&>(e);
+  return k.key() == Qt::Key_Tab && !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 QString CGenView::FittedText(const QFontMetrics& metrics, QString text, int width) {

@@ -101,6 +101,9 @@ class CGenView : public QAbstractScrollArea {
   // A field's text as a row shows it in a field of this width: a text too
   // wide ends in an ellipsis rather than a letter cut through at the edge.
   static QString FittedText(const QFontMetrics& metrics, QString text, int width);
+  // Tab alone (not with Ctrl or Alt) is the price book's key in the view and
+  // its cells, not a focus move.
+  static bool IsPriceBookKey(const QEvent& e);
 
  protected:
   // The view's keys; false for a key it leaves to the default handling.

@@ -84,12 +84,9 @@ void CMyEdit::OnSpin(int delta) {
 }
 
 bool CMyEdit::event(QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      m_view->ShowPriceBook();
-      return true;
-    }
+  if (CGenView::IsPriceBookKey(*e)) {
+    m_view->ShowPriceBook();
+    return true;
   }
   return QLineEdit::event(e);
 }

@@ -66,12 +66,9 @@ void CWeightEditBox::OnSpin(int delta) {
 }
 
 bool CWeightEditBox::event(QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      m_view->ShowPriceBook();
-      return true;
-    }
+  if (CGenView::IsPriceBookKey(*e)) {
+    m_view->ShowPriceBook();
+    return true;
   }
   return QLineEdit::event(e);
 }
