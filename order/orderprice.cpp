@@ -29,7 +29,6 @@ double RoundToCents(double value) {
   return value > 0 ? std::trunc(value * 100.0 + 0.5) / 100.0 : std::trunc(value * 100.0 - 0.5) / 100.0;
 }
 
-
 // ---------------------------------------------------------------------------
 // Adding an item
 

@@ -19,8 +19,8 @@
 #include "demodata.h"
 #include "demosetup.h"
 #include "hostserver.h"
-#include "orderviewrules.h"
 #include "ordersession.h"
+#include "orderviewrules.h"
 #include "recmgr.h"
 #include "scratchtest.h"
 
@@ -66,8 +66,7 @@ class DemoSyncTest : public testsupport::ScratchTest {
       m_log += line + "\n";
     });
     ASSERT_TRUE(m_host->Start()) << m_host->ErrorText().toStdString();
-    const demosetup::Result pointed =
-        demosetup::PointAtHost((Dir() / "demo").string(), m_host->FtpPort(), kPassword);
+    const demosetup::Result pointed = demosetup::PointAtHost((Dir() / "demo").string(), m_host->FtpPort(), kPassword);
     for (const std::string& m : pointed.messages) ADD_FAILURE() << m;
     ASSERT_TRUE(pointed.ok);
     // ./run.sh's host listens on the link's default port; this one on a free one.
@@ -273,8 +272,7 @@ TEST_F(DemoSyncTest, TheWholeExchangeFromTheOrderToItsConfirmation) {
           return start + 60 +
                  std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since).count();
         });
-        receivedAfterSync =
-            QDir(QString::fromStdString((db / "TEMP" / "RECEIVED").string())).entryList(QDir::Files);
+        receivedAfterSync = QDir(QString::fromStdString((db / "TEMP" / "RECEIVED").string())).entryList(QDir::Files);
         return;
       }
       if (!imported) return;

@@ -142,8 +142,7 @@ void WatchLog(sqlite3* db) { sqlite3_wal_hook(db, AfterCommit, nullptr); }
 void ForgetCheckpoint(const FileId& id) {
   Checkpoints* s = State();
   std::unique_lock<std::mutex> guard(s->m);
-  for (auto it = s->queue.begin(); it != s->queue.end();)
-    it = it->id == id ? s->queue.erase(it) : std::next(it);
+  for (auto it = s->queue.begin(); it != s->queue.end();) it = it->id == id ? s->queue.erase(it) : std::next(it);
   s->changed.wait(guard, [s, &id] { return !(s->busy && s->current == id); });
 }
 
