@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFontMetricsF>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -24,6 +22,7 @@
 #include "item.h"
 #include "itemunit.h"
 #include "paintercanvas.h"
+#include "pdfreplay.h"
 #include "records.h"
 #include "reportapp.h"
 #include "reportmodels.h"
@@ -51,58 +50,7 @@ class OkUi : public ReportUi {
   int RunDateRange(CDateRangeModel&) override { return kDialogCancel; }
 };
 
-// What one print drew, page by page, in device units.
-struct Drawn {
-  bool line = false;
-  int font = 0;  // index into g_fonts
-  QPointF at;    // the text's baseline start, or the rule's start
-  QPointF to;
-  QString text;
-};
-std::vector<std::vector<Drawn>> g_pages;
-std::vector<QFont> g_fonts;
-
-// The library's canvas, keeping what reaches the device.
-class RecordingPainterCanvas : public PainterCanvas {
- public:
-  explicit RecordingPainterCanvas(QPagedPaintDevice& d) : PainterCanvas(d), m_device(d) {
-    g_pages.assign(1, {});
-    SetFont(ReportFont());
-  }
-  void SetFont(const ReportFont& f) override {
-    PainterCanvas::SetFont(f);
-    // The same font the canvas placed on the device.
-    QFont q = DefaultFont();
-    if (!f.face.IsEmpty()) q.setFamily(f.face.ToQString());
-    q.setWeight(f.weight >= 700 ? QFont::Bold : QFont::Normal);
-    QFont placed(q, &m_device);
-    const double scale = m_device.logicalDpiY() / 100.0;
-    if (f.height > 0) placed.setPixelSize(std::max(1, static_cast<int>(std::lround(f.height * scale))));
-    for (m_font = 0; m_font < static_cast<int>(g_fonts.size()) && !(g_fonts[m_font] == placed); ++m_font) {
-    }
-    if (m_font == static_cast<int>(g_fonts.size())) g_fonts.push_back(placed);
-  }
-  void DrawText(int left, int y, const CString& text, int x, int a) override {
-    PainterCanvas::DrawText(left, y, text, x, a);
-    if (text.IsEmpty()) return;
-    const double s = m_device.logicalDpiY() / 100.0;
-    const QFontMetricsF fm(g_fonts[m_font], &m_device);
-    g_pages.back().push_back({false, m_font, QPointF(left * s, -y * s + fm.ascent()), {}, text.ToQString()});
-  }
-  void DrawLine(int x1, int y1, int x2, int y2) override {
-    PainterCanvas::DrawLine(x1, y1, x2, y2);
-    const double s = m_device.logicalDpiY() / 100.0;
-    g_pages.back().push_back({true, 0, QPointF(x1 * s, -y1 * s), QPointF(x2 * s, -y2 * s), {}});
-  }
-  void NewPageRecorded() {
-    NewPage();
-    g_pages.emplace_back();
-  }
-
- private:
-  QPagedPaintDevice& m_device;
-  int m_font = 0;
-};
+bench::PdfReplay g_drawn;
 
 CReportOrder g_order;
 
@@ -120,51 +68,15 @@ void Library(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     SelectTheOrder();
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
     state.ResumeTiming();
-    {
-      QPdfWriter writer(&out);
-      CPrintInfo info;
-      InitPrint(&info);
-      pages = PrintReportTo(writer, {}, info);
-      CleanupPrint(nullptr, &info);
-    }
-    bytes = static_cast<size_t>(out.size());
+    pages = bench::PrintToPdf({}, bytes);
   }
   state.counters["pages"] = pages;
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
 
 // Plain QPainter on a QPdfWriter: the same texts, rules and fonts.
-void Plain(benchmark::State& state) {
-  size_t bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    state.ResumeTiming();
-    {
-      QPdfWriter writer(&out);
-      QPainter painter(&writer);
-      int font = -1;
-      for (size_t p = 0; p < g_pages.size(); ++p) {
-        if (p > 0) writer.newPage();
-        for (const Drawn& d : g_pages[p]) {
-          if (d.line) {
-            painter.drawLine(d.at, d.to);
-            continue;
-          }
-          if (d.font != font) painter.setFont(QFont(g_fonts[static_cast<size_t>(font = d.font)], &writer));
-          painter.drawText(d.at, d.text);
-        }
-      }
-    }
-    bytes = static_cast<size_t>(out.size());
-  }
-  state.counters["pages"] = static_cast<double>(g_pages.size());
-  state.counters["pdf_bytes"] = static_cast<double>(bytes);
-}
+void Plain(benchmark::State& state) { bench::PlainReplay(state, g_drawn); }
 
 }  // namespace
 
@@ -230,17 +142,15 @@ int main(int argc, char** argv) {
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     QPdfWriter writer(&out);
-    RecordingPainterCanvas canvas(writer);
+    bench::ReplayRecorder canvas(writer, g_drawn);
     CPrintInfo info;
     InitPrint(&info);
     info.DrawRect = canvas.DeviceRect();
     const int pages = PrintAllPages({}, canvas, info, [&] { canvas.NewPageRecorded(); });
     CleanupPrint(nullptr, &info);
     canvas.Finish();
-    size_t texts = 0;
-    for (const auto& p : g_pages) texts += p.size();
-    std::printf("The order of %d lines prints on %d pages: %zu texts and rules, %zu fonts\n\n", kLines, pages, texts,
-                g_fonts.size());
+    std::printf("The order of %d lines prints on %d pages: %zu texts and rules, %zu fonts\n\n", kLines, pages,
+                g_drawn.Items(), g_drawn.fonts.size());
   }
 
   for (auto* b : {benchmark::RegisterBenchmark("Library", Library), benchmark::RegisterBenchmark("Plain", Plain)})

@@ -117,3 +117,10 @@ void CGenApp::CreateMissingTables(std::initializer_list<CBtrieveDB*> tables) {
     table->Close();
   }
 }
+
+CString CGenApp::CustomerOfCommandLine(const CString& commandLine) {
+  CString text = commandLine;
+  if (text.GetLength() >= 2 && text[0] == '"' && text[text.GetLength() - 1] == '"')
+    text = text.Mid(1, text.GetLength() - 2);
+  return text.Left(6);
+}

@@ -109,6 +109,9 @@ class CGenApp {
   // the file is not found; other answers are left to the program's later
   // use of the table. Each table is closed again.
   static void CreateMissingTables(std::initializer_list<CBtrieveDB*> tables);
+  // The customer of a command line (a program started for a customer): one
+  // pair of quotes around it dropped, then its first six characters.
+  static CString CustomerOfCommandLine(const CString& commandLine);
 
  protected:
   const StartupPorts& Ports() const { return m_ports; }

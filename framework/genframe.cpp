@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolBar>
@@ -15,9 +16,11 @@
 
 #include "costdisplay.h"
 #include "genapp.h"
+#include "gendoc.h"
 #include "genview.h"
 #include "ipcmessages.h"
 #include "launch.h"
+#include "popupdlg.h"
 #include "recmgr.h"
 #include "sharedblock.h"
 #include "sharedrequest.h"
@@ -216,6 +219,42 @@ QStringList CGenFrame::TakePendingItems() {
   QStringList items;
   items.swap(m_pending);
   return items;
+}
+
+void CGenFrame::ShowAtStart(int width) {
+  if (m_receiver) m_receiver->SetActivateHandler([this](qipc::WindowRef) { framework::BringForward(this); });
+  width = std::max({800, width, m_functionBar ? m_functionBar->sizeHint().width() + 24 : 0});
+  if (const QScreen* s = screen()) width = std::min(width, s->availableGeometry().width());
+  resize(width, 600);
+  show();
+}
+
+bool CGenFrame::TakeHandedCustomer(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, CString& customer) {
+  if (!qipc::InSendMessage() && lParam == qipc::kRepostedParam) return true;
+  if (qipc::SharedBlock block = qipc::SharedBlock::Open()) customer = CString(qipc::RequestText(*block).constData());
+  qipc::PostMessage(m_window, msg, wParam, qipc::kRepostedParam);
+  return false;
+}
+
+void CGenFrame::ShowTitle(const CString& title, const char* caption) {
+  const QString text = title.IsEmpty() ? QString::fromLatin1(caption)
+                                       : title.ToQString() + QStringLiteral(" - ") + QString::fromLatin1(caption);
+  if (windowTitle() != text) setWindowTitle(text);
+}
+
+bool CGenFrame::AddPendingItems(CGenDoc& doc) {
+  if (m_addingItems) return false;
+  m_addingItems = true;
+  bool added = false;
+  while (!m_pending.isEmpty()) {
+    const CString key = CString::FromQString(m_pending.takeFirst());
+    if (!doc.IsOrderOpen() || !doc.IsOrderEditable()) continue;
+    const int row = doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
+    if (m_view && row >= 0) m_view->GoToRow(row);
+    added = added || row >= 0;
+  }
+  m_addingItems = false;
+  return added;
 }
 
 bool CGenFrame::ExitProgram() {

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "cstring.h"
 #include "ipcwindow.h"
 
 class QAction;
@@ -122,6 +123,10 @@ class CGenFrame : public QMainWindow {
 
   // Whether a dialog is up over the frame.
   bool IsPopupUp() const;
+  // Shows the program's frame at start, wide enough for its function bar
+  // and `width` (at least 800 pixels, at most the screen), 600 high; a
+  // second start of the program brings it forward from then on.
+  void ShowAtStart(int width = 0);
 
   // An item handed over by another program (WM_SHAREDADDITEM and the like):
   // while the sender waits, or on the first delivery, the key is taken from
@@ -131,6 +136,17 @@ class CGenFrame : public QMainWindow {
   bool QueueHandedItem(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, bool accept);
   QStringList TakePendingItems();
   const QStringList& PendingItems() const { return m_pending; }
+  // The re-posted delivery's items added to the document's open order in
+  // the order sent (dropped for none or one that may not change), the view
+  // taken to each; true when a row was added. An item handed while one is
+  // being added (its dialog up) is left to the run under way, so that it
+  // goes in after the one before it, not inside it.
+  bool AddPendingItems(CGenDoc& doc);
+  // A customer handed over by the order program (WM_PICKUPCUSTOMER and the
+  // like): on the first delivery the block's text goes into `customer` (a
+  // block that cannot be opened leaves it) and the message is posted again
+  // to the frame itself; false then. True for the re-posted delivery.
+  bool TakeHandedCustomer(std::uint32_t msg, qipc::WParam wParam, qipc::LParam lParam, CString& customer);
 
   // The Exit command and the window's close: the document's exit, then the
   // window closes; false when the user kept the program.
@@ -162,6 +178,8 @@ class CGenFrame : public QMainWindow {
   virtual bool HasUnsavedWork() { return false; }
   // The caption after the command states (the document's title).
   virtual void UpdateCaption() {}
+  // The document's title, when there is one, before the program's caption.
+  void ShowTitle(const CString& title, const char* caption);
 
  private:
   CGenApp& m_app;
@@ -178,6 +196,7 @@ class CGenFrame : public QMainWindow {
   bool m_functionBarShown = true;
   int m_functionBarCommand = kCmdFunctionBar;
   QStringList m_pending;
+  bool m_addingItems = false;
   std::vector<std::pair<QAction*, int>> m_commandActions;  // menu items with their commands
   std::vector<std::pair<QToolButton*, int>> m_buttons;
   bool m_exiting = false;

@@ -331,3 +331,72 @@ void CGenView::TypeAheadKey(int key, int repeat, Qt::KeyboardModifiers modifiers
 void CGenView::keyPressEvent(QKeyEvent* e) {
   if (!OnKeyDown(e->key(), e->isAutoRepeat() ? 2 : 1, e->modifiers())) QAbstractScrollArea::keyPressEvent(e);
 }
+
+void CGenView::ForEachColumnCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn) {
+  int x = 5, y = top;
+  for (const CDataColumn& c : m_columns) {
+    if (c.m_ColumnId == kNewLineColumn) {
+      y += m_charHeight;
+      x = 5;
+      continue;
+    }
+    const int w = m_meanCharWidth * c.m_Width;
+    fn(c, QRect(x, y, w, m_charHeight));
+    x += w + 5;
+  }
+}
+
+void CGenView::DrawColumnText(QPainter& p, const CDataColumn& c, const QRect& cell, const QString& text,
+                              const QColor& colour) {
+  int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+  const bool fits = p.fontMetrics().horizontalAdvance(text) < cell.width();
+  if (fits && c.m_Format == 6)
+    flags |= Qt::AlignHCenter;
+  else if (fits && c.m_Format == 2)
+    flags |= Qt::AlignRight;
+  else
+    flags |= Qt::AlignLeft;
+  p.save();
+  p.setClipRect(cell);
+  p.fillRect(cell, Qt::white);
+  p.setPen(colour);
+  p.drawText(cell, flags, text);
+  p.restore();
+}
+
+void CGenView::DrawColumnCaptions(QPainter& p) {
+  p.save();
+  p.setFont(m_rowFont);
+  p.setPen(Qt::black);
+  ForEachColumnCell(0, [&](const CDataColumn& c, const QRect& cell) {
+    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    flags |= c.m_Format == 6 ? Qt::AlignHCenter : c.m_Format == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    p.drawText(cell, flags, c.GetCaption().ToQString());
+  });
+  p.restore();
+}
+
+int CGenView::RowAtPoint(const QPoint& point) {
+  const int caption = GetCaptionHeight();
+  if (point.y() < caption || m_rowHeight <= 0) return -1;
+  const int row = m_nav.FirstRow() + (point.y() - caption) / m_rowHeight;
+  if (row >= m_nav.FirstRow() + m_nav.VisibleRows() || !m_document || row >= m_document->GetLineCount()) return -1;
+  return row;
+}
+
+void CGenView::DrawBarTexts(QPainter& p, const QRect& bar, const QRect& area, const std::vector<BarText>& texts) {
+  if (!bar.intersects(area)) return;
+  p.save();
+  p.setClipRect(bar);
+  p.fillRect(bar, Qt::white);
+  p.setFont(QGuiApplication::font());
+  p.setPen(Qt::black);
+  p.drawLine(0, bar.top() + 1, bar.width(), bar.top() + 1);
+  const int y = bar.top() + 4;
+  for (const BarText& t : texts) {
+    const QRect box =
+        t.endsAtX ? QRect(t.x - 400, y, 400, m_systemFontHeight) : QRect(t.x, y, 2000, m_systemFontHeight);
+    p.drawText(box, (t.endsAtX ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t.text.ToQString());
+  }
+  p.restore();
+}

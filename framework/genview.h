@@ -110,6 +110,27 @@ class CGenView : public QAbstractScrollArea {
   // the selection stays as it is.
   void SetFirstRow(int row);
   std::vector<CDataColumn>& MutableColumns() { return m_columns; }
+  // The cell of each column of a row whose band starts at top: 5 pixels in
+  // and 5 apart, a line break starting the row's next display line at the
+  // left.
+  void ForEachColumnCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn);
+  // A column's text in its cell, clipped to it: centred (format 6) or
+  // right-aligned (format 2) when it fits, else from the left.
+  static void DrawColumnText(QPainter& painter, const CDataColumn& column, const QRect& cell, const QString& text,
+                             const QColor& colour);
+  // The columns' captions in their places along the top.
+  void DrawColumnCaptions(QPainter& painter);
+  // The visible row under a point of the viewport, or -1.
+  int RowAtPoint(const QPoint& point);
+  // A text of the totals bar: from x, or ending at x.
+  struct BarText {
+    int x;
+    CString text;
+    bool endsAtX = false;
+  };
+  // The totals bar's background, the rule along its top and its texts in
+  // the system font, when the bar meets the area.
+  void DrawBarTexts(QPainter& painter, const QRect& bar, const QRect& area, const std::vector<BarText>& texts);
 
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QToolButton>
+#include <algorithm>
+#include <tuple>
 
 #include "beep.h"
 #include "genview.h"
@@ -14,15 +16,7 @@ CMyEdit::CMyEdit(CGenView* view, const QRect& rect, int row, int quantity, bool 
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setMaxLength(CQuantityCellModel::kMaxLength);
   setFont(view->RowFont());
-  m_up = new QToolButton(this);
-  m_down = new QToolButton(this);
-  m_up->setArrowType(Qt::UpArrow);
-  m_down->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {m_up, m_down}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRepeat(false);  // each press steps once, however long held
-    b->setCursor(Qt::ArrowCursor);
-  }
+  std::tie(m_up, m_down) = MakeSpinArrows(this);
   connect(m_up, &QToolButton::clicked, this, [this] { OnSpin(+1); });
   connect(m_down, &QToolButton::clicked, this, [this] { OnSpin(-1); });
   PlaceArrows();
@@ -31,13 +25,28 @@ CMyEdit::CMyEdit(CGenView* view, const QRect& rect, int row, int quantity, bool 
   show();
 }
 
-void CMyEdit::PlaceArrows() {
-  int w = std::max(10, height() / 2 + 2);
-  int h = height() / 2;
-  m_up->setGeometry(width() - w - 1, 1, w, h - 1);
-  m_down->setGeometry(width() - w - 1, h, w, height() - h - 1);
-  setTextMargins(0, 0, w, 0);
+std::pair<QToolButton*, QToolButton*> CMyEdit::MakeSpinArrows(QLineEdit* edit) {
+  auto* up = new QToolButton(edit);
+  auto* down = new QToolButton(edit);
+  up->setArrowType(Qt::UpArrow);
+  down->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {up, down}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRepeat(false);  // each press steps once, however long held
+    b->setCursor(Qt::ArrowCursor);
+  }
+  return {up, down};
 }
+
+void CMyEdit::PlaceSpinArrows(QLineEdit* edit, QToolButton* up, QToolButton* down) {
+  const int w = std::max(10, edit->height() / 2 + 2);
+  const int h = edit->height() / 2;
+  up->setGeometry(edit->width() - w - 1, 1, w, h - 1);
+  down->setGeometry(edit->width() - w - 1, h, w, edit->height() - h - 1);
+  edit->setTextMargins(0, 0, w, 0);
+}
+
+void CMyEdit::PlaceArrows() { PlaceSpinArrows(this, m_up, m_down); }
 
 void CMyEdit::resizeEvent(QResizeEvent* e) {
   QLineEdit::resizeEvent(e);
@@ -85,23 +94,30 @@ bool CMyEdit::event(QEvent* e) {
   return QLineEdit::event(e);
 }
 
-void CMyEdit::keyPressEvent(QKeyEvent* e) {
-  int key = e->key();
-  CGenDoc* doc = m_view->GetDocument();
+bool CMyEdit::NavigationKey(CGenView* view, int key) {
+  CGenDoc* doc = view->GetDocument();
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (!m_view->EditRow()) m_view->LineDown();
-      return;
+      if (!view->EditRow()) view->LineDown();
+      return true;
     case Qt::Key_Escape:
       if (doc) doc->CloseCurrent();
-      return;
-    case Qt::Key_PageUp: m_view->PageUp(); return;
-    case Qt::Key_PageDown: m_view->PageDown(); return;
-    case Qt::Key_End: m_view->GoToRow((doc ? doc->GetLineCount() : 0) - 1); return;
-    case Qt::Key_Home: m_view->GoToRow(0); return;
-    case Qt::Key_Up: m_view->LineUp(); return;
-    case Qt::Key_Down: m_view->LineDown(); return;
+      return true;
+    case Qt::Key_PageUp: view->PageUp(); return true;
+    case Qt::Key_PageDown: view->PageDown(); return true;
+    case Qt::Key_End: view->GoToRow((doc ? doc->GetLineCount() : 0) - 1); return true;
+    case Qt::Key_Home: view->GoToRow(0); return true;
+    case Qt::Key_Up: view->LineUp(); return true;
+    case Qt::Key_Down: view->LineDown(); return true;
+    default: return false;
+  }
+}
+
+void CMyEdit::keyPressEvent(QKeyEvent* e) {
+  int key = e->key();
+  if (NavigationKey(m_view, key)) return;
+  switch (key) {
     case Qt::Key_Left: Apply(m_model.Step(-1)); return;
     case Qt::Key_Right: Apply(m_model.Step(+1)); return;
     default: break;

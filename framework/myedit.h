@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <utility>
 
 #include "qtycell.h"
 
@@ -23,6 +24,13 @@ class CMyEdit : public QLineEdit {
   void SetRow(int row, int quantity, int maximum);
   void EnableSpin(bool editable);
   const CQuantityCellModel& Model() const { return m_model; }
+
+  // What the cells of a row share: the keys that move through the view's
+  // rows (Enter, Escape, the page and line keys), true when the key was
+  // one; and the spin arrows at an edit box's right edge.
+  static bool NavigationKey(CGenView* view, int key);
+  static std::pair<QToolButton*, QToolButton*> MakeSpinArrows(QLineEdit* edit);
+  static void PlaceSpinArrows(QLineEdit* edit, QToolButton* up, QToolButton* down);
 
  protected:
   bool event(QEvent* e) override;

@@ -17,9 +17,12 @@ QPoint CentredPosition(const QRect& popup, const QRect& parent) {
 
 CAboutModel::CAboutModel(const CString& programName) {
   caption = "About " + programName;
+  text = programName + " Version " + VersionText();
+}
+
+CString CAboutModel::VersionText() {
   const int version = GetProgramVersion();
-  text = CString::Formatted("%s Version %d.%02d, Build %d", programName.c_str(), version >> 8, version & 0xff,
-                            GetProgramBuild());
+  return CString::Formatted("%d.%02d, Build %d", version >> 8, version & 0xff, GetProgramBuild());
 }
 
 }  // namespace framework

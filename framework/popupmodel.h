@@ -53,6 +53,8 @@ struct CAboutModel {
   explicit CAboutModel(const CString& programName);
   // A box with a caption and a line of the program's own.
   CAboutModel(const CString& ownCaption, const CString& ownText) : caption(ownCaption), text(ownText) {}
+  // The suite's version as the box shows it: "4.04, Build 4".
+  static CString VersionText();
   CString caption;  // "About ORDER"
   CString text;     // the program and the suite's version
 };

@@ -13,14 +13,15 @@
 #include "contracts.h"
 #include "control.h"
 #include "customer.h"
-#include "mailid.h"
 #include "custside.h"
 #include "devcost.h"
 #include "guides.h"
+#include "historders.h"
 #include "item.h"
 #include "itemunit.h"
 #include "lineencoder.h"
 #include "linefmt.h"
+#include "mailid.h"
 #include "markup.h"
 #include "mnprice.h"
 #include "pricetables.h"
@@ -283,6 +284,7 @@ void Reference(Writer& w) {
     r.ReasonCode = x[0];
     r.Description = x[1];
     r.Flags[0] = true;
+    r.Flags[4] = true;  // a reason a pickup may give
     w.Record<CReasonDB>(r);
   }
 
@@ -361,6 +363,24 @@ void Reference(Writer& w) {
   w.Record<CRoundDB>(dime);
 }
 
+// The weekdays the trucks serve each customer: two a week, Monday to
+// Friday, for each of its ship-tos (or its own address when it has none).
+void RouteDays(Writer& w) {
+  w.Section(CCustRteDB::Def().tableNumber);
+  for (int c = 0; c < kCustomers; ++c) {
+    const int shipTos = c % 4 ? 0 : c % 8 ? 1 : 2;
+    for (int k = 0; k < std::max(shipTos, 1); ++k)
+      for (int weekday : {1 + (c + k) % 5, 1 + (c + k + 2) % 5}) {
+        CCustRte r;
+        r.CustomerNumber = CustomerNo(c);
+        r.ShipToCode = shipTos ? linefmt::Number("", k + 1, 2) : std::string("  ");
+        std::string line = w.Encode<CCustRteDB>(r);
+        Put(line, 6, std::string(1, static_cast<char>('1' + weekday)));
+        w.Line(line);
+      }
+  }
+}
+
 void Customers(Writer& w) {
   w.Section(CChainDB::Def().tableNumber);
   for (const Chain& ch : kChains) {
@@ -433,6 +453,8 @@ void Customers(Writer& w) {
       w.Record<CCustShipToDB>(r);
     }
   }
+
+  RouteDays(w);
 
   // Receivables: open invoices in the four aging columns, a service charge
   // and payments on account.
@@ -717,24 +739,78 @@ std::vector<int> Purchases(int c) {
   return items;
 }
 
+// The invoices the item history names: each customer's last invoice as a
+// shipped order of the history, a line for each item it bought in the unit
+// and quantity of its last sale, which a pickup is credited against.
+std::string HistoryInvoice(int c) { return linefmt::Number("", 5100 + c * 4, 8); }
+bool SoldByTheEach(size_t n, int i) { return HasEach(i) && n % 5 == 4; }
+// The unit's cost and the price of the last sale of a customer's n-th item.
+double UnitCost(int i, bool each) { return each ? CaseCost(i) / EachPerCase(i) : CaseCost(i); }
+double LastPrice(int i, bool each) { return UnitCost(i, each) * 1.22; }
+int32_t LastQuantity(int c, size_t n) { return 1 + static_cast<int32_t>((c + n) % 4); }
+
+void HistoryOrders(Writer& w) {
+  const std::string shipped = Date(4, 28, 2026);
+  w.Section(CHistOrderDB::kTableNumber);
+  for (int c = 0; c < kCustomers; ++c) {
+    COrder r;
+    r.CustomerNumber = CustomerNo(c);
+    r.CustomerName = CustomerName(c);
+    r.Status = 'C';
+    const std::vector<int> items = Purchases(c);
+    r.TotalPieces = 0;
+    r.MerchandiseTotal = 0;
+    r.TaxTotal = 0;
+    for (size_t n = 0; n < items.size(); ++n) {
+      const int i = items[n];
+      const bool each = SoldByTheEach(n, i);
+      r.TotalPieces += LastQuantity(c, n);
+      r.MerchandiseTotal += LastQuantity(c, n) * LastPrice(i, each);
+    }
+    std::string line = w.Encode<CHistOrderDB>(r);
+    Put(line, 18, linefmt::W(HistoryInvoice(c), 9));
+    Put(line, 287, shipped);
+    w.Line(line);
+  }
+  w.Section(CHistOrderItemDB::kTableNumber);
+  for (int c = 0; c < kCustomers; ++c) {
+    const std::vector<int> items = Purchases(c);
+    for (size_t n = 0; n < items.size(); ++n) {
+      const int i = items[n];
+      const bool each = SoldByTheEach(n, i);
+      COrderItem r;
+      r.LineNumber = static_cast<int32_t>(n + 1);
+      r.Description = ItemName(i);
+      r.Quantity = LastQuantity(c, n);
+      r.ManualPrice = static_cast<float>(LastPrice(i, each));
+      r.Cost = static_cast<float>(UnitCost(i, each));
+      std::string line = w.Encode<CHistOrderItemDB>(r);
+      Put(line, 0, linefmt::W(HistoryInvoice(c), 9));
+      Put(line, 15, linefmt::W(ItemNo(i), 12));
+      Put(line, 89, each ? "EA " : "CS ");
+      w.Line(line);
+    }
+  }
+}
+
 void History(Writer& w) {
   w.Section(CVelocityDB::Def().tableNumber);
   for (int c = 0; c < kCustomers; ++c) {
     const std::vector<int> items = Purchases(c);
     for (size_t n = 0; n < items.size(); ++n) {
       const int i = items[n];
-      const bool each = HasEach(i) && n % 5 == 4;
+      const bool each = SoldByTheEach(n, i);
       CVelocity r;
       r.CustomerNumber = CustomerNo(c);
       r.ItemNumber = ItemNo(i);
       r.UnitCode = each ? "EA" : "CS";
-      r.LastInvoice = linefmt::Number("", 5100 + c * 4, 8);
-      r.Price = static_cast<float>((each ? CaseCost(i) / EachPerCase(i) : CaseCost(i)) * 1.22);
-      r.SalesmanCost = static_cast<float>(each ? CaseCost(i) / EachPerCase(i) : CaseCost(i));
+      r.LastInvoice = HistoryInvoice(c);
+      r.Price = static_cast<float>(LastPrice(i, each));
+      r.SalesmanCost = static_cast<float>(UnitCost(i, each));
       r.PriceCode = "MX";
       for (int k = 0; k < 6; ++k) r.WeeklyQuantities[k] = static_cast<int32_t>((c + n + k) % 4);
       r.YtdQuantity = static_cast<int32_t>(12 + (c * 3 + n) % 40);
-      r.LastQuantity = 1 + static_cast<int32_t>((c + n) % 4);
+      r.LastQuantity = LastQuantity(c, n);
       r.Active = true;
       std::string line = w.Encode<CVelocityDB>(r);
       const std::string when = Date(4, 1 + static_cast<int>((c + n) % 28), 2026);
@@ -743,6 +819,8 @@ void History(Writer& w) {
       w.Line(line);
     }
   }
+
+  HistoryOrders(w);
 
   // Guides: one per customer for every fifth customer, one per chain, and
   // the distributor's own for everyone.

@@ -44,6 +44,16 @@ bool WriteLayouts() {
   return ok;
 }
 
+// The demo's user is the laptop's sales representative (the state
+// "Cost Level 1 - Salesrep Cost"): pickups are theirs to make, and the order
+// lines show the salesman's cost. The price library reads the state
+// scrambled.
+CString DemoUserState() {
+  CString state = "SALESREP";
+  ScrambleText(state);
+  return state;
+}
+
 bool WritePriceColumns(const CString& profile) {
   bool ok = true;
   for (size_t n = 0; n < PriceColumns().size(); ++n)
@@ -76,7 +86,9 @@ bool WriteSettings(const fs::path& file, const fs::path& database) {
          settings::WriteProfileInt(generic, "Build", GetProgramBuild()) &&
          settings::WriteProfileInt(generic, "MinOrderTotal", 50) &&
          settings::WriteProfileString("Security", "AccessCode", suitepassword::Hash(kAccessCode)) && WriteLayouts() &&
-         WritePriceColumns(profile) && settings::WriteProfileInt("Setup", "Installed", 1) && batch.Commit();
+         WritePriceColumns(profile) && settings::WriteProfileInt("Setup", "Installed", 1) &&
+         settings::WriteProfileString("Generic", "Status", DemoUserState()) &&
+         settings::WriteProfileInt("Demo", "Version", kDemoVersion) && batch.Commit();
   }
   settings::SetSettingsFile(before);
   if (ok) fs::rename(part, file, ec);
@@ -197,6 +209,15 @@ bool IsComplete(const std::string& folder) {
   return fs::is_regular_file(root / kSettingsFileName, ec) && fs::is_directory(root / kDatabaseFolderName, ec);
 }
 
+int DemoVersion(const std::string& folder) {
+  const QString file = QString::fromStdString((fs::path(folder) / kSettingsFileName).string());
+  const QString previous = settings::SettingsFile();
+  settings::SetSettingsFile(file);
+  const int version = settings::GetProfileInt("Demo", "Version", 0);
+  settings::SetSettingsFile(previous);
+  return version;
+}
+
 Result Make(const std::string& folder, const std::function<void(const std::string&)>& say) {
   Result r;
   auto tell = [&say](const std::string& line) {
@@ -208,7 +229,7 @@ Result Make(const std::string& folder, const std::function<void(const std::strin
     r.messages.push_back("Cannot use the folder " + folder);
     return r;
   }
-  if (IsComplete(root.string())) {
+  if (IsComplete(root.string()) && DemoVersion(root.string()) == kDemoVersion) {
     r.ok = r.alreadyThere = true;
     return r;
   }

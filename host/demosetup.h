@@ -18,6 +18,10 @@ constexpr const char* kProfileSection = "Profiles\\ID0\\";
 // settings hold only its salted hash ("Security" / "AccessCode").
 constexpr const char* kAccessCode = "LAKESHOREDEMO";
 
+// What this set-up writes; a demo an older one made lacks something (the
+// mark "Demo" / "Version" of its settings file is older) and is made again.
+constexpr int kDemoVersion = 2;
+
 struct Result {
   bool ok = false;
   bool alreadyThere = false;          // a complete demo was found: nothing was done
@@ -52,5 +56,7 @@ Result PointAtHost(const std::string& folder, int ftpPort, const std::string& pa
 
 // Whether `folder` holds a complete demo.
 bool IsComplete(const std::string& folder);
+// The version mark of the demo in `folder` (0: none).
+int DemoVersion(const std::string& folder);
 
 }  // namespace demosetup

@@ -94,9 +94,11 @@ bool CInventoryDoc::OnNewDocument() {
 }
 
 void CInventoryDoc::OpenForCustomerNumber(const CString& number) {
-  if (!AskSaveFirst()) return;
+  // A number that names no customer changes nothing: it is checked before
+  // the open counts are asked about.
   CCustomer customer;
-  if (!ReadCustomer(number, customer)) return;
+  if (number.IsEmpty() || number.GetLength() > 6 || !ReadCustomer(number, customer)) return;
+  if (!AskSaveFirst()) return;
   ResetInventory();
   OpenForCustomer(customer);
 }

@@ -100,8 +100,9 @@ class CInventoryDoc : public CGenDoc {
   // Makes the customer's inventory current: the history taken into
   // INVITEM.DB, a row for each item with an active history line.
   bool OpenForCustomer(const CCustomer& customer);
-  // Opens that customer, asking about unsaved counts first; a customer that
-  // cannot be read leaves everything as it was.
+  // Opens that customer, asking about unsaved counts first; an empty or
+  // over-long number, or one that names no customer, leaves everything as
+  // it was and asks nothing.
   void OpenForCustomerNumber(const CString& number);
   // Forgets the open inventory (no rows, counting mode).
   void ResetInventory();

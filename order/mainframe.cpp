@@ -338,16 +338,8 @@ qipc::LResult CMainFrame::OnOpenOrder(qipc::WParam orderNumber, qipc::LParam sen
 
 qipc::LResult CMainFrame::OnSharedAddItem(qipc::WParam wParam, qipc::LParam lParam) {
   if (!QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, !m_doc.IsBusy() && m_doc.IsOrderOpen())) return 1;
-  bool added = false;
-  for (const QString& pending : TakePendingItems()) {
-    const CString key = CString::FromQString(pending);
-    if (!m_doc.IsOrderOpen() || !m_doc.IsOrderEditable()) continue;
-    const int row = m_doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
-    if (COrderView* view = OrderView(); view && row >= 0) view->GoToRow(row);
-    added = added || row >= 0;
-  }
   // The price book steps aside once it gave the order an item.
-  if (added) ShowPriceBookAs(qipc::SW_MINIMIZE);
+  if (AddPendingItems(m_doc)) ShowPriceBookAs(qipc::SW_MINIMIZE);
   return 1;
 }
 

@@ -99,11 +99,11 @@ Colour DescriptionColour(char code) {
 
 namespace {
 
-FieldPaint PickupFieldText(int field, const CLineItem& line, const FieldContext& c) {
-  if (field == 20 || (field >= 42 && field <= 72) || (field >= 75 && field <= 77)) return {};
-  if (field == 23) return {PickupStatusText(line.m_orderStatus), Colour::Text};
+// The order's text of a field, coloured only where the price differs from
+// the rules price (the pickup's and the inventory's rows).
+FieldPaint PriceColouredText(int field, const CLineItem& line, const FieldContext& c) {
   FieldContext order = c;
-  order.pickup = false;
+  order.pickup = order.inventory = false;
   order.marginOnSales = true;
   FieldPaint p = FieldText(field, line, order);
   p.colour = Colour::Text;
@@ -112,9 +112,49 @@ FieldPaint PickupFieldText(int field, const CLineItem& line, const FieldContext&
   return p;
 }
 
+FieldPaint PickupFieldText(int field, const CLineItem& line, const FieldContext& c) {
+  if (field == 20 || (field >= 42 && field <= 72) || (field >= 75 && field <= 77)) return {};
+  if (field == 23) return {PickupStatusText(line.m_orderStatus), Colour::Text};
+  return PriceColouredText(field, line, c);
+}
+
+FieldPaint InventoryFieldText(int field, const CLineItem& line, const FieldContext& c) {
+  switch (field) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 15:
+    case 16:
+    case 17:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 31:
+    case 35:
+    case 73:
+    case 74: return PriceColouredText(field, line, c);
+    // The weight the representative counted, not the unit's.
+    case 30: return {line.m_catchWeight ? Fmt("%7.1f", line.m_countedWeight) : CString(), Colour::Text};
+    case 43: return {TrimBlanks(line.m_itemKey.Left(12)), Colour::Text};
+    case 65: return {Fmt("%5d", line.m_parLevel), Colour::Text};
+    case 66: return {Fmt("%5d", line.m_lastCount), Colour::Text};
+    case 67: return {CString(qclock::FormatLocal(line.m_dateCounted, "%m/%d/%Y")), Colour::Text};
+    default: return {};
+  }
+}
+
 }  // namespace
 
 FieldPaint FieldText(int field, const CLineItem& line, const FieldContext& c) {
+  if (c.inventory) return InventoryFieldText(field, line, c);
   if (c.pickup) return PickupFieldText(field, line, c);
   FieldPaint p;
   const bool deal = c.displayDealCost;

@@ -44,6 +44,11 @@ struct FieldContext {
   // rules price differs), margins are over the price, the status words are
   // a pickup's, and the order-only fields (20, 42 to 72, 75 to 77) are empty.
   bool pickup = false;
+  // The inventory program's rows: only the fields of a stock count (no
+  // costs, margins or order status), only the price coloured as the
+  // pickup's, the weight counted, and the par level, last count and its
+  // date (65 to 67).
+  bool inventory = false;
 };
 
 struct FieldPaint {

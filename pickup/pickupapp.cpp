@@ -23,13 +23,6 @@ CPickupAppPorts CPickupAppPorts::Default() {
 
 CPickupApp::CPickupApp(CPickupAppPorts ports) : CGenApp(ports.startup), m_ports(std::move(ports)) {}
 
-CString CPickupApp::CustomerOfCommandLine(const CString& commandLine) {
-  CString text = commandLine;
-  if (text.GetLength() >= 2 && text[0] == '"' && text[text.GetLength() - 1] == '"')
-    text = text.Mid(1, text.GetLength() - 2);
-  return text.Left(6);
-}
-
 void CPickupApp::HandOff(const CString& customer) {
   CPickupDoc* doc = m_ports.document ? m_ports.document() : nullptr;
   if (!doc || m_handingOff) return;

@@ -51,10 +51,6 @@ class CPickupApp : public CGenApp {
   // Opens a pickup for the customer with the hand-off flag set.
   void HandOff(const CString& customer);
 
-  // The customer of the command line: one pair of quotes around it
-  // dropped, then its first six characters.
-  static CString CustomerOfCommandLine(const CString& commandLine);
-
   CPickupAppPorts& AppPorts() { return m_ports; }
 
  private:

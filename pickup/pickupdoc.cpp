@@ -578,6 +578,10 @@ void CPickupDoc::SetLineReason(int row, const CString& reason, const CString& co
   CLineItem* r = GetRowItem(row);
   if (!r) return;
   r->m_reason = reason;
+  // The row keeps the comment too: the reason selection offers the row's
+  // texts again, and an old comment there would be written back over the
+  // one given now.
+  r->m_comment = comment;
   if (!m_pickup.SetLineReason(r->m_lineKey, reason, comment) && m_ports.beep) m_ports.beep();
 }
 

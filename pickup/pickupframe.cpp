@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QKeySequence>
 
-#include "genapplication.h"
 #include "ipcmessages.h"
 #include "pickupapp.h"
 #include "pickupdoc.h"
 #include "pickupview.h"
+#include "popupdlg.h"
+#include "popupmodel.h"
 #include "sharedblock.h"
 
 namespace pickup {
@@ -38,6 +39,10 @@ bool IsViewCommand(int id) {
 }
 
 }  // namespace
+
+CString CMainFrame::AboutText() {
+  return "Customer Pickup Application\nVersion " + framework::CAboutModel::VersionText();
+}
 
 const std::vector<CGenFrame::Menu>& CMainFrame::Menus() {
   static const std::vector<Menu> menus = {
@@ -118,7 +123,8 @@ bool CMainFrame::IsCommandChecked(int id) {
 bool CMainFrame::OnCommand(int id) {
   if (id == kCmdPickupExit) return ExitProgram(), true;
   if (id == kCmdAppAbout) {
-    if (auto* gen = qobject_cast<CGenApplication*>(QCoreApplication::instance())) gen->OnAppAbout(this);
+    CAboutDlg about(framework::CAboutModel(kAboutCaption, AboutText()), this);
+    about.exec();
     return true;
   }
   if (IsDocumentCommand(id)) return m_doc.OnCommand(id);
@@ -135,28 +141,16 @@ qipc::LResult CMainFrame::WindowProc(std::uint32_t msg, qipc::WParam wParam, qip
 }
 
 qipc::LResult CMainFrame::OnPickupCustomer(qipc::WParam wParam, qipc::LParam lParam) {
-  if (!qipc::InSendMessage() && lParam == qipc::kRepostedParam) {
-    // Not over another hand-off, nor over a dialog of an open pickup.
-    if (m_app.IsHandingOff() || (m_doc.IsOrderOpen() && IsPopupUp())) return 1;
-    m_app.HandOff(m_pendingCustomer);
-    return 1;
-  }
-  // A block that cannot be opened leaves the last customer.
-  if (qipc::SharedBlock block = qipc::SharedBlock::Open())
-    m_pendingCustomer = CString(qipc::RequestText(*block).constData());
-  qipc::PostMessage(Window(), qipc::WM_PICKUPCUSTOMER, wParam, qipc::kRepostedParam);
+  if (!TakeHandedCustomer(qipc::WM_PICKUPCUSTOMER, wParam, lParam, m_pendingCustomer)) return 1;
+  // Not over another hand-off, nor over a dialog of an open pickup.
+  if (m_app.IsHandingOff() || (m_doc.IsOrderOpen() && IsPopupUp())) return 1;
+  m_app.HandOff(m_pendingCustomer);
   return 1;
 }
 
 qipc::LResult CMainFrame::OnSharedAddItem(qipc::WParam wParam, qipc::LParam lParam) {
-  if (!QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, m_doc.IsOrderOpen())) return 1;
-  for (const QString& pending : TakePendingItems()) {
-    const CString key = CString::FromQString(pending);
-    // An item for no pickup, or for one under review, is dropped.
-    if (!m_doc.IsOrderOpen() || !m_doc.IsOrderEditable()) continue;
-    const int row = m_doc.AddItemWithUnit(key.Left(12), key.Mid(12, 3), 1, 0);
-    if (CPickupView* view = PickupView(); view && row >= 0) view->GoToRow(row);
-  }
+  // An item for no pickup, or for one under review, is dropped.
+  if (QueueHandedItem(qipc::WM_SHAREDADDITEM, wParam, lParam, m_doc.IsOrderOpen())) AddPendingItems(m_doc);
   return 1;
 }
 
@@ -167,11 +161,6 @@ bool CMainFrame::OnQueryEndSession() {
 
 bool CMainFrame::OnAppExit() { return m_doc.OnAppExit(); }
 
-void CMainFrame::UpdateCaption() {
-  const CString title = m_doc.GetTitle();
-  const QString caption = title.IsEmpty() ? QString::fromLatin1(kCaption)
-                                          : title.ToQString() + QStringLiteral(" - ") + QString::fromLatin1(kCaption);
-  if (windowTitle() != caption) setWindowTitle(caption);
-}
+void CMainFrame::UpdateCaption() { ShowTitle(m_doc.GetTitle(), kCaption); }
 
 }  // namespace pickup

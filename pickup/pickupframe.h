@@ -28,6 +28,10 @@ class CMainFrame : public CGenFrame {
   static constexpr int kCmdHelp = 57670;
   static constexpr int kCmdNoHandler = 1000;
 
+  // The About box: the framework's, with the program's own line.
+  static constexpr const char* kAboutCaption = "About ORDER";
+  static CString AboutText();
+
   static const std::vector<Menu>& Menus();
   static const std::vector<MenuItem>& FunctionButtons();
 

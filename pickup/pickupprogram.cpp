@@ -29,6 +29,7 @@ int RunPickupProgram(int argc, char** argv, const PickupProgramHooks* hooks) {
   std::unique_ptr<CPickupDoc> doc;
   std::unique_ptr<CMainFrame> frame;
   CPickupView* view = nullptr;
+  bool keepRunning = true;
 
   CPickupApp app;
   CGenApplication qapp(argc, argv, app, "ORDER");
@@ -39,6 +40,9 @@ int RunPickupProgram(int argc, char** argv, const PickupProgramHooks* hooks) {
   p.document = [&]() { return doc.get(); };
   p.createMainWindow = [&] {
     CPickupPorts docPorts = CPickupPorts::Defaults();
+    // The dialogs open over the frame, also the header of the command line's
+    // customer while the splash screen is still up.
+    docPorts.mainWindow = [&]() -> void* { return static_cast<QObject*>(frame.get()); };
     UsePickupDocDialogs(docPorts);
     docPorts.updateAllViews = [&](DocHint hint, int argument) {
       if (view) view->OnUpdate(hint, argument);
@@ -49,14 +53,12 @@ int RunPickupProgram(int argc, char** argv, const PickupProgramHooks* hooks) {
     view = new CPickupView(doc.get());
     frame->SetView(view);
     if (frame->OnCreate() != 0) return false;
-    if (qipc::Receiver* receiver = app.GetReceiver())
-      receiver->SetActivateHandler([&](qipc::WindowRef) { framework::BringForward(frame.get()); });
-    int width = std::max(800, frame->FunctionBar()->sizeHint().width() + 24);
-    if (const QScreen* screen = frame->screen()) width = std::min(width, screen->availableGeometry().width());
-    frame->resize(width, 600);
-    frame->show();
+    frame->ShowAtStart();
     view->OnInitialUpdate();
     frame->UpdateCommandStates();
+    // Seen before the command line's customer is opened, whose header
+    // dialog runs inside the start-up.
+    if (hooks && hooks->frameShown) keepRunning = hooks->frameShown(*frame);
     return true;
   };
 
@@ -71,8 +73,7 @@ int RunPickupProgram(int argc, char** argv, const PickupProgramHooks* hooks) {
   QObject::connect(&idle, &QTimer::timeout, [] { ProcessDllIdle(); });
   idle.start(kIdleMs);
 
-  const bool run = !(hooks && hooks->frameShown) || hooks->frameShown(*frame);
-  const int code = run ? qapp.exec() : 0;
+  const int code = keepRunning ? qapp.exec() : 0;
   idle.stop();
   return finish(code);
 }

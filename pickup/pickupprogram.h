@@ -11,8 +11,9 @@ namespace pickup {
 class CMainFrame;
 
 struct PickupProgramHooks {
-  // The start-up is done and the frame is shown; false ends the program
-  // there, as if it had been closed.
+  // The frame is shown (the start-up goes on to the command line's
+  // customer); false ends the program once the start-up is done, as if it
+  // had been closed.
   std::function<bool(CMainFrame& frame)> frameShown;
 };
 

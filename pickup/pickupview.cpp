@@ -99,33 +99,9 @@ void CPickupView::RepaintTotals() {
   if (m_totalsBar) viewport()->update(TotalsBarRect());
 }
 
-int CPickupView::RowAt(const QPoint& p) {
-  if (p.y() < GetCaptionHeight() || RowHeight() <= 0) return -1;
-  const int row = FirstRow() + (p.y() - GetCaptionHeight()) / RowHeight();
-  if (row < FirstRow() || row >= FirstRow() + VisibleRows() || row >= m_doc->GetLineCount()) return -1;
-  return row;
-}
-
 CMyEdit* CPickupView::CellOfRow(int row) {
   const int i = row - FirstRow();
   return i >= 0 && i < static_cast<int>(m_cells.size()) ? m_cells[static_cast<size_t>(i)].get() : nullptr;
-}
-
-void CPickupView::ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn) {
-  // Cells start 5 pixels in and are 5 apart; a line break starts the next
-  // display line of the row back at the left.
-  const int ch = CharHeight();
-  int x = 5, y = top;
-  for (const CDataColumn& c : Columns()) {
-    if (c.m_ColumnId == kNewLineColumn) {
-      y += ch;
-      x = 5;
-      continue;
-    }
-    const int w = MeanCharWidth() * c.m_Width;
-    fn(c, QRect(x, y, w, ch));
-    x += w + 5;
-  }
 }
 
 void CPickupView::DrawRows(QPainter& p, const QRect& clip) {
@@ -140,28 +116,15 @@ void CPickupView::DrawRows(QPainter& p, const QRect& clip) {
     m_doc->GetRow(row, line);  // a row the document cannot give paints from the defaults
     const int top = captionH + i * RowHeight();
     p.setFont(RowFont());
-    ForEachCell(top, [&](const CDataColumn& c, const QRect& cell) {
+    ForEachColumnCell(top, [&](const CDataColumn& c, const QRect& cell) {
       if (!cell.intersects(clip)) return;
       orderview::FieldContext context;
       context.row = row;
       context.width = c.m_Width;
       context.pickup = true;
       const orderview::FieldPaint f = orderview::FieldText(c.m_ColumnId, line, context);
-      const QString text = f.text.ToQString();
-      int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-      const bool fits = p.fontMetrics().horizontalAdvance(text) < cell.width();
-      if (fits && c.m_Format == 6)
-        flags |= Qt::AlignHCenter;
-      else if (fits && c.m_Format == 2)
-        flags |= Qt::AlignRight;
-      else
-        flags |= Qt::AlignLeft;
-      p.save();
-      p.setClipRect(cell);
-      p.fillRect(cell, Qt::white);
-      p.setPen(f.colour == orderview::Colour::Red ? QColor(255, 0, 0) : QColor(Qt::black));
-      p.drawText(cell, flags, text);
-      p.restore();
+      DrawColumnText(p, c, cell, f.text.ToQString(),
+                     f.colour == orderview::Colour::Red ? QColor(255, 0, 0) : QColor(Qt::black));
     });
     if (open && i < static_cast<int>(m_cells.size())) {
       CMyEdit* cell = m_cells[static_cast<size_t>(i)].get();
@@ -171,14 +134,10 @@ void CPickupView::DrawRows(QPainter& p, const QRect& clip) {
 }
 
 void CPickupView::DrawCaptions(QPainter& p) {
+  DrawColumnCaptions(p);
   p.save();
   p.setFont(RowFont());
   p.setPen(Qt::black);
-  ForEachCell(0, [&](const CDataColumn& c, const QRect& cell) {
-    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-    flags |= c.m_Format == 6 ? Qt::AlignHCenter : c.m_Format == 2 ? Qt::AlignRight : Qt::AlignLeft;
-    p.drawText(cell, flags, c.GetCaption().ToQString());
-  });
   const int lineWidth = GetLineWidth();
   if (!m_cells.empty())
     p.drawText(QRect(lineWidth, 0, kCellWidth, CharHeight()), Qt::AlignCenter, QStringLiteral("QNTY"));
@@ -191,28 +150,13 @@ CString CPickupView::TotalsTitle() const { return m_doc->StateHeader(); }
 CString CPickupView::RowCounter() { return orderview::RowCounterText(GetSelectedRow(), m_doc->GetLineCount()); }
 
 void CPickupView::DrawTotalsBar(QPainter& p, const QRect& area) {
-  const QRect bar = TotalsBarRect();
-  if (!bar.intersects(area)) return;
-  p.save();
-  p.setClipRect(bar);
-  p.fillRect(bar, Qt::white);
-  p.setFont(QGuiApplication::font());
-  p.setPen(Qt::black);
-  p.drawLine(0, bar.top() + 1, bar.width(), bar.top() + 1);
-  const int h = SystemFontHeight();
-  const int y = bar.top() + 4;
-  auto left = [&](int x, const CString& text) {
-    p.drawText(QRect(x, y, 2000, h), Qt::AlignLeft | Qt::AlignVCenter, text.ToQString());
-  };
-  left(5, TotalsTitle());
-  left(100, "Ln:");
-  left(125, RowCounter());
+  std::vector<BarText> texts = {{5, TotalsTitle()}, {100, "Ln:"}, {125, RowCounter()}};
   if (m_doc->IsOrderOpen()) {
-    left(200, "Pieces:");
-    p.drawText(QRect(315 - 400, y, 400, h), Qt::AlignRight | Qt::AlignVCenter, QString::number(m_doc->GetPieceCount()));
-    left(485, m_doc->GetTermsText());
+    texts.push_back({200, "Pieces:"});
+    texts.push_back({315, CString::Formatted("%d", m_doc->GetPieceCount()), true});
+    texts.push_back({485, m_doc->GetTermsText()});
   }
-  p.restore();
+  DrawBarTexts(p, TotalsBarRect(), area, texts);
 }
 
 int CPickupView::PlaceQuantityEdits(int count, int, int updateScroll) {
@@ -423,7 +367,7 @@ bool CPickupView::OnKeyDown(int key, int repeat, Qt::KeyboardModifiers modifiers
 
 void CPickupView::mousePressEvent(QMouseEvent* e) {
   setFocus();
-  const int row = RowAt(e->pos());
+  const int row = RowAtPoint(e->pos());
   if (row >= 0) SelectRow(row);
 }
 

@@ -100,9 +100,7 @@ class CPickupView : public CGenView {
   void RepaintTotals();
   void Relayout();
   void ShowFromTop();
-  int RowAt(const QPoint& p);
   CMyEdit* CellOfRow(int row);
-  void ForEachCell(int top, const std::function<void(const CDataColumn&, const QRect&)>& fn);
 
   CPickupDoc* m_doc;
   CPickupViewPorts m_ports;

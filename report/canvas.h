@@ -1,7 +1,8 @@
-// What a report draws on: a page in hundredths of an inch with y growing
-// upwards and text placed by its top edge, as the reports lay their pages
-// out, or, until SetLoEnglish, the device's own units with y growing
-// downwards (as a printed list lays out its page). The printer canvas
+// What a report draws on: a page in hundredths of an inch (or, for pages
+// laid out finer, thousandths) with y growing upwards and text placed by
+// its top edge, as the reports lay their pages out, or, until a mapping is
+// set, the device's own units with y growing downwards (as a printed list
+// lays out its page). The printer canvas
 // (QPainter on a QPrinter or a PDF writer) and the recording canvas of the
 // tests implement it.
 #pragma once
@@ -56,15 +57,28 @@ enum ReportTextFlags : int {
 // alignment used).
 enum ReportAlign : int { kAlignLeft = 0, kAlignRight = 2, kAlignCenter = 6 };
 
+// The units of a canvas: the device's own (y down), or 0.01 inch or 0.001
+// inch with y up.
+enum class ReportMapping { Device, LoEnglish, HiEnglish };
+
+// Logical units per inch of a mapping with y up (0 for the device's own).
+constexpr int UnitsPerInch(ReportMapping m) {
+  return m == ReportMapping::LoEnglish ? 100 : m == ReportMapping::HiEnglish ? 1000 : 0;
+}
+
 class ReportCanvas {
  public:
   virtual ~ReportCanvas() = default;
 
-  // Whether the canvas is in the reports' mapping (0.01 inch, y up); a
-  // fresh canvas is in device units.
-  virtual bool IsLoEnglish() const = 0;
-  virtual void SetLoEnglish() = 0;
-  // A device rectangle in logical units of the reports' mapping.
+  // A fresh canvas is in device units. Setting a mapping makes the current
+  // font again in the new units.
+  virtual ReportMapping Mapping() const = 0;
+  virtual void SetMapping(ReportMapping mapping) = 0;
+  // The reports' own mapping (0.01 inch, y up).
+  bool IsLoEnglish() const { return Mapping() == ReportMapping::LoEnglish; }
+  void SetLoEnglish() { SetMapping(ReportMapping::LoEnglish); }
+  // A device rectangle in logical units of the current mapping (of 0.01
+  // inch while the canvas is still in device units).
   virtual ReportRect DeviceToLogical(const ReportRect& device) const = 0;
 
   virtual ReportFont GetFont() const = 0;

@@ -47,12 +47,13 @@ ReportRect PainterCanvas::DeviceRect() const {
 }
 
 ReportRect PainterCanvas::DeviceToLogical(const ReportRect& d) const {
-  auto logical = [&](int v) { return static_cast<int>(std::lround(v * 100.0 / m_dpi)); };
+  const double perInch = YUp() ? UnitsPerInch(m_mapping) : 100.0;
+  auto logical = [&](int v) { return static_cast<int>(std::lround(v * perInch / m_dpi)); };
   return {logical(d.left), -logical(d.top), logical(d.right), -logical(d.bottom)};
 }
 
-void PainterCanvas::SetLoEnglish() {
-  m_loEnglish = true;
+void PainterCanvas::SetMapping(ReportMapping mapping) {
+  m_mapping = mapping;
   SetFont(m_font);
 }
 
@@ -127,7 +128,7 @@ ReportRect PainterCanvas::MeasureTextBox(const ReportRect& box, const CString& t
                                              s.isEmpty() ? QStringLiteral(" ") : s);
   const int width = s.isEmpty() ? 0 : static_cast<int>(std::ceil(laid.width() / Scale()));
   const int height = static_cast<int>(std::ceil(laid.height() / Scale()));
-  const int down = m_loEnglish ? -1 : 1;
+  const int down = YUp() ? -1 : 1;
   return {box.left, box.top, box.left + width, box.top + down * height};
 }
 

@@ -1,7 +1,7 @@
 // The canvas of a real page: QPainter on a printer, a PDF writer or the
 // preview's printer. The painter starts at the first thing drawn (or at
-// StartDocument), so a run that draws nothing produces no page. Until
-// SetLoEnglish the canvas is in the device's pixels, y down, from the
+// StartDocument), so a run that draws nothing produces no page. Until a
+// mapping is set the canvas is in the device's pixels, y down, from the
 // printable area's top left corner.
 #pragma once
 
@@ -25,9 +25,9 @@ class PainterCanvas : public ReportCanvas {
   // The printable area of a page in device units.
   ReportRect DeviceRect() const;
 
-  bool IsLoEnglish() const override { return m_loEnglish; }
+  ReportMapping Mapping() const override { return m_mapping; }
   // The current font is made again for the new units.
-  void SetLoEnglish() override;
+  void SetMapping(ReportMapping mapping) override;
   ReportRect DeviceToLogical(const ReportRect& device) const override;
   ReportFont GetFont() const override { return m_font; }
   void SetFont(const ReportFont& font) override;
@@ -48,20 +48,21 @@ class PainterCanvas : public ReportCanvas {
   // Ends the painter; false when the device failed.
   bool Finish();
   bool Started() const { return m_painter.isActive(); }
+  // The current font as placed on the device.
+  const QFont& DeviceFont() const { return m_qfont; }
 
  private:
   bool Begin();
   // Device pixels per canvas unit.
-  double Scale() const { return m_loEnglish ? m_dpi / 100.0 : 1.0; }
-  QPointF ToDevice(double x, double y) const {
-    return m_loEnglish ? QPointF(x * Scale(), -y * Scale()) : QPointF(x, y);
-  }
+  double Scale() const { return YUp() ? m_dpi / UnitsPerInch(m_mapping) : 1.0; }
+  bool YUp() const { return m_mapping != ReportMapping::Device; }
+  QPointF ToDevice(double x, double y) const { return YUp() ? QPointF(x * Scale(), -y * Scale()) : QPointF(x, y); }
   QRectF ToDevice(const ReportRect& box) const;
 
   QPagedPaintDevice& m_device;
   QPainter m_painter;
   double m_dpi;
-  bool m_loEnglish = false;
+  ReportMapping m_mapping = ReportMapping::Device;
   bool m_pageUsed = false;
   bool m_failed = false;
   QFont m_baseFont;

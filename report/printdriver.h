@@ -20,8 +20,8 @@ struct ReportPrintFunctions {
 class CountingCanvas : public ReportCanvas {
  public:
   explicit CountingCanvas(ReportCanvas& to) : m_to(to) {}
-  bool IsLoEnglish() const override { return m_to.IsLoEnglish(); }
-  void SetLoEnglish() override { m_to.SetLoEnglish(); }
+  ReportMapping Mapping() const override { return m_to.Mapping(); }
+  void SetMapping(ReportMapping m) override { m_to.SetMapping(m); }
   ReportRect DeviceToLogical(const ReportRect& d) const override { return m_to.DeviceToLogical(d); }
   ReportFont GetFont() const override { return m_to.GetFont(); }
   void SetFont(const ReportFont& f) override { m_to.SetFont(f); }

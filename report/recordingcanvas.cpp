@@ -4,13 +4,16 @@
 #include <cstdio>
 
 ReportRect RecordingCanvas::DeviceToLogical(const ReportRect& d) const {
-  auto logical = [&](int v) { return v * 100 / m_dpi; };
+  const int perInch = m_mapping == ReportMapping::Device ? 100 : UnitsPerInch(m_mapping);
+  auto logical = [&](int v) { return v * perInch / m_dpi; };
   return {logical(d.left), -logical(d.top), logical(d.right), -logical(d.bottom)};
 }
 
 int RecordingCanvas::LineHeight() const {
-  if (m_font.pointSize > 0) return m_font.pointSize * (m_loEnglish ? 100 : m_dpi) / 72;
-  return m_font.height > 0 ? m_font.height : kDefaultHeight;
+  const bool yUp = m_mapping != ReportMapping::Device;
+  if (m_font.pointSize > 0) return m_font.pointSize * (yUp ? UnitsPerInch(m_mapping) : m_dpi) / 72;
+  if (m_font.height > 0) return m_font.height;
+  return m_mapping == ReportMapping::HiEnglish ? kDefaultHeight * 10 : kDefaultHeight;
 }
 
 ReportSize RecordingCanvas::TextExtent(const CString& text) const {
@@ -99,7 +102,7 @@ ReportRect RecordingCanvas::MeasureTextBox(const ReportRect& box, const CString&
   int widest = 0;
   for (const CString& l : lines) widest = std::max(widest, TextExtent(l).cx);
   const int height = static_cast<int>(lines.size()) * LineHeight();
-  return {box.left, box.top, box.left + widest, box.top + (m_loEnglish ? -height : height)};
+  return {box.left, box.top, box.left + widest, box.top + (m_mapping != ReportMapping::Device ? -height : height)};
 }
 
 void RecordingCanvas::DrawTextBox(const ReportRect& box, const CString& text, int flags) {

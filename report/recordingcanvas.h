@@ -1,7 +1,8 @@
 // A canvas that keeps what a report draws, for tests to compare with what
 // they expect. Text metrics are fixed: a character is half the font's
-// height wide, and a line is the font's height (14 for the default font; a
-// size in points is that many 72nds of an inch of the canvas's units).
+// height wide, and a line is the font's height (14 for the default font,
+// 140 in thousandths of an inch, the same on paper; a size in points is
+// that many 72nds of an inch of the canvas's units).
 #pragma once
 
 #include <string>
@@ -30,8 +31,8 @@ class RecordingCanvas : public ReportCanvas {
   // dotsPerInch: the device units of the print info's rectangle.
   explicit RecordingCanvas(int dotsPerInch = 100) : m_dpi(dotsPerInch) {}
 
-  bool IsLoEnglish() const override { return m_loEnglish; }
-  void SetLoEnglish() override { m_loEnglish = true; }
+  ReportMapping Mapping() const override { return m_mapping; }
+  void SetMapping(ReportMapping mapping) override { m_mapping = mapping; }
   ReportRect DeviceToLogical(const ReportRect& device) const override;
   ReportFont GetFont() const override { return m_font; }
   void SetFont(const ReportFont& font) override { m_font = font; }
@@ -65,7 +66,7 @@ class RecordingCanvas : public ReportCanvas {
   Item& Add(Kind kind, const ReportRect& box);
 
   int m_dpi;
-  bool m_loEnglish = false;
+  ReportMapping m_mapping = ReportMapping::Device;
   ReportFont m_font;
   std::vector<std::vector<Item>> m_pages;
 };

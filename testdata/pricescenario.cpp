@@ -1,6 +1,7 @@
 #include "pricescenario.h"
 
 #include "pricecontext.h"
+#include "records.h"
 
 namespace scenario {
 
@@ -390,6 +391,19 @@ void BuildTables() {
   AddManualPrice("", "", kChainCustomer, kQuoteSpecial, 'F', 11.11f);
   AddHistory(kChainCustomer, kLastMargin, 12.00f, 9.00f);
   AddHistory(kChainCustomer, kLastMarginOff, 12.00f, 9.00f);
+}
+
+void PutOrderEntryControls() {
+  using testdata::PutControlInt;
+  PutControlInt("SLS_CONTROL.PURCH_CON_SEQ", 1);
+  PutControlInt("SLS_CONTROL.PRICE_CON_SEQ", 2);
+  PutControlInt("SLS_CONTROL.COST_PLUS_SEQ", 3);
+  PutControlInt("SLS_CONTROL.MARKET_SEQ", 4);
+  PutControlInt("SLS_CONTROL.SPECIAL_SEQ", 5);
+  PutControlInt("SLS_CONTROL.LAST_MARGIN_SEQ", 6);
+  PutControlInt("SLS_CONTROL.MATRIX_SEQ", 7);
+  PutControlInt("SLS_CONTROL.SEQ", 7);
+  testdata::PutControlText("CALL_REMOTE.COST_LEVEL", "INVOICE");
 }
 
 }  // namespace scenario

@@ -192,4 +192,8 @@ void AddChain(const char* code, bool markup, char type = ' ', float value = 0.0f
 // Every table of the scenario.
 void BuildTables();
 
+// The price sequence of order entry (purchase contract first, matrix last)
+// and the invoice cost level, in the control table.
+void PutOrderEntryControls();
+
 }  // namespace scenario

@@ -8,12 +8,15 @@
 
 #include "clock.h"
 #include "customer.h"
+#include "custside.h"
 #include "demodata.h"
 #include "demosetup.h"
 #include "guides.h"
+#include "historders.h"
 #include "item.h"
 #include "itemunit.h"
 #include "modem.h"
+#include "reason.h"
 #include "recmgr.h"
 #include "registry.h"
 #include "scratchtest.h"
@@ -146,6 +149,61 @@ TEST_F(DemoTest, FindOfTheReadmeListsTheItemsOfBothWords) {
   for (const std::string& d : found) EXPECT_EQ(d.rfind("CHICKEN BREAST", 0), 0u) << d;
 }
 
+// What a pickup of the demo reads: the reasons a pickup may give, each
+// customer's route days, and for every item the history names, its invoice
+// among the historical orders with a line of the item in the unit and the
+// quantity of the last sale.
+TEST_F(DemoTest, PickupsFindReasonsRouteDaysAndTheInvoicesOfTheItemHistory) {
+  ASSERT_TRUE(ImportDemo().ok);
+  CReasonDB reasons;
+  ASSERT_EQ(reasons.Open(), 0);
+  CReason reason;
+  int pickupReasons = 0;
+  for (int s = reasons.GetFirstReason(reason); s == 0; s = reasons.GetNextReason(reason))
+    pickupReasons += reason.Flags[4] ? 1 : 0;
+  EXPECT_EQ(pickupReasons, 5);
+
+  CCustomerDB customers;
+  ASSERT_EQ(customers.Open(), 0);
+  CCustRteDB routes;
+  ASSERT_EQ(routes.Open(), 0);
+  CHistOrderDB orders;
+  ASSERT_EQ(orders.Open(), 0);
+  CHistOrderItemDB lines;
+  ASSERT_EQ(lines.Open(), 0);
+  CVelocityDB history;
+  ASSERT_EQ(history.Open(), 0);
+  CCustomer c;
+  int checkedLines = 0;
+  for (int s = customers.GetFirstRecord(c, 0); s == 0; s = customers.GetNextRecord(c, 0)) {
+    const CString number = c.CustomerNumber.Left(6);
+    CCustRte day;
+    int days = 0;
+    for (int r = routes.GetFirstForCustomer(day, number); r == 0 && day.CustomerNumber == number;
+         r = routes.GetNextRecord(day)) {
+      EXPECT_GE(day.Weekday, 1) << number.c_str();
+      EXPECT_LE(day.Weekday, 5) << number.c_str();
+      ++days;
+    }
+    EXPECT_GE(days, 2) << number.c_str();
+
+    CVelocity v;
+    for (int r = history.FindFirst(v, number, 0); r == 0 && v.CustomerNumber == number; r = history.GetNextRecord(v)) {
+      COrder order;
+      ASSERT_EQ(orders.GetHistOrder(order, CHistOrderDB::HostOrderKey(v.LastInvoice), 3, false), 0)
+          << v.LastInvoice.c_str();
+      EXPECT_EQ(order.CustomerNumber, number);
+      EXPECT_NE(order.ShipDate, qclock::kNoTime);
+      COrderItem line;
+      ASSERT_EQ(lines.GetRecordForItem(line, order.Number, v.ItemNumber.Left(12) + v.UnitCode.Left(3)), 0)
+          << number.c_str() << " " << v.ItemNumber.c_str();
+      EXPECT_EQ(line.Quantity, v.LastQuantity);
+      ++checkedLines;
+    }
+  }
+  EXPECT_GT(checkedLines, 40 * 18);
+}
+
 // The set-up writes a profile the start-up gate lets through without a
 // prompt, does nothing when the demo is complete, and makes a half-made one
 // again.
@@ -179,6 +237,29 @@ TEST_F(DemoTest, SetUpIsCompleteOnceAndRebuildsWhatWasLeftHalfMade) {
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.alreadyThere);
   EXPECT_EQ(fs::last_write_time(demo / "db" / "CUST.DB"), stamp);
+
+  // The demo user is the sales representative, who may make pickups.
+  settings::SetSettingsFile(QString::fromStdString(ini.string()));
+  CString state = settings::GetProfileString("Generic", "Status");
+  UnscrambleText(state);
+  EXPECT_EQ(state, "SALESREP");
+  // A demo an older set-up made lacks what this one writes: it is made again.
+  settings::WriteProfileInt("Demo", "Version", demosetup::kDemoVersion - 1);
+  settings::SetSettingsFile(SettingsPath());
+  std::ofstream(demo / "db" / "CUSTRTE.DB") << "older";
+  r = demosetup::Make(demo.string());
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.alreadyThere);
+  EXPECT_EQ(demosetup::DemoVersion(demo.string()), demosetup::kDemoVersion);
+  {
+    fs::current_path(demo / "db");
+    CCustRteDB routes;
+    ASSERT_EQ(routes.Open(), 0);
+    EXPECT_GT(routes.GetRecordCount(), 40);
+    routes.Close();
+    RecMgrStop();
+    fs::current_path(Dir());
+  }
 
   // A run that stopped before the end left no settings file.
   fs::remove(ini);

@@ -200,9 +200,10 @@ TEST_F(InventoryTest, UnsavedCountsAreAskedAboutBeforeTheInventoryGoes) {
   answers.Answer(msgbox::IdCancel);
   m_doc->OnInventoryClear();
   EXPECT_TRUE(m_doc->IsOrderOpen());
-  // An unreadable customer leaves everything as it was.
-  answers.Answer(msgbox::IdNo);
+  // An unreadable customer leaves everything as it was, and asks nothing.
+  const size_t asked = answers.Shown().size();
   m_doc->OpenForCustomerNumber(scenario::kUnknownCustomer);
+  EXPECT_EQ(answers.Shown().size(), asked);
   EXPECT_TRUE(m_doc->IsOrderOpen());
   EXPECT_EQ(m_doc->GetCustomerNumber(), kCustomer);
   // Yes saves, then the new customer's inventory opens.

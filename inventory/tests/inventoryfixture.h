@@ -96,16 +96,7 @@ class InventoryTest : public testsupport::ScratchTest {
     qclock::PinNow(scenario::Now());
     scenario::BuildTables();
     invfixture::BuildTables();
-    using testdata::PutControlInt;
-    PutControlInt("SLS_CONTROL.PURCH_CON_SEQ", 1);
-    PutControlInt("SLS_CONTROL.PRICE_CON_SEQ", 2);
-    PutControlInt("SLS_CONTROL.COST_PLUS_SEQ", 3);
-    PutControlInt("SLS_CONTROL.MARKET_SEQ", 4);
-    PutControlInt("SLS_CONTROL.SPECIAL_SEQ", 5);
-    PutControlInt("SLS_CONTROL.LAST_MARGIN_SEQ", 6);
-    PutControlInt("SLS_CONTROL.MATRIX_SEQ", 7);
-    PutControlInt("SLS_CONTROL.SEQ", 7);
-    testdata::PutControlText("CALL_REMOTE.COST_LEVEL", "INVOICE");
+    scenario::PutOrderEntryControls();
     ReloadSystemParameters();
     m_doc = std::make_unique<CInventoryDoc>(Ports());
   }

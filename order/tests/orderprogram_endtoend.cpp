@@ -30,8 +30,10 @@ class OrderEndToEndTest : public testsupport::ScratchTest {
 // The whole way of an order through the program: if any wire between the
 // menus, the dialogs, the messages of other programs, the save and the exit
 // is missing, the order never reaches the tables the host exchange sends.
+// On the way, Customer Pickup and Customer Inventory start the real pickup
+// and inventory programs for the order.
 TEST_F(OrderEndToEndTest, OrderTakenThroughMenusDialogsAndPriceBookIsStored) {
-  ordersession::TakeOrderAndCheckItIsStored(Dir() / "demo" / demosetup::kDatabaseFolderName);
+  ordersession::TakeOrderAndCheckItIsStored(Dir() / "demo" / demosetup::kDatabaseFolderName, true);
 }
 
 }  // namespace

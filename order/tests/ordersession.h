@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
@@ -26,6 +27,12 @@
 #include <QFile>
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <cstring>
+
 #include "childprocess.h"
 #include "demosetup.h"
 #include "mainframe.h"
@@ -33,6 +40,8 @@
 #include "orderdoc.h"
 #include "orderprogram.h"
 #include "orders.h"
+#include "qipc.h"
+#include "runtimedir.h"
 #include "settings.h"
 
 namespace ordersession {
@@ -62,15 +71,55 @@ inline QAction* MenuAction(CMainFrame& frame, const QString& menu, const QString
   return nullptr;
 }
 
+inline constexpr const char* kPickupClass = "PickupAppClass";
+inline constexpr const char* kInventoryClass = "InventoryAppClass";
+
+// Ends the program that owns a window class (one started by the program under
+// test, so not a child of this process): its process is the peer of the
+// class's socket; it is ended and its class let go.
+inline bool EndProgramOfClass(const char* windowClass) {
+  const QByteArray path = (qipc::RuntimeFolder() + '/' + QString::fromLatin1(windowClass)).toLocal8Bit();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= static_cast<int>(sizeof address.sun_path)) return false;
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  const bool known = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.pid > 0;
+  ::close(fd);
+  if (!known || ::kill(peer.pid, SIGTERM) != 0) return false;
+  QElapsedTimer waited;
+  waited.start();
+  while (qipc::FindWindow(QString::fromLatin1(windowClass)) && waited.elapsed() < kStepLimitMs) QThread::msleep(20);
+  return !qipc::FindWindow(QString::fromLatin1(windowClass));
+}
+
 // Plays the user: watches for the program's modal dialogs and the frame's
 // state on a timer and answers each step. Every action is posted, so that a
 // dialog the action opens runs its own loop outside this timer's slot and the
 // watching goes on.
 class User : public QObject {
  public:
-  enum class Step { CancelFirstSelection, NewOrder, ChooseCustomer, ConfirmHeader, SendItems, Save, Exit, Done };
+  enum class Step {
+    CancelFirstSelection,
+    NewOrder,
+    ChooseCustomer,
+    ConfirmHeader,
+    SendItems,
+    StartPickup,
+    Save,
+    Exit,
+    Done
+  };
 
-  explicit User(CMainFrame& frame) : m_frame(frame) {
+  // With startPickup, Utilities > Customer Pickup and then Customer
+  // Inventory are chosen once the items are in, and the program each starts
+  // must come up for the order.
+  explicit User(CMainFrame& frame, bool startPickup = false) : m_frame(frame) {
+    if (startPickup) m_launches = {{"Customer &Pickup", kPickupClass}, {"Customer &Inventory", kInventoryClass}};
     connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
     m_timer.start(10);
     m_clock.start();
@@ -191,8 +240,29 @@ class User : public QObject {
           return;
         }
         if (doc.CurrentOrder().GetItemCount() < static_cast<int>(kItemKeys.size())) return;
-        Next(Step::Save);
+        Next(m_launches.empty() ? Step::Save : Step::StartPickup);
         return;
+      case Step::StartPickup: {
+        const auto [item, windowClass] = m_launches.front();
+        if (!m_pickupChosen) {
+          QAction* launcher = MenuAction(m_frame, "&Utilities", item);
+          if (!launcher || !launcher->isEnabled())
+            return Fault(std::string("Utilities > ") + item + " not there or disabled");
+          m_pickupChosen = true;
+          Post([launcher] { launcher->trigger(); });
+          return;
+        }
+        // The real program, past its start-up: its window answers.
+        const qipc::WindowRef window = qipc::FindWindow(QString::fromLatin1(windowClass));
+        qipc::LResult answer = 0;
+        if (!window || qipc::TrySendMessage(window, 0, 0, 0, answer, 1000) != qipc::SendStatus::Answered) return;
+        if (!EndProgramOfClass(windowClass))
+          return Fault(std::string("the program of ") + windowClass + " could not be ended");
+        m_launches.erase(m_launches.begin());
+        m_pickupChosen = false;
+        Next(m_launches.empty() ? Step::Save : Step::StartPickup);
+        return;
+      }
       case Step::Save: {
         QAction* save = MenuAction(m_frame, "&Order", "&Save");
         if (!save || !save->isEnabled()) return Fault("Order > Save not there or disabled");
@@ -216,6 +286,9 @@ class User : public QObject {
   CMainFrame& m_frame;
   QTimer m_timer;
   QElapsedTimer m_clock;
+  // The launchers still to try: menu item and window class.
+  std::vector<std::pair<const char*, const char*>> m_launches;
+  bool m_pickupChosen = false;
   Step m_step = Step::CancelFirstSelection;
   QPointer<QWidget> m_handled;
   std::unique_ptr<testsupport::LineProcess> m_peer;
@@ -248,7 +321,7 @@ inline void UseDemo(const std::filesystem::path& root) {
 // above; then looks for it where the host exchange will read it, in the
 // order and line tables of `dbFolder`: one order of the three items, each
 // priced, the header's total theirs.
-inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder) {
+inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder, bool startPickup = false) {
   std::vector<msgbox::Request> shown;
   msgbox::SetHandler([&](const msgbox::Request& r) {
     shown.push_back(r);
@@ -263,7 +336,7 @@ inline void TakeOrderAndCheckItIsStored(const std::filesystem::path& dbFolder) {
   std::unique_ptr<User> user;
   OrderProgramHooks hooks;
   hooks.frameShown = [&](CMainFrame& frame) {
-    user = std::make_unique<User>(frame);
+    user = std::make_unique<User>(frame, startPickup);
     return true;
   };
   std::string arg0 = "order";

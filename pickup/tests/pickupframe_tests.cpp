@@ -3,8 +3,11 @@
 // or one under review, and the layouts read again on request.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <cstdlib>
 
 #include "ipcmessages.h"
@@ -13,6 +16,7 @@
 #include "pickupdocfixture.h"
 #include "pickupframe.h"
 #include "pickupview.h"
+#include "popupdlg.h"
 #include "settings.h"
 #include "sharedblock.h"
 #include "testapp.h"
@@ -122,4 +126,43 @@ TEST_F(PickupFrameTest, HandedCustomerWaitsForNoDialog) {
   Settle();
   EXPECT_EQ(m_doc->GetCustomerNumber(), CString(kCustomer));
   EXPECT_EQ(m_headerShown, headers);
+}
+
+// The close box runs Exit: an unsaved pickup is offered for saving first;
+// Cancel keeps the program and the pickup, Yes saves it and lets it close.
+TEST_F(PickupFrameTest, CloseBoxOffersTheSaveAndCancelKeepsTheProgram) {
+  m_frame->show();
+  StartPickup();
+  Add(kItemA);
+  {
+    msgbox::Script cancel({msgbox::IdCancel});
+    EXPECT_FALSE(m_frame->close());
+    ASSERT_EQ(cancel.Shown().size(), 1u);
+    EXPECT_EQ(cancel.Shown()[0].buttons, msgbox::Buttons::YesNoCancel);
+  }
+  EXPECT_TRUE(m_frame->isVisible());
+  EXPECT_TRUE(m_doc->IsOrderOpen());
+  EXPECT_TRUE(AllStored().empty());
+  {
+    msgbox::Script yes({msgbox::IdYes, msgbox::IdOk});
+    EXPECT_TRUE(m_frame->close());
+  }
+  EXPECT_FALSE(m_frame->isVisible());
+  ASSERT_EQ(AllStored().size(), 1u);
+  EXPECT_EQ(AllStored()[0].GetItemCount(), 1);
+}
+
+// About Pickup shows the framework's box with the program's own line.
+TEST_F(PickupFrameTest, AboutBoxShowsTheProgramsOwnLine) {
+  QString caption, text;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+    if (!box) return;
+    caption = box->windowTitle();
+    if (auto* line = box->findChild<QLabel*>(QStringLiteral("aboutText"))) text = line->text();
+    box->accept();
+  });
+  EXPECT_TRUE(m_frame->OnCommand(CMainFrame::kCmdAppAbout));
+  EXPECT_EQ(caption, QStringLiteral("About ORDER"));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Customer Pickup Application\nVersion "))) << text.toStdString();
 }

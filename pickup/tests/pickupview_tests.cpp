@@ -3,7 +3,11 @@
 // question for a pickup not yet transmitted.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <algorithm>
+
 #include "msgbox.h"
+#include "myedit.h"
 #include "pickupdocfixture.h"
 #include "pickupview.h"
 #include "testapp.h"
@@ -132,4 +136,80 @@ TEST_F(PickupViewTest, DeleteAsksForAnUntransmittedPickupOnly) {
   EXPECT_EQ(Stored(unsent).Number, unsent);
   // Item commands belong to an open pickup.
   EXPECT_FALSE(m_view->IsCommandEnabled(kCmdItemDetail));
+}
+
+// A double-click on a line of an open pickup edits that line's reason (the
+// row under the mouse, not the one selected before); Cancel changes nothing.
+TEST_F(PickupViewTest, DoubleClickEditsTheReasonOfTheLineUnderTheMouse) {
+  StartPickup();
+  Add(kItemA);
+  Add(kItemB);
+  m_view->GoToRow(0);
+  int answer = msgbox::IdOk;
+  CString offered;
+  m_view->Ports().selectReason = [&](CReasonSelModel& model) {
+    offered = model.Reason;
+    model.Reason = "DM";
+    model.Comment = "Crushed case";
+    return answer;
+  };
+  const QPoint second(20, m_view->GetCaptionHeight() + m_view->RowHeight() + m_view->RowHeight() / 2);
+  // A user's double-click: the first press selects the row, the second
+  // arrives as the double-click.
+  auto doubleClick = [&] {
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+  };
+  doubleClick();
+  auto lineOf = [this](int row) {
+    CLineItem r;
+    EXPECT_TRUE(m_doc->GetRow(row, r));
+    CPickupItem line;
+    EXPECT_TRUE(m_doc->CurrentPickup().GetLineByKey(r.m_lineKey, line));
+    return line;
+  };
+  EXPECT_EQ(lineOf(1).ReasonCode, CString("DM"));
+  EXPECT_EQ(lineOf(1).Comment, CString("Crushed case"));
+  EXPECT_NE(lineOf(0).Comment, CString("Crushed case"));
+
+  // Opened again, the dialog offers what was given; Cancel keeps it.
+  answer = msgbox::IdCancel;
+  doubleClick();
+  EXPECT_EQ(offered, CString("DM"));
+  EXPECT_EQ(lineOf(1).Comment, CString("Crushed case"));
+  // OK without a change leaves the comment as it was given.
+  answer = msgbox::IdOk;
+  m_view->Ports().selectReason = [&](CReasonSelModel&) { return answer; };
+  doubleClick();
+  EXPECT_EQ(lineOf(1).Comment, CString("Crushed case"));
+}
+
+// Item Labels takes the caption line away and back: the quantity cells move
+// with their rows, so each stays on the line it edits.
+TEST_F(PickupViewTest, ItemLabelsMoveTheQuantityCellsWithTheRows) {
+  StartPickup();
+  Add(kItemA);
+  Add(kItemB);
+  auto cellTops = [this] {
+    std::vector<int> tops;
+    for (CMyEdit* cell : m_view->findChildren<CMyEdit*>())
+      if (!cell->isHidden()) tops.push_back(cell->geometry().top());
+    std::sort(tops.begin(), tops.end());
+    return tops;
+  };
+  const std::vector<int> withLabels = cellTops();
+  ASSERT_EQ(withLabels.size(), 2u);
+  const int caption = m_view->GetCaptionHeight();
+  ASSERT_GT(caption, 0);
+
+  ASSERT_TRUE(m_view->OnCommand(kCmdItemLabels));
+  EXPECT_FALSE(m_view->IsCommandChecked(kCmdItemLabels));
+  EXPECT_EQ(m_view->GetCaptionHeight(), 0);
+  const std::vector<int> without = cellTops();
+  ASSERT_EQ(without.size(), 2u);
+  for (size_t i = 0; i < without.size(); ++i) EXPECT_EQ(without[i], withLabels[i] - caption) << i;
+
+  ASSERT_TRUE(m_view->OnCommand(kCmdItemLabels));
+  EXPECT_TRUE(m_view->IsCommandChecked(kCmdItemLabels));
+  EXPECT_EQ(cellTops(), withLabels);
 }

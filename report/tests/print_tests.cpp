@@ -114,8 +114,8 @@ TEST_F(PrintLoop, WithoutAReportTheLoopPrintsNothing) {
 
 // A list lays its page out in device pixels: a font by its size in points
 // is as high on a 1200-dpi device as a size in points must be, the same
-// font measures in hundredths of an inch once the canvas is switched, and a
-// box of text breaks its lines within the box's width.
+// font measures in hundredths (or thousandths) of an inch once the canvas is
+// switched, and a box of text breaks its lines within the box's width.
 TEST(PainterCanvasBoxes, FontsBySizeAndTextLaidIntoBoxes) {
   testsupport::EnsureApp();
   QTemporaryDir dir;
@@ -147,8 +147,16 @@ TEST(PainterCanvasBoxes, FontsBySizeAndTextLaidIntoBoxes) {
   canvas.DrawTextBox({0, 0, 3000, 400}, "Stone ground", kTextCenter);
   canvas.SetLoEnglish();
   EXPECT_NEAR(canvas.TextExtent("X").cy, high * 100 / 1200, 1);
+  EXPECT_EQ(canvas.DeviceToLogical({0, 0, 1200, 2400}), (ReportRect{0, 0, 100, -200}));
+  // Thousandths of an inch: the same font ten times as many units high.
+  canvas.SetMapping(ReportMapping::HiEnglish);
+  EXPECT_NEAR(canvas.TextExtent("X").cy, high * 1000 / 1200, 2);
+  EXPECT_EQ(canvas.DeviceToLogical({0, 0, 1200, 2400}), (ReportRect{0, 0, 1000, -2000}));
+  canvas.DrawText(1000, -1000, "Fine units", 1000, kAlignLeft);
   ASSERT_TRUE(canvas.Finish());
-  EXPECT_TRUE(Poppler("pdftotext", dir.filePath("boxes.pdf")).contains("Stone ground"));
+  const QString printed = Poppler("pdftotext", dir.filePath("boxes.pdf"));
+  EXPECT_TRUE(printed.contains("Stone ground"));
+  EXPECT_TRUE(printed.contains("Fine units"));
 }
 
 // The recording canvas lays text out with its fixed metrics: words to the

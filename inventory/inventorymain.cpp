@@ -1,0 +1,3 @@
+#include "inventoryprogram.h"
+
+int main(int argc, char** argv) { return inventory::RunInventoryProgram(argc, argv); }
