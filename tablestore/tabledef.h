@@ -516,9 +516,9 @@ class CTable : public CBtrieveDB {
     return m_importLine.data();
   }
   // The import's object, brought back to a new object's values (its texts
-  // keep their storage).
+  // keep their storage: a new object's are empty and copied in).
   R& FreshImportObject() {
-    static const R fresh{};
+    const R fresh{};
     m_importObject = fresh;
     return m_importObject;
   }
