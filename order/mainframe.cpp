@@ -210,12 +210,16 @@ CMainFrame::CMainFrame(CGenApp& app, COrderDoc& doc, qipc::Receiver* receiver, M
                        FramePorts framePorts, QWidget* parent)
     : CGenFrame(app, receiver, std::move(framePorts), parent), m_doc(doc), m_ports(std::move(ports)) {
   setWindowTitle(QLatin1String(kCaption));
-  m_messages = new CMsgDlg(this);
   BuildMenus(Menus());
   BuildAccelerators();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+CMsgDlg* CMainFrame::HostMessages() {
+  if (!m_messages) m_messages = new CMsgDlg(this);
+  return m_messages;
+}
 
 COrderView* CMainFrame::OrderView() const { return dynamic_cast<COrderView*>(GetActiveView()); }
 
@@ -342,8 +346,9 @@ qipc::LResult CMainFrame::OnSharedAddItem(qipc::WParam wParam, qipc::LParam lPar
 qipc::LResult CMainFrame::OnHostMessage(qipc::WParam, qipc::LParam ticket) {
   CString text;
   if (!hostmessage::Take(ticket, text)) return 0;
-  m_messages->Show(this);
-  m_messages->AddMessage(text);
+  CMsgDlg* messages = HostMessages();
+  messages->Show(this);
+  messages->AddMessage(text);
   return 1;
 }
 

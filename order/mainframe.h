@@ -80,7 +80,9 @@ class CMainFrame : public CGenFrame {
 
   COrderDoc& Doc() const { return m_doc; }
   COrderView* OrderView() const;
-  CMsgDlg* HostMessages() const { return m_messages; }
+  // The host's messages window, made when the first message comes (not
+  // before the frame is first painted).
+  CMsgDlg* HostMessages();
 
  protected:
   bool event(QEvent* e) override;
@@ -95,5 +97,5 @@ class CMainFrame : public CGenFrame {
 
   COrderDoc& m_doc;
   MainFramePorts m_ports;
-  CMsgDlg* m_messages;
+  CMsgDlg* m_messages = nullptr;
 };

@@ -138,6 +138,10 @@ CIdleImport& COrderApp::Import() {
 bool COrderApp::OnIdle(long /*count*/) {
   if (m_firstIdle) {
     m_firstIdle = false;
+    // Asked, and the popup made, once the frame can be painted: they need
+    // not hold up its first paint.
+    AskAboutUnreadMail();
+    CreateStatusPopup();
     if (m_ports.firstIdle) m_ports.firstIdle();
   }
   bool more = false;
@@ -168,18 +172,18 @@ int COrderApp::InitInstance() {
     if (doc) doc->ShowHistoricalOrder(CommandLineNumber(m_commandLine));
   }
 
-  if (HasUnreadMail() && msgbox::Show("Your have unread mail.\nWould you like to view it now?", msgbox::Buttons::YesNo,
-                                      msgbox::Icon::Question) == msgbox::IdYes)
-    LaunchMail();
-
-  CreateStatusPopup();
-
   // The laptop's identifier, made once and never changed; the host exchange
   // sends it with every transmission.
   const CString generic = ProfileLocation() + "Generic";
   if (settings::GetProfileString(generic, "MachineID", "").IsEmpty())
     settings::WriteProfileString(generic, "MachineID", MakeGuidString());
   return 1;
+}
+
+void COrderApp::AskAboutUnreadMail() {
+  if (HasUnreadMail() && msgbox::Show("Your have unread mail.\nWould you like to view it now?", msgbox::Buttons::YesNo,
+                                      msgbox::Icon::Question) == msgbox::IdYes)
+    LaunchMail();
 }
 
 void COrderApp::CreateStatusPopup() {

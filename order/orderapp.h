@@ -227,9 +227,11 @@ class COrderApp : public CGenApp {
   void BringForward(qipc::WindowRef window);
   void LaunchWithCustomer(const char* className, std::uint32_t message, const QString& program);
   void CleanUp();
-  // The status popup, made first when a line comes before the start-up's
-  // end made it (the mail question runs before it).
+  // The status popup, made at the first idle time, or first when a line
+  // comes before that (the mail question runs before it).
   void CreateStatusPopup();
+  // The question at start: the mail program for a received message not read yet.
+  void AskAboutUnreadMail();
   void ShowStatus(const CString& text);
 
   COrderAppPorts m_ports;

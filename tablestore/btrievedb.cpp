@@ -219,6 +219,7 @@ void CBtrieveDB::EndImport() {
   if (m_importFile) std::fclose(m_importFile);
   m_importFile = nullptr;
   m_importing = false;
+  ImportEnded();
 }
 
 bool CBtrieveDB::BeginImport(const char* path, uint32_t startOffset, int fileVersion, int recreate) {

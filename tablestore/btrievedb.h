@@ -144,6 +144,11 @@ class CBtrieveDB {
   // Gives the last byte read back to the import file, so that the engine
   // reads it next (a line that runs into the next section's 0xFF).
   void UnreadImportByte();
+  // Whether a section is being imported (from BeginImport to its end).
+  bool IsImporting() const { return m_importing; }
+  // The section's import ended (or a new one begins): what the table opened
+  // for its lines, once per section, is let go here.
+  virtual void ImportEnded() {}
   // Every record whose key keyNum begins with the first prefixLength bytes
   // of `key`, in key order, read at once (RecMgrReadPrefix): each(record,
   // length) for each, its non-zero answer stops the read and is answered.

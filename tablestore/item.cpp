@@ -238,32 +238,33 @@ int CItemDB::DeleteRecord(const char* itemNo) {
 int CItemDB::ImportRecord(char firstByte) {
   const auto& d = Def();
   const int fixed = GetImportLineLength() - 1;
-  std::vector<char> line(static_cast<size_t>(fixed) + 1, 0);
-  int have = ReadImportLine(firstByte, line.data(), d.deleteLineLength);
+  char* line = ImportLineBuffer(static_cast<size_t>(fixed) + 1);
+  int have = ReadImportLine(firstByte, line, d.deleteLineLength);
   if (have == d.deleteLineLength && line[12] == '\n') {
-    CString itemNo(line.data(), 12);
+    CString itemNo(line, 12);
     int status = DeleteRecord(itemNo);
     if (status != 0 && status != kStatusKeyNotFound) AddImportError(FormatMessage(d.deleteMessage, status, itemNo));
     return 0;
   }
-  if (have == d.deleteLineLength) have += ReadImport(line.data() + have, fixed - have);
+  if (have == d.deleteLineLength) have += ReadImport(line + have, fixed - have);
   if (have < fixed) {
     ImportFormatError();
     return 0;
   }
 
-  CItem item;
+  CItem& item = FreshImportObject();
   const int version = ImportVersion();
-  if (!ApplyLineFields(d.lineFields, line.data(), item, version)) {
+  if (!ApplyLineFields(d.lineFields, line, item, version)) {
     ImportFormatError();
     return 0;
   }
   qclock::Time due;
-  if (ParseShortDate(CString(line.data() + 356, 10), due)) item.DueDate = due;
+  if (ParseShortDate(CString(line + 356, 10), due)) item.DueDate = due;
 
   // The notes run to the newline; 0xFE stands for a line break. What goes
   // beyond the limit is read and dropped.
-  CString notes;
+  std::string& notes = item.Notes.str();
+  notes.clear();
   bool newline = false;
   while (!ImportAtEnd()) {
     unsigned char c;
@@ -273,16 +274,20 @@ int CItemDB::ImportRecord(char firstByte) {
       break;
     }
     if (c == 0xFF) break;  // the next section begins: this line never ended
-    if (notes.GetLength() < kMaxNotes) notes += c == 0xFE ? "\r\n" : CString(static_cast<char>(c));
+    if (static_cast<int>(notes.size()) < kMaxNotes) {
+      if (c == 0xFE)
+        notes += "\r\n";
+      else
+        notes += static_cast<char>(c);
+    }
   }
   if (!newline) {
     ImportFormatError();
     return 0;
   }
-  item.Notes = notes.Left(kMaxNotes);
+  if (static_cast<int>(notes.size()) > kMaxNotes) notes.resize(kMaxNotes);
 
-  CItem previous;
-  int status = UpdateRecord(item, &previous);
+  int status = UpdateRecord(item, nullptr);
   if (status == kStatusKeyNotFound) status = InsertRecord(item);
   if (status != 0) AddImportError(FormatMessage(d.writeMessage, status));
   return 0;

@@ -197,6 +197,14 @@ void CItemUnitDB::FromRecord(const uint8_t* rec, CItemUnit& obj) {
   obj.Text336.MakeUpper();
 }
 
+CItemUnitDB::CItemUnitDB() = default;
+CItemUnitDB::~CItemUnitDB() = default;
+
+void CItemUnitDB::ImportEnded() {
+  m_history.reset();
+  m_historyOpenStatus = 0;
+}
+
 int CItemUnitDB::WriteImported(CItemUnit& obj) {
   bool inserted = false;
   int status = UpdateRecord(obj);
@@ -207,9 +215,16 @@ int CItemUnitDB::WriteImported(CItemUnit& obj) {
   if (status != 0 || obj.SellingUnit) return status;
   // A withdrawn unit: its item-history lines are no longer active. Without
   // an item history there is nothing to do.
-  CVelocityDB history;
-  int v = history.Open();
-  if (v == 0) v = history.DeactivateItemUnit(obj.ItemNumber, obj.UnitCode);
+  int v = m_historyOpenStatus;
+  if (v == 0) {
+    if (!m_history) m_history = std::make_unique<CVelocityDB>();
+    v = m_history->IsOpen() ? 0 : m_history->Open();
+    if (v == 0)
+      v = m_history->DeactivateItemUnit(obj.ItemNumber, obj.UnitCode);
+    else if (IsImporting())
+      m_historyOpenStatus = v;
+    if (!IsImporting()) m_history.reset();
+  }
   if (!inserted || v == 0 || v == kStatusKeyNotFound || v == kStatusFileNotFound) return 0;
   return v;
 }

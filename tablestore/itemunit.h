@@ -2,7 +2,11 @@
 // costs and dates, and STOCKST.DB, the names of the one-letter stock status
 // codes. Both come from the host through update files.
 #pragma once
+#include <memory>
+
 #include "tabledef.h"
+
+class CVelocityDB;
 
 class CItemUnit {
  public:
@@ -68,11 +72,19 @@ class CItemUnitDB : public CTable<CItemUnit, CItemUnitDB> {
   void ToRecord(const CItemUnit& obj, uint8_t* rec) override;
   void FromRecord(const uint8_t* rec, CItemUnit& obj) override;
   [[nodiscard]] int WriteImported(CItemUnit& obj) override;
+  CItemUnitDB();
+  ~CItemUnitDB() override;
 
  private:
   [[nodiscard]] static int KeyWidth(int keyNo);
   [[nodiscard]] int Read(int op, CItemUnit& out, int keyNo);
+  void ImportEnded() override;
   uint8_t m_keys[3][16] = {};
+  // VELOCITY.DB, opened on the first withdrawn unit of an import section and
+  // kept to its end (a failed open is not tried again within the section:
+  // its status stands for the section's later lines).
+  std::unique_ptr<CVelocityDB> m_history;
+  int m_historyOpenStatus = 0;
 };
 
 class CStockStatus {

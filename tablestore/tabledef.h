@@ -91,6 +91,19 @@ class Ref {
   void SetInteger(R& r, int64_t v) const;
   CString GetText(const R& r) const;
   void SetText(R& r, const CString& s) const;
+  // The text member itself (null for a member of another type): what the
+  // record codecs read and change in place, without a copy.
+  const CString* TextMember(const R& r) const {
+    return m_kind == Kind::Str ? static_cast<const CString*>(Address(r)) : nullptr;
+  }
+  CString* TextMember(R& r) const { return m_kind == Kind::Str ? static_cast<CString*>(Address(r)) : nullptr; }
+  // Sets the text to the n bytes at p, in the member's own storage.
+  void AssignText(R& r, const char* p, int n) const {
+    if (CString* s = TextMember(r))
+      s->str().assign(p, static_cast<size_t>(n));
+    else
+      SetText(r, CString(p, n));
+  }
   char GetChar(const R& r) const;
   void SetChar(R& r, char c) const;
   bool GetBool(const R& r) const;
@@ -248,7 +261,10 @@ class CTable : public CBtrieveDB {
  public:
   using Record = R;
 
-  CTable() : m_record(static_cast<size_t>(Def().MaxRecord()), 0), m_key(256, 0) {}
+  CTable()
+      : m_record(static_cast<size_t>(Def().MaxRecord()), 0),
+        m_key(256, 0),
+        m_keyRecord(static_cast<size_t>(Def().MaxRecord()), 0) {}
   ~CTable() override { Close(); }
 
   static const tbl::TableDef<R>& Def() { return Derived::Def(); }
@@ -286,9 +302,9 @@ class CTable : public CBtrieveDB {
   }
   // The key bytes an object would be stored under.
   void KeyOfObject(const R& obj, int keyNum, uint8_t* key) {
-    std::vector<uint8_t> tmp(static_cast<size_t>(Def().MaxRecord()), 0);
-    ToRecord(obj, tmp.data());
-    KeyOf(tmp.data(), keyNum, key);
+    std::fill(m_keyRecord.begin(), m_keyRecord.end(), 0);
+    ToRecord(obj, m_keyRecord.data());
+    KeyOf(m_keyRecord.data(), keyNum, key);
   }
 
   // Reads with `op` on key `keyNum` using `key` (at least the key's length),
@@ -489,6 +505,26 @@ class CTable : public CBtrieveDB {
   std::vector<uint8_t> m_record;  // the last record read or written
   std::vector<uint8_t> m_key;     // key buffer, wide enough for any key
   uint16_t m_lastLength = 0;
+  // The import's line and object, kept from line to line so that a line
+  // costs no allocation once the first has sized them.
+  std::vector<char> m_importLine;
+  R m_importObject;
+
+  // The import line buffer of at least n bytes, all zero.
+  char* ImportLineBuffer(size_t n) {
+    m_importLine.assign(n, 0);
+    return m_importLine.data();
+  }
+  // The import's object, brought back to a new object's values (its texts
+  // keep their storage: a new object's are empty and copied in).
+  R& FreshImportObject() {
+    const R fresh{};
+    m_importObject = fresh;
+    return m_importObject;
+  }
+
+ private:
+  std::vector<uint8_t> m_keyRecord;  // KeyOfObject's record image
 };
 
 #include "tabledef_impl.h"

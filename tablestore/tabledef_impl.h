@@ -131,22 +131,20 @@ bool ApplyLineField(const LineField<R>& f, const char* line, R& obj) {
   const char* p = line + f.pos;
   switch (f.codec) {
     case LineCodec::Skip: break;
-    case LineCodec::Text: f.ref.SetText(obj, CString(p, f.width)); break;
-    case LineCodec::TextTrim: {
-      CString s(p, f.width);
-      s.TrimRight(' ');
-      f.ref.SetText(obj, s);
-      break;
-    }
+    case LineCodec::Text: f.ref.AssignText(obj, p, f.width); break;
+    case LineCodec::TextTrim:
+    case LineCodec::TextUpperTrim:
     case LineCodec::TextUpper: {
-      CString s(p, f.width);
-      f.ref.SetText(obj, s.MakeUpper());
-      break;
-    }
-    case LineCodec::TextUpperTrim: {
-      CString s(p, f.width);
-      s.TrimRight(' ');
-      f.ref.SetText(obj, s.MakeUpper());
+      int n = f.width;
+      if (f.codec != LineCodec::TextUpper)
+        while (n > 0 && p[n - 1] == ' ') --n;
+      f.ref.AssignText(obj, p, n);
+      if (f.codec != LineCodec::TextTrim) {
+        if (CString* s = f.ref.TextMember(obj))
+          s->MakeUpper();
+        else
+          f.ref.SetText(obj, f.ref.GetText(obj).MakeUpper());
+      }
       break;
     }
     case LineCodec::Char: f.ref.SetChar(obj, *p); break;
@@ -183,14 +181,24 @@ bool ApplyLineFields(const std::vector<LineField<R>>& fields, const char* line, 
 
 template <class R>
 void ReadValue(Codec codec, int offset, int width, const Ref<R>& ref, const uint8_t* rec, int length, R& obj) {
+  // Texts up to the first NUL within the width, as fields::GetText reads them.
+  auto textLength = [rec, offset](int w) {
+    const void* nul = std::memchr(rec + offset, 0, static_cast<size_t>(w));
+    return nul ? static_cast<int>(static_cast<const uint8_t*>(nul) - (rec + offset)) : w;
+  };
   switch (codec) {
     case Codec::Text:
     case Codec::TextUpperOnWrite:
-    case Codec::TextBlank: ref.SetText(obj, fields::GetText(rec, offset, width)); break;
+    case Codec::TextBlank: ref.AssignText(obj, reinterpret_cast<const char*>(rec + offset), textLength(width)); break;
     case Codec::TextUpper:
     case Codec::TextBlankUpper: {
-      CString s = fields::GetText(rec, offset, width);
-      ref.SetText(obj, s.MakeUpper());
+      if (CString* member = ref.TextMember(obj)) {
+        member->str().assign(reinterpret_cast<const char*>(rec + offset), static_cast<size_t>(textLength(width)));
+        member->MakeUpper();
+      } else {
+        CString s = fields::GetText(rec, offset, width);
+        ref.SetText(obj, s.MakeUpper());
+      }
       break;
     }
     case Codec::Char:
@@ -216,20 +224,23 @@ void ReadValue(Codec codec, int offset, int width, const Ref<R>& ref, const uint
 template <class R, class D>
 void CTable<R, D>::ToRecord(const R& obj, uint8_t* rec) {
   using tbl::Codec;
+  // A text member is written from where it stands, not through a copy.
+  auto putText = [&obj, rec](const tbl::Field<R>& f, fields::Pad pad) {
+    if (const CString* s = f.ref.TextMember(obj))
+      fields::PutText(rec, f.offset, f.width, *s, pad);
+    else
+      fields::PutText(rec, f.offset, f.width, f.ref.GetText(obj), pad);
+  };
   for (const auto& f : Def().fields) {
     switch (f.codec) {
-      case Codec::Text:
-      case Codec::TextBlank:
-        fields::PutText(rec, f.offset, f.width, f.ref.GetText(obj),
-                        f.codec == Codec::Text ? fields::Pad::Nul : fields::Pad::Blank);
-        break;
+      case Codec::Text: putText(f, fields::Pad::Nul); break;
+      case Codec::TextBlank: putText(f, fields::Pad::Blank); break;
       case Codec::TextUpper:
       case Codec::TextUpperOnWrite:
       case Codec::TextBlankUpper: {
-        CString s = f.ref.GetText(obj);
-        s.MakeUpper();
-        fields::PutText(rec, f.offset, f.width, s,
-                        f.codec == Codec::TextBlankUpper ? fields::Pad::Blank : fields::Pad::Nul);
+        // Upper-casing maps byte to byte and leaves the padding as it is.
+        putText(f, f.codec == Codec::TextBlankUpper ? fields::Pad::Blank : fields::Pad::Nul);
+        for (uint8_t* b = rec + f.offset; b < rec + f.offset + f.width; ++b) *b = cp1252::ToUpper(*b);
         break;
       }
       case Codec::Char: fields::PutChar(rec, f.offset, f.ref.GetChar(obj)); break;
@@ -246,7 +257,9 @@ void CTable<R, D>::ToRecord(const R& obj, uint8_t* rec) {
       case Codec::Float64: fields::PutF64(rec, f.offset, f.ref.GetNumber(obj)); break;
       case Codec::Time32: fields::PutTime32(rec, f.offset, f.ref.GetInteger(obj)); break;
       case Codec::VarText: {
-        CString s = f.ref.GetText(obj);
+        const CString* member = f.ref.TextMember(obj);
+        const CString copy = member ? CString() : f.ref.GetText(obj);
+        const CString& s = member ? *member : copy;
         int n = std::min(s.GetLength(), f.width);
         std::memcpy(rec + f.offset, s.c_str(), static_cast<size_t>(n));
         if (n < f.width) rec[f.offset + n] = 0;
@@ -261,8 +274,12 @@ void CTable<R, D>::Normalise(R& obj) {
   using tbl::Codec;
   for (const auto& f : Def().fields)
     if (f.codec == Codec::TextUpper || f.codec == Codec::TextBlankUpper || f.codec == Codec::TextUpperOnWrite) {
-      CString s = f.ref.GetText(obj);
-      f.ref.SetText(obj, s.MakeUpper());
+      if (CString* member = f.ref.TextMember(obj)) {
+        member->MakeUpper();
+      } else {
+        CString s = f.ref.GetText(obj);
+        f.ref.SetText(obj, s.MakeUpper());
+      }
     }
 }
 
@@ -288,34 +305,34 @@ template <class R, class D>
 int CTable<R, D>::ImportRecord(char firstByte) {
   const auto& d = Def();
   const int full = GetImportLineLength();
-  std::vector<char> line(static_cast<size_t>(std::max(full, d.deleteLineLength)) + 1, 0);
+  char* line = ImportLineBuffer(static_cast<size_t>(std::max(full, d.deleteLineLength)) + 1);
   line[0] = firstByte;
   int have = 1;
   if (d.deleteLineLength > 0) {
-    have += ReadImport(line.data() + have, d.deleteLineLength - have);
-    if (have == d.deleteLineLength && line[static_cast<size_t>(have - 1)] == '\n') {
-      R obj;
-      if (!tbl::ApplyLineFields(d.deleteFields, line.data(), obj)) {
+    have += ReadImport(line + have, d.deleteLineLength - have);
+    if (have == d.deleteLineLength && line[have - 1] == '\n') {
+      R& obj = FreshImportObject();
+      if (!tbl::ApplyLineFields(d.deleteFields, line, obj)) {
         RejectImportLine();
         return 0;
       }
       int status = DeleteImported(obj);
-      if (status != 0 && status != kStatusKeyNotFound) ReportDeleteFailure(status, line.data(), have);
+      if (status != 0 && status != kStatusKeyNotFound) ReportDeleteFailure(status, line, have);
       return 0;
     }
   }
-  if (have < full) have += ReadImport(line.data() + have, full - have);
-  if (have < full || line[static_cast<size_t>(full - 1)] != '\n') {
+  if (have < full) have += ReadImport(line + have, full - have);
+  if (have < full || line[full - 1] != '\n') {
     if (d.badLine == tbl::BadLine::EndsSection) ImportFormatError();
     else SkipBadImportLine();
     return 0;
   }
-  R obj;
-  if (!tbl::ApplyLineFields(d.lineFields, line.data(), obj, ImportVersion())) {
+  R& obj = FreshImportObject();
+  if (!tbl::ApplyLineFields(d.lineFields, line, obj, ImportVersion())) {
     RejectImportLine();
     return 0;
   }
-  ParseLineExtra(line.data(), full, obj);
+  ParseLineExtra(line, full, obj);
   if (!AcceptImported(obj)) return 0;
   StoreImported(obj);
   return 0;

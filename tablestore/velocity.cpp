@@ -197,25 +197,49 @@ int CVelocityDB::InsertRecord(CVelocity& obj) {
   return CTable::InsertRecord(obj, 1);
 }
 
+namespace {
+// The table in `slot`, opened: while an import runs it stays there for the
+// section's next lines, and a failed open is remembered in `missing`; other
+// callers have it opened for the call (in `own`). Null when it cannot be opened.
+template <class T>
+T* TableForLine(bool importing, std::unique_ptr<T>& slot, bool& missing, std::unique_ptr<T>& own) {
+  std::unique_ptr<T>& t = importing ? slot : own;
+  if (importing && missing) return nullptr;
+  if (!t) t = std::make_unique<T>();
+  if (t->IsOpen() || t->Open() == 0) return t.get();
+  if (importing) missing = true;
+  return nullptr;
+}
+}  // namespace
+
+void CVelocityDB::ImportEnded() {
+  m_items.reset();
+  m_control.reset();
+  m_prices.reset();
+  m_controlMissing = false;
+  m_pricesMissing = false;
+}
+
 int CVelocityDB::RemoveManualPrice(const CVelocity& obj) {
+  const bool importing = IsImporting();
   // Quotes edited on the laptop and sent to the host stay.
-  {
-    CControlDB control;
-    CControl editQuote;
-    if (control.Open() == 0 && control.GetControl(editQuote, "CALL_REMOTE.EDIT_QUOTE") == 0 && editQuote.Flag) return 0;
-  }
+  std::unique_ptr<CControlDB> ownControl;
+  CControl editQuote;
+  if (CControlDB* control = TableForLine(importing, m_control, m_controlMissing, ownControl))
+    if (control->GetControl(editQuote, "CALL_REMOTE.EDIT_QUOTE") == 0 && editQuote.Flag) return 0;
   // No manual price table, or no manual price of the line: nothing to remove.
-  CManualPriceDB prices;
-  if (prices.Open() != 0) return 0;
+  std::unique_ptr<CManualPriceDB> ownPrices;
+  CManualPriceDB* prices = TableForLine(importing, m_prices, m_pricesMissing, ownPrices);
+  if (!prices) return 0;
   const int status =
-      prices.StampOrDeletePrice("    ", "        ", obj.CustomerNumber, obj.ItemNumber, obj.UnitCode, true);
+      prices->StampOrDeletePrice("    ", "        ", obj.CustomerNumber, obj.ItemNumber, obj.UnitCode, true);
   return status == kStatusKeyNotFound ? 0 : status;
 }
 
 int CVelocityDB::UpdateHistory(CVelocity& obj, bool keepText) {
   PutKey1(obj.CustomerNumber, obj.ItemNumber, obj.UnitCode);
   m_currentKey = 1;
-  CVelocity stored;
+  CVelocity& stored = m_stored;
   int status = ReadRecord(recmgr::kGetEqual, stored, m_key.data(), 1);
   if (status != 0) return status;
   if (!keepText) {
@@ -314,18 +338,18 @@ int CVelocityDB::ImportRecord(char firstByte) {
   const auto& d = Def();
   const int full = GetImportLineLength();
   const uint32_t lineStart = GetImportOffset() - 1;
-  std::vector<char> line(static_cast<size_t>(full) + 1, 0);
-  int have = ReadImportLine(firstByte, line.data(), kDeleteLineLength);
+  char* line = ImportLineBuffer(static_cast<size_t>(full) + 1);
+  int have = ReadImportLine(firstByte, line, kDeleteLineLength);
   if (have == kDeleteLineLength && line[kDeleteLineLength - 1] == '\n') {
     // A delete only withdraws the line.
-    CString customer(line.data(), 6), item(line.data() + 6, 12), unit(line.data() + 18, 3);
+    CString customer(line, 6), item(line + 6, 12), unit(line + 18, 3);
     int status = DeleteHistory(customer, item, unit, false);
     if (status != 0 && status != kStatusKeyNotFound)
-      AddImportError(FormatMessage(d.deleteMessage, status, CString(line.data(), kDeleteLineLength - 1)));
+      AddImportError(FormatMessage(d.deleteMessage, status, CString(line, kDeleteLineLength - 1)));
     return 0;
   }
-  if (have < full) have += ReadImport(line.data() + have, full - have);
-  if (have < full || line[static_cast<size_t>(full - 1)] != '\n') {
+  if (have < full) have += ReadImport(line + have, full - have);
+  if (have < full || line[full - 1] != '\n') {
     // Only this line is lost; the section goes on after it.
     AddImportError(CString::Formatted("Error Reading item history file at offset %ld",
                                       static_cast<long>(GetImportOffset())));
@@ -333,17 +357,17 @@ int CVelocityDB::ImportRecord(char firstByte) {
     return 0;
   }
 
-  CVelocity obj;
+  CVelocity& obj = FreshImportObject();
   const int version = ImportVersion();
-  if (!ApplyLineFields(d.lineFields, line.data(), obj, version)) {
+  if (!ApplyLineFields(d.lineFields, line, obj, version)) {
     // Only this line is lost; the section goes on after it.
     AddImportError(
         CString::Formatted("Error Reading item history file at offset %ld", static_cast<long>(GetImportOffset())));
     return 0;
   }
-  ParseDateField(line.data() + 115, obj.PurchaseDate);
+  ParseDateField(line + 115, obj.PurchaseDate);
   if (version >= 0x209)
-    ParseDateField(line.data() + 125, obj.SecondDate);
+    ParseDateField(line + 125, obj.SecondDate);
   else
     obj.SecondDate = obj.PurchaseDate;
 

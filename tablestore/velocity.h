@@ -9,7 +9,9 @@
 #include "clock.h"
 #include "tabledef.h"
 
+class CControlDB;
 class CItemDB;
+class CManualPriceDB;
 
 class CVelocity {
  public:
@@ -89,6 +91,17 @@ class CVelocityDB : public CTable<CVelocity, CVelocityDB> {
   void SkipBadLine(uint32_t lineStart);
   bool FillFromItem(CVelocity& obj);
 
+  void ImportEnded() override;
+
   int m_currentKey = 1;
-  std::unique_ptr<CItemDB> m_items;  // ITEM.DB, opened on the first new line of an import
+  // The tables the lines of an import section read, each opened on the
+  // first line that needs it and kept to the section's end: ITEM.DB for new
+  // lines, CONTROL.DB and MNPRICE.DB for the lines whose price moved on
+  // (a failed open is not tried again within the section).
+  std::unique_ptr<CItemDB> m_items;
+  std::unique_ptr<CControlDB> m_control;
+  std::unique_ptr<CManualPriceDB> m_prices;
+  bool m_controlMissing = false;
+  bool m_pricesMissing = false;
+  CVelocity m_stored;  // UpdateHistory's stored line
 };

@@ -364,13 +364,18 @@ TEST_F(OrderAppTest, CommandLineShowsThatHistoricalOrder) {
   }
 }
 
-// A full start: the profile is always asked for, the frame and the status
-// popup are made once, and the machine identifier is made once and kept.
+// A full start: the profile is always asked for, the frame is made once and
+// the status popup once at the first idle time, and the machine identifier
+// is made once and kept.
 TEST_F(OrderAppTest, StartUpMakesTheMachineIdentifierOnce) {
   CString first;
   {
     COrderApp app(Ports());
     ASSERT_EQ(app.InitInstance(), 1);
+    EXPECT_EQ(m_popupsMade, 0);
+    app.OnIdle(0);
+    app.OnIdle(1);
+    EXPECT_EQ(m_popupsMade, 1);
     EXPECT_EQ(QDir::currentPath(), QFileInfo(m_db).canonicalFilePath());
     first = settings::GetProfileString("Profiles\\ID1\\Generic", "MachineID", "");
     EXPECT_EQ(first.GetLength(), 38);
@@ -382,6 +387,7 @@ TEST_F(OrderAppTest, StartUpMakesTheMachineIdentifierOnce) {
   }
   COrderApp app(Ports());
   ASSERT_EQ(app.InitInstance(), 1);
+  app.OnIdle(0);
   EXPECT_EQ(settings::GetProfileString("Profiles\\ID1\\Generic", "MachineID", ""), first);
   EXPECT_EQ(m_profileAsks, 2);
   EXPECT_EQ(m_framesMade, 2);
@@ -430,12 +436,15 @@ TEST_F(OrderAppTest, SecondInstanceActivatesTheFirstAndEnds) {
   EXPECT_EQ(activated, std::vector<qipc::WindowRef>{frame});
 }
 
-// The unread mail question at start: Yes starts the mail program.
+// The unread mail question at start, once the frame is up (the first idle
+// time, before the order list): Yes starts the mail program.
 TEST_F(OrderAppTest, UnreadMailAtStartOffersTheMailProgram) {
   ASSERT_NO_FATAL_FAILURE(StoreUnreadMail());
   msgbox::Script script({msgbox::IdYes});
   COrderApp app(Ports());
   ASSERT_EQ(app.InitInstance(), 1);
+  EXPECT_TRUE(script.Shown().empty());
+  app.OnIdle(0);
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].text, "Your have unread mail.\nWould you like to view it now?");
   EXPECT_EQ(m_started, QStringList{"mail"});
@@ -449,6 +458,7 @@ TEST_F(OrderAppTest, MailQuestionWithoutTheMailProgramSaysSo) {
   msgbox::Script script({msgbox::IdYes});
   COrderApp app(Ports());
   ASSERT_EQ(app.InitInstance(), 1);
+  app.OnIdle(0);
   EXPECT_TRUE(m_started.isEmpty());
   EXPECT_EQ(m_status, std::vector<CString>{"The mail program is not installed."});
   EXPECT_EQ(m_popupsMade, 1);

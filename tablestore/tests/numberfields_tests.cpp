@@ -5,6 +5,9 @@
 // do fit are stored.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "customer.h"
 #include "item.h"
 #include "sample_table.h"
+#include "tabledef.h"
 #include "testdb.h"
 
 namespace {
@@ -115,5 +119,48 @@ TEST_F(NumberFields, ItemAndCustomerLinesWithoutANumberAreFormatErrors) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("Invalid Record Format at offset ", 0), 0u) << messages[0];
     EXPECT_EQ(t->GetRecordCount(), 0);
+  }
+}
+
+// A number field reads as strtod reads its text in the C locale, the sign
+// character at its end included: the plain numbers the host sends most are
+// read without strtod and must give the same double, to the last bit.
+TEST(NumberFieldText, ReadsAsStrtodReadsIt) {
+  const char* const texts[] = {"     12.50 ",
+                               "    -12.50 ",
+                               "         0-",
+                               "      1234-",
+                               "       -0  ",
+                               "        1. ",
+                               "        .5 ",
+                               "  +7.125   ",
+                               "0.1        ",
+                               " 1.10      ",
+                               "3.33       ",
+                               "1234.57    ",
+                               "999999999999999 ",
+                               "1234567890123456 ",
+                               "0.0000000000000000000001 ",
+                               "0.00000000000000000000001 ",
+                               "  1e5      ",
+                               "     12 3  ",
+                               "    1.2.3  ",
+                               "           ",
+                               "    .      ",
+                               "   -       ",
+                               "    0x1A   ",
+                               "  nan      "};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const int width = static_cast<int>(std::strlen(text));
+    const std::string digits(text, static_cast<size_t>(width - 1));
+    double expected = std::strtod(digits.c_str(), nullptr);
+    if (text[width - 1] == '-') expected = -expected;
+    const double got = tbl::ParseSignedNumber(text, width);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(got));
+    } else {
+      EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " against " << expected;
+    }
   }
 }

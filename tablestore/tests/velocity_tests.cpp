@@ -285,6 +285,32 @@ TEST_F(History, RewriteKeepsTextsAndTheLocalPriceUnlessThePriceMoved) {
   }
 }
 
+// The tables a section's lines read (ITEM.DB for new lines, CONTROL.DB and
+// MNPRICE.DB for moved prices) serve every line of the section, the first
+// to open them and the ones after, and are let go when it ends: whole-file
+// work on them goes through.
+TEST_F(History, SectionLetsGoOfTheTablesItsLinesRead) {
+  SetEditQuote("N");
+  CManualPriceDB prices;
+  ASSERT_EQ(prices.CreateTable("MNPRICE.DB"), 0);
+  for (const std::string& item : {kItem1, kItem2})
+    ASSERT_EQ(prices.SavePrice("    ", "        ", "C00001", item.c_str(), "CS ", 9.0f, "", 'F', true), 0);
+  prices.Close();
+  HistoryLine first, second;
+  second.item = kItem2;
+  ASSERT_TRUE(Import({first.Text(0x402), second.Text(0x402)}, 0x402).empty());
+  first.price = second.price = 12.0;
+  EXPECT_TRUE(Import({first.Text(0x402), second.Text(0x402)}, 0x402).empty());
+
+  CManualPrice p;
+  ASSERT_EQ(prices.Open(), 0);
+  for (const std::string& item : {kItem1, kItem2})
+    EXPECT_EQ(prices.GetRecord(p, "    ", "        ", "C00001", item.c_str(), "CS "), kStatusKeyNotFound) << item;
+  prices.Close();
+  for (const char* table : {"ITEM.DB", "CONTROL.DB", "MNPRICE.DB"})
+    EXPECT_EQ(RecMgrCopyFile(table, "COPY.DB"), 0) << table;
+}
+
 // The price is compared as the record holds it: a price that a float cannot
 // hold exactly, sent again unchanged, is not a change.
 TEST_F(History, UnchangedPriceIsComparedAsStored) {
