@@ -171,6 +171,13 @@ CLinePricer::Priced CLinePricer::Price(const CLineItem& in, const COrderItem* st
 
   OpenOptionalTables();
   BeginSession(order.customer);
+  // The line's calls to the price library read its records once.
+  struct PricedLine {
+    PricedLine() { BeginPricedLine(); }
+    ~PricedLine() { EndPricedLine(); }
+    PricedLine(const PricedLine&) = delete;
+    PricedLine& operator=(const PricedLine&) = delete;
+  } pricedLine;
   const CString key = line.m_itemKey;
   const CString itemNo = key.Left(12), unitCode = key.Mid(12);
   {

@@ -78,4 +78,12 @@ PRICE_API void EndPricingSession() {
   PriceGuardVoid([] { pricing::EndSession(); });
 }
 
+PRICE_API void BeginPricedLine() {
+  PriceGuardVoid([] { pricing::BeginLine(); });
+}
+
+PRICE_API void EndPricedLine() {
+  PriceGuardVoid([] { pricing::EndLine(); });
+}
+
 }  // extern "C"

@@ -157,12 +157,10 @@ int MatrixPrice(MatrixPriceRequest& request, const DeviatedCostRecord* devCost) 
 int GetDeviatedCostData(DeviatedCostRecord& record) {
   record.Found = 0;
   record.DealFlag = 0;
-  CDevCostDB* table = pricing::Tables().Table<CDevCostDB>();
-  CDevCost dev;
-  if (!table ||
-      table->GetRecord(dev, FieldText(record.CustomerNumber), FieldText(record.ItemNumber),
-                      FieldText(record.UnitCode)) != 0)
-    return 0;
+  const CDevCost* found = pricing::Tables().DevCost(FieldText(record.CustomerNumber), FieldText(record.ItemNumber),
+                                                     FieldText(record.UnitCode));
+  if (!found) return 0;
+  const CDevCost& dev = *found;
   record.Found = 1;
   record.DeviatedInvoiceCost = dev.DevInvoiceCost;
   record.DeviatedOfficeCost = dev.DevOfficeCost;

@@ -382,6 +382,12 @@ PRICE_API int ChangePrice(PriceChangeRequest* request, void* parent);
 PRICE_API int BeginPricingSession(const char* customerNumber);
 // Ends the session and closes its tables; nothing when none is open.
 PRICE_API void EndPricingSession();
+// One line of the session's customer priced by several calls (its default
+// price, its matrix price, its deviated costs): until EndPricedLine the calls
+// read each of the line's records once, the later calls taking what the
+// earlier ones read. Nothing outside a session; the session's end ends it.
+PRICE_API void BeginPricedLine();
+PRICE_API void EndPricedLine();
 
 // --- Checks, rounding, calculator --------------------------------------------
 

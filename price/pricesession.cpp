@@ -10,6 +10,7 @@ namespace {
 
 struct Session {
   bool active = false;
+  bool lineOpen = false;  // a priced line's calls share their records
   CString customer;
   CString profile;  // the profile whose folder the tables were opened in
   TableSet tables;
@@ -57,11 +58,19 @@ const CPricing* TableSet::Pricing(const CString& pricingKey) {
   });
 }
 
+const CDevCost* TableSet::DevCost(const CString& customer, const CString& itemNumber, const CString& unitCode) {
+  return Remembered(m_devCosts, customer + '\x01' + itemNumber + '\x01' + unitCode, [&](CDevCost& r) {
+    CDevCostDB* t = Table<CDevCostDB>();
+    return t && t->GetRecord(r, customer, itemNumber, unitCode) == 0;
+  });
+}
+
 void TableSet::NewCall() {
   m_items.clear();
   m_itemUnits.clear();
   m_priceCodes.clear();
   m_pricings.clear();
+  m_devCosts.clear();
 }
 
 void TableSet::CloseAll() {
@@ -88,7 +97,7 @@ CallScope::CallScope() {
       m_owned = std::make_unique<TableSet>();
       g_current = m_owned.get();
     }
-    g_current->NewCall();
+    if (!(s.active && s.lineOpen)) g_current->NewCall();
   }
   ++g_depth;
 }
@@ -119,6 +128,7 @@ void BeginSession(const CString& customerNumber) {
 void EndSession() {
   Session& s = TheSession();
   s.active = false;
+  s.lineOpen = false;
   s.customer.Empty();
   s.profile.Empty();
   // Not while a call is using the tables: they close when it ends.
@@ -132,6 +142,19 @@ TableSet& SessionTables() { return TheSession().tables; }
 void EndSessionUnlessFor(const CString& customerNumber) {
   Session& s = TheSession();
   if (s.active && s.customer != customerNumber) EndSession();
+}
+
+void BeginLine() {
+  Session& s = TheSession();
+  if (!s.active) return;
+  s.lineOpen = true;
+  if (g_depth == 0) s.tables.NewCall();
+}
+
+void EndLine() {
+  Session& s = TheSession();
+  s.lineOpen = false;
+  if (g_depth == 0) s.tables.NewCall();
 }
 
 }  // namespace pricing

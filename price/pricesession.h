@@ -5,9 +5,11 @@
 // nothing more.
 //
 // Within one export call the records read most (the item, the item unit, a
-// price code and a pricing key) are read once and remembered; nothing is
-// remembered from one call to the next, so every line sees what the tables
-// hold when it is priced.
+// price code, a pricing key and the deviated costs) are read once and
+// remembered; nothing is remembered from one call to the next, so every line
+// sees what the tables hold when it is priced. In a session, a priced line
+// (BeginPricedLine in price.h) keeps them over the calls that price that one
+// line.
 //
 // One set per process, used from the program's one thread.
 #pragma once
@@ -20,6 +22,7 @@
 
 #include "btrievedb.h"
 #include "cstring.h"
+#include "devcost.h"
 #include "item.h"
 #include "itemunit.h"
 #include "pricetables.h"
@@ -47,6 +50,7 @@ class TableSet {
   const CItemUnit* ItemUnit(const CString& itemNumber, const CString& unitCode);
   const CPriceCode* PriceCode(const CString& code);
   const CPricing* Pricing(const CString& pricingKey);
+  const CDevCost* DevCost(const CString& customer, const CString& itemNumber, const CString& unitCode);
 
   // A new call: the remembered records are forgotten.
   void NewCall();
@@ -71,6 +75,7 @@ class TableSet {
   std::map<CString, std::optional<CItemUnit>> m_itemUnits;
   std::map<CString, std::optional<CPriceCode>> m_priceCodes;
   std::map<CString, std::optional<CPricing>> m_pricings;
+  std::map<CString, std::optional<CDevCost>> m_devCosts;
 };
 
 // Held by every export that reads pricing tables. The outermost one of a
@@ -102,5 +107,10 @@ TableSet& SessionTables();
 // Ends the session unless it belongs to this customer (six characters,
 // blank-padded, upper case, as the pricing context keeps it).
 void EndSessionUnlessFor(const CString& customerNumber);
+// One priced line of the session: its calls share the records they read
+// (a new call does not forget them) until EndLine, or the session's end.
+// Nothing outside a session.
+void BeginLine();
+void EndLine();
 
 }  // namespace pricing

@@ -17,7 +17,7 @@ const std::set<std::string> kDeclared = {
     "FilterDllMsg", "ProcessDllIdle", "DefaultPrice", "ContractPrice", "WhsMarkupPrice",
     "CalcSpecialPrice", "MatrixPrice", "GetDeviatedCostData", "GetAllowanceData", "QuotePrice",
     "ChangePrice", "ValidatePrice", "Round", "DisplayCalculator", "BeginPricingSession",
-    "EndPricingSession"};
+    "EndPricingSession", "BeginPricedLine", "EndPricedLine"};
 
 // The ones of the parameters, checks, rounding and calculator.
 const std::set<std::string> kFrame = {

@@ -3,6 +3,8 @@
 // tables hold when it is priced.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "price.h"
 #include "pricesession.h"
 #include "scenario.h"
@@ -19,10 +21,21 @@ TEST_F(PriceScenario, InASessionEveryRowGivesItsPriceAndMethodCode) {
   for (const Row& row : Rows()) {
     SCOPED_TRACE(row.what);
     ASSERT_EQ(BeginPricingSession(row.customer), 0);
-    // Twice: the second line reads from the tables the first one opened.
+    // Twice: the second line reads from the tables the first one opened,
+    // and its calls (the deviated costs first, as an order line asks them)
+    // share their records.
     for (int line = 0; line < 2; ++line) {
+      if (line == 1) BeginPricedLine();
       PriceRequest r = Request(row.customer, row.item, row.lastMarginWanted);
+      if (line == 1) {
+        DeviatedCostRecord dev{};
+        std::memcpy(dev.CustomerNumber, r.CustomerNumber, sizeof dev.CustomerNumber - 1);
+        std::memcpy(dev.ItemNumber, r.ItemNumber, sizeof dev.ItemNumber - 1);
+        std::memcpy(dev.UnitCode, r.UnitCode, sizeof dev.UnitCode - 1);
+        ASSERT_EQ(GetDeviatedCostData(&dev), 0);
+      }
       ASSERT_EQ(DefaultPrice(&r), 0);
+      if (line == 1) EndPricedLine();
       EXPECT_NEAR(r.FinalPrice, row.price, 0.001f);
       EXPECT_STREQ(r.MethodCode, row.code);
     }
@@ -101,6 +114,46 @@ TEST_F(PriceScenario, ASessionSeesChangesBetweenLines) {
   ASSERT_EQ(DefaultPrice(&r), 0);
   EXPECT_FLOAT_EQ(r.FinalPrice, 26.67f);  // the margin of 25 over the new sales cost
   EXPECT_STREQ(r.MethodCode, "P2  ");
+  EndPricingSession();
+}
+
+// The calls of one priced line share what the first read; the next line
+// reads again.
+TEST_F(PriceScenario, APricedLineReadsItsRecordsOnce) {
+  const auto setSalesCost = [](float cost) {
+    CItemUnitDB units;
+    ASSERT_EQ(units.Open(), 0);
+    CItemUnit unit;
+    ASSERT_EQ(units.GetRecord(unit, kPlain, kUnit), 0);
+    unit.SalesCost = cost;
+    ASSERT_EQ(units.UpdateRecord(unit), 0);
+  };
+  ASSERT_EQ(BeginPricingSession(kChainCustomer), 0);
+  BeginPricedLine();
+  PriceRequest r = Request(kChainCustomer, kPlain);
+  ASSERT_EQ(DefaultPrice(&r), 0);
+  EXPECT_FLOAT_EQ(r.FinalPrice, 13.33f);
+  setSalesCost(20.00f);
+  r = Request(kChainCustomer, kPlain);
+  ASSERT_EQ(DefaultPrice(&r), 0);
+  EXPECT_FLOAT_EQ(r.FinalPrice, 13.33f);  // the same line: the unit as first read
+  EndPricedLine();
+  r = Request(kChainCustomer, kPlain);
+  ASSERT_EQ(DefaultPrice(&r), 0);
+  EXPECT_FLOAT_EQ(r.FinalPrice, 26.67f);
+
+  // The session's end ends the line.
+  BeginPricedLine();
+  ASSERT_EQ(DefaultPrice(&r), 0);
+  EndPricingSession();
+  setSalesCost(10.00f);
+  ASSERT_EQ(BeginPricingSession(kChainCustomer), 0);
+  r = Request(kChainCustomer, kPlain);
+  ASSERT_EQ(DefaultPrice(&r), 0);
+  setSalesCost(20.00f);
+  r = Request(kChainCustomer, kPlain);
+  ASSERT_EQ(DefaultPrice(&r), 0);
+  EXPECT_FLOAT_EQ(r.FinalPrice, 26.67f);
   EndPricingSession();
 }
 
