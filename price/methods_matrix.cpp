@@ -158,7 +158,7 @@ int GetDeviatedCostData(DeviatedCostRecord& record) {
   record.Found = 0;
   record.DealFlag = 0;
   const CDevCost* found = pricing::Tables().DevCost(FieldText(record.CustomerNumber), FieldText(record.ItemNumber),
-                                                     FieldText(record.UnitCode));
+                                                    FieldText(record.UnitCode));
   if (!found) return 0;
   const CDevCost& dev = *found;
   record.Found = 1;

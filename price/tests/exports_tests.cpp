@@ -11,13 +11,34 @@
 namespace {
 
 // Every export price.h declares.
-const std::set<std::string> kDeclared = {
-    "CostLevel", "UseTaxClass", "SubtractAllowance", "DisplayDealCost", "AllowContractEdit",
-    "NoSpecialOrderItems", "MarginBaseCost", "EnableQuote", "EditQuote", "ReloadSystemParameters",
-    "FilterDllMsg", "ProcessDllIdle", "DefaultPrice", "ContractPrice", "WhsMarkupPrice",
-    "CalcSpecialPrice", "MatrixPrice", "GetDeviatedCostData", "GetAllowanceData", "QuotePrice",
-    "ChangePrice", "ValidatePrice", "Round", "DisplayCalculator", "BeginPricingSession",
-    "EndPricingSession", "BeginPricedLine", "EndPricedLine"};
+const std::set<std::string> kDeclared = {"CostLevel",
+                                         "UseTaxClass",
+                                         "SubtractAllowance",
+                                         "DisplayDealCost",
+                                         "AllowContractEdit",
+                                         "NoSpecialOrderItems",
+                                         "MarginBaseCost",
+                                         "EnableQuote",
+                                         "EditQuote",
+                                         "ReloadSystemParameters",
+                                         "FilterDllMsg",
+                                         "ProcessDllIdle",
+                                         "DefaultPrice",
+                                         "ContractPrice",
+                                         "WhsMarkupPrice",
+                                         "CalcSpecialPrice",
+                                         "MatrixPrice",
+                                         "GetDeviatedCostData",
+                                         "GetAllowanceData",
+                                         "QuotePrice",
+                                         "ChangePrice",
+                                         "ValidatePrice",
+                                         "Round",
+                                         "DisplayCalculator",
+                                         "BeginPricingSession",
+                                         "EndPricingSession",
+                                         "BeginPricedLine",
+                                         "EndPricedLine"};
 
 // The ones of the parameters, checks, rounding and calculator.
 const std::set<std::string> kFrame = {
