@@ -224,12 +224,8 @@ void COrderView::DrawCaptions(QPainter& p) {
   p.save();
   p.setFont(RowFont());
   p.setPen(Qt::black);
+  DrawColumnCaptions(p);
   const int ch = CharHeight();
-  ForEachColumnCell(0, [&](const CDataColumn& c, const QRect& cell) {
-    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-    flags |= c.m_Format == 6 ? Qt::AlignHCenter : c.m_Format == 2 ? Qt::AlignRight : Qt::AlignLeft;
-    p.drawText(cell, flags, c.GetCaption().ToQString());
-  });
   const int lineWidth = GetLineWidth();
   if (!m_cells.empty()) p.drawText(QRect(lineWidth, 0, kCellWidth, ch), Qt::AlignCenter, QStringLiteral("QNTY"));
   p.drawLine(0, RowHeight(), lineWidth + kCellWidth, RowHeight());
