@@ -15,14 +15,18 @@
 #include <mutex>
 
 #include "clock.h"
+#include "commprofiledlgs.h"
 #include "confreviewdlgs.h"
 #include "demodata.h"
 #include "demosetup.h"
 #include "hostserver.h"
+#include "mailid.h"
+#include "orderdialogs.h"
 #include "ordersession.h"
 #include "orderviewrules.h"
 #include "recmgr.h"
 #include "scratchtest.h"
+#include "xmitseldlgs.h"
 
 namespace {
 
@@ -157,6 +161,107 @@ TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
   COrder header;
   ASSERT_EQ(orders.GetFirstOrder(header, false), 0);
   EXPECT_EQ(header.Status, 'N');
+}
+
+// A message written on the laptop goes with the order when the user
+// transmits from the Comms menu: the default profile, all orders, Yes to the
+// mail question and all in the mail selection; the host keeps both in the
+// transmission file and the message is marked sent.
+TEST_F(DemoSyncTest, TransmitCarriesTheMailTheUserChose) {
+  const std::filesystem::path db = Dir() / "demo" / demosetup::kDatabaseFolderName;
+  ordersession::TakeOrderAndCheckItIsStored(db);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(db.string())));
+  CMailMsg written;
+  {
+    CMailMsgDB mail;
+    ASSERT_EQ(mail.Open(), 0);
+    ASSERT_TRUE(written.MakeId(CString("DEMO01")));
+    written.SenderId = "DEMO01";
+    written.AddresseeId = "HOST";
+    written.Subject = "CASE COUNT QUESTION";
+    written.Text = "Please call about the short case.";
+    written.Outgoing = true;
+    ASSERT_EQ(mail.InsertRecord(written), 0);
+  }
+  RecMgrStop();
+
+  StartHost();
+  if (HasFatalFailure()) return;
+
+  bool askedForMail = false, selected = false;
+  msgbox::SetHandler([&](const msgbox::Request& r) {
+    if (r.text.Find("untransmitted mail messages") >= 0) {
+      askedForMail = true;
+      return int(msgbox::IdYes);
+    }
+    EXPECT_NE(r.icon, msgbox::Icon::Error) << r.text.c_str();
+    return ordersession::AnswerAsTheUser(r);
+  });
+  std::vector<std::string> faults;
+  bool synced = false;
+  OrderProgramHooks hooks;
+  QTimer user, dialogs;
+  hooks.frameShown = [&](CMainFrame& frame) {
+    // The dialogs of the transmission, answered while it runs (a timer does
+    // not fire again while its own handler runs).
+    QObject::connect(&dialogs, &QTimer::timeout, &frame, [&] {
+      auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (auto* profile = qobject_cast<CSelProfileDlg*>(modal)) {
+        // The demo's one profile, the one pointed at the host.
+        if (profile->Model().Select(0) == msgbox::IdOk) profile->accept();
+      } else if (auto* orders = qobject_cast<CXmitSelDlg*>(modal)) {
+        orders->XmitAll();
+      } else if (auto* mail = qobject_cast<CMailSelDlg*>(modal)) {
+        selected = true;
+        mail->XmitAll();
+      } else if (modal) {
+        modal->reject();  // the new order offered at the start
+      }
+    });
+    dialogs.start(50);
+    QObject::connect(&user, &QTimer::timeout, &frame, [&] {
+      if (QApplication::activeModalWidget() || frame.Doc().IsOrderOpen()) return;
+      user.stop();
+      QAction* transmit = ordersession::MenuAction(frame, "&Comms", "&Transmit Orders");
+      if (!transmit || !transmit->isEnabled()) {
+        faults.push_back("Comms > Transmit Orders not there or disabled");
+      } else {
+        synced = true;
+        transmit->trigger();
+      }
+      QAction* exit = ordersession::MenuAction(frame, "&Order", "E&xit");
+      if (exit)
+        exit->trigger();
+      else
+        QCoreApplication::exit(1);
+    });
+    user.start(50);
+    return true;
+  };
+  std::string arg0 = "order";
+  char* argv[] = {arg0.data(), nullptr};
+  EXPECT_EQ(RunOrderProgram(1, argv, &hooks), 0);
+  msgbox::SetHandler({});
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  ASSERT_TRUE(synced);
+  EXPECT_TRUE(askedForMail);
+  EXPECT_TRUE(selected);
+
+  const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
+  ASSERT_EQ(kept.size(), 1) << Log();
+  QFile file(m_host->ReceivedDir() + "/" + kept[0]);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.contains(QByteArray("ORDER\t")));
+  EXPECT_TRUE(bytes.contains(QByteArray("CASE COUNT QUESTION"))) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains(QByteArray(written.MessageId.c_str())));
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(db.string())));
+  CMailMsgDB mail;
+  ASSERT_EQ(mail.Open(), 0);
+  CMailMsg stored;
+  ASSERT_EQ(mail.GetRecord(stored, written.MessageId.c_str()), 0);
+  EXPECT_TRUE(stored.Transmitted);
 }
 
 }  // namespace
