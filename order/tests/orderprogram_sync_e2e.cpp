@@ -80,6 +80,27 @@ class DemoSyncTest : public testsupport::ScratchTest {
     std::lock_guard<std::mutex> lock(m_logMutex);
     return m_log;
   }
+  // The bytes of the one transmission file the host kept (a failure, and
+  // nothing, when it kept none or more).
+  QByteArray KeptFile() {
+    const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
+    EXPECT_EQ(kept.size(), 1) << Log();
+    QFile file(m_host->ReceivedDir() + "/" + kept.value(0));
+    if (kept.size() != 1 || !file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+  }
+  static int RunProgram(OrderProgramHooks& hooks) {
+    std::string arg0 = "order";
+    char* argv[] = {arg0.data(), nullptr};
+    return RunOrderProgram(1, argv, &hooks);
+  }
+  // Order, Exit, as the user ends the program.
+  static void ExitProgram(CMainFrame& frame) {
+    if (QAction* exit = ordersession::MenuAction(frame, "&Order", "E&xit"))
+      exit->trigger();
+    else
+      QCoreApplication::exit(1);
+  }
   std::unique_ptr<host::Host> m_host;
   std::mutex m_logMutex;
   std::string m_log;
@@ -125,18 +146,12 @@ TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
         messageShown = Showing(QString::fromLatin1("Welcome to the demo distributor. Your orders have been received."));
         received = QDir(QString::fromStdString((db / "TEMP" / "RECEIVED").string())).entryList(QDir::Files);
       }
-      QAction* exit = ordersession::MenuAction(frame, "&Order", "E&xit");
-      if (exit)
-        exit->trigger();
-      else
-        QCoreApplication::exit(1);
+      ExitProgram(frame);
     });
     user.start(100);
     return true;
   };
-  std::string arg0 = "order";
-  char* argv[] = {arg0.data(), nullptr};
-  EXPECT_EQ(RunOrderProgram(1, argv, &hooks), 0);
+  EXPECT_EQ(RunProgram(hooks), 0);
   msgbox::SetHandler({});
   for (const std::string& f : faults) ADD_FAILURE() << f;
   ASSERT_TRUE(synced);
@@ -147,11 +162,7 @@ TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
   EXPECT_EQ(received.filter(QStringLiteral("CNF")).size(), 1);
 
   // The host kept the order's transmission file; the order is sent.
-  const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
-  ASSERT_EQ(kept.size(), 1) << Log();
-  QFile file(m_host->ReceivedDir() + "/" + kept[0]);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = KeptFile();
   EXPECT_TRUE(bytes.contains(QByteArray("ORDER\t")));
   EXPECT_TRUE(bytes.contains(QByteArray(ordersession::kCustomer))) << bytes.left(300).toStdString();
   EXPECT_NE(Log().find("kept as"), std::string::npos) << Log();
@@ -230,29 +241,19 @@ TEST_F(DemoSyncTest, TransmitCarriesTheMailTheUserChose) {
         synced = true;
         transmit->trigger();
       }
-      QAction* exit = ordersession::MenuAction(frame, "&Order", "E&xit");
-      if (exit)
-        exit->trigger();
-      else
-        QCoreApplication::exit(1);
+      ExitProgram(frame);
     });
     user.start(50);
     return true;
   };
-  std::string arg0 = "order";
-  char* argv[] = {arg0.data(), nullptr};
-  EXPECT_EQ(RunOrderProgram(1, argv, &hooks), 0);
+  EXPECT_EQ(RunProgram(hooks), 0);
   msgbox::SetHandler({});
   for (const std::string& f : faults) ADD_FAILURE() << f;
   ASSERT_TRUE(synced);
   EXPECT_TRUE(askedForMail);
   EXPECT_TRUE(selected);
 
-  const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
-  ASSERT_EQ(kept.size(), 1) << Log();
-  QFile file(m_host->ReceivedDir() + "/" + kept[0]);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = KeptFile();
   EXPECT_TRUE(bytes.contains(QByteArray("ORDER\t")));
   EXPECT_TRUE(bytes.contains(QByteArray("CASE COUNT QUESTION"))) << bytes.toStdString();
   EXPECT_TRUE(bytes.contains(QByteArray(written.MessageId.c_str())));
@@ -389,9 +390,7 @@ TEST_F(DemoSyncTest, TheWholeExchangeFromTheOrderToItsConfirmation) {
     watch.start(50);
     return true;
   };
-  std::string arg0 = "order";
-  char* argv[] = {arg0.data(), nullptr};
-  EXPECT_EQ(RunOrderProgram(1, argv, &hooks), 0);
+  EXPECT_EQ(RunProgram(hooks), 0);
   msgbox::SetHandler({});
   if (user) {
     for (const std::string& f : user->Faults()) faults.push_back(f);
@@ -404,13 +403,9 @@ TEST_F(DemoSyncTest, TheWholeExchangeFromTheOrderToItsConfirmation) {
 
   // The order reached the host as its golden lines.
   EXPECT_EQ(receivedAfterSync.size(), 2) << receivedAfterSync.join(' ').toStdString();
-  const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
-  ASSERT_EQ(kept.size(), 1) << Log();
-  QFile keptFile(m_host->ReceivedDir() + "/" + kept[0]);
-  ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
   QFile golden(QStringLiteral(QUINTAR_GOLDEN_DIR "/demo_order_transmit.dat"));
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-  EXPECT_EQ(keptFile.readAll(), golden.readAll());
+  EXPECT_EQ(KeptFile(), golden.readAll());
 
   // Imported in idle time: the confirmation filed, reviewed and matched.
   EXPECT_TRUE(imported);
