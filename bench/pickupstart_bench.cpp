@@ -2,8 +2,9 @@
 // moment its main window answers another program under "PickupAppClass"
 // (its event loop runs, so the window with the saved-pickup list is shown),
 // against the empty Qt Widgets program of the order program's start
-// benchmark, started the same way. Both run offscreen in the same scratch
-// world; each run ends the program again.
+// benchmark, started the same way, and its variant with a menu and a line of
+// text. All run offscreen in the same scratch world; each run ends the
+// program again.
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -22,11 +23,11 @@ int main(int argc, char** argv) {
       1);
   bench::RegisterPass(
       "EmptyWidgetsProgramStart", [&world](benchmark::State& s) { startbench::EmptyProgramStart(s, world); }, 1);
+  bench::RegisterPass(
+      "TextWindowProgramStart", [&world](benchmark::State& s) { startbench::TextWindowStart(s, world); }, 1);
   bench::MedianReporter reporter;
   bench::RunInterleaved(argc, argv, 9, reporter);
-  const double pickup = reporter.Time("PickupProgramStart"), empty = reporter.Time("EmptyWidgetsProgramStart");
-  if (pickup > 0 && empty > 0)
-    std::printf("Pickup program start: %.1f ms, empty Widgets program: %.1f ms, ratio %.2f (goal: at most 2)\n", pickup,
-                empty, pickup / empty);
+  startbench::PrintStartRatio("Pickup", reporter.Time("PickupProgramStart"), reporter.Time("EmptyWidgetsProgramStart"),
+                              reporter.Time("TextWindowProgramStart"));
   return 0;
 }

@@ -104,4 +104,21 @@ inline void EmptyProgramStart(benchmark::State& state, const World& world) {
   StartUntilShown(state, world.bin / "orderstart_empty", {}, QStringLiteral("BenchEmptyClass"));
 }
 
+// The same program with a menu bar and a line of text: how much of a
+// program's start any window with text pays.
+inline void TextWindowStart(benchmark::State& state, const World& world) {
+  StartUntilShown(state, world.bin / "orderstart_empty", {"--text"}, QStringLiteral("BenchEmptyClass"));
+}
+
+// The figures' line: the program against the empty window (the goal) and
+// the window with text beside it.
+inline void PrintStartRatio(const char* program, double ms, double empty, double text) {
+  if (ms <= 0 || empty <= 0) return;
+  std::printf("%s program start: %.1f ms, empty Widgets program: %.1f ms, ratio %.2f (goal: at most 2)", program, ms,
+              empty, ms / empty);
+  if (text > 0)
+    std::printf("; a window with a menu and a line of text: %.1f ms (%.2f of the empty one)", text, text / empty);
+  std::printf("\n");
+}
+
 }  // namespace startbench

@@ -160,6 +160,12 @@ int RunOrderProgram(int argc, char** argv, const OrderProgramHooks* hooks) {
       numbers = dlg.Selection();
       return true;
     };
+    ports.build.selectMail = [&](std::vector<CString>& ids) {
+      CMailSelDlg dlg(frame.get());
+      const int answer = dlg.exec();
+      ids = dlg.Result();  // the pending read receipts whatever the answer
+      return answer == msgbox::IdOk;
+    };
     // Kept from the other programs' emptying of TEMP until the import takes them.
     ports.receiveFolder = app.ReceivedFilesFolder();
     ports.mainWindow = [&]() -> void* { return frame.get(); };

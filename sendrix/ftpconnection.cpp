@@ -1,9 +1,8 @@
 #include "ftpconnection.h"
 
-#include <curl/curl.h>
-
 #include <mutex>
 
+#include "curlapi.h"
 #include "settings.h"
 
 namespace sendrix {
@@ -16,11 +15,6 @@ FtpTraceSink g_trace;
 FtpTraceSink CurrentTrace() {
   std::lock_guard<std::mutex> lock(g_traceMutex);
   return g_trace;
-}
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // curl's receive buffer: big enough that a fast link is not held up by the
@@ -114,28 +108,28 @@ FtpStatus InvalidRequest(const CString& text) {
 
 // "ftp://server:port/" from its parts, through curl's own URL parser, so a
 // server name can never smuggle a user, a path or another scheme in.
-bool BaseUrl(const FtpLogin& login, std::string& url, CString& error) {
+bool BaseUrl(const CurlApi& api, const FtpLogin& login, std::string& url, CString& error) {
   if (login.port <= 0 || login.port > 65535) {
     error.Format("The FTP port %d is not a port number.", login.port);
     return false;
   }
   std::string host = login.server.c_str();
   if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";  // an IPv6 address
-  CURLU* u = curl_url();
+  CURLU* u = api.url();
   if (!u) {
     error = "Out of memory.";
     return false;
   }
   char* full = nullptr;
-  const bool ok = curl_url_set(u, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK && !host.empty() &&
+  const bool ok = api.url_set(u, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK && !host.empty() &&
                   host.find_first_of("/\\@?#") == std::string::npos &&
-                  curl_url_set(u, CURLUPART_HOST, host.c_str(), 0) == CURLUE_OK &&
-                  curl_url_set(u, CURLUPART_PORT, std::to_string(login.port).c_str(), 0) == CURLUE_OK &&
-                  curl_url_set(u, CURLUPART_PATH, "/", 0) == CURLUE_OK &&
-                  curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK;
+                  api.url_set(u, CURLUPART_HOST, host.c_str(), 0) == CURLUE_OK &&
+                  api.url_set(u, CURLUPART_PORT, std::to_string(login.port).c_str(), 0) == CURLUE_OK &&
+                  api.url_set(u, CURLUPART_PATH, "/", 0) == CURLUE_OK &&
+                  api.url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK;
   if (ok) url = full;
-  curl_free(full);
-  curl_url_cleanup(u);
+  api.free(full);
+  api.url_cleanup(u);
   if (!ok) error.Format("\"%s\" is not the name or address of an FTP server.", login.server.c_str());
   return ok;
 }
@@ -159,122 +153,128 @@ void SetFtpTrace(FtpTraceSink sink) {
   g_trace = std::move(sink);
 }
 
-CFtpConnection::CFtpConnection(CURL* curl, CURLM* multi, const FtpLogin& login) : m_curl(curl), m_multi(multi) {
-  curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_error);
-  curl_easy_setopt(m_curl, CURLOPT_USERNAME, login.user.c_str());
-  curl_easy_setopt(m_curl, CURLOPT_PASSWORD, login.password.c_str());
-  curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, login.timeouts.connectSec);
-  curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, login.timeouts.responseSec);
-  curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, login.timeouts.lowSpeedSec);
-  curl_easy_setopt(m_curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+CFtpConnection::CFtpConnection(const CurlApi& api, CURL* curl, CURLM* multi, const FtpLogin& login)
+    : m_api(api), m_curl(curl), m_multi(multi) {
+  m_api.easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+  m_api.easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  m_api.easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "ftp");
+  m_api.easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_error);
+  m_api.easy_setopt(m_curl, CURLOPT_USERNAME, login.user.c_str());
+  m_api.easy_setopt(m_curl, CURLOPT_PASSWORD, login.password.c_str());
+  m_api.easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, login.timeouts.connectSec);
+  m_api.easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, login.timeouts.responseSec);
+  m_api.easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  m_api.easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, login.timeouts.lowSpeedSec);
+  m_api.easy_setopt(m_curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
   // Passive unless the profile asks for active: "-" lets the system choose
   // the address of the data port.
-  if (login.active) curl_easy_setopt(m_curl, CURLOPT_FTPPORT, "-");
-  curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, &Thunks::Read);
-  curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Thunks::Write);
-  curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &Thunks::Progress);
-  curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, &DebugThunk);
+  if (login.active) m_api.easy_setopt(m_curl, CURLOPT_FTPPORT, "-");
+  m_api.easy_setopt(m_curl, CURLOPT_READFUNCTION, &Thunks::Read);
+  m_api.easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Thunks::Write);
+  m_api.easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &Thunks::Progress);
+  m_api.easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, &DebugThunk);
 }
 
 CFtpConnection::~CFtpConnection() {
-  curl_easy_cleanup(m_curl);
-  curl_multi_cleanup(m_multi);  // its connection goes with it
+  m_api.easy_cleanup(m_curl);
+  m_api.multi_cleanup(m_multi);  // its connection goes with it
 }
 
 std::shared_ptr<CFtpConnection> CFtpConnection::Open(const FtpLogin& login, FtpStatus& status) {
-  InitCurlOnce();
+  std::string loadError;
+  const CurlApi* api = Curl(loadError);
+  if (!api) {
+    status = InvalidRequest(loadError.c_str());
+    return nullptr;
+  }
   std::string base;
   CString error;
-  if (!BaseUrl(login, base, error)) {
+  if (!BaseUrl(*api, login, base, error)) {
     status = InvalidRequest(error);
     return nullptr;
   }
-  CURL* curl = curl_easy_init();
-  CURLM* multi = curl_multi_init();
+  CURL* curl = api->easy_init();
+  CURLM* multi = api->multi_init();
   if (!curl || !multi) {
-    if (curl) curl_easy_cleanup(curl);
-    if (multi) curl_multi_cleanup(multi);
+    if (curl) api->easy_cleanup(curl);
+    if (multi) api->multi_cleanup(multi);
     status = InvalidRequest("The FTP library could not be started.");
     return nullptr;
   }
-  std::shared_ptr<CFtpConnection> c(new CFtpConnection(curl, multi, login));
+  std::shared_ptr<CFtpConnection> c(new CFtpConnection(*api, curl, multi, login));
   c->m_base = base;
   // Logging in on the working directory (USER, PASS, PWD) and no more: the
   // connection stays open for the transfers.
   c->ResetRequest();
-  curl_easy_setopt(curl, CURLOPT_URL, c->m_base.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  api->easy_setopt(curl, CURLOPT_URL, c->m_base.c_str());
+  api->easy_setopt(curl, CURLOPT_NOBODY, 1L);
   status = c->Perform();
   if (!status.Ok()) return nullptr;
   return c;
 }
 
 void CFtpConnection::ResetRequest() {
-  curl_easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
-  curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
-  curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
-  curl_easy_setopt(m_curl, CURLOPT_QUOTE, static_cast<curl_slist*>(nullptr));
-  curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 1L);
+  m_api.easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
+  m_api.easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
+  m_api.easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+  m_api.easy_setopt(m_curl, CURLOPT_QUOTE, static_cast<curl_slist*>(nullptr));
+  m_api.easy_setopt(m_curl, CURLOPT_NOPROGRESS, 1L);
   m_callbacks = nullptr;
 }
 
 FtpStatus CFtpConnection::Perform() {
   // The callbacks' data is set for every request, so that no request sees
   // those of an earlier one.
-  curl_easy_setopt(m_curl, CURLOPT_READDATA, m_callbacks);
-  curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, m_callbacks);
-  curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, m_callbacks);
+  m_api.easy_setopt(m_curl, CURLOPT_READDATA, m_callbacks);
+  m_api.easy_setopt(m_curl, CURLOPT_WRITEDATA, m_callbacks);
+  m_api.easy_setopt(m_curl, CURLOPT_XFERINFODATA, m_callbacks);
   const FtpTraceSink trace = CurrentTrace();
-  curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, trace ? &trace : nullptr);
-  curl_easy_setopt(m_curl, CURLOPT_VERBOSE, trace ? 1L : 0L);
+  m_api.easy_setopt(m_curl, CURLOPT_DEBUGDATA, trace ? &trace : nullptr);
+  m_api.easy_setopt(m_curl, CURLOPT_VERBOSE, trace ? 1L : 0L);
   m_error[0] = '\0';
   const CURLcode code = static_cast<CURLcode>(Run());
-  curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, static_cast<void*>(nullptr));
+  m_api.easy_setopt(m_curl, CURLOPT_VERBOSE, 0L);
+  m_api.easy_setopt(m_curl, CURLOPT_DEBUGDATA, static_cast<void*>(nullptr));
   FtpStatus s;
   s.kind = KindOf(code);
   s.curlCode = static_cast<int>(code);
-  curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &s.reply);
-  if (code != CURLE_OK) s.text = m_error[0] ? m_error : curl_easy_strerror(code);
+  m_api.easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &s.reply);
+  if (code != CURLE_OK) s.text = m_error[0] ? m_error : m_api.easy_strerror(code);
   return s;
 }
 
 // One request through the connection's own multi handle, which keeps the
 // control connection between requests.
 int CFtpConnection::Run() {
-  if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  if (m_api.multi_add_handle(m_multi, m_curl) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_OK;
   bool done = false;
   for (int running = 1; running > 0;) {
-    if (curl_multi_perform(m_multi, &running) != CURLM_OK ||
-        (running > 0 && curl_multi_poll(m_multi, nullptr, 0, kMaxWaitMs, nullptr) != CURLM_OK)) {
+    if (m_api.multi_perform(m_multi, &running) != CURLM_OK ||
+        (running > 0 && m_api.multi_poll(m_multi, nullptr, 0, kMaxWaitMs, nullptr) != CURLM_OK)) {
       result = CURLE_OUT_OF_MEMORY;
       break;
     }
   }
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+  while (CURLMsg* msg = m_api.multi_info_read(m_multi, &left)) {
     if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_curl) {
       result = msg->data.result;
       done = true;
     }
   }
   if (!done && result == CURLE_OK) result = CURLE_FAILED_INIT;
-  curl_multi_remove_handle(m_multi, m_curl);
+  m_api.multi_remove_handle(m_multi, m_curl);
   return static_cast<int>(result);
 }
 
 FtpStatus CFtpConnection::Request(const CString& name) {
-  char* escaped = curl_easy_escape(m_curl, name.c_str(), name.GetLength());
+  char* escaped = m_api.easy_escape(m_curl, name.c_str(), name.GetLength());
   if (!escaped) return InvalidRequest("Out of memory.");
   const std::string url = m_base + escaped;
-  curl_free(escaped);
-  curl_easy_setopt(m_curl, CURLOPT_URL, url.c_str());
-  if (m_callbacks) curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+  m_api.free(escaped);
+  m_api.easy_setopt(m_curl, CURLOPT_URL, url.c_str());
+  if (m_callbacks) m_api.easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
   FtpStatus s = Perform();
   ResetRequest();
   return s;
@@ -283,8 +283,8 @@ FtpStatus CFtpConnection::Request(const CString& name) {
 FtpStatus CFtpConnection::Upload(const CString& name, std::uint64_t size, const FtpCallbacks& callbacks) {
   ResetRequest();
   m_callbacks = &callbacks;
-  curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+  m_api.easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
+  m_api.easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
   return Request(name);
 }
 
@@ -296,21 +296,21 @@ FtpStatus CFtpConnection::Download(const CString& name, const FtpCallbacks& call
 
 std::int64_t CFtpConnection::DownloadLength() const {
   curl_off_t length = -1;
-  if (curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
+  if (m_api.easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return -1;
   return length;
 }
 
 FtpStatus CFtpConnection::Remove(const CString& name) {
   ResetRequest();
   const std::string command = std::string("DELE ") + name.c_str();
-  curl_slist* quote = curl_slist_append(nullptr, command.c_str());
+  curl_slist* quote = m_api.slist_append(nullptr, command.c_str());
   if (!quote) return InvalidRequest("Out of memory.");
-  curl_easy_setopt(m_curl, CURLOPT_URL, m_base.c_str());
-  curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote);
+  m_api.easy_setopt(m_curl, CURLOPT_URL, m_base.c_str());
+  m_api.easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+  m_api.easy_setopt(m_curl, CURLOPT_QUOTE, quote);
   FtpStatus s = Perform();
   ResetRequest();
-  curl_slist_free_all(quote);
+  m_api.slist_free_all(quote);
   return s;
 }
 

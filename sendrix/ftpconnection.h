@@ -24,6 +24,8 @@ using CURLM = void;
 
 namespace sendrix {
 
+struct CurlApi;
+
 // Seconds; the settings of section "FTP" (ConnectTimeoutSec,
 // ResponseTimeoutSec, LowSpeedTimeSec). The low-speed timeout ends a
 // transfer that moved nothing for that long.
@@ -77,7 +79,8 @@ struct FtpCallbacks {
 class CFtpConnection {
  public:
   // Connects and logs in, and checks the working directory; null with the
-  // reason in `status` when that fails.
+  // reason in `status` when that fails. The first call loads libcurl; when
+  // it cannot be loaded, the status is Invalid with the loader's reason.
   static std::shared_ptr<CFtpConnection> Open(const FtpLogin& login, FtpStatus& status);
   ~CFtpConnection();
   CFtpConnection(const CFtpConnection&) = delete;
@@ -95,12 +98,13 @@ class CFtpConnection {
   FtpStatus Remove(const CString& name);
 
  private:
-  CFtpConnection(CURL* curl, CURLM* multi, const FtpLogin& login);
+  CFtpConnection(const CurlApi& api, CURL* curl, CURLM* multi, const FtpLogin& login);
   FtpStatus Perform();
   int Run();
   FtpStatus Request(const CString& name);
   void ResetRequest();
 
+  const CurlApi& m_api;  // the process's libcurl, loaded for good by the first Open
   CURL* m_curl;
   CURLM* m_multi;
   std::string m_base;  // "ftp://server:port/", with no user or password in it

@@ -15,14 +15,18 @@
 #include <mutex>
 
 #include "clock.h"
+#include "commprofiledlgs.h"
 #include "confreviewdlgs.h"
 #include "demodata.h"
 #include "demosetup.h"
 #include "hostserver.h"
+#include "mailid.h"
+#include "orderdialogs.h"
 #include "ordersession.h"
 #include "orderviewrules.h"
 #include "recmgr.h"
 #include "scratchtest.h"
+#include "xmitseldlgs.h"
 
 namespace {
 
@@ -76,6 +80,27 @@ class DemoSyncTest : public testsupport::ScratchTest {
     std::lock_guard<std::mutex> lock(m_logMutex);
     return m_log;
   }
+  // The bytes of the one transmission file the host kept (a failure, and
+  // nothing, when it kept none or more).
+  QByteArray KeptFile() {
+    const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
+    EXPECT_EQ(kept.size(), 1) << Log();
+    QFile file(m_host->ReceivedDir() + "/" + kept.value(0));
+    if (kept.size() != 1 || !file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+  }
+  static int RunProgram(OrderProgramHooks& hooks) {
+    std::string arg0 = "order";
+    char* argv[] = {arg0.data(), nullptr};
+    return RunOrderProgram(1, argv, &hooks);
+  }
+  // Order, Exit, as the user ends the program.
+  static void ExitProgram(CMainFrame& frame) {
+    if (QAction* exit = ordersession::MenuAction(frame, "&Order", "E&xit"))
+      exit->trigger();
+    else
+      QCoreApplication::exit(1);
+  }
   std::unique_ptr<host::Host> m_host;
   std::mutex m_logMutex;
   std::string m_log;
@@ -121,18 +146,12 @@ TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
         messageShown = Showing(QString::fromLatin1("Welcome to the demo distributor. Your orders have been received."));
         received = QDir(QString::fromStdString((db / "TEMP" / "RECEIVED").string())).entryList(QDir::Files);
       }
-      QAction* exit = ordersession::MenuAction(frame, "&Order", "E&xit");
-      if (exit)
-        exit->trigger();
-      else
-        QCoreApplication::exit(1);
+      ExitProgram(frame);
     });
     user.start(100);
     return true;
   };
-  std::string arg0 = "order";
-  char* argv[] = {arg0.data(), nullptr};
-  EXPECT_EQ(RunOrderProgram(1, argv, &hooks), 0);
+  EXPECT_EQ(RunProgram(hooks), 0);
   msgbox::SetHandler({});
   for (const std::string& f : faults) ADD_FAILURE() << f;
   ASSERT_TRUE(synced);
@@ -143,11 +162,7 @@ TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
   EXPECT_EQ(received.filter(QStringLiteral("CNF")).size(), 1);
 
   // The host kept the order's transmission file; the order is sent.
-  const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
-  ASSERT_EQ(kept.size(), 1) << Log();
-  QFile file(m_host->ReceivedDir() + "/" + kept[0]);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = KeptFile();
   EXPECT_TRUE(bytes.contains(QByteArray("ORDER\t")));
   EXPECT_TRUE(bytes.contains(QByteArray(ordersession::kCustomer))) << bytes.left(300).toStdString();
   EXPECT_NE(Log().find("kept as"), std::string::npos) << Log();
@@ -157,6 +172,97 @@ TEST_F(DemoSyncTest, SyncFromTheCommsMenuCarriesTheOrderToTheDemoHost) {
   COrder header;
   ASSERT_EQ(orders.GetFirstOrder(header, false), 0);
   EXPECT_EQ(header.Status, 'N');
+}
+
+// A message written on the laptop goes with the order when the user
+// transmits from the Comms menu: the default profile, all orders, Yes to the
+// mail question and all in the mail selection; the host keeps both in the
+// transmission file and the message is marked sent.
+TEST_F(DemoSyncTest, TransmitCarriesTheMailTheUserChose) {
+  const std::filesystem::path db = Dir() / "demo" / demosetup::kDatabaseFolderName;
+  ordersession::TakeOrderAndCheckItIsStored(db);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(db.string())));
+  CMailMsg written;
+  {
+    CMailMsgDB mail;
+    ASSERT_EQ(mail.Open(), 0);
+    ASSERT_TRUE(written.MakeId(CString("DEMO01")));
+    written.SenderId = "DEMO01";
+    written.AddresseeId = "HOST";
+    written.Subject = "CASE COUNT QUESTION";
+    written.Text = "Please call about the short case.";
+    written.Outgoing = true;
+    ASSERT_EQ(mail.InsertRecord(written), 0);
+  }
+  RecMgrStop();
+
+  StartHost();
+  if (HasFatalFailure()) return;
+
+  bool askedForMail = false, selected = false;
+  msgbox::SetHandler([&](const msgbox::Request& r) {
+    if (r.text.Find("untransmitted mail messages") >= 0) {
+      askedForMail = true;
+      return int(msgbox::IdYes);
+    }
+    EXPECT_NE(r.icon, msgbox::Icon::Error) << r.text.c_str();
+    return ordersession::AnswerAsTheUser(r);
+  });
+  std::vector<std::string> faults;
+  bool synced = false;
+  OrderProgramHooks hooks;
+  QTimer user, dialogs;
+  hooks.frameShown = [&](CMainFrame& frame) {
+    // The dialogs of the transmission, answered while it runs (a timer does
+    // not fire again while its own handler runs).
+    QObject::connect(&dialogs, &QTimer::timeout, &frame, [&] {
+      auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (auto* profile = qobject_cast<CSelProfileDlg*>(modal)) {
+        // The demo's one profile, the one pointed at the host.
+        if (profile->Model().Select(0) == msgbox::IdOk) profile->accept();
+      } else if (auto* orders = qobject_cast<CXmitSelDlg*>(modal)) {
+        orders->XmitAll();
+      } else if (auto* mail = qobject_cast<CMailSelDlg*>(modal)) {
+        selected = true;
+        mail->XmitAll();
+      } else if (modal) {
+        modal->reject();  // the new order offered at the start
+      }
+    });
+    dialogs.start(50);
+    QObject::connect(&user, &QTimer::timeout, &frame, [&] {
+      if (QApplication::activeModalWidget() || frame.Doc().IsOrderOpen()) return;
+      user.stop();
+      QAction* transmit = ordersession::MenuAction(frame, "&Comms", "&Transmit Orders");
+      if (!transmit || !transmit->isEnabled()) {
+        faults.push_back("Comms > Transmit Orders not there or disabled");
+      } else {
+        synced = true;
+        transmit->trigger();
+      }
+      ExitProgram(frame);
+    });
+    user.start(50);
+    return true;
+  };
+  EXPECT_EQ(RunProgram(hooks), 0);
+  msgbox::SetHandler({});
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  ASSERT_TRUE(synced);
+  EXPECT_TRUE(askedForMail);
+  EXPECT_TRUE(selected);
+
+  const QByteArray bytes = KeptFile();
+  EXPECT_TRUE(bytes.contains(QByteArray("ORDER\t")));
+  EXPECT_TRUE(bytes.contains(QByteArray("CASE COUNT QUESTION"))) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains(QByteArray(written.MessageId.c_str())));
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(db.string())));
+  CMailMsgDB mail;
+  ASSERT_EQ(mail.Open(), 0);
+  CMailMsg stored;
+  ASSERT_EQ(mail.GetRecord(stored, written.MessageId.c_str()), 0);
+  EXPECT_TRUE(stored.Transmitted);
 }
 
 }  // namespace
@@ -284,9 +390,7 @@ TEST_F(DemoSyncTest, TheWholeExchangeFromTheOrderToItsConfirmation) {
     watch.start(50);
     return true;
   };
-  std::string arg0 = "order";
-  char* argv[] = {arg0.data(), nullptr};
-  EXPECT_EQ(RunOrderProgram(1, argv, &hooks), 0);
+  EXPECT_EQ(RunProgram(hooks), 0);
   msgbox::SetHandler({});
   if (user) {
     for (const std::string& f : user->Faults()) faults.push_back(f);
@@ -299,13 +403,9 @@ TEST_F(DemoSyncTest, TheWholeExchangeFromTheOrderToItsConfirmation) {
 
   // The order reached the host as its golden lines.
   EXPECT_EQ(receivedAfterSync.size(), 2) << receivedAfterSync.join(' ').toStdString();
-  const QStringList kept = QDir(m_host->ReceivedDir()).entryList(QDir::Files);
-  ASSERT_EQ(kept.size(), 1) << Log();
-  QFile keptFile(m_host->ReceivedDir() + "/" + kept[0]);
-  ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
   QFile golden(QStringLiteral(QUINTAR_GOLDEN_DIR "/demo_order_transmit.dat"));
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-  EXPECT_EQ(keptFile.readAll(), golden.readAll());
+  EXPECT_EQ(KeptFile(), golden.readAll());
 
   // Imported in idle time: the confirmation filed, reviewed and matched.
   EXPECT_TRUE(imported);

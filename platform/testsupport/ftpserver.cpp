@@ -11,6 +11,23 @@ namespace testsupport {
 namespace {
 constexpr int kStartTimeoutMs = 20000;
 const char kInterpreter[] = "/usr/bin/python3";
+// What "python3 -m pyftpdlib -i 127.0.0.1 -p 0 -w -d ROOT -u USER -P PASSWORD"
+// does, with the password read from the first line of standard input.
+const char kServerScript[] =
+    "import sys\n"
+    "from pyftpdlib.authorizers import DummyAuthorizer\n"
+    "from pyftpdlib.handlers import FTPHandler\n"
+    "from pyftpdlib.servers import FTPServer\n"
+    "root, user = sys.argv[1], sys.argv[2]\n"
+    "password = sys.stdin.readline().rstrip('\\n')\n"
+    "authorizer = DummyAuthorizer()\n"
+    "authorizer.add_user(user, password, root, perm='elradfmwMT')\n"
+    "FTPHandler.authorizer = authorizer\n"
+    "server = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
+    "try:\n"
+    "    server.serve_forever()\n"
+    "finally:\n"
+    "    server.close_all()\n";
 }  // namespace
 
 FtpServer::FtpServer(const QString& root, const QString& user, const QString& password)
@@ -22,19 +39,21 @@ FtpServer::FtpServer(const QString& root, const QString& user, const QString& pa
   const QString log = m_work.filePath(QStringLiteral("pyftpdlib.log"));
   m_proc = std::make_unique<QProcess>();
   m_proc->setProgram(QString::fromLatin1(kInterpreter));
-  m_proc->setArguments({QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                        QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QStringLiteral("0"), QStringLiteral("-w"),
-                        QStringLiteral("-d"), root, QStringLiteral("-u"), user, QStringLiteral("-P"), password});
+  // The password goes to the server on its standard input: a command line
+  // is readable by every user of the machine (ps, /proc/<pid>/cmdline).
+  m_proc->setArguments({QStringLiteral("-c"), QString::fromLatin1(kServerScript), root, user});
   // Its log goes to a file: a pipe nobody reads would fill and stop it.
   m_proc->setStandardOutputFile(log);
   m_proc->setStandardErrorFile(log);
-  m_proc->setStandardInputFile(QProcess::nullDevice());
   m_proc->start();
   if (!m_proc->waitForStarted(kStartTimeoutMs)) {
     m_error = QStringLiteral("%1 did not start: %2").arg(QString::fromLatin1(kInterpreter), m_proc->errorString());
     m_proc.reset();
     return;
   }
+  m_proc->write(m_password + '\n');
+  m_proc->waitForBytesWritten(kStartTimeoutMs);
+  m_proc->closeWriteChannel();
   static const QRegularExpression kListening(QStringLiteral("starting FTP server on 127\\.0\\.0\\.1:(\\d+)"));
   QElapsedTimer t;
   t.start();

@@ -11,7 +11,7 @@
 // The server picks its own port (it is told port 0 and reports the one it
 // took), so parallel tests never race for one. It is killed when the object
 // goes, or earlier by Stop() (a server that went away mid-transfer). The
-// password travels on the server's command line: only ever a test password.
+// password reaches the server on its standard input, never its command line.
 #pragma once
 
 #include <QProcess>
@@ -41,6 +41,8 @@ class FtpServer {
   const char* Password() const { return m_password.constData(); }
   // What the server logged so far (its commands and replies).
   QByteArray Log() const;
+  // The server's process (0 when it does not run).
+  qint64 ProcessId() const { return m_proc ? m_proc->processId() : 0; }
 
   // Kills the server at once; its connections drop without a goodbye.
   void Stop();

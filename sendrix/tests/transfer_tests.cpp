@@ -210,7 +210,10 @@ TEST_F(Transfers, AFileComesBackByteForByte) {
   EXPECT_EQ(window.InfoText(), "Received 5242880 of 5242880 bytes");
   EXPECT_EQ(window.TotalsText(), "5.00 MB Sent\n5.00 MB Received");
   EXPECT_EQ(window.TitleText(), "") << "the title line is cleared after the transfer";
-  EXPECT_EQ(window.ProgressPos(), 99);
+  // The bar stands where the last piece began: 99, or 100 when the network
+  // happened to hand over the file's last 80 bytes or fewer on their own.
+  EXPECT_GE(window.ProgressPos(), 99);
+  EXPECT_LE(window.ProgressPos(), 100);
   EXPECT_EQ(results, (std::vector<int>{0, 0}));
 }
 

@@ -453,13 +453,22 @@ TEST_F(IdleImportTest, KilledImportLeavesWholeSectionsAndContinueFinishes) {
       p.hasUnreadMail = [] { return false; };
       CIdleImport child("Generic", q, p);
       child.Continue();
-      while (child.Step()) {
-      }
+      // An import that never comes to rest is a failure, not a hung test.
+      for (long steps = 0; child.Step();)
+        if (++steps > 1000000) _exit(7);
       _exit(0);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) usleep(20000);
+    if (ended == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the import let finish after " << kills << " kills did not end within 150 s";
+    }
+    ASSERT_EQ(ended, pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
     EXPECT_TRUE(TablesNow(tables) == finished);
   }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
@@ -107,4 +108,42 @@ TEST(FtpServer, ServersTakeTheirOwnPortsAndStop) {
   b.Stop();
   EXPECT_FALSE(b.Running());
   EXPECT_FALSE(greets(port));
+}
+
+// The server's password is known to the server (a login with it passes, one
+// with another fails) and stays off its command line, which any user of the
+// machine can read.
+TEST(FtpServer, PasswordReachesTheServerButNotItsCommandLine) {
+  QTemporaryDir dir;
+  const QString password = QStringLiteral("Secret word 7");
+  testsupport::FtpServer server(dir.filePath("root"), QStringLiteral("rep"), password);
+  ASSERT_TRUE(server.Running()) << server.ErrorText().toStdString();
+  QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(server.ProcessId()));
+  ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+  const QByteArray args = cmdline.readAll();
+  EXPECT_TRUE(args.contains("rep"));
+  EXPECT_FALSE(args.contains(password.toUtf8()));
+  // The reply code of a USER/PASS login.
+  auto login = [&server](const std::string& pass) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(server.Port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto reply = [fd] {
+      std::string line;
+      char c = 0;
+      while (::recv(fd, &c, 1, 0) == 1 && c != '\n') line += c;
+      return line.substr(0, 3);
+    };
+    auto say = [fd](const std::string& s) { return ::send(fd, s.data(), s.size(), 0) == ssize_t(s.size()); };
+    std::string code;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 && reply() == "220" && say("USER rep\r\n") &&
+        reply() == "331" && say("PASS " + pass + "\r\n"))
+      code = reply();
+    ::close(fd);
+    return code;
+  };
+  EXPECT_EQ(login(password.toStdString()), "230");
+  EXPECT_EQ(login("Secret word 8"), "530");
 }
