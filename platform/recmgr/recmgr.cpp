@@ -546,11 +546,13 @@ void HoldView(Conn& c) {
 // the count around them keeps the number known. Places given this way are
 // ordinary places: files, records and other writers are as before.
 
-// The wal-index header's commit count.
+// The wal-index header's commit count: its third 32-bit word, in the
+// machine's byte order.
+constexpr size_t kCommitCountAt = 8;
 bool ReadCommitCount(Conn& c, uint32_t& out) {
   uint8_t stamp[kWalStampBytes];
   if (!ReadWalStamp(c, stamp)) return false;
-  std::memcpy(&out, stamp + 8, sizeof out);
+  std::memcpy(&out, stamp + kCommitCountAt, sizeof out);
   return true;
 }
 
