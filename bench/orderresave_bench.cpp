@@ -1,7 +1,9 @@
 // An order of 500 lines as the order document stores and opens it, each
 // step timed apart against raw SQLite doing the same work on the same
-// record bytes (the tables' files with an index per key, rawtable.h, the
-// record manager's settings on both sides), interleaved over 5 repetitions:
+// record bytes (the tables' files with an index per key holding the key in
+// its ordered form, rawtable.h; the record manager's page cache, and its
+// log folded in past 4,000 pages outside the timed work, as the record
+// manager's thread folds ours), interleaved over 5 repetitions:
 //   NewSave   StoreOrderLines of a new order (header and lines in one
 //             transaction over ORDER.DB and ORDRITEM.DB), against the
 //             inserts in one transaction per file;
@@ -10,6 +12,10 @@
 //   ReSave    StoreOrderLines of a stored order with 50 lines changed
 //             (the stored lines replaced), against an update of the
 //             header, one DELETE of the lines and their inserts.
+// Both sides begin both files' transactions first and commit the lines
+// first, then the header; raw SQLite's two commits are not atomic together
+// (a kill between them leaves the lines without their header), the record
+// manager's End is (each commit carries the other file's redo).
 // Prints raw time / ours per step. Goals: the read back at most 2x one
 // SELECT (ratio at least 0.5), the re-save at most 1.2x raw (at least 0.83).
 #include <benchmark/benchmark.h>
@@ -110,14 +116,15 @@ void Exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
 }
 
-// The stored order number's key bytes (the first 4 of each key 0) and the
-// first value after them.
+// An order number as key 0 of both files stores it (the first 4 bytes of a
+// line's key 0), and the first value after it.
+void NumberKey(int32_t number, uint8_t out[4]) {
+  const auto u = static_cast<uint32_t>(number) ^ 0x80000000u;
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(u >> (24 - 8 * i));
+}
 void NumberBounds(int32_t number, uint8_t from[4], uint8_t to[4]) {
-  std::memcpy(from, &number, 4);
-  std::memcpy(to, &number, 4);
-  int i = 3;
-  while (i >= 0 && to[i] == 0xFF) to[i--] = 0;
-  if (i >= 0) ++to[i];
+  NumberKey(number, from);
+  NumberKey(number + 1, to);
 }
 
 // The lines numbered as the order save numbers new lines.
@@ -144,17 +151,27 @@ int32_t RawStoreNew(const COrder& source) {
   return o.Number;
 }
 
+// After a timed pass: the logs folded in as the record manager's thread
+// folds ours in, outside the caller's time.
+void RawFoldLogs() {
+  g_rawOrders.FoldIfDue();
+  g_rawItems.FoldIfDue();
+}
+
 void RawNewSave(benchmark::State& state) {
   const COrder o = bench::MakeOrder(kLines);
   for (auto _ : state)
     for (int n = 0; n < kOrders; ++n) RawStoreNew(o);
+  RawFoldLogs();
 }
 
 void RawReadBack(benchmark::State& state) {
   for (auto _ : state)
     for (int32_t number : g_rawStored) {
       COrder o;
-      sqlite3_bind_blob(g_rawHeaderGet, 1, &number, 4, SQLITE_TRANSIENT);
+      uint8_t key[4];
+      NumberKey(number, key);
+      sqlite3_bind_blob(g_rawHeaderGet, 1, key, 4, SQLITE_TRANSIENT);
       if (sqlite3_step(g_rawHeaderGet) != SQLITE_ROW) Fail("raw header");
       g_hi.Read(static_cast<const uint8_t*>(sqlite3_column_blob(g_rawHeaderGet, 0)), o);
       sqlite3_reset(g_rawHeaderGet);
@@ -185,7 +202,9 @@ void RawReSave(benchmark::State& state) {
       Exec(g_rawItems.db, "BEGIN IMMEDIATE");
       const std::vector<uint8_t> header = g_hi.Of(o);
       sqlite3_bind_blob(g_rawHeaderPut, 1, header.data(), static_cast<int>(header.size()), SQLITE_STATIC);
-      sqlite3_bind_blob(g_rawHeaderPut, 2, &number, 4, SQLITE_TRANSIENT);
+      uint8_t key[4];
+      NumberKey(number, key);
+      sqlite3_bind_blob(g_rawHeaderPut, 2, key, 4, SQLITE_TRANSIENT);
       if (sqlite3_step(g_rawHeaderPut) != SQLITE_DONE) Fail("raw header update");
       sqlite3_reset(g_rawHeaderPut);
       uint8_t from[4], to[4];
@@ -198,6 +217,7 @@ void RawReSave(benchmark::State& state) {
       Exec(g_rawItems.db, "COMMIT");
       Exec(g_rawOrders.db, "COMMIT");
     }
+  RawFoldLogs();
 }
 
 }  // namespace
@@ -224,8 +244,10 @@ int main(int argc, char** argv) {
     g_stored.push_back(std::move(stored));
   }
 
-  g_rawOrders.Make("RAWORDER.DB", COrderDB::Def());
-  g_rawItems.Make("RAWITEM.DB", COrderItemDB::Def());
+  g_rawOrders.Make("RAWORDER.DB", COrderDB::Def(), bench::KeyForm::Ordered);
+  g_rawItems.Make("RAWITEM.DB", COrderItemDB::Def(), bench::KeyForm::Ordered);
+  g_rawOrders.FoldBehind();
+  g_rawItems.FoldBehind();
   Prepare(g_rawOrders.db, "SELECT d FROM r WHERE k0 = ?1", g_rawHeaderGet);
   Prepare(g_rawOrders.db, "UPDATE r SET d = ?1 WHERE k0 = ?2", g_rawHeaderPut);
   Prepare(g_rawItems.db, "SELECT d FROM r WHERE k0 >= ?1 AND k0 < ?2 ORDER BY k0", g_rawLinesGet);

@@ -1,9 +1,10 @@
 // Saving an order of 500 lines as the order document does (StoreOrderLines:
 // the header and its lines in one record-manager transaction), against
-// raw SQLite inserting the same record bytes (with an index per key, as the
-// table files have) into two files in one transaction each, committed
-// together. The repetitions of both are interleaved and the ratio comes
-// from the medians.
+// raw SQLite inserting the same record bytes (with an index per key holding
+// the key in its ordered form, as the table files have) into two files in
+// one transaction each, committed one after the other (not atomic together,
+// as the record manager's End is). The repetitions of both are interleaved
+// and the ratio comes from the medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -114,8 +115,8 @@ struct LineImage : COrderItemDB {
 
 void RawOrderSave(benchmark::State& state) {
   bench::RawFile orders, items;
-  orders.Make("RAWORDER.DB", COrderDB::Def());
-  items.Make("RAWITEM.DB", COrderItemDB::Def());
+  orders.Make("RAWORDER.DB", COrderDB::Def(), bench::KeyForm::Ordered);
+  items.Make("RAWITEM.DB", COrderItemDB::Def(), bench::KeyForm::Ordered);
   HeaderImage hi;
   LineImage li;
   int32_t number = 0;

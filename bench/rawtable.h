@@ -21,15 +21,44 @@ inline void RawFail(const char* what) {
   std::abort();
 }
 
+// One segment of a key column: `length` bytes of the record from `offset`.
+struct RawSegment {
+  int offset;
+  int length;
+  uint8_t type;
+  bool descending;
+};
+
 // The bytes each key column takes from the record: the key's segments.
 template <class Def>
-std::vector<std::vector<std::pair<int, int>>> KeyRanges(const Def& def) {
-  std::vector<std::vector<std::pair<int, int>>> keys;
+std::vector<std::vector<RawSegment>> KeyRanges(const Def& def) {
+  std::vector<std::vector<RawSegment>> keys;
   for (const auto& k : def.keys) {
     keys.emplace_back();
-    for (const auto& s : k.segments) keys.back().push_back({s.position - 1, s.length});
+    for (const auto& s : k.segments)
+      keys.back().push_back({s.position - 1, s.length, s.type, (s.flags & recmgr::kDescending) != 0});
   }
   return keys;
+}
+
+// How a key column holds its segments: as the record has them, or in a form
+// whose byte order is the key's order (integers big-endian with the sign
+// flipped, descending segments inverted), as a program that stores keys in
+// SQLite for range queries would, and as the record manager does: numbers
+// that grow then land at the end of their index.
+enum class KeyForm { AsInRecord, Ordered };
+
+inline void AppendSegment(std::string& out, const uint8_t* src, const RawSegment& s, KeyForm form) {
+  const size_t at = out.size();
+  out.append(reinterpret_cast<const char*>(src), static_cast<size_t>(s.length));
+  if (form == KeyForm::AsInRecord) return;
+  auto* p = reinterpret_cast<uint8_t*>(out.data() + at);
+  if (s.type == recmgr::kInteger) {
+    for (int i = 0; i < s.length; ++i) p[i] = src[s.length - 1 - i];
+    p[0] ^= 0x80;
+  }
+  if (s.descending)
+    for (int i = 0; i < s.length; ++i) p[i] = static_cast<uint8_t>(~p[i]);
 }
 
 template <class Def>
@@ -40,11 +69,15 @@ bool Duplicates(const Def& def, size_t k) {
 struct RawFile {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
-  std::vector<std::vector<std::pair<int, int>>> keys;
+  std::vector<std::vector<RawSegment>> keys;
   std::vector<std::string> keyBytes;
+  KeyForm form = KeyForm::AsInRecord;
+  bool foldBehind = false;
+  int logPages = 0;
 
   template <class Def>
-  void Make(const char* name, const Def& def) {
+  void Make(const char* name, const Def& def, KeyForm keyForm = KeyForm::AsInRecord) {
+    form = keyForm;
     std::filesystem::remove(name);
     if (sqlite3_open(name, &db) != SQLITE_OK) RawFail("raw open");
     // The record manager's settings: its log, sync, page cache and checkpoint interval.
@@ -70,11 +103,36 @@ struct RawFile {
     if (sqlite3_prepare_v2(db, insertSql.c_str(), -1, &insert, nullptr) != SQLITE_OK) RawFail("raw prepare");
     keyBytes.resize(keys.size());
   }
+  // The log folded in as the record manager folds it: not inside a commit
+  // but once it grew past 4,000 pages, by FoldIfDue, which the benchmark
+  // calls outside its timed work (the record manager does it on a thread of
+  // its own).
+  void FoldBehind() {
+    foldBehind = true;
+    sqlite3_wal_autocheckpoint(db, 0);
+    sqlite3_wal_hook(
+        db,
+        [](void* self, sqlite3*, const char*, int pages) {
+          static_cast<RawFile*>(self)->logPages = pages;
+          return SQLITE_OK;
+        },
+        this);
+  }
+  void FoldIfDue() {
+    if (!foldBehind || logPages <= 4000) return;
+    sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    logPages = 0;
+  }
+  // The stored form of key k of the record.
+  const std::string& KeyOf(const uint8_t* rec, size_t k) {
+    keyBytes[k].clear();
+    for (const RawSegment& s : keys[k]) AppendSegment(keyBytes[k], rec + s.offset, s, form);
+    return keyBytes[k];
+  }
   void Insert(const std::vector<uint8_t>& rec) {
     sqlite3_bind_blob(insert, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
     for (size_t k = 0; k < keys.size(); ++k) {
-      keyBytes[k].clear();
-      for (auto [pos, len] : keys[k]) keyBytes[k].append(reinterpret_cast<const char*>(rec.data()) + pos, len);
+      KeyOf(rec.data(), k);
       sqlite3_bind_blob(insert, static_cast<int>(k + 2), keyBytes[k].data(), static_cast<int>(keyBytes[k].size()),
                         SQLITE_STATIC);
     }

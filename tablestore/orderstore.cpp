@@ -1,6 +1,7 @@
 #include "orderstore.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "btrievedb.h"
 #include "transaction.h"
@@ -32,13 +33,20 @@ int WriteOrderAndLines(COrderDB& orders, COrder& order, const OrderSaveTotals& t
   // probe per line is needed.
   int32_t next = 0;
   for (const auto& l : order.Items) next = std::max(next, l->LineNumber + 1);
+  // Each line is written as it stands under the order's number and its
+  // line number, which it gets back afterwards (the caller's lines are left
+  // as they were); the record is upper-cased where it is stored, so the
+  // line itself need not be.
   for (int pass = 0; pass < 2 && status == 0; ++pass)
     for (const auto& l : order.Items) {
       if ((l->LineNumber >= 0) != (pass == 0)) continue;
-      COrderItem copy(*l);
-      copy.OrderNumber = order.Number;
-      if (pass == 1) copy.LineNumber = next++;
-      status = items->InsertRecord(copy);
+      COrderItem& line = *l;
+      const int32_t ownOrder = line.OrderNumber, ownLine = line.LineNumber;
+      line.OrderNumber = order.Number;
+      if (pass == 1) line.LineNumber = next++;
+      status = items->InsertRecord(std::as_const(line));
+      line.OrderNumber = ownOrder;
+      line.LineNumber = ownLine;
       if (status != 0) break;
     }
   items->Close();

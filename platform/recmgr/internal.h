@@ -150,9 +150,12 @@ int Upgrade(sqlite3* db, const FileSpec& spec, int64_t fileId = 0);
 // the parameter after the keys and a row of that id is replaced. Update:
 // the keys marked '1' in `changed` change (a key with duplicates goes to the
 // end of its new group); the row id is the parameter after the keys, and
-// with `checkVersion` the change counter the one after it.
-std::string InsertSql(const FileSpec& spec, bool withId);
-std::string UpdateSql(const FileSpec& spec, const std::string& changed, bool checkVersion);
+// with `checkVersion` the change counter the one after it. A record's place
+// in the group of each key with duplicates is found there (after the last
+// of the group), or, with `placeParam`, is that parameter: a place the
+// caller knows to be above every place in the file.
+std::string InsertSql(const FileSpec& spec, bool withId, int placeParam = 0);
+std::string UpdateSql(const FileSpec& spec, const std::string& changed, bool checkVersion, int placeParam = 0);
 
 // A connection of our own for one piece of work, closed on every path out.
 struct Connection {
@@ -206,11 +209,12 @@ enum KeyQuery {
   kqEqual, kqNext, kqPrevious, kqGreater, kqGreaterOrEqual, kqLess, kqLessOrEqual, kqFirst, kqLast,
   kqPrefix, kqPrefixToEnd,  // RecMgrReadPrefix: a prefix's records, and those of a prefix of 0xFF bytes
   kqDeletePrefix, kqDeletePrefixToEnd,  // RecMgrDeletePrefix: the same records deleted
+  kqPrefixIds, kqPrefixIdsToEnd,  // and their row ids, for the transaction's redo
   kKeyQueryCount
 };
 // clang-format on
 enum FileQuery {
-  kfInsert, kfDelete, kfStepFirst, kfStepLast, kfStepNext, kfStepPrevious, kfDirect, kfCount,
+  kfInsert, kfInsertPlaced, kfDelete, kfStepFirst, kfStepLast, kfStepNext, kfStepPrevious, kfDirect, kfCount,
   kFileQueryCount
 };
 
@@ -257,6 +261,16 @@ struct Conn {
   // SQLite's mapping of the file's wal-index, once known (it stays while
   // the connection is open).
   const volatile uint8_t* walIndex = nullptr;
+  // Places in the groups of keys with duplicates (recmgr.cpp, "Places"):
+  // while placeKnown, `place` is at least every place in the file as it
+  // stood at the wal-index's commit count placeCount, or one commit later
+  // when that commit was the connection's own (placeCommitted).
+  // placeCounted: the count was read when the transaction began.
+  bool placeKnown = false;
+  bool placeCommitted = false;
+  bool placeCounted = false;
+  uint32_t placeCount = 0;
+  int64_t place = 0;
   // The log and index files the connection uses, known from its first
   // Close on (they stay its own as long as it lives).
   bool companionsKnown = false;

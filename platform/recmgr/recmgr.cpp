@@ -11,6 +11,7 @@
 // record still has a place to continue from.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -43,6 +44,8 @@ static_assert(kGetLast - kGetEqual == kqLast);
 // ---- Shared connections ----
 
 void EndWalks(Conn& c);
+void PlacesAtBegin(Conn& c);
+void PlacesAtEnd(Conn& c, bool committed);
 
 // The connection of a file the caller holds (AcquireShared done): the one
 // this process's other blocks on the file use, else a pooled or a new one
@@ -133,7 +136,10 @@ int JoinTransaction(Conn& c) {
   int status = Exec(c.db, "BEGIN IMMEDIATE");
   // With the file's write lock held: a transaction a killed process left
   // half committed must be finished before anything is written on top.
-  if (status == kOk && !(c.folder && FolderNeedsRecovery(*c.folder, true))) return kOk;
+  if (status == kOk && !(c.folder && FolderNeedsRecovery(*c.folder, true))) {
+    PlacesAtBegin(c);
+    return kOk;
+  }
   if (status == kOk) {
     Exec(c.db, "ROLLBACK");
     status = kMustRecover;
@@ -184,13 +190,18 @@ int FinishTransaction(bool commit) {
     std::lock_guard<std::mutex> guard(c->m);
     EndWalks(*c);
   }
-  if (commit && status == kOk && !files.empty()) {
+  const bool committing = commit && status == kOk && !files.empty();
+  if (committing) {
     status = CommitTogether(files);
   } else {
     for (Conn* c : files) {
       std::lock_guard<std::mutex> guard(c->m);
       if (!sqlite3_get_autocommit(c->db)) Exec(c->db, "ROLLBACK");
     }
+  }
+  for (Conn* c : files) {
+    std::lock_guard<std::mutex> guard(c->m);
+    PlacesAtEnd(*c, committing && status == kOk);
   }
   for (Conn* c : files) {
     // A large transaction's redo is not kept for the next one.
@@ -372,9 +383,11 @@ sqlite3_stmt* KeyStmt(Handle& h, int key, KeyQuery q, bool keyOnly) {
   const std::string after = dups ? "(" + order + ")>(?1,?2,?3)" : "(" + order + ")>(?1,?3)";
   const std::string before = dups ? "(" + order + ")<(?1,?2,?3)" : "(" + order + ")<(?1,?3)";
   std::string sql = "SELECT id," + k + "," + o + (keyOnly ? "" : ",v,d") + " FROM r";
-  // The row ids deleted are the redo of the transaction.
-  if (q == kqDeletePrefix) sql = "DELETE FROM r WHERE " + k + ">=?1 AND " + k + "<?2 RETURNING id";
-  if (q == kqDeletePrefixToEnd) sql = "DELETE FROM r WHERE " + k + ">=?1 RETURNING id";
+  if (q == kqDeletePrefix) sql = "DELETE FROM r WHERE " + k + ">=?1 AND " + k + "<?2";
+  if (q == kqDeletePrefixToEnd) sql = "DELETE FROM r WHERE " + k + ">=?1";
+  // Read from the key's index alone.
+  if (q == kqPrefixIds) sql = "SELECT id FROM r WHERE " + k + ">=?1 AND " + k + "<?2";
+  if (q == kqPrefixIdsToEnd) sql = "SELECT id FROM r WHERE " + k + ">=?1";
   switch (q) {
     case kqEqual: sql += " WHERE " + k + "=?1" + up; break;
     case kqGreater: sql += " WHERE " + k + ">?1" + up; break;
@@ -401,6 +414,7 @@ sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
   std::string sql;
   switch (q) {
     case kfInsert: sql = InsertSql(h.Spec(), false); break;
+    case kfInsertPlaced: sql = InsertSql(h.Spec(), false, h.KeyCount() + 2); break;
     case kfDelete: sql = "DELETE FROM r WHERE id=?1 AND v=?2"; break;
     case kfStepFirst: sql = cols + " ORDER BY id LIMIT 1"; break;
     case kfStepLast: sql = cols + " ORDER BY id DESC LIMIT 1"; break;
@@ -416,15 +430,18 @@ sqlite3_stmt* FileStmt(Handle& h, FileQuery q) {
 
 // An update writes the record only when it is still as it was read (its
 // change counter), and sets the keys that change.
-sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed) {
+// `placed`: the record's new places are the parameter after the change
+// counter.
+sqlite3_stmt* UpdateStmt(Handle& h, const std::string& changed, bool placed) {
   const bool none = changed.find('1') == std::string::npos;
   if (none && h.c->updateSame) return h.c->updateSame;
+  const std::string name = placed ? changed + 'p' : changed;
   if (!none) {
-    auto it = h.c->updates.find(changed);
+    auto it = h.c->updates.find(name);
     if (it != h.c->updates.end()) return it->second;
   }
-  sqlite3_stmt* st = Prepare(h, UpdateSql(h.Spec(), changed, true));
-  if (st) (none ? h.c->updateSame : h.c->updates[changed]) = st;
+  sqlite3_stmt* st = Prepare(h, UpdateSql(h.Spec(), changed, true, placed ? h.KeyCount() + 4 : 0));
+  if (st) (none ? h.c->updateSame : h.c->updates[name]) = st;
   return st;
 }
 
@@ -511,6 +528,118 @@ void HoldView(Conn& c) {
   else
     sqlite3_reset(c.viewHold);
 }
+
+// ---- Places ----
+//
+// A record goes to the end of the group of each key with duplicates: its
+// place (column o<key>) is above every other of the group. Found by the
+// write itself, that is an index seek per such key, which makes an insert
+// half as costly again. In a transaction the connection instead gives each
+// record the next of its own numbers above every place in the file: the
+// highest place is read once (an index scan per key, under the write lock)
+// and then known for as long as nobody else commits to the file. The
+// wal-index header counts the commits (SQLite adds one per commit), so the
+// count must be the one seen last, plus one for a commit of the
+// connection's own since; anything else (another process, whole-file work,
+// recovery, a count that cannot be read) and the highest place is read
+// again. Writes outside a transaction still find the end of each group;
+// the count around them keeps the number known. Places given this way are
+// ordinary places: files, records and other writers are as before.
+
+// The wal-index header's commit count: its third 32-bit word, in the
+// machine's byte order.
+constexpr size_t kCommitCountAt = 8;
+bool ReadCommitCount(Conn& c, uint32_t& out) {
+  uint8_t stamp[kWalStampBytes];
+  if (!ReadWalStamp(c, stamp)) return false;
+  std::memcpy(&out, stamp + kCommitCountAt, sizeof out);
+  return true;
+}
+
+bool HasDuplicates(const Conn& c) {
+  for (const KeyDef& k : c.spec.keys)
+    if (k.duplicates) return true;
+  return false;
+}
+
+// Whether the connection's highest place still holds at commit count n.
+bool PlaceHolds(const Conn& c, uint32_t n) {
+  return c.placeKnown && n == c.placeCount + (c.placeCommitted ? 1u : 0u);
+}
+
+// The file's part of the transaction began: the write lock is held.
+void PlacesAtBegin(Conn& c) {
+  if (!HasDuplicates(c)) return;
+  uint32_t n = 0;
+  c.placeCounted = ReadCommitCount(c, n);
+  if (!c.placeCounted || !PlaceHolds(c, n)) c.placeKnown = false;
+  c.placeCount = n;
+  c.placeCommitted = false;
+}
+
+// The file's part of the transaction ended.
+void PlacesAtEnd(Conn& c, bool committed) {
+  if (!c.placeCounted) c.placeKnown = false;
+  c.placeCommitted = committed;
+  c.placeCounted = false;
+}
+
+// The highest place of every key with duplicates.
+int HighestPlace(Conn& c, int64_t& out) {
+  out = 0;
+  for (size_t k = 0; k < c.spec.keys.size(); ++k) {
+    if (!c.spec.keys[k].duplicates) continue;
+    const long n = static_cast<long>(k);
+    const std::string sql = Tag("SELECT max(o", n) + ") FROM r";
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(c.db, sql.c_str(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) out = std::max<int64_t>(out, sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return MapSqlite(rc) ? MapSqlite(rc) : kIoError;
+  }
+  return kOk;
+}
+
+// A place above every place in the file, for a record written in the
+// transaction.
+int NextPlace(Conn& c, int64_t& out) {
+  if (!c.placeKnown) {
+    if (int s = HighestPlace(c, c.place)) return s;
+    c.placeKnown = true;
+  }
+  out = ++c.place;
+  return kOk;
+}
+
+// Around a write outside a transaction (which finds the end of its groups
+// itself, at most one above the highest place): the commit count before
+// it, and after it whether the only commit meanwhile was the write's own.
+struct PlacesAround {
+  Conn& c;
+  bool watch = false;
+  bool holds = false;
+  uint32_t before = 0;
+  int64_t changes = 0;
+  explicit PlacesAround(Conn& conn) : c(conn) {
+    watch = !c.inTransaction && HasDuplicates(c);
+    if (!watch) return;
+    holds = c.placeKnown && ReadCommitCount(c, before) && PlaceHolds(c, before);
+    changes = sqlite3_total_changes64(c.db);
+  }
+  ~PlacesAround() {
+    if (!watch || c.inTransaction) return;  // one that joined the transaction is counted there
+    const bool wrote = sqlite3_total_changes64(c.db) != changes;
+    uint32_t after = 0;
+    if (!holds || !ReadCommitCount(c, after) || (after != before && !(wrote && after == before + 1))) {
+      c.placeKnown = false;
+      return;
+    }
+    c.placeCount = before;
+    c.placeCommitted = after != before;
+    if (c.placeCommitted) ++c.place;
+  }
+};
 
 // A stepping query for the walk slot, its position bound; null when none
 // can be had (the caller seeks).
@@ -765,26 +894,40 @@ int ReadPrefix(Handle& h, int keyNum, void* keyBuf, int prefixLength, RecMgrReco
   return status;
 }
 
-// Every record whose key begins with the prefix, deleted by one statement;
-// each deleted row id goes into the transaction's redo.
+// Every record whose key begins with the prefix, deleted by one statement.
+// In a transaction each deleted row id goes into its redo: they are read
+// first from the key's index, under the transaction's write lock, so the
+// delete takes exactly those (a DELETE ... RETURNING would cost the delete
+// half as much again: SQLite collects what it returns in a table of its own).
 int DeletePrefix(Handle& h, int keyNum, void* keyBuf, int prefixLength, uint32_t* count) {
   if (count) *count = 0;
+  PlacesAround places(*h.c);
   sqlite3_stmt* st = nullptr;
   if (int s = PrefixQuery(h, keyNum, keyBuf, prefixLength, kqDeletePrefix, kqDeletePrefixToEnd, st)) return s;
   if (int s = JoinTransaction(*h.c)) {
     sqlite3_reset(st);
     return s;
   }
-  uint32_t n = 0;
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    if (h.c->inTransaction) AppendRedo(*h.c, kRedoDelete, sqlite3_column_int64(st, 0), nullptr, 0);
-    ++n;
+  int rc = SQLITE_DONE;
+  const size_t redoBefore = h.c->redo.size();
+  if (h.c->inTransaction) {
+    sqlite3_stmt* ids = nullptr;
+    if (int s = PrefixQuery(h, keyNum, keyBuf, prefixLength, kqPrefixIds, kqPrefixIdsToEnd, ids)) {
+      sqlite3_reset(st);
+      return s;
+    }
+    while ((rc = sqlite3_step(ids)) == SQLITE_ROW) AppendRedo(*h.c, kRedoDelete, sqlite3_column_int64(ids, 0), nullptr, 0);
+    sqlite3_reset(ids);
   }
+  if (rc == SQLITE_DONE) rc = sqlite3_step(st);
   sqlite3_reset(st);
-  if (rc != SQLITE_DONE) return MapSqlite(rc) ? MapSqlite(rc) : kIoError;
+  if (rc != SQLITE_DONE) {
+    // Nothing was deleted: the redo holds none of it.
+    if (h.c->inTransaction) h.c->redo.resize(redoBefore);
+    return MapSqlite(rc) ? MapSqlite(rc) : kIoError;
+  }
   h.Forget();
-  if (count) *count = n;
+  if (count) *count = static_cast<uint32_t>(sqlite3_changes(h.c->db));
   return kOk;
 }
 
@@ -845,16 +988,18 @@ int64_t ReadOrder(Handle& h, int64_t rowid, int key) {
   return order;
 }
 
-// Makes the record just written current, its key path on keyNum.
+// Makes the record just written current, its key path on keyNum; `place`:
+// its place in the key's group when the write gave it one (else read back).
 void SetWritten(Handle& h, int64_t rowid, const uint8_t* record, uint32_t length, int64_t version, int keyNum,
-                void* keyBuf) {
+                void* keyBuf, int64_t place = -1) {
   h.recKeys.swap(h.newKeys);
   h.recKeysMade = true;
   h.record.assign(record, record + length);
   h.haveRecord = h.havePhysical = true;
   h.version = version;
   h.physRowid = rowid;
-  SetLogical(h, keyNum, h.RecKey(keyNum), ReadOrder(h, rowid, keyNum), rowid);
+  const int64_t order = place >= 0 && h.Key(keyNum).duplicates ? place : ReadOrder(h, rowid, keyNum);
+  SetLogical(h, keyNum, h.RecKey(keyNum), order, rowid);
   if (keyBuf) DecodeKey(h.Key(keyNum), h.logVal, static_cast<uint8_t*>(keyBuf));
 }
 
@@ -872,14 +1017,20 @@ int Insert(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
   if (int s = RecordLength(h, data, dataLen, length)) return s;
   const auto* record = static_cast<const uint8_t*>(data);
   for (int k = 0; k < h.KeyCount(); ++k) EncodeFromRecord(h.Key(k), record, h.NewKey(k));
-  sqlite3_stmt* st = FileStmt(h, kfInsert);
-  if (!st) return kIoError;
   if (int s = JoinTransaction(*h.c)) return s;
+  const bool placed = h.c->inTransaction && HasDuplicates(*h.c);
+  sqlite3_stmt* st = FileStmt(h, placed ? kfInsertPlaced : kfInsert);
+  if (!st) return kIoError;
+  int64_t place = -1;
+  if (placed) {
+    if (int s = NextPlace(*h.c, place)) return s;
+    sqlite3_bind_int64(st, h.KeyCount() + 2, place);
+  }
   BindKeys(h, st);
   if (int s = RunWrite(st, record, length)) return s;
   const int64_t rowid = sqlite3_last_insert_rowid(h.c->db);
   if (h.c->inTransaction) AppendRedo(*h.c, kRedoInsert, rowid, record, length);
-  SetWritten(h, rowid, record, length, 0, keyNum, keyBuf);
+  SetWritten(h, rowid, record, length, 0, keyNum, keyBuf, place);
   return kOk;
 }
 
@@ -915,16 +1066,28 @@ int Update(Handle& h, const void* data, const uint32_t* dataLen, void* keyBuf, i
     SetWritten(h, h.physRowid, record, length, h.version, keyNum, keyBuf);
     return kOk;
   }
-  sqlite3_stmt* st = UpdateStmt(h, changed);
-  if (!st) return kIoError;
   if (int s = JoinTransaction(*h.c)) return s;
+  // A key with duplicates that changes takes the record to the end of its
+  // new group.
+  bool moves = false;
+  for (int k = 0; k < h.KeyCount(); ++k) moves = moves || (changed[k] == '1' && h.Key(k).duplicates);
+  const bool placed = moves && h.c->inTransaction;
+  sqlite3_stmt* st = UpdateStmt(h, changed, placed);
+  if (!st) return kIoError;
+  int64_t place = -1;
+  if (placed) {
+    if (int s = NextPlace(*h.c, place)) return s;
+    sqlite3_bind_int64(st, h.KeyCount() + 4, place);
+  }
   BindKeys(h, st);
   sqlite3_bind_int64(st, h.KeyCount() + 2, h.physRowid);
   sqlite3_bind_int64(st, h.KeyCount() + 3, h.version);
   if (int s = RunWrite(st, record, length)) return s;
   if (sqlite3_changes(h.c->db) == 0) return kConflict;
   if (h.c->inTransaction) AppendRedo(*h.c, kRedoUpdate, h.physRowid, record, length);
-  SetWritten(h, h.physRowid, record, length, h.version + 1, keyNum, keyBuf);
+  // A key that did not change keeps its place: read back.
+  SetWritten(h, h.physRowid, record, length, h.version + 1, keyNum, keyBuf,
+             placed && changed[keyNum] == '1' ? place : -1);
   return kOk;
 }
 
@@ -1285,14 +1448,17 @@ int Operation(Handle& handle, uint16_t op, void* data, uint32_t* dataLen, void* 
   }
   // A write on a connection that holds a view would write on top of a view
   // that may be old, and the walks must see it; reads share one.
-  if (op == kInsert || op == kUpdate || op == kDelete)
+  if (op == kInsert || op == kUpdate || op == kDelete) {
     EndWalks(*h->c);
-  else
-    HoldView(*h->c);
+    PlacesAround places(*h->c);
+    switch (op) {
+      case kInsert: return NoteFailedWrite(*h->c, Insert(*h, data, dataLen, keyBuf, keyNum));
+      case kUpdate: return NoteFailedWrite(*h->c, Update(*h, data, dataLen, keyBuf, keyNum));
+      default: return NoteFailedWrite(*h->c, Delete(*h));
+    }
+  }
+  HoldView(*h->c);
   switch (op) {
-    case kInsert: return NoteFailedWrite(*h->c, Insert(*h, data, dataLen, keyBuf, keyNum));
-    case kUpdate: return NoteFailedWrite(*h->c, Update(*h, data, dataLen, keyBuf, keyNum));
-    case kDelete: return NoteFailedWrite(*h->c, Delete(*h));
     case kStat: return Stat(*h, data, dataLen, keyBuf);
     case kGetPosition: return GetPosition(*h, data, dataLen);
     case kGetDirect: return GetDirect(*h, data, dataLen, keyBuf, keyNum);
@@ -1319,7 +1485,7 @@ std::string EndOfGroup(int key, int param) {
 }  // namespace
 
 // A new record goes to the end of each of its groups.
-std::string InsertSql(const FileSpec& spec, bool withId) {
+std::string InsertSql(const FileSpec& spec, bool withId, int placeParam) {
   const int keys = static_cast<int>(spec.keys.size());
   std::string sql = withId ? "INSERT OR REPLACE INTO r(d" : "INSERT INTO r(d";
   std::string values = "?1";
@@ -1331,7 +1497,7 @@ std::string InsertSql(const FileSpec& spec, bool withId) {
     if (spec.keys[static_cast<size_t>(k)].duplicates) {
       sql += Tag(",o", k);
       values += ',';
-      values += EndOfGroup(k, k + 2);
+      values += placeParam ? Tag("?", placeParam) : EndOfGroup(k, k + 2);
     }
   if (withId) {
     sql += ",id";
@@ -1340,7 +1506,7 @@ std::string InsertSql(const FileSpec& spec, bool withId) {
   return sql + ") VALUES(" + values + ")";
 }
 
-std::string UpdateSql(const FileSpec& spec, const std::string& changed, bool checkVersion) {
+std::string UpdateSql(const FileSpec& spec, const std::string& changed, bool checkVersion, int placeParam) {
   const int keys = static_cast<int>(spec.keys.size());
   std::string sql = "UPDATE r SET d=?1,v=v+1";
   for (int k = 0; k < keys; ++k) {
@@ -1350,7 +1516,7 @@ std::string UpdateSql(const FileSpec& spec, const std::string& changed, bool che
     if (spec.keys[static_cast<size_t>(k)].duplicates) {
       sql += Tag(",o", k);
       sql += '=';
-      sql += EndOfGroup(k, k + 2);
+      sql += placeParam ? Tag("?", placeParam) : EndOfGroup(k, k + 2);
     }
   }
   sql += Tag(" WHERE id=?", keys + 2);

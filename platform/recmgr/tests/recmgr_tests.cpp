@@ -1885,3 +1885,91 @@ TEST_F(RecMgr, DeletePrefixRemovesExactlyThePrefixesRecords) {
   EXPECT_EQ(f.Count(), 0u);
   EXPECT_EQ(f.Get(kGetNext, r, 0), kInvalidPositioning);
 }
+
+// A record inserted, or moved to another group, joins the end of its group
+// whoever wrote the file before: this process in a transaction (where the
+// places come from the connection's own count) or outside one, another
+// block of this process, another process in a transaction or outside one,
+// and after a transaction that was aborted. The expected order is kept by
+// a model of the rule.
+TEST_F(RecMgr, GroupsKeepTheirOrderWhoeverWrites) {
+  ASSERT_EQ(Create("GROUPS.DB", kGroups), kOk);
+  File f, g;
+  ASSERT_EQ(f.Open("GROUPS.DB"), kOk);
+  ASSERT_EQ(g.Open("GROUPS.DB"), kOk);
+  enum Who { kHereTx, kHere, kOtherBlock, kChildTx, kChild, kHereAborted };
+  struct Step {
+    Who who;
+    std::vector<std::pair<int32_t, int16_t>> writes;  // a new id is inserted, a known one moved
+  };
+  // Moves that take a record to a group and back raise the places there
+  // beyond what this connection gave last.
+  const std::vector<Step> steps = {
+      {kHereTx, {{1, 10}, {2, 20}, {3, 20}, {4, 10}}},
+      {kChildTx, {{5, 20}, {6, 20}, {2, 10}, {3, 10}}},
+      {kHereTx, {{7, 10}, {5, 10}}},
+      {kChild, {{1, 30}, {1, 10}, {4, 30}, {4, 10}, {8, 10}}},
+      {kHereTx, {{9, 10}, {6, 10}}},
+      {kOtherBlock, {{2, 30}, {2, 10}, {10, 10}}},
+      {kHereTx, {{3, 30}, {11, 10}, {3, 10}}},
+      {kHereAborted, {{12, 10}, {7, 30}}},
+      {kHere, {{13, 20}, {7, 20}}},
+      {kHereTx, {{14, 20}, {1, 20}}},
+      // Outside a transaction a write takes the place after the highest
+      // (its group holds it); a record moved there next goes after it.
+      {kHere, {{15, 20}}},
+      {kHereTx, {{2, 20}}},
+  };
+  std::map<int16_t, std::vector<int32_t>> model;
+  std::map<int32_t, int16_t> groupOf;
+  auto name = [](int32_t id) { return std::string(1, static_cast<char>('A' + id - 1)) + "x"; };
+  auto write = [&](File& file, int32_t id, int16_t group) {
+    Bytes r;
+    if (file.Get(kGetEqual, r, 0, LE(id)) == kKeyNotFound) return file.Insert(GroupRec(id, name(id), group));
+    return file.Update(GroupRec(id, name(id), group));
+  };
+  auto expected = [&] {
+    std::string out;
+    for (const auto& [group, ids] : model)
+      for (int32_t id : ids) out += (out.empty() ? "" : " ") + name(id).substr(0, 2);
+    return out;
+  };
+  for (size_t n = 0; n < steps.size(); ++n) {
+    const Step& s = steps[n];
+    auto run = [&](File& file, bool tx) {
+      if (tx && Tx(kBeginTransaction) != kOk) return 1;
+      for (const auto& [id, group] : s.writes)
+        if (write(file, id, group) != kOk) return 2;
+      if (tx) return Tx(s.who == kHereAborted ? kAbortTransaction : kEndTransaction) == kOk ? 0 : 3;
+      return 0;
+    };
+    switch (s.who) {
+      case kHereTx: case kHereAborted: ASSERT_EQ(run(f, true), 0) << n; break;
+      case kHere: ASSERT_EQ(run(f, false), 0) << n; break;
+      case kOtherBlock: ASSERT_EQ(run(g, false), 0) << n; break;
+      case kChildTx: case kChild:
+        ASSERT_EQ(InChild([&] {
+                    File c;
+                    if (c.Open("GROUPS.DB") != kOk) return 4;
+                    const int r = run(c, s.who == kChildTx);
+                    return c.Close() == kOk ? r : 5;
+                  }),
+                  0)
+            << n;
+        break;
+    }
+    if (s.who != kHereAborted)
+      for (const auto& [id, group] : s.writes) {
+        if (groupOf.count(id)) {
+          auto& from = model[groupOf[id]];
+          from.erase(std::find(from.begin(), from.end(), id));
+        }
+        model[group].push_back(id);
+        groupOf[id] = group;
+      }
+    EXPECT_EQ(WalkGroups(f), expected()) << "after step " << n;
+  }
+  ASSERT_EQ(f.Close(), kOk);
+  ASSERT_EQ(g.Close(), kOk);
+  EXPECT_EQ(RecMgrCheckFile("GROUPS.DB"), kOk);
+}
