@@ -214,7 +214,15 @@ enum KeyQuery {
 };
 // clang-format on
 enum FileQuery {
-  kfInsert, kfInsertPlaced, kfDelete, kfStepFirst, kfStepLast, kfStepNext, kfStepPrevious, kfDirect, kfCount,
+  kfInsert,
+  kfInsertPlaced,
+  kfDelete,
+  kfStepFirst,
+  kfStepLast,
+  kfStepNext,
+  kfStepPrevious,
+  kfDirect,
+  kfCount,
   kFileQueryCount
 };
 

@@ -563,9 +563,7 @@ bool HasDuplicates(const Conn& c) {
 }
 
 // Whether the connection's highest place still holds at commit count n.
-bool PlaceHolds(const Conn& c, uint32_t n) {
-  return c.placeKnown && n == c.placeCount + (c.placeCommitted ? 1u : 0u);
-}
+bool PlaceHolds(const Conn& c, uint32_t n) { return c.placeKnown && n == c.placeCount + (c.placeCommitted ? 1u : 0u); }
 
 // The file's part of the transaction began: the write lock is held.
 void PlacesAtBegin(Conn& c) {
@@ -916,7 +914,8 @@ int DeletePrefix(Handle& h, int keyNum, void* keyBuf, int prefixLength, uint32_t
       sqlite3_reset(st);
       return s;
     }
-    while ((rc = sqlite3_step(ids)) == SQLITE_ROW) AppendRedo(*h.c, kRedoDelete, sqlite3_column_int64(ids, 0), nullptr, 0);
+    while ((rc = sqlite3_step(ids)) == SQLITE_ROW)
+      AppendRedo(*h.c, kRedoDelete, sqlite3_column_int64(ids, 0), nullptr, 0);
     sqlite3_reset(ids);
   }
   if (rc == SQLITE_DONE) rc = sqlite3_step(st);

@@ -1944,10 +1944,12 @@ TEST_F(RecMgr, GroupsKeepTheirOrderWhoeverWrites) {
       return 0;
     };
     switch (s.who) {
-      case kHereTx: case kHereAborted: ASSERT_EQ(run(f, true), 0) << n; break;
+      case kHereTx:
+      case kHereAborted: ASSERT_EQ(run(f, true), 0) << n; break;
       case kHere: ASSERT_EQ(run(f, false), 0) << n; break;
       case kOtherBlock: ASSERT_EQ(run(g, false), 0) << n; break;
-      case kChildTx: case kChild:
+      case kChildTx:
+      case kChild:
         ASSERT_EQ(InChild([&] {
                     File c;
                     if (c.Open("GROUPS.DB") != kOk) return 4;
