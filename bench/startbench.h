@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_common.h"
 #include "demosetup.h"
 #include "qipc.h"
 
@@ -110,15 +113,37 @@ inline void TextWindowStart(benchmark::State& state, const World& world) {
   StartUntilShown(state, world.bin / "orderstart_empty", {"--text"}, QStringLiteral("BenchEmptyClass"));
 }
 
-// The figures' line: the program against the empty window (the goal) and
-// the window with text beside it.
-inline void PrintStartRatio(const char* program, double ms, double empty, double text) {
-  if (ms <= 0 || empty <= 0) return;
-  std::printf("%s program start: %.1f ms, empty Widgets program: %.1f ms, ratio %.2f (goal: at most 2)", program, ms,
-              empty, ms / empty);
+// A program's whole start benchmark: the program ("<Name>ProgramStart",
+// started without arguments until its window class answers), the empty
+// window (the goal's yardstick) and the window with text, interleaved 9
+// times in a scratch world of its own; then the figures' line: the program
+// against the empty window and the window with text beside it.
+inline int RunProgramStartBench(int argc, char** argv, const std::string& name, const char* program,
+                                const QString& className) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  World world((lower + "start-bench").c_str());
+  QCoreApplication app(argc, argv);
+  const std::string pass = name + "ProgramStart";
+  bench::RegisterPass(
+      pass.c_str(),
+      [&world, program, &className](benchmark::State& s) { StartUntilShown(s, world.bin / program, {}, className); },
+      1);
+  bench::RegisterPass(
+      "EmptyWidgetsProgramStart", [&world](benchmark::State& s) { EmptyProgramStart(s, world); }, 1);
+  bench::RegisterPass(
+      "TextWindowProgramStart", [&world](benchmark::State& s) { TextWindowStart(s, world); }, 1);
+  bench::MedianReporter reporter;
+  bench::RunInterleaved(argc, argv, 9, reporter);
+  const double ms = reporter.Time(pass), empty = reporter.Time("EmptyWidgetsProgramStart"),
+               text = reporter.Time("TextWindowProgramStart");
+  if (ms <= 0 || empty <= 0) return 0;
+  std::printf("%s program start: %.1f ms, empty Widgets program: %.1f ms, ratio %.2f (goal: at most 2)", name.c_str(),
+              ms, empty, ms / empty);
   if (text > 0)
     std::printf("; a window with a menu and a line of text: %.1f ms (%.2f of the empty one)", text, text / empty);
   std::printf("\n");
+  return 0;
 }
 
 }  // namespace startbench

@@ -235,20 +235,9 @@ void COrderView::DrawCaptions(QPainter& p) {
 void COrderView::DrawTotalsBar(QPainter& p, const QRect& area) {
   const QRect bar = TotalsBarRect();
   if (!bar.intersects(area)) return;
-  p.save();
-  p.setClipRect(bar);
-  p.fillRect(bar, Qt::white);
-  p.setFont(QGuiApplication::font());
-  p.setPen(Qt::black);
-  p.drawLine(0, bar.top() + 1, bar.width(), bar.top() + 1);
-  const int h = SystemFontHeight();
-  const int y = bar.top() + 4;
-  auto left = [&](int x, const CString& text) {
-    p.drawText(QRect(x, y, 2000, h), Qt::AlignLeft | Qt::AlignVCenter, text.ToQString());
-  };
-  auto right = [&](int end, const CString& text) {
-    p.drawText(QRect(end - 400, y, 400, h), Qt::AlignRight | Qt::AlignVCenter, text.ToQString());
-  };
+  std::vector<BarText> texts;
+  auto left = [&](int x, const CString& text) { texts.push_back({x, text}); };
+  auto right = [&](int end, const CString& text) { texts.push_back({end, text, true}); };
   const bool open = m_doc->IsOrderOpen();
   left(5, TotalsTitle(open, m_doc->IsOrderEditable(), m_doc->CurrentOrder().Number != -1, m_doc->IsHistorical()));
   left(100, "Ln:");
@@ -257,7 +246,7 @@ void COrderView::DrawTotalsBar(QPainter& p, const QRect& area) {
     // Each label is followed by its value, right-aligned to where the bar's
     // layout ends it; a value too wide for that moves its end, and what
     // follows it, to the right instead of printing over its label.
-    const QFontMetrics fm = p.fontMetrics();
+    const QFontMetrics fm(QGuiApplication::font());
     int shift = 0;
     auto field = [&](int labelAt, const CString& label, int valueEnd, const CString& value) {
       labelAt += shift;
@@ -296,7 +285,7 @@ void COrderView::DrawTotalsBar(QPainter& p, const QRect& area) {
       left(termsAt, m_doc->GetTermsText());
     }
   }
-  p.restore();
+  DrawBarTexts(p, bar, area, texts);
 }
 
 CMyEdit* COrderView::CellOfRow(int row) {

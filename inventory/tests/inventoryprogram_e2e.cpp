@@ -10,15 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
-#include <QTimer>
 
 #include "catalogue.h"
 #include "demosetup.h"
@@ -31,6 +27,7 @@
 #include "orders.h"
 #include "recmgr.h"
 #include "scratchtest.h"
+#include "scripteduser.h"
 #include "settings.h"
 
 using namespace inventory;
@@ -39,46 +36,25 @@ namespace {
 
 // "Blue Door Cafe" of the demo.
 constexpr const char* kCustomer = "100110";
-constexpr int kStepLimitMs = 15000;
 // The counts and par levels of the first two rows: the first is 7 below
 // par, the second above it.
 constexpr int kCounts[] = {3, 12};
 constexpr int kPar = 10;
 
-QAction* MenuAction(CMainFrame& frame, const QString& item) {
-  for (QAction* top : frame.menuBar()->actions())
-    if (top->menu())
-      for (QAction* a : top->menu()->actions())
-        if (a->text().section('\t', 0, 0) == item) return a;
-  return nullptr;
-}
+// The item of any of the frame's menus.
+QAction* MenuAction(CMainFrame& frame, const QString& item) { return testsupport::MenuAction(frame, QString(), item); }
 
-// Plays the user on a timer; every action is posted, so that a dialog it
-// opens runs its own loop outside the timer's slot.
-class User : public QObject {
+enum class UserStep { Count, ParLevels, CreateOrder, Review, Header, Exit, Done };
+
+// Plays the user through the counts, the par levels and the order they make.
+class User : public testsupport::ScriptedUser<UserStep> {
  public:
-  enum class Step { Count, ParLevels, CreateOrder, Review, Header, Exit, Done };
+  using Step = UserStep;
 
-  explicit User(CMainFrame& frame) : m_frame(frame) {
-    connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-    m_timer.start(10);
-    m_clock.start();
-  }
-  Step At() const { return m_step; }
-  const std::vector<std::string>& Faults() const { return m_faults; }
+  explicit User(CMainFrame& frame) : ScriptedUser(Step::Count, Step::Done), m_frame(frame) {}
   CString Item(int row) const { return m_items[static_cast<size_t>(row)]; }
 
  private:
-  void Fault(const std::string& what) {
-    m_faults.push_back(what);
-    m_step = Step::Done;
-    QCoreApplication::exit(1);
-  }
-  void Post(std::function<void()> action) { QTimer::singleShot(0, this, std::move(action)); }
-  void Next(Step s) {
-    m_step = s;
-    m_clock.restart();
-  }
   // Types the values into the first rows' cells, as a user would.
   bool Type(const int* values) {
     CInventoryView* view = m_frame.InventoryView();
@@ -91,22 +67,15 @@ class User : public QObject {
     return true;
   }
 
-  void Tick() {
-    if (m_step == Step::Done) return;
-    if (m_clock.elapsed() > kStepLimitMs)
-      return Fault("no progress at step " + std::to_string(static_cast<int>(m_step)));
-    QWidget* modal = QApplication::activeModalWidget();
-    // A dialog under the one just answered comes back as the active one: each
-    // is answered once.
-    if (modal && !m_handled.contains(modal)) return OnDialog(modal);
-    if (!modal) OnFrame();
-  }
+  // A dialog under the one just answered comes back as the active one: each
+  // is answered once.
+  bool WasAnswered(QWidget* modal) const override { return m_handled.contains(modal); }
 
-  void OnDialog(QWidget* modal) {
+  void OnDialog(QWidget* modal) override {
     m_handled.insert(modal);
     QPointer<QWidget> dialog(modal);
     if (modal->inherits("inventory::CGenOrderDlg")) {
-      if (m_step != Step::Review) return Fault("order review out of turn");
+      if (At() != Step::Review) return Fault("order review out of turn");
       Next(Step::Header);
       Post([this, dialog] {
         if (!dialog) return;
@@ -117,7 +86,7 @@ class User : public QObject {
       return;
     }
     if (modal->inherits("CHdrDlg")) {
-      if (m_step != Step::Header) return Fault("order header out of turn");
+      if (At() != Step::Header) return Fault("order header out of turn");
       Next(Step::Exit);
       Post([this, dialog] {
         auto* ok = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("id1")) : nullptr;
@@ -129,30 +98,22 @@ class User : public QObject {
     Fault("unexpected dialog " + std::string(modal->metaObject()->className()));
   }
 
-  void OnFrame() {
+  void OnFrame() override {
     CInventoryDoc& doc = m_frame.Doc();
-    switch (m_step) {
+    switch (At()) {
       case Step::Count: {
         if (!doc.IsOrderOpen()) return;
         if (doc.GetCustomerNumber() != kCustomer) return Fault("not the customer of the command line");
         if (doc.GetLineCount() < 2) return Fault("the demo customer has fewer than two items");
         for (int row = 0; row < 2; ++row) m_items.push_back(TrimBlanks(doc.GetLine(row)->m_itemKey.Left(12)));
         if (!Type(kCounts)) return Fault("no count cells");
-        QAction* par = MenuAction(m_frame, "P&ar Levels");
-        if (!par || !par->isEnabled()) return Fault("Par Levels not there or disabled");
-        Next(Step::ParLevels);
-        Post([par] { par->trigger(); });
-        return;
+        return Trigger(MenuAction(m_frame, "P&ar Levels"), "Par Levels", Step::ParLevels);
       }
       case Step::ParLevels: {
         if (!doc.IsParLevelMode()) return;
         const int levels[] = {kPar, kPar};
         if (!Type(levels)) return Fault("no par level cells");
-        QAction* create = MenuAction(m_frame, "C&reate Order");
-        if (!create || !create->isEnabled()) return Fault("Create Order not there or disabled");
-        Next(Step::Review);
-        Post([create] { create->trigger(); });
-        return;
+        return Trigger(MenuAction(m_frame, "C&reate Order"), "Create Order", Step::Review);
       }
       case Step::Exit: {
         QAction* exit = MenuAction(m_frame, "E&xit Inventory");
@@ -166,12 +127,8 @@ class User : public QObject {
   }
 
   CMainFrame& m_frame;
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  Step m_step = Step::Count;
   QSet<QWidget*> m_handled;
   std::vector<CString> m_items;
-  std::vector<std::string> m_faults;
 };
 
 class InventoryEndToEndTest : public testsupport::ScratchTest {

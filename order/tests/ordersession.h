@@ -9,13 +9,10 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QTreeView>
 #include <functional>
 #include <memory>
@@ -42,6 +39,7 @@
 #include "orders.h"
 #include "qipc.h"
 #include "runtimedir.h"
+#include "scripteduser.h"
 #include "settings.h"
 
 namespace ordersession {
@@ -61,15 +59,7 @@ inline constexpr int kIdCustomerList = 1000;
 // Bound on every wait: a step that never comes fails the test, it does not hang.
 inline constexpr int kStepLimitMs = 15000;
 
-// The menu item of the frame's bar by the texts a user reads.
-inline QAction* MenuAction(CMainFrame& frame, const QString& menu, const QString& item) {
-  for (QAction* top : frame.menuBar()->actions()) {
-    if (top->text() != menu || !top->menu()) continue;
-    for (QAction* a : top->menu()->actions())
-      if (a->text().section('\t', 0, 0) == item) return a;
-  }
-  return nullptr;
-}
+using testsupport::MenuAction;
 
 inline constexpr const char* kPickupClass = "PickupAppClass";
 inline constexpr const char* kInventoryClass = "InventoryAppClass";
@@ -97,23 +87,23 @@ inline bool EndProgramOfClass(const char* windowClass) {
   return !qipc::FindWindow(QString::fromLatin1(windowClass));
 }
 
-// Plays the user: watches for the program's modal dialogs and the frame's
-// state on a timer and answers each step. Every action is posted, so that a
-// dialog the action opens runs its own loop outside this timer's slot and the
-// watching goes on.
-class User : public QObject {
+enum class UserStep {
+  CancelFirstSelection,
+  NewOrder,
+  ChooseCustomer,
+  ConfirmHeader,
+  SendItems,
+  StartPickup,
+  Save,
+  Exit,
+  Done
+};
+
+// Plays the user: answers the program's modal dialogs and takes the order
+// through the frame's menus, step by step.
+class User : public testsupport::ScriptedUser<UserStep> {
  public:
-  enum class Step {
-    CancelFirstSelection,
-    NewOrder,
-    ChooseCustomer,
-    ConfirmHeader,
-    SendItems,
-    StartPickup,
-    Save,
-    Exit,
-    Done
-  };
+  using Step = UserStep;
 
   // With startPickup, Utilities > Customer Pickup and then Customer
   // Inventory are chosen once the items are in, and the program each starts
@@ -121,57 +111,22 @@ class User : public QObject {
   // past its start; `beforeSave` looks at the order once its items are in.
   explicit User(CMainFrame& frame, bool startPickup = false, Step first = Step::CancelFirstSelection,
                 std::function<void(CMainFrame&)> beforeSave = {})
-      : m_frame(frame), m_step(first), m_beforeSave(std::move(beforeSave)) {
+      : ScriptedUser(first, Step::Done), m_frame(frame), m_beforeSave(std::move(beforeSave)) {
     if (startPickup) m_launches = {{"Customer &Pickup", kPickupClass}, {"Customer &Inventory", kInventoryClass}};
-    connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-    m_timer.start(10);
-    m_clock.start();
   }
-
-  Step At() const { return m_step; }
-  const std::vector<std::string>& Faults() const { return m_faults; }
 
  private:
-  void Fault(const std::string& what) {
-    m_faults.push_back(what);
-    m_step = Step::Done;
-    // Every loop ends: the program's exec and any dialog's.
-    QCoreApplication::exit(1);
-  }
-  void Post(std::function<void()> action) { QTimer::singleShot(0, this, std::move(action)); }
-
-  void Tick() {
-    if (m_step == Step::Done) return;
-    if (m_clock.elapsed() > kStepLimitMs)
-      return Fault("no progress at step " + std::to_string(static_cast<int>(m_step)));
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != m_handled) return OnDialog(modal);
-    if (!modal) OnFrame();
-  }
-
-  void Next(Step s) {
-    m_step = s;
-    m_clock.restart();
-  }
-
-  // A control of the display library's dialogs by its control id (the
-  // dialogs live in a shared library of their own: their classes are known
-  // here by name only).
-  template <class W>
-  static W* Control(QWidget* dialog, int id) {
-    return dialog->findChild<W*>(QStringLiteral("id%1").arg(id));
-  }
   void Click(QWidget* dialog, int id) {
     auto* button = Control<QPushButton>(dialog, id);
     if (!button) return Fault("no button " + std::to_string(id) + " in " + dialog->metaObject()->className());
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
-  void OnDialog(QWidget* modal) {
-    m_handled = modal;
+  void OnDialog(QWidget* modal) override {
+    Answered(modal);
     QPointer<QWidget> dialog(modal);
     if (modal->inherits("CGetCustDlg")) {
-      if (m_step == Step::CancelFirstSelection) {
+      if (At() == Step::CancelFirstSelection) {
         // The program offers a new order at start; the user goes through
         // the menu instead.
         Next(Step::NewOrder);
@@ -180,7 +135,7 @@ class User : public QObject {
         });
         return;
       }
-      if (m_step != Step::ChooseCustomer) return Fault("customer selection out of turn");
+      if (At() != Step::ChooseCustomer) return Fault("customer selection out of turn");
       Next(Step::ConfirmHeader);
       Post([this, dialog] {
         if (!dialog) return;
@@ -194,7 +149,7 @@ class User : public QObject {
       return;
     }
     if (modal->inherits("CHdrDlg")) {
-      if (m_step != Step::ConfirmHeader) return Fault("header dialog out of turn");
+      if (At() != Step::ConfirmHeader) return Fault("header dialog out of turn");
       Next(Step::SendItems);
       Post([this, dialog] {
         if (dialog) Click(dialog, kIdOk);
@@ -211,7 +166,7 @@ class User : public QObject {
     }
     if (modal->inherits("CCommMatrixDlg")) {
       // The commission figures of the saved order: read and closed.
-      if (m_step != Step::Exit) return Fault("commission figures before the save");
+      if (At() != Step::Exit) return Fault("commission figures before the save");
       Post([dialog] {
         if (dialog) static_cast<QDialog*>(dialog.data())->accept();
       });
@@ -222,9 +177,9 @@ class User : public QObject {
     if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
   }
 
-  void OnFrame() {
+  void OnFrame() override {
     COrderDoc& doc = m_frame.Doc();
-    switch (m_step) {
+    switch (At()) {
       case Step::NewOrder: {
         QAction* newOrder = MenuAction(m_frame, "&Order", "&New");
         if (!newOrder) return Fault("no Order > New");
@@ -267,37 +222,21 @@ class User : public QObject {
         Next(m_launches.empty() ? Step::Save : Step::StartPickup);
         return;
       }
-      case Step::Save: {
-        QAction* save = MenuAction(m_frame, "&Order", "&Save");
-        if (!save || !save->isEnabled()) return Fault("Order > Save not there or disabled");
-        Next(Step::Exit);
-        Post([save] { save->trigger(); });
-        return;
-      }
-      case Step::Exit: {
+      case Step::Save: return Trigger(MenuAction(m_frame, "&Order", "&Save"), "Order > Save", Step::Exit);
+      case Step::Exit:
         // Saved: nothing is left to write.
         if (doc.IsBusy() || (doc.IsOrderOpen() && doc.IsDocModified())) return;
-        QAction* exit = MenuAction(m_frame, "&Order", "E&xit");
-        if (!exit || !exit->isEnabled()) return Fault("Order > Exit not there or disabled");
-        Next(Step::Done);
-        Post([exit] { exit->trigger(); });
-        return;
-      }
+        return Trigger(MenuAction(m_frame, "&Order", "E&xit"), "Order > Exit", Step::Done);
       default: return;
     }
   }
 
   CMainFrame& m_frame;
-  QTimer m_timer;
-  QElapsedTimer m_clock;
   // The launchers still to try: menu item and window class.
   std::vector<std::pair<const char*, const char*>> m_launches;
   bool m_pickupChosen = false;
-  Step m_step;
   std::function<void(CMainFrame&)> m_beforeSave;
-  QPointer<QWidget> m_handled;
   std::unique_ptr<testsupport::LineProcess> m_peer;
-  std::vector<std::string> m_faults;
 };
 
 // The demo distributor's database in `root`/demo, its settings file the one

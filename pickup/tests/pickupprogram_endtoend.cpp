@@ -8,22 +8,16 @@
 // PICKUP.DB and PCKITEM.DB.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +31,7 @@
 #include "pickups.h"
 #include "recmgr.h"
 #include "scratchtest.h"
+#include "scripteduser.h"
 #include "settings.h"
 
 namespace {
@@ -52,67 +47,30 @@ const std::vector<std::string> kItemKeys = {"200000      CS ", "200013      CS "
 constexpr int kIdOk = 1;
 constexpr int kIdHeaderReason = 114;
 constexpr int kIdInvoiceList = 1002;
-constexpr int kStepLimitMs = 15000;
+using testsupport::MenuAction;
 
-QAction* MenuAction(QMainWindow& frame, const QString& menu, const QString& item) {
-  for (QAction* top : frame.menuBar()->actions()) {
-    if (top->text() != menu || !top->menu()) continue;
-    for (QAction* a : top->menu()->actions())
-      if (a->text().section('\t', 0, 0) == item) return a;
-  }
-  return nullptr;
-}
+enum class UserStep { Header, SendItems, Save, Exit, Done };
 
-// Plays the user from a timer, as the order program's end-to-end test does:
-// each action is posted, so that the dialog it opens runs its own loop
-// outside the timer's slot.
-class User : public QObject {
+// Plays the user, as the order program's end-to-end test does.
+class User : public testsupport::ScriptedUser<UserStep> {
  public:
-  enum class Step { Header, SendItems, Save, Exit, Done };
+  using Step = UserStep;
 
-  explicit User(CMainFrame& frame) : m_frame(frame) {
-    connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
-    m_timer.start(10);
-    m_clock.start();
-  }
-  Step At() const { return m_step; }
-  const std::vector<std::string>& Faults() const { return m_faults; }
+  explicit User(CMainFrame& frame) : ScriptedUser(Step::Header, Step::Done), m_frame(frame) {}
   int InvoicesChosen() const { return m_invoices; }
 
  private:
-  void Fault(const std::string& what) {
-    m_faults.push_back(what);
-    m_step = Step::Done;
-    QCoreApplication::exit(1);
-  }
-  void Post(std::function<void()> action) { QTimer::singleShot(0, this, std::move(action)); }
-  void Next(Step s) {
-    m_step = s;
-    m_clock.restart();
-  }
-  void Tick() {
-    if (m_step == Step::Done) return;
-    if (m_clock.elapsed() > kStepLimitMs)
-      return Fault("no progress at step " + std::to_string(static_cast<int>(m_step)));
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != m_handled) return OnDialog(modal);
-    if (!modal) OnFrame();
-  }
-  template <class W>
-  static W* Control(QWidget* dialog, int id) {
-    return dialog->findChild<W*>(QStringLiteral("id%1").arg(id));
-  }
   void ClickOk(QWidget* dialog) {
     auto* ok = Control<QPushButton>(dialog, kIdOk);
     if (!ok) return Fault(std::string("no OK in ") + dialog->metaObject()->className());
     QTest::mouseClick(ok, Qt::LeftButton);
   }
 
-  void OnDialog(QWidget* modal) {
-    m_handled = modal;
+  void OnDialog(QWidget* modal) override {
+    Answered(modal);
     QPointer<QWidget> dialog(modal);
     if (modal->inherits("pickup::CHdrDlg")) {
-      if (m_step != Step::Header) return Fault("header dialog out of turn");
+      if (At() != Step::Header) return Fault("header dialog out of turn");
       Next(Step::SendItems);
       Post([this, dialog] {
         if (!dialog) return;
@@ -124,8 +82,8 @@ class User : public QObject {
       return;
     }
     if (modal->inherits("pickup::CInvoiceSelDlg")) {
-      if (m_step != Step::SendItems) return Fault("invoice selection out of turn");
-      m_clock.restart();
+      if (At() != Step::SendItems) return Fault("invoice selection out of turn");
+      Waited();
       Post([this, dialog] {
         if (!dialog) return;
         auto* list = Control<QTreeWidget>(dialog, kIdInvoiceList);
@@ -143,9 +101,9 @@ class User : public QObject {
     if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
   }
 
-  void OnFrame() {
+  void OnFrame() override {
     CPickupDoc& doc = m_frame.Doc();
-    switch (m_step) {
+    switch (At()) {
       case Step::SendItems:
         if (!doc.IsOrderOpen()) return;
         if (doc.CurrentCustomer().CustomerNumber.Left(6) != kCustomer)
@@ -159,32 +117,16 @@ class User : public QObject {
         if (doc.CurrentPickup().GetItemCount() < static_cast<int>(kItemKeys.size())) return;
         Next(Step::Save);
         return;
-      case Step::Save: {
-        QAction* save = MenuAction(m_frame, "&Pickup", "&Save");
-        if (!save || !save->isEnabled()) return Fault("Pickup > Save not there or disabled");
-        Next(Step::Exit);
-        Post([save] { save->trigger(); });
-        return;
-      }
-      case Step::Exit: {
+      case Step::Save: return Trigger(MenuAction(m_frame, "&Pickup", "&Save"), "Pickup > Save", Step::Exit);
+      case Step::Exit:
         if (doc.IsOrderOpen()) return;
-        QAction* exit = MenuAction(m_frame, "&Pickup", "E&xit Pickup");
-        if (!exit || !exit->isEnabled()) return Fault("Pickup > Exit Pickup not there or disabled");
-        Next(Step::Done);
-        Post([exit] { exit->trigger(); });
-        return;
-      }
+        return Trigger(MenuAction(m_frame, "&Pickup", "E&xit Pickup"), "Pickup > Exit Pickup", Step::Done);
       default: return;
     }
   }
 
   CMainFrame& m_frame;
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  Step m_step = Step::Header;
-  QPointer<QWidget> m_handled;
   std::unique_ptr<testsupport::LineProcess> m_peer;
-  std::vector<std::string> m_faults;
   int m_invoices = 0;
 };
 
